@@ -1,6 +1,7 @@
 // DatabaseInsertTest.cpp - Insert into Database in the real main frame against the private PostgreSQL
 // and MariaDB servers: the active image and selected thumbnails stored as records with the values typed
-// into the insert dialog, read back by the servers' own clients and decoded by an outside reader.
+// into the insert dialog, read back by the servers' own clients and decoded by an outside reader; a stored
+// record found, edited in place and its image opened again; a record the server refuses.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -387,6 +388,24 @@ TEST_P(DatabaseInsertTest, InsertedRecordIsFoundEditedVerbatimAndItsImageOpens) 
     SaveWindowShot(main_, std::string("database-found-edited-") + TestDbServerName(GetParam()) + ".png");
 
     OpenFirstRecordsImage(std::string("database-found-opened-") + TestDbServerName(GetParam()) + ".png");
+}
+
+TEST_P(DatabaseInsertTest, RecordTheServerRefusesIsReportedOnceAndLeavesNoImages) {
+    Connect();
+    ASSERT_TRUE(OpenPicture(640, 480, "source.tif"));
+    // The records' table refuses new rows, after the image's row was written.
+    ASSERT_EQ(
+        Client(Pg()
+                   ? "CREATE RULE refuse AS ON INSERT TO TBMAINZY DO INSTEAD SELECT 1/0;"
+                   : "CREATE TRIGGER refuse BEFORE INSERT ON TBMAINZY FOR EACH ROW SIGNAL SQLSTATE '45000';"),
+        "");
+    const size_t before = driver_.messages.size();
+    driver_.Then([](wxDialog* dialog) { ClickButton(dialog, wxID_OK); });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() > before; }, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    EXPECT_EQ(driver_.messages.size(), before + 1) << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX; SELECT COUNT(*) FROM TBMAINZY;"), "0\n0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseInsertTest,
