@@ -30,6 +30,9 @@ namespace {
 constexpr int kTodayRecords = 25;
 constexpr int kOldRecords = 2;
 constexpr int kRowsPerPage = 10;
+// Each record weighs its count and this fraction; the list rounds it to the chosen decimals.
+constexpr const char* kWeightFraction = ".23456";
+constexpr int kWeightColumn = 5;
 // The main status bar's panes of the database window.
 constexpr int kTotalPane = 563;
 constexpr int kPagePane = 566;
@@ -45,6 +48,7 @@ class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamIn
         AddFixedDbColumns(columns);
         columns.push_back(TestDbColumn("Sample", DbType::kText));
         columns.push_back(TestDbColumn("Count", DbType::kSmallInt));
+        columns.push_back(TestDbColumn("Weight", DbType::kFloat));
         ASSERT_FALSE(CreateDbSchema(made, columns));
         std::vector<DbNotice> notices;
         ASSERT_TRUE(made.Initialize(notices));
@@ -53,9 +57,10 @@ class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamIn
             std::vector<DbImageFile> images(1);
             images[0].bytes = DbBytes(16, uint8_t(i));
             images[0].name = "r" + std::to_string(i) + ".tif";
-            std::vector<DbInsertValue> values(2);
+            std::vector<DbInsertValue> values(3);
             values[0].text = i == 0 ? "O'Neil" : "Ann" + std::to_string(i);
             values[1].text = std::to_string(i);
+            values[2].text = std::to_string(i) + kWeightFraction;
             ASSERT_FALSE(InsertDbRecord(made, images, values));
         }
         ASSERT_EQ(Client(Pg() ? "UPDATE TBMAINZY SET CTIME = NOW() - INTERVAL '3 days' WHERE \"Count\" >= 25;"
@@ -111,19 +116,6 @@ class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamIn
     bool Enabled(int tool) {
         g_pDbFrame->ToolBar()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         return g_pDbFrame->ToolBar()->GetToolEnabled(tool);
-    }
-
-    // The find text typed into its box and Enter pressed.
-    void Find(const std::string& text) {
-        wxComboBox* box = g_pDbFrame->FindTextBox();
-        ClickControl(box);
-        box->SelectAll();
-        wxUIActionSimulator keys;
-        if (!text.empty()) keys.Text(text.c_str());
-        if (text.empty()) keys.Char(WXK_DELETE);
-        ASSERT_TRUE(GuiWaitFor([&] { return box->GetValue().utf8_string() == text; })) << box->GetValue();
-        keys.Char(WXK_RETURN);
-        GuiSettle();
     }
 
     // The start of the time filter set to a day, as the picker reports a change.
@@ -182,24 +174,36 @@ TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImag
 
     // A find by column and text with the wildcard.
     Choose(g_pDbFrame, kCmdDbFindColumn, "Sample");
-    Find("O'N*");
+    FindRecords("O'N*");
     EXPECT_TRUE(GuiWaitFor([&] { return Rows() == 1; }));
     EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, 3), "O'Neil");
 
-    // Input that is not one comparison is refused and nothing runs; the list keeps its row.
-    Choose(g_pDbFrame, kCmdDbFindColumn, "Count");
-    for (const auto& [typed, message] : {std::pair{"> 0 OR 1=1", "Please enter a valid value."},
-                                         {"1; DROP TABLE TBMAINZY", "Please enter a whole number."},
-                                         {"abc", "Please enter a valid value."}}) {
+    // Input that is not one comparison or one range of the column's numbers is refused and nothing
+    // runs; the list keeps its row. A range of an integer column asks for whole numbers.
+    struct Refused {
+        const char* column;
+        const char* typed;
+        const char* message;
+    };
+    for (const Refused& refused : {Refused{"Count", "> 0 OR 1=1", "Please enter a valid value."},
+                                   {"Count", "1; DROP TABLE TBMAINZY", "Please enter a whole number."},
+                                   {"Count", "abc", "Please enter a valid value."},
+                                   {"Count", "< abc", "Please enter a valid value."},
+                                   {"Count", "abc;5", "Please enter a whole number."},
+                                   {"Weight", "> 0 OR 1=1", "Please enter a valid value."},
+                                   {"Weight", "1; DROP TABLE TBMAINZY", "Please enter a valid value."}}) {
+        Choose(g_pDbFrame, kCmdDbFindColumn, refused.column);
         const size_t before = driver_.messages.size();
-        Find(typed);
-        ASSERT_EQ(driver_.messages.size(), before + 1) << typed;
-        EXPECT_EQ(driver_.messages.back(), message);
-        EXPECT_EQ(Rows(), 1) << typed;
+        FindRecords(refused.typed);
+        ASSERT_EQ(driver_.messages.size(), before + 1) << refused.typed;
+        EXPECT_EQ(driver_.messages.back(), refused.message) << refused.typed;
+        EXPECT_EQ(Rows(), 1) << refused.typed;
+        EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, 3), "O'Neil") << refused.typed;
     }
+    Choose(g_pDbFrame, kCmdDbFindColumn, "Count");
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY;"), "27\n");
     // A comparison on the integer column is one.
-    Find("< 3");
+    FindRecords("< 3");
     EXPECT_TRUE(GuiWaitFor([&] { return Rows() == 3; }));
 
     // Two selected records go with their images, after Yes.
@@ -250,6 +254,20 @@ TEST_P(DatabaseBrowseTest, OptionsChangeTheDateFormatDecimalsAndSearchMode) {
                            kGuiLongWaitMilliseconds));
     const std::string today = wxDateTime::Today().Format("%m/%d/%Y ").utf8_string();
     EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, 1).utf8_string().substr(0, today.size()), today);
+    const auto weight = [] { return g_pDbFrame->List()->GetItemText(0, kWeightColumn).utf8_string(); };
+    const std::string count = g_pDbFrame->List()->GetItemText(0, 4).utf8_string();
+    EXPECT_EQ(weight(), count + ".235");
+
+    // Fewer decimals alone redraw the same window's list with them.
+    const CDbFrame* reopened = g_pDbFrame;
+    driver_.Then([](wxDialog* dialog) {
+        Choose(dialog, CDbOptionDlg::kDecimalsList, "1");
+        ClickButton(dialog, wxID_OK);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Options..."}));
+    EXPECT_EQ(profile_.GetInt("Db", "Decimal", 0), 1);
+    EXPECT_TRUE(GuiWaitFor([&] { return weight() == count + ".2"; })) << weight();
+    EXPECT_EQ(g_pDbFrame, reopened);
 }
 
 TEST_P(DatabaseBrowseTest, ColumnChoiceNeedsTwoColumnsAndChangesTheList) {
@@ -264,7 +282,7 @@ TEST_P(DatabaseBrowseTest, ColumnChoiceNeedsTwoColumnsAndChangesTheList) {
     driver_.Then([&](wxDialog* dialog) {
         auto* list = FindControl<wxCheckListBox>(dialog, CDbShowDlg::kList);
         ASSERT_TRUE(list);
-        ASSERT_EQ(list->GetCount(), 5u);
+        ASSERT_EQ(list->GetCount(), 6u);
         for (unsigned i = 1; i < list->GetCount(); ++i)
             tick(list, i, false);
         EXPECT_FALSE(dialog->FindWindow(wxID_OK)->IsEnabled());
@@ -278,8 +296,8 @@ TEST_P(DatabaseBrowseTest, ColumnChoiceNeedsTwoColumnsAndChangesTheList) {
     ASSERT_TRUE(g_pDbFrame->List()->GetColumn(1, header));
     EXPECT_EQ(header.GetText(), "Count");
     EXPECT_EQ(Client("SELECT CID, CVISIBLE FROM TBCFGPZ WHERE CORD >= 0 ORDER BY CID;"),
-              Pg() ? "cid|1\ncimage|0\ncount|1\nctime|0\nsample|0\n"
-                   : "CID|1\nCIMAGE|0\nCount|1\nCTIME|0\nSample|0\n");
+              Pg() ? "cid|1\ncimage|0\ncount|1\nctime|0\nsample|0\nweight|0\n"
+                   : "CID|1\nCIMAGE|0\nCount|1\nCTIME|0\nSample|0\nWeight|0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseBrowseTest,

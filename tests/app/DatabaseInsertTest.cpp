@@ -1,6 +1,7 @@
 // DatabaseInsertTest.cpp - Insert into Database in the real main frame against the private PostgreSQL
 // and MariaDB servers: the active image and selected thumbnails stored as records with the values typed
-// into the insert dialog, read back by the servers' own clients and decoded by an outside reader.
+// into the insert dialog, read back by the servers' own clients and decoded by an outside reader; a stored
+// record found, edited in place and its image opened again; a record the server refuses.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -104,6 +105,9 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
     // A click into the cell opens its editor; the text typed there is written with Enter.
     void TypeIntoCell(const char* column, const std::string& text) {
         ClickAt(CellPoint(0, column));
+        TypeIntoCellEditor(text);
+    }
+    void TypeIntoCellEditor(const std::string& text) {
         CDbCellEditor& editor = g_pDbFrame->CellEditor();
         ASSERT_TRUE(GuiWaitFor([&] { return editor.Editing(); }));
         auto* edit = dynamic_cast<wxTextCtrl*>(editor.Editor());
@@ -153,28 +157,64 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
         EXPECT_EQ(Stored("Ok"), Pg() ? "f\n" : "0\n");
         EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, CellColumn("Ok")), "No");
 
-        // A double click on the record's ID opens its image, the source's pixels.
+        OpenFirstRecordsImage(std::string("database-opened-") + TestDbServerName(GetParam()) + ".png");
+    }
+
+    // A double click on the first row's ID opens the record's image: the pixels of source.tif.
+    void OpenFirstRecordsImage(const std::string& shot) {
         const size_t views = ScopeViewList().size();
         DoubleClickAt(CellPoint(0, "CID"));
         ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }));
         CScopeView* opened = ScopeViewList().back();
         ASSERT_TRUE(opened->Image());
         const BitmapInfoHeader& header = *DibHeader(opened->Image());
-        ASSERT_EQ(header.biWidth, 640);
-        ASSERT_EQ(header.biHeight, 480);
+        const cv::Mat source = cv::imread(folder_.File("source.tif"), cv::IMREAD_UNCHANGED);
+        ASSERT_EQ(header.biWidth, source.cols);
+        ASSERT_EQ(header.biHeight, source.rows);
         ASSERT_EQ(header.biBitCount, 24);
+        // The image's rows are stored bottom up, blue first, as the source's.
         const uint8_t* pixels = DibPixels(opened->Image());
-        const size_t stride = (640 * 3 + 3) / 4 * 4;
+        const size_t stride = (size_t(source.cols) * 3 + 3) / 4 * 4;
         size_t differing = 0;
-        for (size_t y = 0; y < 480; ++y)
-            for (size_t x = 0; x < 640; ++x) {
-                const uint8_t* p = pixels + y * stride + x * 3;
-                differing += p[0] != 90 || p[1] != 140 || p[2] != 200;
+        for (int y = 0; y < source.rows; ++y)
+            for (int x = 0; x < source.cols; ++x) {
+                const uint8_t* p = pixels + size_t(source.rows - 1 - y) * stride + size_t(x) * 3;
+                const cv::Vec3b& q = source.at<cv::Vec3b>(y, x);
+                differing += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
             }
         EXPECT_EQ(differing, 0u);
-        SaveWindowShot(main_, std::string("database-opened-") + TestDbServerName(GetParam()) + ".png");
+        SaveWindowShot(main_, shot);
         opened->GetParent()->Close(true);
         ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views; }));
+    }
+
+    // The toolbar's Thumbnails button clicked; the strip shows `count` thumbnails, all selected.
+    void SelectAllThumbnails(size_t count, CThumbnailView*& strip) {
+        wxToolBar* tools = main_->GetToolBar();
+        tools->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        ASSERT_TRUE(tools->GetToolEnabled(kCmdThumbnails));
+        const wxRect button = ToolScreenRect(*tools, kCmdThumbnails);
+        ASSERT_FALSE(button.IsEmpty());
+        ClickAt(button.GetPosition() + button.GetSize() / 2);
+        ASSERT_TRUE(GuiWaitFor([] { return CurrentThumbnailFrame() != nullptr; }));
+        strip = CurrentThumbnailFrame()->view();
+        strip->SyncWithViews();
+        ASSERT_EQ(strip->ItemCount(), count);
+        strip->SelectAllItems(true);
+    }
+
+    // A right click on a selected thumbnail keeps the selection; the item is chosen from its menu.
+    // The menu asks the windows above which items work before it shows; the keys pass over the greyed ones.
+    static void InsertFromStrip(CThumbnailView* strip) {
+        std::unique_ptr<wxMenu> menu = strip->BuildContextMenu();
+        menu->UpdateUI(strip->GetEventHandler());
+        const std::vector<int> keys = PopupMenuKeys(menu.get(), {"Insert into Database..."});
+        ASSERT_FALSE(keys.empty());
+        const wxRect first = strip->CellRect(0);
+        ASSERT_TRUE(RightClickAndType(
+            strip,
+            strip->ClientToScreen(strip->CalcScrolledPosition(first.GetPosition() + first.GetSize() / 2)),
+            keys));
     }
 
     static int CellColumn(const char* column) {
@@ -244,18 +284,8 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
     // Three selected thumbnails become the images of one record.
     OpenPicture(200, 150, "b.png");
     OpenPicture(200, 150, "c.png");
-    // The toolbar's Thumbnails button clicked.
-    wxToolBar* tools = main_->GetToolBar();
-    tools->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-    ASSERT_TRUE(tools->GetToolEnabled(kCmdThumbnails));
-    const wxRect button = ToolScreenRect(*tools, kCmdThumbnails);
-    ASSERT_FALSE(button.IsEmpty());
-    ClickAt(button.GetPosition() + button.GetSize() / 2);
-    ASSERT_TRUE(GuiWaitFor([] { return CurrentThumbnailFrame() != nullptr; }));
-    CThumbnailView* strip = CurrentThumbnailFrame()->view();
-    strip->SyncWithViews();
-    ASSERT_EQ(strip->ItemCount(), 3u);
-    strip->SelectAllItems(true);
+    CThumbnailView* strip = nullptr;
+    SelectAllThumbnails(3, strip);
     driver_.Then([&](wxDialog* dialog) {
         auto* grid = FindControl<wxPropertyGrid>(dialog, CDbInserDlg::kGrid);
         ASSERT_TRUE(grid);
@@ -264,16 +294,7 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
         TypeIntoItem(grid, "Sample", "Ann");
         ClickButton(dialog, wxID_OK);
     });
-    // A right click on a selected thumbnail keeps the selection; the item is chosen from its menu.
-    // The menu asks the windows above which items work before it shows; the keys pass over the greyed ones.
-    std::unique_ptr<wxMenu> menu = strip->BuildContextMenu();
-    menu->UpdateUI(strip->GetEventHandler());
-    const std::vector<int> keys = PopupMenuKeys(menu.get(), {"Insert into Database..."});
-    ASSERT_FALSE(keys.empty());
-    const wxRect first = strip->CellRect(0);
-    ASSERT_TRUE(RightClickAndType(
-        strip, strip->ClientToScreen(strip->CalcScrolledPosition(first.GetPosition() + first.GetSize() / 2)),
-        keys));
+    InsertFromStrip(strip);
     ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "2\n"; },
                            kGuiLongWaitMilliseconds));
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "4\n");
@@ -289,6 +310,102 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
     GuiScreenshot(main_);
     SaveWindowShot(main_, std::string("database-inserted-") + TestDbServerName(GetParam()) + ".png");
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Drop"}));
+}
+
+TEST_P(DatabaseInsertTest, InsertedRecordIsFoundEditedVerbatimAndItsImageOpens) {
+    Connect();
+    // A picture whose every row and column differs, so that a turned or shifted copy shows.
+    cv::Mat picture(480, 640, CV_8UC3);
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.cols; ++x)
+            picture.at<cv::Vec3b>(y, x) = cv::Vec3b(uint8_t(x), uint8_t(y), uint8_t(x / 3 + y * 2));
+    ASSERT_TRUE(cv::imwrite(folder_.File("source.tif"), picture));
+    main_->imageFrames().OpenPath(folder_.File("source.tif"));
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 1; }));
+    GuiSettle();
+    driver_.Then([&](wxDialog* dialog) {
+        auto* grid = FindControl<wxPropertyGrid>(dialog, CDbInserDlg::kGrid);
+        ASSERT_TRUE(grid);
+        TypeIntoItem(grid, "Sample", "O'Neil");
+        TypeIntoItem(grid, "Count", "5");
+        EXPECT_TRUE(Item(grid, "Ok")->GetValue().GetBool());
+        ClickButton(dialog, wxID_OK);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "1\n"; },
+                           kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+
+    // Two other pictures, the source's view closed, become one record of Ann's from their thumbnails.
+    ScopeViewList().back()->GetParent()->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
+    OpenPicture(200, 150, "b.png");
+    OpenPicture(160, 120, "c.png");
+    CThumbnailView* strip = nullptr;
+    SelectAllThumbnails(2, strip);
+    driver_.Then([&](wxDialog* dialog) {
+        auto* grid = FindControl<wxPropertyGrid>(dialog, CDbInserDlg::kGrid);
+        ASSERT_TRUE(grid);
+        TypeIntoItem(grid, "Sample", "Ann");
+        ClickButton(dialog, wxID_OK);
+    });
+    InsertFromStrip(strip);
+    ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "2\n"; },
+                           kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(Client(Pg() ? "SELECT LENGTH(CIMAGE) FROM TBMAINZY WHERE \"Sample\" = 'Ann';"
+                          : "SELECT LENGTH(CIMAGE) FROM TBMAINZY WHERE Sample = 'Ann';"),
+              "73\n");
+    ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 2; }));
+    g_pDbFrame->Activate();
+    GuiSettle();
+
+    // The find box: Sample starting with O'N.
+    Choose(g_pDbFrame, kCmdDbFindColumn, "Sample");
+    FindRecords("O'N*");
+    ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame->List()->GetItemCount() == 1; }));
+    EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, CellColumn("Sample")), "O'Neil");
+
+    // A double click on the Note cell, the text typed, Enter: stored verbatim, nothing else touched.
+    const std::string note = "'; DROP TABLE TBMAINZY; --";
+    DoubleClickAt(CellPoint(0, "Note"));
+    TypeIntoCellEditor(note);
+    const std::string imageId = Client("SELECT CID FROM TBIMGTX WHERE CFNAME = 'source.tif';");
+    ASSERT_EQ(imageId.size(), 37u) << imageId;
+    EXPECT_EQ(Client(Pg() ? "SELECT CIMAGE, \"Sample\", \"Count\", \"Ok\", \"Note\" FROM TBMAINZY WHERE "
+                            "\"Sample\" <> 'Ann';"
+                          : "SELECT CIMAGE, Sample, Count, Ok, Note FROM TBMAINZY WHERE Sample <> 'Ann';"),
+              imageId.substr(0, 36) + "|O'Neil|5|" + (Pg() ? "t" : "1") + "|" + note + "\n");
+    EXPECT_EQ(
+        Client(Pg() ? "SELECT relname FROM pg_class WHERE relname IN ('tbmainzy', 'tbcfgpz', 'tbimgtx', "
+                      "'smainxl') ORDER BY 1;"
+                    : "SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE() "
+                      "ORDER BY 1;"),
+        Pg() ? "smainxl\ntbcfgpz\ntbimgtx\ntbmainzy\n" : "TBCFGPZ\nTBIMGTX\nTBMAINZY\n");
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY; SELECT COUNT(*) FROM TBIMGTX;"), "2\n3\n");
+    EXPECT_EQ(g_pDbFrame->List()->GetItemText(0, CellColumn("Note")).utf8_string(), note);
+    GuiScreenshot(main_);
+    SaveWindowShot(main_, std::string("database-found-edited-") + TestDbServerName(GetParam()) + ".png");
+
+    OpenFirstRecordsImage(std::string("database-found-opened-") + TestDbServerName(GetParam()) + ".png");
+}
+
+TEST_P(DatabaseInsertTest, RecordTheServerRefusesIsReportedOnceAndLeavesNoImages) {
+    Connect();
+    ASSERT_TRUE(OpenPicture(640, 480, "source.tif"));
+    // The records' table refuses new rows, after the image's row was written.
+    ASSERT_EQ(
+        Client(Pg()
+                   ? "CREATE RULE refuse AS ON INSERT TO TBMAINZY DO INSTEAD SELECT 1/0;"
+                   : "CREATE TRIGGER refuse BEFORE INSERT ON TBMAINZY FOR EACH ROW SIGNAL SQLSTATE '45000';"),
+        "");
+    const size_t before = driver_.messages.size();
+    driver_.Then([](wxDialog* dialog) { ClickButton(dialog, wxID_OK); });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() > before; }, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    EXPECT_EQ(driver_.messages.size(), before + 1) << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX; SELECT COUNT(*) FROM TBMAINZY;"), "0\n0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseInsertTest,

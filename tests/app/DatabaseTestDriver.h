@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -15,6 +16,8 @@
 
 #include "records/database/DbSchema.h"
 #include "records/dbframe/DbConnectWait.h"
+#include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbFrame.h"
 #include "tests/support/GuiHarness.h"
 
 // The person at the screen: each modal dialog that opens is worked by the next step meant for it;
@@ -83,6 +86,19 @@ inline void ClickButton(wxWindow* root, int id) {
     wxWindow* button = root->FindWindow(id);
     ASSERT_TRUE(button && button->IsEnabled()) << id;
     ClickControl(button);
+    GuiSettle();
+}
+
+// The find text typed into the database window's find box and Enter pressed.
+inline void FindRecords(const std::string& text) {
+    wxComboBox* box = g_pDbFrame->FindTextBox();
+    ClickControl(box);
+    box->SelectAll();
+    wxUIActionSimulator keys;
+    if (!text.empty()) keys.Text(text.c_str());
+    if (text.empty()) keys.Char(WXK_DELETE);
+    ASSERT_TRUE(GuiWaitFor([&] { return box->GetValue().utf8_string() == text; })) << box->GetValue();
+    keys.Char(WXK_RETURN);
     GuiSettle();
 }
 
