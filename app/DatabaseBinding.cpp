@@ -104,8 +104,8 @@ void OpenStoredImage(CMainFrame& main, const DbImageFile& file) {
 }
 
 // File Save of an image from the database: a copy in its stored format replaces the stored file's bytes.
-// A database error is shown once and the image stays modified. Without a connection the image is saved
-// as a file.
+// A database error, or a stored file that is gone, is shown once and the image stays modified. Without a
+// connection the image is saved as a file.
 bool SaveViewToDatabase(CMainFrame& main, CScopeView& view) {
     ImageDocument& document = view.Document();
     if (!DbCanInsert()) return document.SaveImage();
@@ -122,6 +122,12 @@ bool SaveViewToDatabase(CMainFrame& main, CScopeView& view) {
     }
     if (error) {
         ReportDbError(*error, &main);
+        return false;
+    }
+    // An update of a file deleted meanwhile succeeds without storing anything: the image is not saved.
+    if (g_pDb->QueryInt(DbStatement{"SELECT COUNT(*) FROM TBIMGTX WHERE CID = ?", {file.cid}}) == 0) {
+        wxMessageBox(wxString::FromUTF8(FileText("ids_filenofound") + "\n" + file.cid),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, &main);
         return false;
     }
     document.SetDatabaseFile(file.cid);

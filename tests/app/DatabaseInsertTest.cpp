@@ -466,6 +466,18 @@ TEST_P(DatabaseInsertTest, RecordsImageChangedInItsWindowIsSavedBackIntoItsStore
     EXPECT_EQ(cv::norm(saved, inverted, cv::NORM_INF), 0);
     EXPECT_EQ(Client("SELECT COUNT(*), MIN(CFNAME) FROM TBIMGTX;"), "1|source.tif\n");
     SaveWindowShot(main_, std::string("database-saved-back-") + TestDbServerName(GetParam()) + ".png");
+
+    // The stored file deleted meanwhile: the save is refused once and the image stays modified.
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Invert"));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame->GetTitle() == "source.tif*"; })) << frame->GetTitle();
+    ASSERT_EQ(Client("DELETE FROM TBIMGTX;"), "");
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() > before + 1; }, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    ASSERT_EQ(driver_.messages.size(), before + 2) << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(driver_.messages.back(), "The file was not found.\n" + stored.cid);
+    EXPECT_EQ(frame->GetTitle(), "source.tif*");
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseInsertTest,
