@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
@@ -25,6 +26,7 @@
 #include "records/dbframe/DbInsertCommand.h"
 #include "view/ScopeView.h"
 #include "view/SpawnProgram.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
@@ -95,7 +97,41 @@ void OpenStoredImage(CMainFrame& main, const DbImageFile& file) {
         return;
     }
     CScopeView* view = main.imageFrames().NewCapturedImageFrame(std::move(image), std::move(layers));
-    if (view && !file.name.empty()) view->Document().Rename(file.name);
+    if (!view) return;
+    if (!file.name.empty()) view->Document().Rename(file.name);
+    // The image is the stored file as it is: nothing to save yet, and File Save writes it back.
+    view->Document().SetDatabaseFile(file.cid);
+}
+
+// File Save of an image from the database: a copy in its stored format replaces the stored file's bytes.
+// A database error, or a stored file that is gone, is shown once and the image stays modified. Without a
+// connection the image is saved as a file.
+bool SaveViewToDatabase(CMainFrame& main, CScopeView& view) {
+    ImageDocument& document = view.Document();
+    if (!DbCanInsert()) return document.SaveImage();
+    DbImageFile file;
+    file.cid = document.DatabaseFileId();
+    {
+        CopyFolder folder;
+        if (folder.path().empty() || !document.SaveCopyToTemp(folder.path(), file.bytes)) return false;
+    }
+    std::optional<OdbcError> error;
+    {
+        wxBusyCursor wait;
+        error = UpdateDbImageFile(g_pDb->Connection(), file);
+    }
+    if (error) {
+        ReportDbError(*error, &main);
+        return false;
+    }
+    // An update of a file deleted meanwhile succeeds without storing anything: the image is not saved.
+    if (g_pDb->QueryInt(DbStatement{"SELECT COUNT(*) FROM TBIMGTX WHERE CID = ?", {file.cid}}) == 0) {
+        wxMessageBox(wxString::FromUTF8(FileText("ids_filenofound") + "\n" + file.cid),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, &main);
+        return false;
+    }
+    document.SetDatabaseFile(file.cid);
+    return true;
 }
 
 }  // namespace
@@ -126,6 +162,9 @@ void BindImageDatabase(CMainFrame& main, Profile& profile) {
         PostFrameMessage(&main, message, wParam, 0);
     };
     environment.openImage = [&main](const DbImageFile& file) { OpenStoredImage(main, file); };
+    GetViewEnvironment().saveToDatabase = [&main](CScopeView& view) {
+        return SaveViewToDatabase(main, view);
+    };
     environment.openFile = [](const std::string& path) {
         return SpawnProgram({FolderOpenerProgram(), path});
     };
@@ -141,5 +180,6 @@ void UnbindImageDatabase() {
     GetDbEnvironment().postToMain = nullptr;
     OnDbDisconnect();
     GetDbEnvironment() = DbEnvironment{};
+    GetViewEnvironment().saveToDatabase = nullptr;
     Adapter().reset();
 }

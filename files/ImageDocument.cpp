@@ -79,6 +79,7 @@ void ImageDocument::FreeImage() {
     host_.TakeImage(nullptr);
     info_.Clear();
     path_.clear();
+    databaseFileId_.clear();
     imageModified_ = layersModified_ = openedFromFile_ = false;
     ser_.reset();
 }
@@ -95,6 +96,12 @@ void ImageDocument::Rename(const std::string& name) {
     nameChanged_ = true;
     // A numbered untitled name is no longer in use: Quick Save keeps the given one.
     untitledNumber_ = 0;
+    UpdateTitle();
+}
+
+void ImageDocument::SetDatabaseFile(const std::string& id) {
+    databaseFileId_ = id;
+    imageModified_ = layersModified_ = false;
     UpdateTitle();
 }
 

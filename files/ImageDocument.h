@@ -86,6 +86,11 @@ class ImageDocument {
     // The user's name for an image without a file: its title, and the name Quick Save gives it.
     void Rename(const std::string& name);
     bool NameChanged() const { return nameChanged_; }
+    // The image is the stored file `id` of the image database as it is now: File Save writes it back
+    // there, and nothing is left to save.
+    void SetDatabaseFile(const std::string& id);
+    // The id of the stored file the image came from; empty for an image of no database.
+    const std::string& DatabaseFileId() const { return databaseFileId_; }
 
     // File Save: true when saved or nothing to do.
     bool SaveImage();
@@ -163,6 +168,7 @@ class ImageDocument {
     int kind_;
     ImageFileInfo info_;
     std::string path_;
+    std::string databaseFileId_;
     bool fileBacked_ = false;
     bool url_ = false;
     bool captured_ = false;

@@ -164,6 +164,8 @@ class CScopeView : public wxScrolledCanvas,
     // File Save and File Save As of still views; live views save through their frame's grab.
     bool FileSave();
     bool FileSaveAs();
+    // The still image saved where it belongs: its stored file of the image database, else its file.
+    bool SaveDocument();
     bool CanFileSave() const;
     bool CanFileSaveAs() const;
 

@@ -55,6 +55,12 @@ bool CScopeView::RunSaveAsDialog(const uint8_t* image, std::string& path, ImageF
 
 bool CScopeView::FileSave() {
     if (IsLive()) return FileSaveAs();
+    return SaveDocument();
+}
+
+bool CScopeView::SaveDocument() {
+    const auto& toDatabase = GetViewEnvironment().saveToDatabase;
+    if (!m_document.DatabaseFileId().empty() && toDatabase) return toDatabase(*this);
     return m_document.SaveImage();
 }
 

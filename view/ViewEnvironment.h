@@ -79,6 +79,9 @@ struct ViewEnvironment {
     std::function<void(std::vector<CScopeView*>, std::optional<std::string>)> reportOfViews;
     // Puts an opened or saved file at the top of the recent-file list.
     std::function<void(const std::string&)> addRecentFile;
+    // Writes the image of a view that came from the image database back into its stored file; true when
+    // stored. Null without a database binding.
+    std::function<bool(CScopeView&)> saveToDatabase;
 };
 
 ViewEnvironment& GetViewEnvironment();

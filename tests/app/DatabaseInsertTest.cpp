@@ -1,7 +1,8 @@
 // DatabaseInsertTest.cpp - Insert into Database in the real main frame against the private PostgreSQL
 // and MariaDB servers: the active image and selected thumbnails stored as records with the values typed
 // into the insert dialog, read back by the servers' own clients and decoded by an outside reader; a stored
-// record found, edited in place and its image opened again; a record the server refuses.
+// record found, edited in place and its image opened again, changed and saved back; a record the server
+// refuses.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -406,6 +407,77 @@ TEST_P(DatabaseInsertTest, RecordTheServerRefusesIsReportedOnceAndLeavesNoImages
     GuiSettle();
     EXPECT_EQ(driver_.messages.size(), before + 1) << ::testing::PrintToString(driver_.messages);
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX; SELECT COUNT(*) FROM TBMAINZY;"), "0\n0\n");
+}
+
+TEST_P(DatabaseInsertTest, RecordsImageChangedInItsWindowIsSavedBackIntoItsStoredFile) {
+    Connect();
+    ASSERT_TRUE(OpenPicture(64, 48, "source.tif"));
+    driver_.Then([](wxDialog* dialog) { ClickButton(dialog, wxID_OK); });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 1; },
+                           kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+    ScopeViewList().back()->GetParent()->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
+    g_pDbFrame->Activate();
+    GuiSettle();
+    DbImageFile stored;
+    stored.cid = Client("SELECT CID FROM TBIMGTX;").substr(0, 36);
+    const cv::Mat source = cv::imread(folder_.File("source.tif"), cv::IMREAD_UNCHANGED);
+    const auto storedPicture = [&] {
+        EXPECT_FALSE(ReadDbImageFile(g_pDb->Connection(), stored));
+        return cv::imdecode(stored.bytes, cv::IMREAD_UNCHANGED);
+    };
+
+    // Opened from its record the image is the stored file as it is: nothing to save.
+    DoubleClickAt(CellPoint(0, "CID"));
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 1; }));
+    CScopeView* view = ScopeViewList().back();
+    auto* frame = dynamic_cast<wxFrame*>(view->GetParent());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetTitle(), "source.tif");
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Invert"));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame->GetTitle() == "source.tif*"; })) << frame->GetTitle();
+
+    // The server refuses the new bytes: its text is shown once, the stored file and the mark stay.
+    ASSERT_EQ(Client(Pg() ? "CREATE RULE refuse AS ON UPDATE TO TBIMGTX DO INSTEAD SELECT 1/0;"
+                          : "CREATE TRIGGER refuse BEFORE UPDATE ON TBIMGTX FOR EACH ROW SIGNAL SQLSTATE "
+                            "'45000' SET MESSAGE_TEXT = 'update refused';"),
+              "");
+    const size_t before = driver_.messages.size();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() > before; }, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    ASSERT_EQ(driver_.messages.size(), before + 1) << ::testing::PrintToString(driver_.messages);
+    EXPECT_NE(driver_.messages.back().find(Pg() ? "division by zero" : "update refused"), std::string::npos)
+        << driver_.messages.back();
+    EXPECT_EQ(frame->GetTitle(), "source.tif*");
+    EXPECT_EQ(cv::norm(storedPicture(), source, cv::NORM_INF), 0);
+
+    // Accepted, the stored file holds the inverted pixels and the image is saved.
+    ASSERT_EQ(Client(Pg() ? "DROP RULE refuse ON TBIMGTX;" : "DROP TRIGGER refuse;"), "");
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame->GetTitle() == "source.tif"; }, kGuiLongWaitMilliseconds))
+        << frame->GetTitle() << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(driver_.messages.size(), before + 1) << ::testing::PrintToString(driver_.messages);
+    const cv::Mat inverted = cv::Scalar::all(255) - source;
+    const cv::Mat saved = storedPicture();
+    ASSERT_EQ(saved.size(), source.size());
+    EXPECT_EQ(cv::norm(saved, inverted, cv::NORM_INF), 0);
+    EXPECT_EQ(Client("SELECT COUNT(*), MIN(CFNAME) FROM TBIMGTX;"), "1|source.tif\n");
+    SaveWindowShot(main_, std::string("database-saved-back-") + TestDbServerName(GetParam()) + ".png");
+
+    // The stored file deleted meanwhile: the save is refused once and the image stays modified.
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Invert"));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame->GetTitle() == "source.tif*"; })) << frame->GetTitle();
+    ASSERT_EQ(Client("DELETE FROM TBIMGTX;"), "");
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() > before + 1; }, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    ASSERT_EQ(driver_.messages.size(), before + 2) << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(driver_.messages.back(), "The file was not found.\n" + stored.cid);
+    EXPECT_EQ(frame->GetTitle(), "source.tif*");
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseInsertTest,

@@ -75,7 +75,7 @@ bool CScopeView::QuerySave() {
     const int answer = ask.ShowModal();
     if (answer == wxID_CANCEL) return false;
     if (answer == wxID_NO) return true;
-    return m_document.SaveImage();
+    return SaveDocument();
 }
 
 void CScopeView::BindEditCommands() {
