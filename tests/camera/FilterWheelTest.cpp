@@ -46,7 +46,7 @@ class FilterWheelTest : public PaneCameraFixture {
 };
 
 // A stored count of 6 reads as 7; a press on slot 3 with "Unidirectional" turns the wheel, whose first
-// read after a move is "moving" and the next one idle on slot 3, marked.
+// read after a move is "moving" (the mark left where it was) and the next one idle on slot 3, marked.
 TEST_F(FilterWheelTest, TheWheelBesideTheCameraTurnsToAPressedSlot) {
     profile_.ints["Fw\\Slot"] = 6;
     OpenCamera(RegisterNoTriggerZg410());
@@ -61,13 +61,24 @@ TEST_F(FilterWheelTest, TheWheelBesideTheCameraTurnsToAPressedSlot) {
     EXPECT_FALSE(wheel->Slots().Button(7)->IsShown());
     EXPECT_TRUE(static_cast<wxCheckBox*>(wheel->FindWindow(kWheelUnidirectional))->GetValue());
     ScrollGroupIntoView(wheel);
-    ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(2)));
-    wheel->RefreshStatus();
-    EXPECT_EQ(Status(wheel), StatusOf("ids_motion"));
-    EXPECT_EQ(wheel->Slots().Marked(), -1);
-    wheel->RefreshStatus();
-    EXPECT_EQ(Status(wheel), StatusOf("ids_idle"));
-    EXPECT_EQ(wheel->Slots().Marked(), 2);
+    {
+        // The reads below are the first after the press: the group's once-a-second poll, which a
+        // loaded machine lets fire while the click is still on its way, is held back meanwhile.
+        const auto held = [](wxTimerEvent&) {};
+        wheel->Bind(wxEVT_TIMER, held);
+        // Before the press no slot is marked, or the wheel's home slot when a poll read it idle.
+        const int marked = wheel->Slots().Marked();
+        EXPECT_NE(marked, 2);
+        ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(2)));
+        wheel->RefreshStatus();
+        EXPECT_EQ(Status(wheel), StatusOf("ids_motion"));
+        // Moving leaves the mark where it was.
+        EXPECT_EQ(wheel->Slots().Marked(), marked);
+        wheel->RefreshStatus();
+        EXPECT_EQ(Status(wheel), StatusOf("ids_idle"));
+        EXPECT_EQ(wheel->Slots().Marked(), 2);
+        wheel->Unbind(wxEVT_TIMER, held);
+    }
     EXPECT_TRUE(shownErrors.empty());
 
     // Unplugged, the wheel is closed at the next read and its buttons greyed.

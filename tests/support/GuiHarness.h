@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
@@ -462,6 +463,35 @@ inline bool DragWithKeyHeld(int key, wxPoint from, wxPoint to, const std::functi
     return DragUntil(from, to, done, {.key = key});
 }
 
+// Where the toolkit last saw the pointer over a window and whether it saw the button go up, the
+// window's own handlers left to run.
+class PointerWatch {
+  public:
+    explicit PointerWatch(wxWindow* window) : window_(window) {
+        window_->Bind(wxEVT_MOTION, &PointerWatch::OnMotion, this);
+        window_->Bind(wxEVT_LEFT_UP, &PointerWatch::OnRelease, this);
+    }
+    ~PointerWatch() {
+        window_->Unbind(wxEVT_MOTION, &PointerWatch::OnMotion, this);
+        window_->Unbind(wxEVT_LEFT_UP, &PointerWatch::OnRelease, this);
+    }
+    bool SeenAt(const wxPoint& screen) const { return seen_ == screen; }
+    bool Released() const { return released_; }
+
+  private:
+    void OnMotion(wxMouseEvent& event) {
+        event.Skip();
+        seen_ = window_->ClientToScreen(event.GetPosition());
+    }
+    void OnRelease(wxMouseEvent& event) {
+        event.Skip();
+        released_ = true;
+    }
+    wxWindow* window_;
+    std::optional<wxPoint> seen_;
+    bool released_ = false;
+};
+
 // One sweep of the thumb with the mouse towards `target`, a pixel at a time, from where the thumb is
 // drawn for the slider's value; stops moving once the slider shows the target or the thumb is over it.
 inline void DragSliderOnce(wxSlider* slider, int target, int step, int slack) {
@@ -477,19 +507,26 @@ inline void DragSliderOnce(wxSlider* slider, int target, int step, int slack) {
     // shows yet: on a loaded machine the toolkit reads the moves late, and a sweep that went on until
     // the value changed would carry the thumb past the target.
     const int last = thumbAt(target) + step * slack;
-    const int y = rect.y + rect.height / 2;
+    // A press held still is taken as a long press, which turns the drag into fine tuning (the thumb
+    // following at a fraction of the pointer's pace): the pointer leaves the press point at once, across
+    // the trough, where the thumb does not move, and further than the toolkit's drag threshold.
+    const int y = rect.y + rect.height / 2 + wxSystemSettings::GetMetric(wxSYS_DRAG_Y, slider) + 1;
+    PointerWatch watch(slider);
     wxUIActionSimulator mouse;
-    mouse.MouseMove(x, y);
+    mouse.MouseMove(x, rect.y + rect.height / 2);
     GuiSettle(kGuiStepSettleRounds);
     mouse.MouseDown();
+    mouse.MouseMove(x, y);
     GuiSettle(kGuiStepSettleRounds);
     while ((last - x) * step > 0 && (target - slider->GetValue()) * step > 0) {
         x += step;
         mouse.MouseMove(x, y);
         GuiSettle(kGuiStepSettleRounds);
     }
+    // The release is read where the toolkit last saw the pointer: it goes once the toolkit caught up.
+    GuiWaitFor([&] { return watch.SeenAt({x, y}); }, kGuiLongWaitMilliseconds);
     mouse.MouseUp();
-    GuiSettle(kGuiStepSettleRounds);
+    GuiWaitFor([&] { return watch.Released(); }, kGuiLongWaitMilliseconds);
 }
 
 // Drags the slider's thumb with the mouse until the slider shows `target` or passes it. Under load a

@@ -624,9 +624,15 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);
     FrameDialogAnswers person;
+    LiveCapture* capture = live->Capture();
+    ASSERT_NE(capture, nullptr);
+    // The test makes the ticks: the series' own timer, which a loaded machine lets fire while the menu
+    // click settles, is held back.
+    bool testTick = false;
+    const auto onlyTestTicks = [&testTick](wxTimerEvent& event) { event.Skip(testTick); };
+    capture->Bind(wxEVT_TIMER, onlyTestTicks, capture->TimeLapseTimer().GetId());
 
     ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start Auto Capture"}));
-    LiveCapture* capture = live->Capture();
     ASSERT_TRUE(capture->TimeLapseRunning());
     EXPECT_TRUE(capture->TimeLapseTimer().IsRunning());
     EXPECT_EQ(capture->TimeLapseTimer().GetInterval(), 1000);
@@ -634,8 +640,11 @@ TEST_F(LiveCaptureTest, AutoCaptureTakesItsCountOfFramesThroughTheWorkersAndStop
     // Recording waits while the series runs.
     EXPECT_FALSE(FrameMenuItem(frame_, {"Capture", "Start/Stop Record..."})->IsEnabled());
 
+    testTick = true;
     for (int tick = 0; tick < 3; ++tick)
         capture->TimeLapseTimer().Notify();
+    testTick = false;
+    capture->Unbind(wxEVT_TIMER, onlyTestTicks, capture->TimeLapseTimer().GetId());
     EXPECT_FALSE(capture->TimeLapseRunning());
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
     char date[16];
