@@ -79,30 +79,32 @@ void RegisterSimLensRow(ModelTable& table, const ModelEntry& plain) {
     row.pid[2] = 0;
     row.flag |= ModelFlag::kLens;
     table.Register(row, plain.factory);
-    // The ZG410 with bin and skip, a lamp, an anti-blooming level and a voltage bias in its model row; its
-    // own code gives it the device class that also takes the readout mode, CDS, lanes and shutters.
-    void RegisterSimSensorOptionsRow(ModelTable & table, const ModelEntry& plain) {
-        if (table.Find(kVendorFamily, kSimSensorOptionsPid)) return;
-        ModelInfo row = plain.info;
-        row.name = u"ZG410 with sensor options (simulated)";
-        row.code = "ZG410SO";
-        row.pid[0] = kSimSensorOptionsPid;
-        row.pid[1] = 0;
-        row.pid[2] = 0;
-        row.flag |= ModelFlag::kBinSkip | ModelFlag::kLedLight;
-        row.lightSourceMax = kSimLampLevels;
-        row.antiBloomingMax = kSimAntiBloomingMax;
-        row.defAntiBlooming = kSimAntiBloomingDefault;
-        row.voltageBiasMin = kSimVoltageBiasMin;
-        row.voltageBiasMax = kSimVoltageBiasMax;
-        row.defVoltageBias = kSimVoltageBiasDefault;
-        row.cdsMax = kSimCdsMax;
-        row.defCds = kSimCdsDefault;
-        row.resTable = kSimTestRowFrames;
-        row.previewCount = 1;
-        row.stillCount = 0;
-        table.Register(row, nullptr);
-    }
+}
+
+// The ZG410 with bin and skip, a lamp, an anti-blooming level and a voltage bias in its model row; its
+// own code gives it the device class that also takes the readout mode, CDS, lanes and shutters.
+void RegisterSimSensorOptionsRow(ModelTable& table, const ModelEntry& plain) {
+    if (table.Find(kVendorFamily, kSimSensorOptionsPid)) return;
+    ModelInfo row = plain.info;
+    row.name = u"ZG410 with sensor options (simulated)";
+    row.code = "ZG410SO";
+    row.pid[0] = kSimSensorOptionsPid;
+    row.pid[1] = 0;
+    row.pid[2] = 0;
+    row.flag |= ModelFlag::kBinSkip | ModelFlag::kLedLight;
+    row.lightSourceMax = kSimLampLevels;
+    row.antiBloomingMax = kSimAntiBloomingMax;
+    row.defAntiBlooming = kSimAntiBloomingDefault;
+    row.voltageBiasMin = kSimVoltageBiasMin;
+    row.voltageBiasMax = kSimVoltageBiasMax;
+    row.defVoltageBias = kSimVoltageBiasDefault;
+    row.cdsMax = kSimCdsMax;
+    row.defCds = kSimCdsDefault;
+    row.resTable = kSimTestRowFrames;
+    row.previewCount = 1;
+    row.stillCount = 0;
+    table.Register(row, nullptr);
+}
 
 }  // namespace
 
@@ -119,6 +121,7 @@ void RegisterSimTestRowsIfAsked() {
     RegisterSimFocusMotorRow(table, *plain);
     plain = table.Find(kVendorFamily, kSimZg410Pid);
     RegisterSimLensRow(table, *plain);
+    plain = table.Find(kVendorFamily, kSimZg410Pid);
     RegisterSimSensorOptionsRow(table, *plain);
     if (table.Find(kVendorFamily, kSimLevelRangeMonoPid)) return;
     // Registering may have moved the table's entries.
