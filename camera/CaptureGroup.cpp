@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -17,8 +18,7 @@
 namespace {
 
 constexpr uint32_t kStillOwn = 0x1, kStillSingle = 0x2, kStillNetworkFixed = 0x4;
-constexpr uint32_t kRunRecording = 0x1, kRunStillPending = 0x4, kRunBusyMask = 0xE19, kRunAnyMask = 0xE1D;
-constexpr uint32_t kRunSizeChanged = 0x2, kRunRecordBlock = 0x1C;
+constexpr uint32_t kRunRecordBlock = kRunStillPending | kRunTimeLapse | kRunBroadcasting;
 constexpr uint64_t kModelFlagIsp = 0x40000;
 
 CaptureGroupLink& TheCaptureGroupLink() {
@@ -349,7 +349,7 @@ void CCameraPreviewDlg::UpdateSnapButtons() {
     const uint32_t run = State().runMode;
     bool enable = State().kind != CameraNone && State().captureHandle;
     if (run & kRunStillPending) enable = false;
-    if (enable && NeedsStillCapture() && (run & kRunBusyMask)) enable = false;
+    if (enable && NeedsStillCapture() && (run & kRunCapturingSeries)) enable = false;
     snap_->Enable(enable);
     if (quickSaveButton_ == 1) record_->Enable(enable);
 }
@@ -454,21 +454,21 @@ void CCameraPreviewDlg::OnFormat(wxCommandEvent&) {
 }
 
 void CCameraPreviewDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
-    if ((changed & kRunSizeChanged) && (stillFlags_ & kStillSingle)) {
+    if ((changed & kRunEngineStateHandled) && (stillFlags_ & kStillSingle)) {
         updating_ = true;
         FillStillResolutions();
         updating_ = false;
-    } else if ((changed & kRunSizeChanged) && !DriverCamera() && State().kind == CameraEngine &&
+    } else if ((changed & kRunEngineStateHandled) && !DriverCamera() && State().kind == CameraEngine &&
                State().captureHandle) {
         updating_ = true;
         SelectEngineSizes();
         updating_ = false;
     }
-    if (!(changed & kRunAnyMask)) return;
+    if (!(changed & kRunAnyState)) return;
     if (State().captureHandle) {
         if (set & kRunStillPending) {
             EnableItems({kCaptureLiveSize, kCaptureStillSize, kCaptureFormat}, false);
-        } else if (set & kRunBusyMask) {
+        } else if (set & kRunCapturingSeries) {
             live_->Disable();
             still_->Enable(DriverCamera() && (stillFlags_ & kStillOwn));
             format_->Enable();

@@ -14,13 +14,13 @@
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureScale.h"
 #include "camera/LiveAreaState.h"
+#include "camera/RunModeFlags.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
 
 constexpr uint16_t kDefaultExposureTarget = 120;
-constexpr uint32_t kRunModeRestarted = 0x2, kRunModeStitch = 0x400, kRunModeStack = 0x800;
 
 wxString GroupLingo(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
@@ -84,7 +84,7 @@ AePolicyFreedom AePolicyLeavesManual(bool autoExposure, int policy) {
 }
 
 bool IsAeDisabledByRunMode(uint32_t runMode, const SettingsStore* store) {
-    const char* section = (runMode & kRunModeStitch) ? "Stitch" : (runMode & kRunModeStack) ? "Edf" : nullptr;
+    const char* section = (runMode & kRunStitching) ? "Stitch" : (runMode & kRunLiveEdf) ? "Edf" : nullptr;
     if (!section) return false;
     return (store ? store->GetInt(section, "DisableAutoExpo", 1) : 1) != 0;
 }
@@ -493,9 +493,9 @@ void CCameraExposureBaseDlg::OnRefresh(int kind) {
 
 void CCameraExposureBaseDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     if (!DriverCamera() && !IsNetwork()) return;
-    if (changed & kRunModeRestarted) LoadRanges();
-    if (!(changed & (kRunModeStitch | kRunModeStack))) return;
-    const char* section = (changed & kRunModeStitch) ? "Stitch" : "Edf";
+    if (changed & kRunEngineStateHandled) LoadRanges();
+    if (!(changed & (kRunStitching | kRunLiveEdf))) return;
+    const char* section = (changed & kRunStitching) ? "Stitch" : "Edf";
     if (ProfileInt(section, "DisableAutoExpo", 1) == 0) return;
     const bool disabled = IsAeDisabledByRunMode(set, Store());
     if (disabled && autoBox_->GetValue()) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "camera/RoiDialogs.h"
+#include "camera/RunModeFlags.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
@@ -17,9 +18,8 @@
 namespace {
 
 // Run-mode bits the group follows, and those during which the ROI stays as it is.
-constexpr uint32_t kRoiRunModeBits = 0xE9B;
-constexpr uint32_t kRoiBusyBits = 0xE19;
-constexpr uint32_t kRoiNewVideoSize = 0x2;
+constexpr uint32_t kRoiRunModeBits = kRunCapturingSeries | kRunTriggerModeChanged | kRunEngineStateHandled;
+constexpr uint32_t kRoiBusyBits = kRunCapturingSeries;
 // The engine family bits (his, sam) of the devices that take an ROI.
 constexpr uint32_t kRoiEngineFamilies = 0x2 | 0x8;
 constexpr int kRoiMenuMaxPresets = kCmdLastRoiPreset - kCmdFirstRoiPreset + 1;
@@ -106,7 +106,7 @@ void CCameraRoiDlg::OnRunModeChanged(uint32_t runMode, uint32_t bits) {
                                     (runMode & kRoiBusyBits) == 0);
     EnableItems({kRoiApply, kRoiMaximum}, free);
     EnableItems({kRoiPreset}, free && kind == CameraDriver && DriverCamera());
-    if (bits & kRoiNewVideoSize) ReadPresets();
+    if (bits & kRunEngineStateHandled) ReadPresets();
 }
 
 void CCameraRoiDlg::RefreshValues(bool) {

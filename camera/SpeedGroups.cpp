@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "camera/RunModeFlags.h"
+
 namespace {
 
 constexpr uint64_t kSpeedPreciseFlag = uint64_t{1} << 38;
@@ -120,7 +122,7 @@ void CCameraFramerateDlg::RefreshValues(bool) {
 }
 
 void CCameraFramerateDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
-    if (changed & 0x2) RefreshValues(false);
+    if (changed & kRunEngineStateHandled) RefreshValues(false);
 }
 
 void CCameraFramerateDlg::OnScroll(wxCommandEvent& event) {

@@ -17,6 +17,7 @@
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/RunModeFlags.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
@@ -31,7 +32,6 @@ constexpr int kLiveEdfDefaultMethod = 0, kLiveEdfLastMethod = 2;
 constexpr int kLiveEdfDefaultCorner = 1;
 constexpr int kLiveEdfDefaultSize = 3;
 constexpr int kLiveEdfDepth = 24;
-constexpr uint32_t kRunModeLiveEdf = 0x800;
 constexpr int kWidePixelBytes = 4;
 // Image size and calibration changed.
 constexpr unsigned kLiveEdfStillLayout = 3;
@@ -79,7 +79,7 @@ bool CEdfView::StartStacking() {
         pool_->SetLogLevel(GetViewEnvironment().logLevel);
         wideResult_.assign(size_t(width_) * size_t(height_) * kWidePixelBytes, 0);
     }
-    if (CCameraPane* pane = EdfCameraPane()) pane->SetRunMode(true, kRunModeLiveEdf);
+    if (CCameraPane* pane = EdfCameraPane()) pane->SetRunMode(true, kRunLiveEdf);
     static unsigned counter = 0;
     const std::string title = lingo_string_utf8("ids_edf") + std::to_string(++counter);
     const double resolution = profile_.GetInt(kLiveEdfSection, "Res", 1) != 0
@@ -119,7 +119,7 @@ void CEdfView::StopEdf() {
     if (dragging_) EndDrag(false);
     // Now a still image: its layers take its size and calibration.
     UpdateImageLayout(kLiveEdfStillLayout);
-    if (CCameraPane* pane = EdfCameraPane()) pane->SetRunMode(false, kRunModeLiveEdf);
+    if (CCameraPane* pane = EdfCameraPane()) pane->SetRunMode(false, kRunLiveEdf);
     InvalidateDisplayCache();
     Refresh(false);
 }

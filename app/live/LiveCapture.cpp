@@ -37,6 +37,7 @@
 #include "app/prefs/NamingFolderChecks.h"
 #include "camera/CameraPane.h"
 #include "camera/RoiPresets.h"
+#include "camera/RunModeFlags.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/AviCaptureQueue.h"
 #include "capture/CameraKind.h"
@@ -83,9 +84,6 @@ namespace {
 
 constexpr int kLiveSaveAs = WxCommandId(kCmdSaveAs);
 constexpr int kLiveSave = WxCommandId(kCmdSave);
-constexpr uint32_t kRunModeRecording = 0x1;
-constexpr uint32_t kRunModeBroadcasting = 0x10;
-constexpr uint32_t kRunModeStillPending = 0x4;
 
 std::string LiveText(const char* key) {
     return lingo_string_utf8(key);
@@ -543,7 +541,7 @@ void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, cons
 void LiveCapture::EndStillRequest() {
     stillPending_ = false;
     if (g_mainFrame && g_mainFrame->cameraPane())
-        g_mainFrame->cameraPane()->SetRunMode(false, kRunModeStillPending);
+        g_mainFrame->cameraPane()->SetRunMode(false, kRunStillPending);
 }
 
 void LiveCapture::ShowQuickSavedStill(const std::string& path, int type) {
@@ -565,12 +563,12 @@ int32_t LiveCapture::GrabStill(int type) {
     if (network && !g_orielnam.Capture) return 0;
     stillPending_ = true;
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
-    if (pane) pane->SetRunMode(true, kRunModeStillPending);
+    if (pane) pane->SetRunMode(true, kRunStillPending);
     const int32_t hr = network ? g_orielnam.Capture(frame_.Camera(), 0, &OnNetworkStillCallback, type)
                                : framehub_grab_still(handle, type);
     if (hr < 0) {
         stillPending_ = false;
-        if (pane) pane->SetRunMode(false, kRunModeStillPending);
+        if (pane) pane->SetRunMode(false, kRunStillPending);
     } else {
         // The still is a new exposure: a long exposure's countdown starts over.
         frame_.OnCountdownFrame();
@@ -850,8 +848,8 @@ void LiveCapture::SetRunModeFromEngine() {
     const bool recording = framehub_frecording(frame_.CaptureHandle());
     const bool broadcasting = framehub_fbroadcasting(frame_.CaptureHandle());
     if (g_mainFrame && g_mainFrame->cameraPane()) {
-        g_mainFrame->cameraPane()->SetRunMode(recording, kRunModeRecording);
-        g_mainFrame->cameraPane()->SetRunMode(broadcasting, kRunModeBroadcasting);
+        g_mainFrame->cameraPane()->SetRunMode(recording, kRunRecording);
+        g_mainFrame->cameraPane()->SetRunMode(broadcasting, kRunBroadcasting);
     }
 }
 
@@ -1073,7 +1071,7 @@ void LiveCapture::ToggleTimeLapse() {
     } else {
         timeLapseTimer_.Start(job_.intervalSeconds * 1000);
     }
-    if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(true, 0x8);
+    if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(true, kRunTimeLapse);
 }
 
 void LiveCapture::StopTimeLapse() {
@@ -1087,7 +1085,7 @@ void LiveCapture::StopTimeLapse() {
     if (FramehubHandle handle = frame_.CaptureHandle()) framehub_control_framerate(handle, 0);
     // Waits until no frame callback uses this frame; then later frames are handled again.
     latch_.StopAndDrain();
-    if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(false, 0x8);
+    if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->SetRunMode(false, kRunTimeLapse);
 }
 
 void LiveCapture::OnAviClosed(bool ok) {

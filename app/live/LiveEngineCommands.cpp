@@ -7,6 +7,7 @@
 #include "app/chrome/CommandIcons.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kSlowestSpeed = -4, kFastestSpeed = 4;
 constexpr int kEngineFileKind = 4;
-constexpr uint32_t kRunModeDialog0 = 0x20, kRunModeDialog1 = 0x100;
 constexpr int kPlaybackTimerMs = 500;
 
 int64_t EngineMulDiv(int64_t value, int64_t numerator, int64_t denominator) {
@@ -109,7 +109,8 @@ void CVideoFrame::OnDeviceDialog(wxCommandEvent& event) {
     const bool properties = event.GetId() == kCmdDeviceDialog0;
     framehub_dialog(capture_, properties ? 0 : 1, g_mainFrame ? static_cast<wxWindow*>(g_mainFrame) : this);
     if (g_mainFrame && g_mainFrame->cameraPane())
-        g_mainFrame->cameraPane()->SetRunMode(false, properties ? kRunModeDialog0 : kRunModeDialog1);
+        g_mainFrame->cameraPane()->SetRunMode(
+            false, properties ? kRunFirstPropertyDialogClosed : kRunOtherPropertyDialogClosed);
 }
 
 void CVideoFrame::OnUpdateDeviceDialog(wxUpdateUIEvent& event) {

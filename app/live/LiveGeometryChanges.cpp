@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/RunModeFlags.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/Framehub.h"
@@ -15,7 +16,6 @@ namespace {
 // The digital binning factor sits in the low four bits of the option; the rest is its method.
 constexpr int kDigitalBinFactorMask = 0xF;
 // The run-mode notification bit the pane's groups re-read the camera by.
-constexpr uint32_t kRunModeGeometryChanged = 0x1000;
 
 CCameraPane* GeometryCameraPane() {
     return g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
@@ -79,7 +79,7 @@ void CVideoFrame::OnHardwareBinChanged(int x, int y) {
         RefreshLiveRoiState();
         framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
         AfterLiveGeometryChange(true);
-        if (CCameraPane* pane = GeometryCameraPane()) pane->SetRunMode(false, kRunModeGeometryChanged);
+        if (CCameraPane* pane = GeometryCameraPane()) pane->SetRunMode(false, kRunGeometryChanged);
     }
     View()->SetFocus();
 }

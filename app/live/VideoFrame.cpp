@@ -16,6 +16,7 @@
 #include "app/live/LiveCapture.h"
 #include "camera/CameraPane.h"
 #include "camera/RoiGroup.h"
+#include "camera/RunModeFlags.h"
 #include "camera/engine/EngineFamily.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
@@ -90,7 +91,7 @@ CVideoFrame::~CVideoFrame() {
     temperatureTimer_.Stop();
     StopKeepAwake();
     liveCapture_.reset();
-    if (VideoCameraPane()) VideoCameraPane()->SetRunMode(false, 0x40);
+    if (VideoCameraPane()) VideoCameraPane()->SetRunMode(false, kRunFrameClosing);
     DetachCamera();
     ReleaseCapture();
     if (ActiveVideoFrame() == this) SetActiveVideoFrame(nullptr);
@@ -337,7 +338,7 @@ void CVideoFrame::OnResolutionChanged(uint32_t index, bool still) {
             framehub_put_size(capture_, GetVideoWidth(g), GetVideoHeight(g));
             SyncLiveAreasFromCamera();
             PostFrameMessage(View(), kMsgVideoSize, 0, 0);
-            if (CCameraPane* pane = VideoCameraPane()) pane->SetRunMode(false, 0x1000);
+            if (CCameraPane* pane = VideoCameraPane()) pane->SetRunMode(false, kRunGeometryChanged);
         }
     }
     View()->SetFocus();

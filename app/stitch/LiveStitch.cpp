@@ -22,6 +22,7 @@
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/RunModeFlags.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr uint32_t kRunModeStitching = 0x400;
 constexpr int kLiveStitchCanvasFrames = 4;
 constexpr int kStitchFirstFrameOffset = 2;
 constexpr int kStitchWholeLayout = 255;
@@ -268,7 +268,7 @@ void LiveStitchSession::Stop(bool keep) {
     DibBuffer result(pixwork_stitch_stop(stitcher, keep ? 1 : 0, autocrop ? 1 : 0));
     pixwork_stitch_delete(stitcher);
     stitcher = nullptr;
-    if (CCameraPane* cameraPane = pane ? pane() : nullptr) cameraPane->SetRunMode(false, kRunModeStitching);
+    if (CCameraPane* cameraPane = pane ? pane() : nullptr) cameraPane->SetRunMode(false, kRunStitching);
     if (!keep || !view) return;
     if (!result) return WarnStitch("ids_memory");
     const int dpi = profile->GetInt("Settings", "CaptureDPI", 0);
@@ -358,7 +358,7 @@ bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings
         },
         kCmdFreeze);
     if (CCameraPane* cameraPane = session->pane ? session->pane() : nullptr)
-        cameraPane->SetRunMode(true, kRunModeStitching);
+        cameraPane->SetRunMode(true, kRunStitching);
     session->running = true;
     CurrentStitch() = session;
     framehub_frame_pre(handle, 1, &OnStitchFrame, session.get());

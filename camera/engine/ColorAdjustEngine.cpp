@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "camera/ColorAdjustGroup.h"
+#include "camera/RunModeFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
 
@@ -40,8 +41,6 @@ constexpr FbsHsbRow kFbsHsbRows[3] = {
     {kContrastSlider, kContrastValue, "Contrast:", 67, 15, 8},
     {kGammaSlider, kGammaValue, "Gamma:", 72, 63, 32},
 };
-
-constexpr uint32_t kEngineHsbReloadBits = 0x2 | 0x20;  // restarted, resized
 
 // One labelled slider row with its value text on the right.
 void AddEngineHsbRow(wxWindow* parent, wxFlexGridSizer* grid, int sliderId, int valueId, const char* label,
@@ -257,7 +256,7 @@ void CCameraHSBUvcDlg::OnNetParaChanged(int para, int32_t value) {
 }
 
 void CCameraHSBUvcDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
-    if (EngineDevice() && (changed & kEngineHsbReloadBits)) LoadFromDevice();
+    if (EngineDevice() && (changed & kRunRereadEvents)) LoadFromDevice();
 }
 
 void CCameraHSBUvcDlg::RefreshValues(bool) {
@@ -320,7 +319,7 @@ void CCameraHSBFbsDlg::UpdateControls() {
 }
 
 void CCameraHSBFbsDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
-    if (Fbs() && (changed & kEngineHsbReloadBits)) Read();
+    if (Fbs() && (changed & kRunRereadEvents)) Read();
 }
 
 void CCameraHSBFbsDlg::OnSlider(wxCommandEvent& event) {

@@ -15,6 +15,7 @@
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
 #include "camera/LiveAreaState.h"
+#include "camera/RunModeFlags.h"
 #include "camera/engine/EngineExposureDialogs.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -22,9 +23,6 @@
 #include "platform/lingo/Lingo.h"
 
 namespace {
-
-constexpr uint32_t kEngineRunModeRestarted = 0x2, kEngineRunModeResized = 0x20;
-constexpr uint32_t kEngineRunModeStitch = 0x400, kEngineRunModeStack = 0x800;
 
 wxString EngineExposureLabel(const char* key) {
     return wxString::Format("%s:", wxString::FromUTF8(lingo_string_utf8(key)));
@@ -463,14 +461,15 @@ void CCameraExposureFbsHisSamDlg::SetExposureAndGain(uint32_t exposure, uint32_t
 }
 
 void CCameraExposureFbsHisSamDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
-    if (State().kind == CameraEngine && (changed & (kEngineRunModeRestarted | kEngineRunModeResized))) {
+    if (State().kind == CameraEngine &&
+        (changed & (kRunEngineStateHandled | kRunFirstPropertyDialogClosed))) {
         if (Fbs())
             InitFbs();
         else if (His() || Sam())
             InitHisSam();
     }
-    if (!Engine() || !(changed & (kEngineRunModeStitch | kEngineRunModeStack))) return;
-    const char* section = (changed & kEngineRunModeStitch) ? "Stitch" : "Edf";
+    if (!Engine() || !(changed & (kRunStitching | kRunLiveEdf))) return;
+    const char* section = (changed & kRunStitching) ? "Stitch" : "Edf";
     if (ProfileInt(section, "DisableAutoExpo", 1) == 0) return;
     const bool disabled = IsAeDisabledByRunMode(set, Store());
     if (disabled && autoBox_->GetValue()) {

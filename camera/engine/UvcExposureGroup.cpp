@@ -11,6 +11,7 @@
 
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
+#include "camera/RunModeFlags.h"
 #include "platform/framehub/CameraControl.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/VideoProcAmp.h"
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr int32_t kUvcExposureNoInterface = static_cast<int32_t>(0x80004002);
-constexpr uint32_t kUvcRunModeRestarted = 0x2, kUvcRunModeDialogClosed = 0x20;
-constexpr uint32_t kUvcRunModeStitch = 0x400, kUvcRunModeStack = 0x800;
 
 // Slider ends are 16-bit values.
 int UvcSliderEnd(int32_t value) {
@@ -379,9 +378,9 @@ void CCameraExposureUvcDlg::Poll() {
 
 void CCameraExposureUvcDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     if (!EngineUvc()) return;
-    if (changed & (kUvcRunModeRestarted | kUvcRunModeDialogClosed)) InitFromDevice();
-    if (!(changed & (kUvcRunModeStitch | kUvcRunModeStack))) return;
-    const char* section = (changed & kUvcRunModeStitch) ? "Stitch" : "Edf";
+    if (changed & (kRunEngineStateHandled | kRunFirstPropertyDialogClosed)) InitFromDevice();
+    if (!(changed & (kRunStitching | kRunLiveEdf))) return;
+    const char* section = (changed & kRunStitching) ? "Stitch" : "Edf";
     if (ProfileInt(section, "DisableAutoExpo", 1) == 0) return;
     const bool disabled = IsAeDisabledByRunMode(set, Store());
     if (disabled && autoBox_->GetValue()) {

@@ -7,13 +7,13 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "camera/RunModeFlags.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/VideoProcAmp.h"
 
 namespace {
 
 constexpr int32_t kUvcWbFallbackKelvin = 6503;
-constexpr uint32_t kUvcWbRunModeRestarted = 0x2, kUvcWbRunModeDialogClosed = 0x20;
 
 }  // namespace
 
@@ -150,7 +150,7 @@ void CCameraWBUvcDlg::FollowDevice() {
 }
 
 void CCameraWBUvcDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
-    if (changed & (kUvcWbRunModeRestarted | kUvcWbRunModeDialogClosed)) FollowDevice();
+    if (changed & kRunRereadEvents) FollowDevice();
 }
 
 void CCameraWBUvcDlg::OnAuto() {

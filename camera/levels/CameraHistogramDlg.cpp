@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "camera/EntryChecks.h"
+#include "camera/RunModeFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
@@ -29,7 +30,6 @@ constexpr uint16_t kRangeFull = 0xFFFE;
 constexpr uint32_t kDeliverEveryFrame = 3;
 constexpr uint32_t kDeliverNone = 0;
 constexpr int kModeDisabled = 0, kModeManual = 1, kModeOnce = 2, kModeContinuous = 3;
-constexpr uint32_t kLiveRunRecording = 0x1, kLiveRunRestarted = 0x2;
 constexpr auto kInFlightPoll = std::chrono::milliseconds(1);
 // The family bit of the capture engine's sam devices.
 constexpr uint32_t kSamFamilyFlag = 0x8;
@@ -290,7 +290,7 @@ void CCameraHistogramDlg::RefreshValues(bool) {
 }
 
 void CCameraHistogramDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
-    if (Served() && (changed & (kLiveRunRecording | kLiveRunRestarted))) OnGroupExpandChanged();
+    if (Served() && (changed & (kRunRecording | kRunEngineStateHandled))) OnGroupExpandChanged();
 }
 
 void CCameraHistogramDlg::OnGroupExpandChanged() {

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "camera/RunModeFlags.h"
 #include "camera/optics/FocusButtons.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
@@ -49,9 +50,6 @@ constexpr int kFocusRepeatMilliseconds = 250;
 constexpr int kApertureRepeatMilliseconds = 1000;
 constexpr int kFocusTickFrequency = 200;
 constexpr const char* kSection = "CameraAf";
-// The live video's size or binning changed: a driver camera's lens goes back to manual mode.
-constexpr uint32_t kLiveSizeChanged = 0x1000;
-constexpr uint32_t kLiveWindowClosing = 0x40;
 // The driver's autofocus state: the mode in force, the last search's result, the aperture table built.
 constexpr size_t kDriverAfStateWords = 3;
 
@@ -482,11 +480,11 @@ void CCameraEflDlg::UpdateControls() {
 
 void CCameraEflDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
     if (!Applies()) return;
-    if ((bits & kLiveSizeChanged) && DriverCamera()) {
+    if ((bits & kRunGeometryChanged) && DriverCamera()) {
         manual_->SetValue(true);
         if (lensShown_) SetLensMode(kHisLensManual);
     }
-    if (!(bits & kLiveWindowClosing) || !Store()) return;
+    if (!(bits & kRunFrameClosing) || !Store()) return;
     Store()->WriteString(kSection, "Near", near_->GetValue().ToStdString());
     Store()->WriteString(kSection, "Far", far_->GetValue().ToStdString());
     WriteProfileInt(kSection, "WD", fixedDistance_->GetValue() ? 1 : 0);

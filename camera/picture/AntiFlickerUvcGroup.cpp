@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "camera/RunModeFlags.h"
 #include "camera/picture/AntiFlickerGroup.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
@@ -21,7 +22,6 @@ constexpr int kLsNetParaPowerFrequency = 14;
 constexpr int32_t kLsFbsPowerFrequency = 6, kLsHisPowerFrequency = 27;
 constexpr uint32_t kLsFamilyFbs = 0x1, kLsFamilyHisFrom10 = 0x10, kLsFamilyHisAbove10 = 0x20;
 // Run-mode bits: the live video restarted, the device property dialog closed.
-constexpr uint32_t kLsRunModeRestarted = 0x2, kLsPropertyDialogClosed = 0x20;
 constexpr uint32_t kLsNetAutoExposure = 0x4000;
 constexpr int32_t kLsAmpManualFlags = 2;
 constexpr int kLsExposureAfterDevice = 1, kLsExposureAfterNetwork = 2;
@@ -102,8 +102,7 @@ void CCameraLsUvcDlg::RefreshValues(bool) {
 }
 
 void CCameraLsUvcDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
-    if (State().kind == CameraEngine && (changed & (kLsRunModeRestarted | kLsPropertyDialogClosed)))
-        Read(false, false);
+    if (State().kind == CameraEngine && (changed & kRunRereadEvents)) Read(false, false);
 }
 
 void CCameraLsUvcDlg::OnNetParaChanged(int para, int32_t value) {

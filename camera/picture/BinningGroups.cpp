@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "camera/RunModeFlags.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
@@ -20,8 +21,8 @@ constexpr int32_t kBinDigitalAverageBit = 0x80;
 constexpr int kBinMethodSum = 0, kBinMethodAverage = 1;
 // Run-mode bits after which the number lists are set again, and the bits of runs that hold the picture's
 // size (recording, still pending, broadcasting, live stacking, stitching and EDF).
-constexpr uint32_t kBinRunModeWatched = 0xE97;
-constexpr uint32_t kBinRunModeBusy = 0xE15;
+constexpr uint32_t kBinRunModeWatched = kRunCapturing | kRunTriggerModeChanged | kRunEngineStateHandled;
+constexpr uint32_t kBinRunModeBusy = kRunCapturing;
 
 LiveBinningLink& BinningHandlers() {
     static LiveBinningLink link;

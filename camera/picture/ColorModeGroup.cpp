@@ -4,6 +4,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
+#include "camera/RunModeFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 
@@ -13,7 +14,6 @@ namespace {
 constexpr uint32_t kColorModeHisSam = 0x2 | 0x8;
 constexpr uint32_t kColorModeSam = 0x8;
 // Run-mode bit: the live video restarted or changed size.
-constexpr uint32_t kColorModeVideoRestarted = 0x2;
 constexpr int32_t kColorModeColourValue = 0, kColorModeGreyValue = 1;
 constexpr int kColorModeGap = 4;
 
@@ -58,5 +58,5 @@ void CCameraModeDlg::UpdateControls() {
 }
 
 void CCameraModeDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
-    if (bits & kColorModeVideoRestarted) UpdateControls();
+    if (bits & kRunEngineStateHandled) UpdateControls();
 }

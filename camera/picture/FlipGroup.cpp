@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "camera/CaptureGroup.h"
+#include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -16,7 +17,6 @@ constexpr uint32_t kNetParaHorizontalFlip = 37;
 constexpr uint32_t kEngineFlipHorizontal = 0x1;
 constexpr uint32_t kEngineFlipVertical = 0x2;
 // Run-mode bit: the live video restarted or changed size.
-constexpr uint32_t kRunModeVideoRestarted = 0x2;
 // What message 1154 tells the live frame: which box changed, or 0 after a refresh.
 constexpr int kFlipNoticeRefresh = 0;
 constexpr int kFlipNoticeHorizontal = 1;
@@ -90,7 +90,7 @@ void CCameraFlipDlg::RefreshValues(bool) {
 }
 
 void CCameraFlipDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
-    if (State().kind == CameraEngine && (bits & kRunModeVideoRestarted)) UpdateControls();
+    if (State().kind == CameraEngine && (bits & kRunEngineStateHandled)) UpdateControls();
 }
 
 void CCameraFlipDlg::OnNetParaChanged(int para, int32_t value) {

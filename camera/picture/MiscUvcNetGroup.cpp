@@ -7,6 +7,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
@@ -19,7 +20,6 @@ constexpr uint32_t kFamilyHis = 0x2;
 constexpr uint32_t kFamilySam = 0x8;
 constexpr uint32_t kFamilyHis10 = 0x10;
 // Run-mode bits after which the state is read again: the video restarted, a device dialog closed.
-constexpr uint32_t kRunModeRereadBits = 0x2 | 0x20;
 // The his properties of denoise and (from version 10) sharpness.
 constexpr int32_t kHisDenoise = 5;
 constexpr int32_t kHisSharpness = 22;
@@ -185,7 +185,7 @@ void CCameraMiscUvcNetDlg::RefreshValues(bool) {
 }
 
 void CCameraMiscUvcNetDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
-    if (State().kind == CameraEngine && !(State().family & kFamilyFbs) && (bits & kRunModeRereadBits))
+    if (State().kind == CameraEngine && !(State().family & kFamilyFbs) && (bits & kRunRereadEvents))
         UpdateControls();
 }
 

@@ -7,6 +7,7 @@
 
 #include <iterator>
 
+#include "camera/RunModeFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
@@ -51,7 +52,6 @@ constexpr int32_t kDeviceFormatCountIndex = 255;
 // The class of a format: a change between classes changes the capture formats.
 constexpr int kClassOther = 1, kClassRaw8 = 3, kClassWideRaw = 7;
 constexpr int kWidestNarrowRaw = 8;
-constexpr uint32_t kFormatRunModeRestarted = 0x2;
 
 bool HasFormatBit(uint64_t flags, int bit) {
     return (flags >> bit) & 1;
@@ -124,7 +124,7 @@ void CCameraPixelFormatDlg::UpdateControls() {
 
 void CCameraPixelFormatDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
     int32_t answer = 0;
-    if (Applies() && (changed & kFormatRunModeRestarted) &&
+    if (Applies() && (changed & kRunEngineStateHandled) &&
         DriverCamera()->query_Feature("isepf", &answer) >= 0 && answer == 1)
         Fill();
 }

@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "camera/RunModeFlags.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
@@ -20,8 +21,8 @@ std::function<void(int, bool)>& LiveRotationHandler() {
 constexpr int kRotateIds[] = {kRotate0, kRotate90, kRotate180, kRotate270};
 constexpr int kRotateAngles[] = {0, 90, 180, 270};
 // Run-mode bits after which the buttons are set again, and the bits of runs that hold the picture's size.
-constexpr uint32_t kRotateRunModeWatched = 0xE97;
-constexpr uint32_t kRotateRunModeBusy = 0xE15;
+constexpr uint32_t kRotateRunModeWatched = kRunCapturing | kRunTriggerModeChanged | kRunEngineStateHandled;
+constexpr uint32_t kRotateRunModeBusy = kRunCapturing;
 constexpr int kHalfTurn = 180;
 
 void SetLiveRotation(int degrees, bool force) {

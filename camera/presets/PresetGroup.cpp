@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "camera/CameraPane.h"
+#include "camera/RunModeFlags.h"
 #include "camera/presets/PresetDialogs.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
@@ -14,9 +15,9 @@ namespace {
 
 // Run-mode bits during which the factory settings are not loaded: recording, still pending, time-lapse,
 // broadcasting; on run-mode changes also live stacking, stitching and extended depth of field.
-constexpr uint32_t kPresetBusySelect = 0x1d;
-constexpr uint32_t kPresetBusyRunMode = 0xe1d;
-constexpr uint32_t kPresetRunModeBits = 0xe9f;
+constexpr uint32_t kPresetBusySelect = kRunAnyState & ~kRunLongWork;
+constexpr uint32_t kPresetBusyRunMode = kRunAnyState;
+constexpr uint32_t kPresetRunModeBits = kRunAnyState | kRunTriggerModeChanged | kRunEngineStateHandled;
 
 // Releases a companion interface at the end of a scope.
 struct PresetRef {

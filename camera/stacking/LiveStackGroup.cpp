@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "camera/CameraPane.h"
+#include "camera/RunModeFlags.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/pixwork/Pixwork.h"
 
@@ -29,7 +30,6 @@ constexpr int kStackModeAdditive = 0, kStackTypePlanet = 0;
 // The stacker's codes for the profile's values.
 constexpr int kStackerAdditive = 1, kStackerAverage = 2, kStackerPlanet = 1, kStackerDeepSky = 2;
 constexpr int kCountsMilliseconds = 1000;
-constexpr uint32_t kRunModeLiveStack = 0x200;
 
 // The status text of each result kind of the stacker; kinds not listed change nothing.
 const char* StatusKeyOfKind(int32_t kind, bool hasResult) {
@@ -239,7 +239,7 @@ void CCameraLiveStackDlg::ShowStatus() {
 void CCameraLiveStackDlg::SetPaneRunMode(bool on) {
     for (wxWindow* window = GetParent(); window; window = window->GetParent())
         if (auto* pane = dynamic_cast<CCameraPane*>(window)) {
-            pane->SetRunMode(on, kRunModeLiveStack);
+            pane->SetRunMode(on, kRunLiveStack);
             return;
         }
 }

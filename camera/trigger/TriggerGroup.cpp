@@ -27,6 +27,7 @@
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
 #include "camera/LiveAreaState.h"
+#include "camera/RunModeFlags.h"
 #include "camera/trigger/TriggerEntry.h"
 #include "camera/trigger/TriggerLink.h"
 #include "camera/trigger/TriggerSheet.h"
@@ -37,8 +38,6 @@
 namespace {
 
 constexpr uint64_t kTrigFlagSoftware = 0x80000, kTrigFlagExternal = 0x100000, kTrigFlagSingle = 0x200000;
-constexpr uint32_t kTrigRunModeRestarted = 0x2, kTrigRunModeClosing = 0x40, kTrigRunModeRecording = 0x1;
-constexpr uint32_t kTrigRunModeStill = 0x4, kTrigRunModeBusy = 0xE19, kTrigRunModeAny = 0xE1D;
 constexpr int kNextTriggerTimer = 0x7E01, kStepDelayTimer = 0x7E02;
 constexpr uint16_t kTrigContinuous = 0xFFFF;
 constexpr int32_t kTrigNotImpl = static_cast<int32_t>(0x80004001);
@@ -907,29 +906,28 @@ void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent& event) {
 
 void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
     TriggerSession& session = AppTriggerSession();
-    if (changed & kTrigRunModeAny) {
+    if (changed & kRunAnyState) {
         const bool handle = State().captureHandle != nullptr;
         if (handle) {
             EnableSnapResolution();
-            resolution_->Enable(!(set & kTrigRunModeStill) && !(set & kTrigRunModeBusy) &&
+            resolution_->Enable(!(set & kRunStillPending) && !(set & kRunCapturingSeries) &&
                                 resolution_->GetCount() > 0);
-            format_->Enable(!(set & kTrigRunModeStill));
+            format_->Enable(!(set & kRunStillPending));
         }
-        if ((changed & kTrigRunModeRecording) && quickSaveButton_ != 1) {
+        if ((changed & kRunRecording) && quickSaveButton_ != 1) {
             recordPending_ = false;
-            record_->SetLabel((set & kTrigRunModeRecording) ? TrigLingo("ids_stop") : wxString("Record"));
+            record_->SetLabel((set & kRunRecording) ? TrigLingo("ids_stop") : wxString("Record"));
         }
-        EnableItems({kTriggerVideoRadio, kTriggerModeRadio}, handle && !(set & kTrigRunModeAny));
+        EnableItems({kTriggerVideoRadio, kTriggerModeRadio}, handle && !(set & kRunAnyState));
     }
     EnableSnapButton();
     if (!DriverCamera()) return;
     // A trigger recording that ended by itself (its time or frame limit) ends the triggering too.
-    if ((changed & kTrigRunModeRecording) && !(set & kTrigRunModeRecording) &&
-        session.state == kTriggerRecording) {
+    if ((changed & kRunRecording) && !(set & kRunRecording) && session.state == kTriggerRecording) {
         DriverCamera()->Trigger(0);
         EndCycle();
     }
-    if (changed & kTrigRunModeRestarted) {
+    if (changed & kRunEngineStateHandled) {
         // The video may have restarted at another resolution.
         uint32_t index = 0;
         if (DriverCamera()->get_eSize(&index) >= 0 && index < resolution_->GetCount()) {
@@ -944,7 +942,7 @@ void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
             ApplyTriggerOptions();
             ApplyTriggerMode();
         }
-    } else if (changed & kTrigRunModeClosing) {
+    } else if (changed & kRunFrameClosing) {
         session.mode = kTriggerVideo;
         session.state = kTriggerIdle;
         session.mix = false;
@@ -991,7 +989,7 @@ void CCameraTriggerDlg::EnableSnapResolution() {
         return;
     }
     stillSize_->Enable(stillSize_->GetCount() > 0 && AppTriggerSession().state == kTriggerIdle &&
-                       !(State().runMode & kTrigRunModeAny));
+                       !(State().runMode & kRunAnyState));
 }
 
 bool CCameraTriggerDlg::IsIspEnabled() const {
@@ -1011,8 +1009,8 @@ bool CCameraTriggerDlg::IsIspEnabled() const {
 
 void CCameraTriggerDlg::EnableSnapButton() {
     const uint32_t run = State().runMode;
-    bool enable = State().captureHandle != nullptr && !(run & kTrigRunModeStill);
-    if (enable && IsIspEnabled() && (run & kTrigRunModeBusy)) enable = false;
+    bool enable = State().captureHandle != nullptr && !(run & kRunStillPending);
+    if (enable && IsIspEnabled() && (run & kRunCapturingSeries)) enable = false;
     snap_->Enable(enable);
     if (quickSaveButton_ == 1) record_->Enable(enable);
 }
