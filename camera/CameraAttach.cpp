@@ -2,6 +2,7 @@
 #include "camera/CameraAttach.h"
 
 #include "camera/optics/FilterWheelGroup.h"
+#include "capture/CaptureFamilyFlags.h"
 
 namespace {
 
@@ -162,25 +163,25 @@ void ProbeNetworkCamera(const NetCameraInfo& info, CameraPaneCaps& caps) {
 }
 
 uint32_t HisFamilyFlags(int version) {
-    if (version >= 11) return 0x32;
-    if (version == 10) return 0x12;
-    return version > 1 ? 0x6 : 0x2;
+    if (version >= 11) return kFamilyHisModern;
+    if (version == 10) return kFamilyHis | kFamilyHis10;
+    return version > 1 ? kFamilyHis | kFamilyHisEarly : kFamilyHis;
 }
 
 void ProbeEngineDevice(uint32_t family, bool uvcWhiteBalance, CameraPaneCaps& caps) {
-    if (family & 0x1) {
+    if (family & kFamilyFbs) {
         caps[CapDeviceType] = kDeviceEngineFbs;
-    } else if (family & 0x10) {
+    } else if (family & kFamilyHis10) {
         caps[CapDeviceType] = kDeviceEngineHis;
-        if (family & 0x200)
+        if (family & kFamilyLens)
             caps[CapSupportEfl] = 1;
-        else if (family & 0x80)
+        else if (family & kFamilyZoomFocus)
             caps[CapSupportAFDM] = 1;
-        else if (family & 0x40)
+        else if (family & kFamilyAutoFocus)
             caps[CapSupportAF] = 1;
-    } else if (family & 0x2) {
+    } else if (family & kFamilyHis) {
         caps[CapDeviceType] = kDeviceEngineNxp;
-    } else if (family & 0x8) {
+    } else if (family & kFamilySam) {
         caps[CapDeviceType] = kDeviceEngineSam;
     } else {
         caps[CapDeviceType] = uvcWhiteBalance ? kDeviceUvc : kDeviceUvcWithoutWhiteBalance;

@@ -63,6 +63,7 @@
 #include "camera/stacking/LiveStackGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "commands/CommandNames.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
@@ -134,7 +135,7 @@ void CCameraPane::SetCamera(void* captureHandle, void* camera, int kind, uint32_
         ProbeNetworkCamera(s.netInfo, s.caps);
     } else if (probed && kind == CameraEngine) {
         auto* engine = static_cast<FramehubHandle>(captureHandle);
-        ProbeEngineDevice(family, !(family & 0xB) && EngineUvcWhiteBalance(engine), s.caps);
+        ProbeEngineDevice(family, !(family & kFamilyEngineDevices) && EngineUvcWhiteBalance(engine), s.caps);
         ProbeEngineRanges(engine, family, s.caps);
     }
     const bool rebuilt = probed && SaveCaps();
@@ -412,7 +413,7 @@ void CCameraPane::LayoutGroups() {
         // The capture engine corrects the dark field of every other road, and the flat field of its
         // his and sam devices.
         addGroup("ids_dfc", new CCameraCalibrationDlg(groupArea_, context, kDarkFieldKind));
-        if (engineType == 12 || engineType == 14)
+        if (engineType == kDeviceEngineSam || engineType == kDeviceEngineHis)
             addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
     }
     if (blackLevel) {

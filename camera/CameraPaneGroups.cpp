@@ -16,6 +16,7 @@
 #include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -237,9 +238,8 @@ namespace {
 constexpr uint32_t kNetParaFocusState = 28;
 constexpr int32_t kHisFocusState = 36;
 // Family bits of engine devices with a focus state: the three kinds of focus group, and each group's own.
-constexpr uint32_t kFamilyFocusStates = 0x40 | 0x80 | 0x200;
-constexpr uint32_t kFamilyZoomFocusState = 0x82;
-constexpr uint32_t kFamilyAutoFocusState = 0x42;
+constexpr uint32_t kFamilyZoomFocusState = kFamilyZoomFocus | kFamilyHis;
+constexpr uint32_t kFamilyAutoFocusState = kFamilyAutoFocus | kFamilyHis;
 constexpr uint32_t kNetZoomFocusFlag = 0x8000;
 
 }  // namespace
@@ -258,7 +258,7 @@ bool CCameraPane::IsFocusGroupCollapsed() const {
 }
 
 void CCameraPane::RefreshFocusPosition() {
-    if (state_.kind != CameraEngine || !(state_.family & kFamilyFocusStates) || !state_.captureHandle) return;
+    if (state_.kind != CameraEngine || !(state_.family & kFamilyFocusGroups) || !state_.captureHandle) return;
     const int index = FirstFocusGroupIndex();
     if (index > 0 && IsGroupCollapsed(index)) return;
     int32_t value = 0;

@@ -3,6 +3,7 @@
 
 #include "camera/CameraState.h"
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void SyncFramehubAutoExposureState(bool autoExposure) {
 }
 
 void SyncWhiteBalanceState(const CameraState& state, int mode) {
-    const bool engine = state.kind == CameraEngine && (state.family & 0xB);
+    const bool engine = state.kind == CameraEngine && (state.family & kFamilyEngineDevices);
     const bool network = state.kind == CameraNetwork && (state.netInfo.flags & 0x800);
     if (engine || network) PostLiveAreaState(mode == 2, kLiveAreaWhiteBalance);
 }

@@ -11,6 +11,7 @@
 #include "camera/RoiDialogs.h"
 #include "camera/RunModeFlags.h"
 #include "camera/trigger/TriggerGroup.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "commands/CommandNames.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr uint32_t kRoiRunModeBits = kRunCapturingSeries | kRunTriggerModeChanged | kRunEngineStateHandled;
 constexpr uint32_t kRoiBusyBits = kRunCapturingSeries;
 // The engine family bits (his, sam) of the devices that take an ROI.
-constexpr uint32_t kRoiEngineFamilies = 0x2 | 0x8;
+constexpr uint32_t kRoiEngineFamilies = kFamilyHis | kFamilySam;
 constexpr int kRoiMenuMaxPresets = kCmdLastRoiPreset - kCmdFirstRoiPreset + 1;
 
 RoiGroupLink& TheRoiGroupLink() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 
 namespace {
@@ -31,9 +32,9 @@ void NetCaptureScale(const LiveAreaCamera& camera, const LiveVideoGeometry& g, i
 
 LiveAreaFamily LiveAreaFamilyOf(const LiveAreaCamera& camera) {
     if (camera.kind != CameraEngine) return LiveAreaFamily::Other;
-    if (camera.family & 0x1) return LiveAreaFamily::Fbs;
-    if (camera.family & 0x2) return LiveAreaFamily::His;
-    if (camera.family & 0x8) return LiveAreaFamily::Sam;
+    if (camera.family & kFamilyFbs) return LiveAreaFamily::Fbs;
+    if (camera.family & kFamilyHis) return LiveAreaFamily::His;
+    if (camera.family & kFamilySam) return LiveAreaFamily::Sam;
     return LiveAreaFamily::Other;
 }
 

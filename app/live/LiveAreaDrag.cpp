@@ -12,6 +12,7 @@
 #include "camera/RoiGroup.h"
 #include "camera/engine/EngineWhiteBalance.h"
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "view/ScopeView.h"
@@ -238,7 +239,7 @@ void CVideoFrame::SendLiveArea(int area, bool atRelease) {
             if (ApplyWbArea(camera, g, t, rect, atRelease)) {
                 // A his device of version 10 or later balances on the new area at once: show its gains.
                 CCameraPane* pane = LiveAreaPane();
-                if (camera.kind == CameraEngine && (camera.family & 0x10) && pane &&
+                if (camera.kind == CameraEngine && (camera.family & kFamilyHis10) && pane &&
                     pane->EngineWhiteBalanceGroup()) {
                     pane->EngineWhiteBalanceGroup()->ClearTicks();
                     pane->EngineWhiteBalanceGroup()->RefreshGains();

@@ -6,6 +6,7 @@
 #include "camera/CameraPane.h"
 #include "camera/LiveAreaState.h"
 #include "camera/RoiGroup.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "controls/WindowMessages.h"
 
 namespace {
@@ -13,7 +14,8 @@ namespace {
 // Whether the attached camera has the area: driver cameras 0, 1, 2 and 3, and 6 with a focus area;
 // engine devices 1 (fbs, his, sam), 0 (sam) and 2 (sam, his); network cameras 1 with device flag 0x800.
 bool LiveAreaAccepted(const CameraState& s, int area, bool focusArea) {
-    const bool fbs = (s.family & 0x1) != 0, his = (s.family & 0x2) != 0, sam = (s.family & 0x8) != 0;
+    const bool fbs = (s.family & kFamilyFbs) != 0, his = (s.family & kFamilyHis) != 0,
+               sam = (s.family & kFamilySam) != 0;
     switch (s.kind) {
         case CameraDriver:
             return (area >= kAreaAutoExposure && area <= kAreaBlackBalance) ||

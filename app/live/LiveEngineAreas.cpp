@@ -4,12 +4,13 @@
 #include "app/MainFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/engine/EngineWhiteBalance.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "capture/LiveAreaSend.h"
 
 void CVideoFrame::SyncEngineLiveAreas() {
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
     const uint32_t family = pane ? pane->State().family : 0;
-    if (!capture_ || !(family & 0xB)) return;
+    if (!capture_ || !(family & kFamilyEngineDevices)) return;
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
     const LiveRect video{0, 0, double(GetVideoWidth(g)), double(GetVideoHeight(g))};
     const LiveRect area = DefaultLiveArea(video);
@@ -18,12 +19,12 @@ void CVideoFrame::SyncEngineLiveAreas() {
     liveAreas_.rect[kAreaRoiSelection] = video;
     liveAreas_.shown[kAreaRoiSelection] = g.roiAreaAvailable;
     ApplyWbArea(camera, g, CameraTransform{}, area);
-    if (family & 0x8) {
+    if (family & kFamilySam) {
         liveAreas_.rect[kAreaAutoExposure] = area;
         ApplyAeArea(camera, g, CameraTransform{}, area);
     }
     // A his device of version 10 or later balances on the new rectangle at once: show its gains.
-    if ((family & 0x10) && pane->EngineWhiteBalanceGroup()) {
+    if ((family & kFamilyHis10) && pane->EngineWhiteBalanceGroup()) {
         pane->EngineWhiteBalanceGroup()->ClearTicks();
         pane->EngineWhiteBalanceGroup()->RefreshGains();
     }

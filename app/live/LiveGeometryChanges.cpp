@@ -6,6 +6,7 @@
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/Framehub.h"
@@ -88,7 +89,7 @@ void CVideoFrame::OnFlipChanged(bool horizontal) {
     SyncLiveAreasFromCamera();
     // The white-balance area of a his device stays where it was on the picture, mirrored on the sensor.
     CCameraPane* pane = GeometryCameraPane();
-    if (capture_ && source_.kind == 3 && pane && (pane->State().family & 0x2)) {
+    if (capture_ && source_.kind == CameraEngine && pane && (pane->State().family & kFamilyHis)) {
         const LiveVideoGeometry& g = TheLiveVideoGeometry();
         LiveRect& area = liveAreas_.rect[kAreaWhiteBalance];
         const double width = area.right - area.left, height = area.bottom - area.top;
@@ -104,9 +105,9 @@ void CVideoFrame::OnFlipChanged(bool horizontal) {
 }
 
 void CVideoFrame::SetActiveVideoCodec(int codec) {
-    if (!capture_ || (source_.kind != 2 && source_.kind != 3)) return;
+    if (!capture_ || (source_.kind != CameraNetwork && source_.kind != CameraEngine)) return;
     framehub_put_codec(capture_, codec);
-    if (source_.kind != 2) return;
+    if (source_.kind != CameraNetwork) return;
     // The network library may hand out another camera object for the new stream.
     camera_ = framehub_get_interface(capture_, nullptr);
     if (CCameraPane* pane = GeometryCameraPane())

@@ -20,6 +20,7 @@
 #include "camera/engine/EngineFamily.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
 #include "files/ImageDocument.h"
@@ -36,11 +37,7 @@ CVideoFrame* activeVideoFrame = nullptr;
 
 constexpr int kVideoFrontQueueDefault = 2;
 constexpr int kVideoBackQueueDefault = 2;
-// The engine family bits of the devices that take an ROI.
-constexpr uint32_t kEngineRoiHis = 0x2;
-constexpr uint32_t kEngineRoiSam = 0x8;
-// His devices of one vendor id choose among stream formats; the pane learns it by this family bit.
-constexpr uint32_t kEngineHisCodecs = 0x100;
+// His devices of one vendor id choose among stream formats.
 constexpr const char16_t* kEngineCodecVendor = u"vid_c91f";
 
 std::u16string VideoFileNamePart(const std::u16string& path) {
@@ -276,17 +273,17 @@ void CVideoFrame::PerformOpening() {
     const EngineFamilyProbe probe = source_.kind == CameraEngine && capture_
                                         ? ProbeEngineFamily(capture_, source_.family)
                                         : EngineFamilyProbe{};
-    const bool hisCodecs = source_.kind == CameraEngine && (probe.flags & kEngineRoiHis) &&
+    const bool hisCodecs = source_.kind == CameraEngine && (probe.flags & kFamilyHis) &&
                            source_.id.find(kEngineCodecVendor) != std::u16string::npos;
     const uint32_t family =
         (source_.kind == CameraDriver && source_.model
              ? DriverCameraFamily(reinterpret_cast<const ZenvoycamModelV2*>(source_.model)->flag)
              : probe.flags) |
-        (hisCodecs ? kEngineHisCodecs : 0);
+        (hisCodecs ? kFamilyHisCodecs : 0);
     // Engine devices of the sam family, and his devices of a known version, take an ROI.
     if (source_.kind == CameraEngine && capture_)
         TheLiveVideoGeometry().roiAreaAvailable =
-            (family & kEngineRoiSam) || ((family & kEngineRoiHis) && probe.hisVersion > 0);
+            (family & kFamilySam) || ((family & kFamilyHis) && probe.hisVersion > 0);
     // A his device's auto-focus zone grid, and the zone it focuses on now.
     engineZoneColumns_ = probe.zoneColumns;
     engineZoneRows_ = probe.zoneRows;

@@ -8,6 +8,7 @@
 
 #include "camera/ColorAdjustGroup.h"
 #include "camera/RunModeFlags.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
 
@@ -86,7 +87,7 @@ CCameraHSBUvcDlg::CCameraHSBUvcDlg(wxWindow* parent, const CameraGroupContext& c
 }
 
 bool CCameraHSBUvcDlg::EngineDevice() const {
-    return State().kind == CameraEngine && State().captureHandle && !(State().family & 0x1);
+    return State().kind == CameraEngine && State().captureHandle && !(State().family & kFamilyFbs);
 }
 
 IVideoProcAmp* CCameraHSBUvcDlg::Amplifier() const {
@@ -132,11 +133,11 @@ void CCameraHSBUvcDlg::UpdateControls() {
 void CCameraHSBUvcDlg::LoadFromDevice() {
     supported_ = {};
     auto* handle = static_cast<FramehubHandle>(State().captureHandle);
-    IVideoProcAmp* amp = (State().family & 0x10) ? nullptr : Amplifier();
+    IVideoProcAmp* amp = (State().family & kFamilyHis10) ? nullptr : Amplifier();
     for (int row = 0; row < kRowCount; ++row) {
         const EngineHsbRow& r = kEngineHsbRows[row];
         int32_t minimum = r.minimum, maximum = r.maximum, defaultValue = r.defaultValue, step = 0, flags = 0;
-        if (State().family & 0x10) {
+        if (State().family & kFamilyHis10) {
             const bool ranged = framehub_range_his(handle, r.his, &minimum, &maximum, &defaultValue) >= 0;
             if (!ranged) minimum = r.minimum, maximum = r.maximum, defaultValue = r.defaultValue;
             supported_[row] = row != kHue || (ranged && minimum < maximum);
@@ -260,7 +261,7 @@ void CCameraHSBUvcDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
 }
 
 void CCameraHSBUvcDlg::RefreshValues(bool) {
-    if (EngineDevice() && (State().family & 0x10)) ReadHis();
+    if (EngineDevice() && (State().family & kFamilyHis10)) ReadHis();
 }
 
 CCameraHSBFbsDlg::CCameraHSBFbsDlg(wxWindow* parent, const CameraGroupContext& context)
@@ -278,7 +279,7 @@ CCameraHSBFbsDlg::CCameraHSBFbsDlg(wxWindow* parent, const CameraGroupContext& c
 }
 
 bool CCameraHSBFbsDlg::Fbs() const {
-    return State().kind == CameraEngine && State().captureHandle && (State().family & 0x1);
+    return State().kind == CameraEngine && State().captureHandle && (State().family & kFamilyFbs);
 }
 
 void CCameraHSBFbsDlg::Show(int row, int32_t value) {

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "camera/CameraGroup.h"
+#include "capture/CaptureFamilyFlags.h"
 
 class IVideoProcAmp;
 class wxSlider;
@@ -33,7 +34,7 @@ class CCameraHSBUvcDlg : public CCameraBaseDlg {
   private:
     enum Row { kHue, kSaturation, kBrightness, kContrast, kGamma, kRowCount };
     bool EngineDevice() const;
-    bool His() const { return (State().family & 0x2) != 0; }
+    bool His() const { return (State().family & kFamilyHis) != 0; }
     bool Colour() const { return State().caps[CapColorMode] != 0; }
     IVideoProcAmp* Amplifier() const;
     void Show(int row, int32_t value);

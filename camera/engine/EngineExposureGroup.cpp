@@ -17,6 +17,7 @@
 #include "camera/LiveAreaState.h"
 #include "camera/RunModeFlags.h"
 #include "camera/engine/EngineExposureDialogs.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
@@ -89,20 +90,20 @@ void* CCameraExposureFbsHisSamDlg::Handle() const {
 }
 
 bool CCameraExposureFbsHisSamDlg::Fbs() const {
-    return Handle() && (State().family & 0x1);
+    return Handle() && (State().family & kFamilyFbs);
 }
 
 bool CCameraExposureFbsHisSamDlg::His() const {
-    return Handle() && !(State().family & 0x1) && (State().family & 0x2);
+    return Handle() && !(State().family & kFamilyFbs) && (State().family & kFamilyHis);
 }
 
 bool CCameraExposureFbsHisSamDlg::Sam() const {
-    return Handle() && !(State().family & 0x3) && (State().family & 0x8);
+    return Handle() && !(State().family & (kFamilyFbs | kFamilyHis)) && (State().family & kFamilySam);
 }
 
 // his devices of version 2 and later switch auto exposure by their property 19.
 bool CCameraExposureFbsHisSamDlg::HisAeProperty() const {
-    return His() && (State().family & 0x14);
+    return His() && (State().family & (kFamilyHisEarly | kFamilyHis10));
 }
 
 IVideoProcAmp* CCameraExposureFbsHisSamDlg::Amplifier() const {
@@ -261,7 +262,7 @@ void CCameraExposureFbsHisSamDlg::ShowExposure() {
     if (Sam()) {
         exposureButton_->SetLabel(FormatSamExposureText(exposure_, DecimalSeparator()));
     } else {
-        if (His() && (State().family & 0x20))
+        if (His() && (State().family & kFamilyHisAbove10))
             exposure_ = static_cast<uint32_t>(Get(17, static_cast<int32_t>(exposure_)));
         exposureButton_->SetLabel(wxString::Format("%dms", static_cast<int>(exposure_)));
     }
@@ -385,7 +386,7 @@ void CCameraExposureFbsHisSamDlg::OnDefaults(wxCommandEvent&) {
         Put(5, gainDefault_);
         return;
     }
-    if (State().family & 0x10) {
+    if (State().family & kFamilyHis10) {
         Put(19, aeDefault_);
         autoBox_->SetValue(aeDefault_ != 0);
         OnAutoExposure();
@@ -422,7 +423,7 @@ void CCameraExposureFbsHisSamDlg::OnGroupExpandChanged() {
 }
 
 void CCameraExposureFbsHisSamDlg::RefreshValues(bool) {
-    if (!His() || !(State().family & 0x10)) return;
+    if (!His() || !(State().family & kFamilyHis10)) return;
     const bool on = Get(19, 0) != 0;
     exposure_ = static_cast<uint32_t>(Get(17, static_cast<int32_t>(exposure_)));
     int32_t gain = static_cast<int32_t>(gain_);
@@ -441,7 +442,7 @@ void CCameraExposureFbsHisSamDlg::RefreshValues(bool) {
 }
 
 void CCameraExposureFbsHisSamDlg::OnExposureChanged() {
-    if (His() && (State().family & 0x20)) ShowExposure();
+    if (His() && (State().family & kFamilyHisAbove10)) ShowExposure();
 }
 
 void CCameraExposureFbsHisSamDlg::SetExposureAndGain(uint32_t exposure, uint32_t gain) {

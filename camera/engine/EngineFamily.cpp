@@ -4,34 +4,30 @@
 
 #include "camera/CameraAttach.h"
 #include "camera/readout/CodecGroup.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
-
-namespace {
-
-// The his devices the pane marked as offering a choice of stream formats.
-constexpr uint32_t kFamilyHisCodecs = 0x100;
-
-}  // namespace
 
 EngineFamilyProbe ProbeEngineFamily(FramehubHandle handle, int sourceFamily) {
     EngineFamilyProbe probe;
     if (sourceFamily == 1) {
-        probe.flags = 0x1;
+        probe.flags = kFamilyFbs;
     } else if (sourceFamily == 3) {
-        probe.flags = 0x8;
+        probe.flags = kFamilySam;
     } else if (sourceFamily == 2) {
         int32_t version = 0;
         if (framehub_get_his(handle, 20, &version) >= 0 && version > 0) probe.hisVersion = version;
         const int v = probe.hisVersion;
-        probe.flags = v >= 40 ? 0x32 : HisFamilyFlags(v);
+        probe.flags = v >= 40 ? kFamilyHisModern : HisFamilyFlags(v);
         int32_t minimum = 0, maximum = 0, defaultValue = 0, zone = 0;
         if (v >= 40 && framehub_range_his(handle, 35, &minimum, &maximum, &defaultValue) >= 0) {
             probe.zoneColumns = maximum & 0xFF;
             probe.zoneRows = (maximum >> 8) & 0xFF;
             if (probe.zoneColumns && probe.zoneRows) {
                 if (framehub_get_his(handle, 35, &zone) >= 0) probe.zoneIndex = zone;
-                probe.flags = v >= 80 ? 0x232 : v >= 60 ? 0xB2 : 0x72;
+                probe.flags = kFamilyHisModern | (v >= 80   ? kFamilyLens
+                                                  : v >= 60 ? kFamilyZoomFocus
+                                                            : kFamilyAutoFocus);
             }
         }
     }
@@ -51,13 +47,13 @@ void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& c
         return framehub_range_his(handle, property, &minimum, &maximum, &defaultValue) >= 0 &&
                maximum > minimum;
     };
-    if (!(family & 0x1) && (family & 0x10) && hisRange(50)) caps[CapSupportBps] = 1;
-    if (!(family & 0x3) && (family & 0x8)) {
+    if (!(family & kFamilyFbs) && (family & kFamilyHis10) && hisRange(50)) caps[CapSupportBps] = 1;
+    if (!(family & (kFamilyFbs | kFamilyHis)) && (family & kFamilySam)) {
         if (framehub_range_sam(handle, kSamLightSource, &minimum, &maximum, &defaultValue) >= 0)
             caps[CapSupportLightSource] = 1;
         // A sam device offers a codec choice when its capabilities name two stream formats or more.
         if (GetCaptureFourccList(handle).size() >= 2) caps[CapSupportCodec] = 1;
-    } else if (!(family & 0x1) && (family & 0x2)) {
+    } else if (!(family & kFamilyFbs) && (family & kFamilyHis)) {
         if (hisRange(kHisLightSource)) caps[CapSupportLightSource] = 1;
         if (family & kFamilyHisCodecs) caps[CapSupportCodec] = 1;
     }
@@ -65,6 +61,5 @@ void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& c
 
 uint32_t DriverCameraFamily(uint64_t modelFlags) {
     constexpr uint64_t kModelLensMount = 0x800000;
-    constexpr uint32_t kFamilyLens = 0x200;
     return modelFlags & kModelLensMount ? kFamilyLens : 0;
 }

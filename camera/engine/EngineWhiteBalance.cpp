@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "camera/LiveAreaState.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 
 namespace {
@@ -101,15 +102,15 @@ CCameraWBFbsHisBaseDlg::CCameraWBFbsHisBaseDlg(wxWindow* parent, const CameraGro
 }
 
 bool CCameraWBFbsHisBaseDlg::Fbs() const {
-    return Handle() && (State().family & 0x1);
+    return Handle() && (State().family & kFamilyFbs);
 }
 
 bool CCameraWBFbsHisBaseDlg::His() const {
-    return Handle() && !(State().family & 0x1) && (State().family & 0x2);
+    return Handle() && !(State().family & kFamilyFbs) && (State().family & kFamilyHis);
 }
 
 bool CCameraWBFbsHisBaseDlg::HisNew() const {
-    return His() && (State().family & 0x10) && template1607_;
+    return His() && (State().family & kFamilyHis10) && template1607_;
 }
 
 int32_t CCameraWBFbsHisBaseDlg::Get(int32_t property, int32_t fallback) const {
@@ -335,7 +336,7 @@ CCameraWBSamDlg::CCameraWBSamDlg(wxWindow* parent, const CameraGroupContext& con
 }
 
 bool CCameraWBSamDlg::Sam() const {
-    return Handle() && (State().family & 0x8);
+    return Handle() && (State().family & kFamilySam);
 }
 
 void CCameraWBSamDlg::InitControls() {

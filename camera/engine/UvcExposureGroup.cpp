@@ -12,6 +12,7 @@
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
 #include "camera/RunModeFlags.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/CameraControl.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/VideoProcAmp.h"
@@ -71,7 +72,7 @@ CCameraExposureUvcDlg::CCameraExposureUvcDlg(wxWindow* parent, const CameraGroup
 }
 
 bool CCameraExposureUvcDlg::EngineUvc() const {
-    return State().kind == CameraEngine && State().captureHandle && !(State().family & 0xB);
+    return State().kind == CameraEngine && State().captureHandle && !(State().family & kFamilyEngineDevices);
 }
 
 ICameraControl* CCameraExposureUvcDlg::ExposureControl() const {

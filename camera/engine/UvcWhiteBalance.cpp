@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "camera/RunModeFlags.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/VideoProcAmp.h"
 
@@ -53,7 +54,7 @@ CCameraWBUvcDlg::CCameraWBUvcDlg(wxWindow* parent, const CameraGroupContext& con
 }
 
 bool CCameraWBUvcDlg::EngineUvc() const {
-    return State().kind == CameraEngine && State().captureHandle && !(State().family & 0xB);
+    return State().kind == CameraEngine && State().captureHandle && !(State().family & kFamilyEngineDevices);
 }
 
 bool CCameraWBUvcDlg::NetUvc() const {

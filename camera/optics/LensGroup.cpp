@@ -17,6 +17,7 @@
 
 #include "camera/RunModeFlags.h"
 #include "camera/optics/FocusButtons.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -28,9 +29,7 @@ constexpr uint32_t kDefaultFocusStep = 5;
 LensNameLookup lensNames = nullptr;
 uint32_t lensFocusStep = kDefaultFocusStep;
 
-// Capture-engine devices and driver cameras whose family word carries the lens bit; network cameras with
-// the lens flag.
-constexpr uint32_t kFamilyLensBit = 0x200;
+// Network cameras with a lens carry this device flag.
 constexpr uint32_t kNetLensFlag = 0x10000;
 
 // The lens parameters of a network camera the group writes or polls besides the record.
@@ -235,8 +234,8 @@ void CCameraEflDlg::InitControls() {
 }
 
 bool CCameraEflDlg::Applies() const {
-    if (State().kind == CameraEngine) return State().captureHandle && (State().family & kFamilyLensBit);
-    if (State().kind == CameraDriver) return State().camera && (State().family & kFamilyLensBit);
+    if (State().kind == CameraEngine) return State().captureHandle && (State().family & kFamilyLens);
+    if (State().kind == CameraDriver) return State().camera && (State().family & kFamilyLens);
     return IsNetwork() && (State().netInfo.flags & kNetLensFlag);
 }
 

@@ -9,16 +9,13 @@
 
 #include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
 
 namespace {
 
 // Family bits of the engine's devices.
-constexpr uint32_t kFamilyFbs = 0x1;
-constexpr uint32_t kFamilyHis = 0x2;
-constexpr uint32_t kFamilySam = 0x8;
-constexpr uint32_t kFamilyHis10 = 0x10;
 // Run-mode bits after which the state is read again: the video restarted, a device dialog closed.
 // The his properties of denoise and (from version 10) sharpness.
 constexpr int32_t kHisDenoise = 5;
