@@ -9,6 +9,7 @@
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjDetach.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/ObjectLabels.h"
 #include "platform/lingo/Utf.h"
 
@@ -488,26 +489,26 @@ double Mobj::GetCalibrationScale() const {
 }
 
 void Mobj::AddNameRow(MobjPropertySet& set) const {
-    set.items.push_back({23, 0, 0, 0, 0, FormatTextPreview(name, false)});
+    set.items.push_back({kItemName, 0, 0, 0, 0, FormatTextPreview(name, false)});
 }
 
 void Mobj::AddLabelRow(MobjPropertySet& set) const {
-    set.items.push_back({17, int64_t(labelMix), GetKind(), GetMeasureType(), 0, {}});
+    set.items.push_back({kItemLabelItems, int64_t(labelMix), GetKind(), GetMeasureType(), 0, {}});
 }
 
 void Mobj::AddPenRows(MobjPropertySet& set, ColorRef defaultColour) const {
-    set.items.push_back({1, logpen.widthX, 0, 8, 0, {}});
-    set.items.push_back({2, logpen.colour, 0, 0, defaultColour, {}});
-    set.items.push_back({3, logpen.style, 0, 4, 0, {}});
+    set.items.push_back({kItemPenWidth, logpen.widthX, 0, 8, 0, {}});
+    set.items.push_back({kItemPenColour, logpen.colour, 0, 0, defaultColour, {}});
+    set.items.push_back({kItemPenStyle, logpen.style, 0, 4, 0, {}});
 }
 
 void Mobj::AddBrushRows(MobjPropertySet& set, ColorRef defaultColour) const {
-    set.items.push_back({4, bBrush, 0, 1, 0, {}});
-    set.items.push_back({5, logbrush.colour, 0, 0, defaultColour, {}});
+    set.items.push_back({kItemFill, bBrush, 0, 1, 0, {}});
+    set.items.push_back({kItemBrushColour, logbrush.colour, 0, 0, defaultColour, {}});
 }
 
 bool Mobj::SetLabelItems(const MobjEdit& edit) {
-    if (edit.kind != 17) return false;
+    if (edit.kind != kItemLabelItems) return false;
     if (edit.mix != labelMix || edit.labelItems != labelItems) {
         labelMix = edit.mix;
         labelItems = edit.labelItems;
@@ -518,7 +519,7 @@ bool Mobj::SetLabelItems(const MobjEdit& edit) {
 }
 
 bool Mobj::SetLabelPosition(const MobjEdit& edit) {
-    if (edit.kind != 28) return false;
+    if (edit.kind != kItemLabelPosition) return false;
     if (uint8_t(edit.value) != labelpos) {
         labelpos = uint8_t(edit.value);
         NotifyChanged();
@@ -528,12 +529,14 @@ bool Mobj::SetLabelPosition(const MobjEdit& edit) {
 }
 
 bool Mobj::SetPenValue(const MobjEdit& edit) {
-    int64_t before = edit.kind == 1 ? logpen.widthX : edit.kind == 2 ? logpen.colour : logpen.style;
+    int64_t before = edit.kind == kItemPenWidth    ? logpen.widthX
+                     : edit.kind == kItemPenColour ? logpen.colour
+                                                   : logpen.style;
     if (edit.kind < 1 || edit.kind > 3) return false;
     if (edit.value != before) {
-        if (edit.kind == 1) logpen.widthX = int32_t(edit.value);
-        if (edit.kind == 2) logpen.colour = ColorRef(edit.value);
-        if (edit.kind == 3) logpen.style = uint32_t(edit.value);
+        if (edit.kind == kItemPenWidth) logpen.widthX = int32_t(edit.value);
+        if (edit.kind == kItemPenColour) logpen.colour = ColorRef(edit.value);
+        if (edit.kind == kItemPenStyle) logpen.style = uint32_t(edit.value);
         NotifyChanged();
         PostMeasureEvent(13);
     }
@@ -541,7 +544,7 @@ bool Mobj::SetPenValue(const MobjEdit& edit) {
 }
 
 bool Mobj::SetBrushValue(const MobjEdit& edit) {
-    if (edit.kind == 4) {
+    if (edit.kind == kItemFill) {
         if ((edit.value != 0) != (bBrush != 0)) {
             bBrush = edit.value != 0 ? 1 : 0;
             NotifyChanged();
@@ -549,7 +552,7 @@ bool Mobj::SetBrushValue(const MobjEdit& edit) {
         }
         return true;
     }
-    if (edit.kind == 5) {
+    if (edit.kind == kItemBrushColour) {
         if (ColorRef(edit.value) != logbrush.colour) {
             logbrush.colour = ColorRef(edit.value);
             NotifyChanged();

@@ -16,6 +16,7 @@
 #include "measure/objects/IntensityCells.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/ObjectLabels.h"
 #include "measure/objects/ObjectPairs.h"
 #include "measure/objects/SegmentExport.h"
@@ -37,37 +38,41 @@ wxString LingoText(const char* key) {
 }
 
 bool IsIntegerKind(int kind) {
-    return kind == 0 || kind == 1 || kind == 13 || kind == 18 || kind == 27;
+    return kind == kItemMarkerSize || kind == kItemPenWidth || kind == kItemAuxPenWidth ||
+           kind == kItemFontSize || kind == kItemPenWidthPercent;
 }
 bool IsColourKind(int kind) {
-    return kind == 2 || kind == 5 || kind == 9 || kind == 14 || kind == 20 || kind == 38;
+    return kind == kItemPenColour || kind == kItemBrushColour || kind == kItemTextColour ||
+           kind == kItemAuxPenColour || kind == kItemLabelBackColour || kind == kItemLabelColour;
 }
 bool IsStyleKind(int kind) {
-    return kind == 3 || kind == 15 || kind == 6 || kind == 7 || kind == 24 || kind == 25;
+    return kind == kItemPenStyle || kind == kItemAuxPenStyle || kind == kItemStartArrow ||
+           kind == kItemEndArrow || kind == kItemArrowhead || kind == kItemArrowheadStyle;
 }
 bool IsListKind(int kind) {
-    return kind == 10 || kind == 22 || kind == 26 || kind == 32;
+    return kind == kItemTextAlign || kind == kItemFontWeight || kind == kItemRotation ||
+           kind == kItemEndStyle;
 }
 bool IsTextKind(int kind) {
-    return kind == 16 || kind == 19 || kind == 23;
+    return kind == kItemText || kind == kItemSheet || kind == kItemName;
 }
 
 wxPGChoices ListChoices(int kind) {
     wxPGChoices choices;
     auto add = [&](const wxString& text) { choices.Add(text, int(choices.GetCount())); };
-    if (kind == 10)
+    if (kind == kItemTextAlign)
         for (const char* key : {"ids_textleft", "ids_toolbarcenter", "ids_textright"})
             add(LingoText(key));
-    if (kind == 22)
+    if (kind == kItemFontWeight)
         for (const char* key : {"ids_fontweightnormal", "ids_fontweightbold", "ids_fontweightheavy"})
             add(LingoText(key));
-    if (kind == 26)
+    if (kind == kItemRotation)
         for (int degrees : {0, 90, 180, 270})
             add(wxString::Format("%d", degrees) + LingoText("ids_anglesym1"));
-    if (kind == 32)
+    if (kind == kItemEndStyle)
         for (const char* key : {"ids_no", "ids_yes", "ids_half"})
             add(LingoText(key));
-    if (kind == 28)
+    if (kind == kItemLabelPosition)
         for (const char* key : {"ids_default", "ids_sheet7"})
             add(LingoText(key));
     return choices;
@@ -360,28 +365,29 @@ void CPropertyList::BuildAppearance(const MobjPropertySet& set) {
             property = new wxIntProperty(caption, name, long(item.value));
         } else if (IsColourKind(kind)) {
             property = new wxColourProperty(caption, name, ColourFromRef(ColorRef(item.value)));
-        } else if (kind == 3 || kind == 15) {
+        } else if (kind == kItemPenStyle || kind == kItemAuxPenStyle) {
             property = new CPropLineStyle(caption, name, int(std::clamp<int64_t>(item.value, 0, 4)));
-        } else if (kind == 6 || kind == 7 || kind == 24 || kind == 25) {
-            const int variant = kind == 24 ? 1 : kind == 25 ? 2 : 0;
+        } else if (kind == kItemStartArrow || kind == kItemEndArrow || kind == kItemArrowhead ||
+                   kind == kItemArrowheadStyle) {
+            const int variant = kind == kItemArrowhead ? 1 : kind == kItemArrowheadStyle ? 2 : 0;
             property = new CPropLineArrow(variant, caption, name, int(item.value));
-        } else if (kind == 8) {
+        } else if (kind == kItemFont) {
             property = new wxFontProperty(caption, name, FontOfChoice(item.font.value_or(FontChoice{})));
-        } else if (IsListKind(kind) || kind == 28) {
+        } else if (IsListKind(kind) || kind == kItemLabelPosition) {
             wxPGChoices choices = ListChoices(kind);
             property = new wxEnumProperty(caption, name, choices, 0);
-        } else if (kind == 23) {
+        } else if (kind == kItemName) {
             property = new CPropEditDlg(caption, name, wxString::FromUTF8(item.text), [this] { EditName(); });
-        } else if (kind == 16 || kind == 19) {
+        } else if (kind == kItemText || kind == kItemSheet) {
             property =
                 new CPropEditDlg(caption, name, wxString::FromUTF8(item.text), [this] { EditInDialog(); });
-        } else if (kind == 17 && GroupShown()) {
+        } else if (kind == kItemLabelItems && GroupShown()) {
             // A group's label shows its name; the script columns of its compound type are not offered.
             auto* label = new CPropLabel(caption, name);
             label->AddOption(lingo_string_utf8(LabelCaptionKey(kLabelName)), false, kGroupNameKey, -1);
             label->Finish();
             property = label;
-        } else if (kind == 17) {
+        } else if (kind == kItemLabelItems) {
             auto* label = new CPropLabel(caption, name);
             for (int quantity : GetLabelQuantities(int(item.low)))
                 label->AddOption(lingo_string_utf8(LabelCaptionKey(quantity)), false, std::string(),
@@ -398,8 +404,8 @@ void CPropertyList::BuildAppearance(const MobjPropertySet& set) {
         AppendIn(groups_[kGroupAppearance], property);
         if (IsIntegerKind(kind)) property->SetEditor(wxPGEditor_SpinCtrl);
         // The label item is ticked in its check-box combo (or its own check boxes).
-        if (kind == 17) property->SetEditor(LabelCheckComboEditor());
-        if (kind != 8 && kind != 17 && !IsTextKind(kind))
+        if (kind == kItemLabelItems) property->SetEditor(LabelCheckComboEditor());
+        if (kind != kItemFont && kind != kItemLabelItems && !IsTextKind(kind))
             property->SetAttribute(wxPG_BOOL_USE_CHECKBOX, true);
         ShowItemValue(property, item);
     }
@@ -445,17 +451,17 @@ void CPropertyList::ShowItemValue(wxPGProperty* property, const MobjPropertySet:
         wxVariant value;
         value << ColourFromRef(ColorRef(item.value));
         SetPropertyValue(property, value);
-    } else if (kind == 8) {
+    } else if (kind == kItemFont) {
         wxVariant value;
         value << FontOfChoice(item.font.value_or(FontChoice{}));
         SetPropertyValue(property, value);
     } else if (IsListKind(kind)) {
         SetPropertyValue(property, long(ClampToItem(item.value, item)));
-    } else if (kind == 28) {
+    } else if (kind == kItemLabelPosition) {
         SetPropertyValue(property, long(std::min<int64_t>(item.value & 0xFF, 1)));
     } else if (IsTextKind(kind)) {
         SetPropertyValue(property, wxString::FromUTF8(item.text));
-    } else if (kind == 17) {
+    } else if (kind == kItemLabelItems) {
         auto* label = dynamic_cast<CPropLabel*>(property);
         if (label && object_)
             SetPropertyValue(property, LabelTicks(*label, uint64_t(item.value), object_->labelItems));
@@ -527,7 +533,7 @@ bool CPropertyList::RunSegmentCommand(size_t index, wxPGProperty* property) {
 }
 
 void CPropertyList::ApplyStyle(MobjPropertySet::Item& kept, const MobjEdit& edit) {
-    kept.value = edit.kind == 17 ? int64_t(edit.mix) : edit.value;
+    kept.value = edit.kind == kItemLabelItems ? int64_t(edit.mix) : edit.value;
     object_->SetStyleValue(edit);
 }
 
@@ -574,7 +580,7 @@ bool CPropertyList::ApplyAppearanceItem(size_t index, wxPGProperty* property) {
     } else if (IsColourKind(kind)) {
         edit.value = RefOfGridColour(property->GetValue());
         if (edit.value != kept.value) ApplyStyle(kept, edit);
-    } else if (kind == 8) {
+    } else if (kind == kItemFont) {
         wxFont font;
         font << property->GetValue();
         edit.font = ChoiceOfFont(font);
@@ -582,10 +588,10 @@ bool CPropertyList::ApplyAppearanceItem(size_t index, wxPGProperty* property) {
             kept.font = edit.font;
             object_->SetStyleValue(edit);
         }
-    } else if (kind == 28) {
+    } else if (kind == kItemLabelPosition) {
         edit.value = (kept.value & ~int64_t(0xFF)) | (property->GetValue().GetLong() & 0xFF);
         if (edit.value != kept.value) ApplyStyle(kept, edit);
-    } else if (kind == 17) {
+    } else if (kind == kItemLabelItems) {
         auto* label = dynamic_cast<CPropLabel*>(property);
         if (!label) return false;
         label->TakeTicksFromValue();

@@ -12,6 +12,7 @@
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjLayer.h"
 #include "measure/objects/MobjLua.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/MobjStyleDefaults.h"
 #include "measure/objects/shapes/Poly.h"
@@ -603,11 +604,11 @@ bool Angle::FillResultRows(MobjPropertySet& set, bool) {
     if (set.request & MobjPropertySet::kAppearance) {
         AddNameRow(set);
         AddLabelRow(set);
-        set.items.push_back({38, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
+        set.items.push_back({kItemLabelColour, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
         AddPenRows(set,
                    GetStyleDefaults(fourPoint ? StylePrefix::Angle4P : StylePrefix::Angle).logpen.colour);
-        if (fourPoint) set.items.push_back({25, arrow, 0, 2, 0, {}});
-        set.items.push_back({35, angleFlags & 1, 0, 1, 0, {}});
+        if (fourPoint) set.items.push_back({kItemArrowheadStyle, arrow, 0, 2, 0, {}});
+        set.items.push_back({kItemMarker, angleFlags & 1, 0, 1, 0, {}});
     }
     if (set.request & MobjPropertySet::kMeasuredValues) {
         AddAngleRows(set);

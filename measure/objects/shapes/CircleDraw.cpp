@@ -11,6 +11,7 @@
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjLua.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/shapes/Circle.h"
 #include "platform/lingo/Lingo.h"
 
@@ -498,14 +499,16 @@ bool Circle::FillResultRows(MobjPropertySet& set, bool) {
     if (set.request & MobjPropertySet::kAppearance) {
         AddNameRow(set);
         AddLabelRow(set);
-        set.items.push_back({38, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
+        set.items.push_back({kItemLabelColour, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
         const MobjStyleDefaults& d = GetStyleDefaults(StyleFamily());
-        if (subtype <= kCircleThreePoint) set.items.push_back({28, labelpos, 0, 0, 0, {}});
+        if (subtype <= kCircleThreePoint) set.items.push_back({kItemLabelPosition, labelpos, 0, 0, 0, {}});
         AddPenRows(set, d.logpen.colour);
         if (subtype != kCircleArc && subtype != kCircleHollowness) AddBrushRows(set, d.logbrush.colour);
         if (subtype <= kCircleThreePoint) {
-            set.items.push_back({29, (circleFlags & kCircleDiameterLine) ? 1 : 0, 0, 1, 0, {}});
-            set.items.push_back({30, (circleFlags & kCircleCentreCross) ? 1 : 0, 0, 1, 0, {}});
+            set.items.push_back(
+                {kItemDiameterLine, (circleFlags & kCircleDiameterLine) ? 1 : 0, 0, 1, 0, {}});
+            set.items.push_back(
+                {kItemCircleCentreCross, (circleFlags & kCircleCentreCross) ? 1 : 0, 0, 1, 0, {}});
         }
     }
     if (set.request & MobjPropertySet::kMeasuredValues) {

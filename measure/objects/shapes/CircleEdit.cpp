@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "measure/objects/Geometry.h"
+
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/shapes/Circle.h"
 
 namespace {
@@ -438,7 +440,7 @@ bool Circle::SetStyleValue(const MobjEdit& edit) {
         PostMeasureEvent(13);
         return true;
     };
-    if (edit.kind == 38) return change(labelColor, ColorRef(edit.value));
+    if (edit.kind == kItemLabelColour) return change(labelColor, ColorRef(edit.value));
     switch (edit.kind) {
         case 1:
             return change(logpen.widthX, int32_t(std::clamp<int64_t>(edit.value, 0, 8)));
@@ -456,14 +458,14 @@ bool Circle::SetStyleValue(const MobjEdit& edit) {
         if (changed && annulus) OnEdited(false, true);
         return true;
     };
-    if (edit.kind == 4) return fillChange(bBrush, uint32_t(edit.value != 0));
-    if (edit.kind == 5) return fillChange(logbrush.colour, ColorRef(edit.value));
+    if (edit.kind == kItemFill) return fillChange(bBrush, uint32_t(edit.value != 0));
+    if (edit.kind == kItemBrushColour) return fillChange(logbrush.colour, ColorRef(edit.value));
     if (subtype > kCircleThreePoint) return false;
     auto flag = [&](uint32_t bit) {
         return change(circleFlags, edit.value ? circleFlags | bit : circleFlags & ~bit);
     };
-    if (edit.kind == 28) return change(labelpos, uint8_t(edit.value != 0));
-    if (edit.kind == 29) return flag(kCircleDiameterLine);
-    if (edit.kind == 30) return flag(kCircleCentreCross);
+    if (edit.kind == kItemLabelPosition) return change(labelpos, uint8_t(edit.value != 0));
+    if (edit.kind == kItemDiameterLine) return flag(kCircleDiameterLine);
+    if (edit.kind == kItemCircleCentreCross) return flag(kCircleCentreCross);
     return false;
 }

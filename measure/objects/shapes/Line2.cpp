@@ -9,6 +9,7 @@
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjLua.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/MobjStyleDefaults.h"
 #include "measure/settings/MeasureTypes.h"
@@ -536,7 +537,7 @@ bool Line2::FillResultRows(MobjPropertySet& set, bool) {
     if (set.request & MobjPropertySet::kAppearance) {
         AddNameRow(set);
         AddLabelRow(set);
-        set.items.push_back({38, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
+        set.items.push_back({kItemLabelColour, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
         StylePrefix colours = kLine2Variants[std::min<uint32_t>(variant, 8)].aux;
         if (variant == kLine2VerticalAny) colours = StylePrefix::ParallelAny;
         if (variant == kLine2Parallel3) {
@@ -546,12 +547,12 @@ bool Line2::FillResultRows(MobjPropertySet& set, bool) {
         } else {
             const MobjStyleDefaults& d = GetStyleDefaults(colours);
             AddPenRows(set, d.logpen.colour);
-            set.items.push_back({12, auxOn ? 1 : 0, 0, 1, 0, {}});
-            set.items.push_back({13, auxPen.widthX, 0, 8, 0, {}});
-            set.items.push_back({14, auxPen.colour, 0, 0, d.auxiliaryPen.colour, {}});
-            set.items.push_back({15, auxPen.style, 0, 4, 0, {}});
+            set.items.push_back({kItemAuxLines, auxOn ? 1 : 0, 0, 1, 0, {}});
+            set.items.push_back({kItemAuxPenWidth, auxPen.widthX, 0, 8, 0, {}});
+            set.items.push_back({kItemAuxPenColour, auxPen.colour, 0, 0, d.auxiliaryPen.colour, {}});
+            set.items.push_back({kItemAuxPenStyle, auxPen.style, 0, 4, 0, {}});
             if (variant == kLine2ParallelAny)
-                set.items.push_back({34, (options & kLine2Cumulative) ? 1 : 0, 0, 1, 0, {}});
+                set.items.push_back({kItemCumulative, (options & kLine2Cumulative) ? 1 : 0, 0, 1, 0, {}});
         }
     }
     if (set.request & MobjPropertySet::kMeasuredValues) {
@@ -631,7 +632,8 @@ bool Line2::FillResultRows(MobjPropertySet& set, bool) {
 }
 
 bool Line2::SetStyleValue(const MobjEdit& edit) {
-    if (edit.kind == 28 && variant != kLine2Parallel2 && variant != kLine2Parallel4 && !IsList())
+    if (edit.kind == kItemLabelPosition && variant != kLine2Parallel2 && variant != kLine2Parallel4 &&
+        !IsList())
         return false;
     if (SetLabelItems(edit) || SetLabelPosition(edit) || SetPenValue(edit)) return true;
     auto change = [&](auto& field, auto value, int event) {

@@ -7,6 +7,7 @@
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/MobjStyleDefaults.h"
 #include "measure/objects/ObjectCoordinates.h"
@@ -163,9 +164,10 @@ bool Point::FillResultRows(MobjPropertySet& set, bool) {
     if (set.request & MobjPropertySet::kAppearance) {
         AddNameRow(set);
         AddLabelRow(set);
-        set.items.push_back({38, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
-        set.items.push_back({0, markerSize, 2, 16, 0, {}});
-        set.items.push_back({2, logpen.colour, 0, 0, GetStyleDefaults(StylePrefix::Point).logpen.colour, {}});
+        set.items.push_back({kItemLabelColour, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
+        set.items.push_back({kItemMarkerSize, markerSize, 2, 16, 0, {}});
+        set.items.push_back(
+            {kItemPenColour, logpen.colour, 0, 0, GetStyleDefaults(StylePrefix::Point).logpen.colour, {}});
     }
     if (set.request & MobjPropertySet::kMeasuredValues)
         AddPointRow(set, lingo_string_utf8("ids_position"), At());

@@ -10,6 +10,7 @@
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/MobjLayer.h"
 #include "measure/objects/MobjLua.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/ObjectLabels.h"
 #include "measure/objects/shapes/Poly.h"
 #include "platform/lingo/Lingo.h"
@@ -284,14 +285,15 @@ bool Poly::FillResultRows(MobjPropertySet& set, bool) {
     if (set.request & MobjPropertySet::kAppearance) {
         AddNameRow(set);
         AddLabelRow(set);
-        set.items.push_back({38, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
+        set.items.push_back({kItemLabelColour, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
         AddPenRows(set, logpen.colour);
         if (kind == kPolyRect3P || kind == kPolyEllipse || kind == kPolyPolygon)
             AddBrushRows(set, logbrush.colour);
         if (kind == kPolyPolygon || kind == kPolyCurve || kind == kPolyFreeCurve)
-            set.items.push_back({31, (polyFlags & kPolyConnectionPoints) ? 1 : 0, 0, 1, 0, {}});
+            set.items.push_back(
+                {kItemConnectionPoints, (polyFlags & kPolyConnectionPoints) ? 1 : 0, 0, 1, 0, {}});
         if (kind == kPolyRect3P || kind == kPolyEllipse)
-            set.items.push_back({36, (polyFlags & kPolyCentreCross) ? 1 : 0, 0, 1, 0, {}});
+            set.items.push_back({kItemCentreCross, (polyFlags & kPolyCentreCross) ? 1 : 0, 0, 1, 0, {}});
     }
     if (set.request & MobjPropertySet::kMeasuredValues) {
         switch (kind) {

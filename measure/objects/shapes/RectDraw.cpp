@@ -7,6 +7,7 @@
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/shapes/Rect.h"
 #include "platform/lingo/Lingo.h"
 
@@ -243,27 +244,28 @@ bool Rect::FillResultRows(MobjPropertySet& set, bool) {
         AddNameRow(set);
         if (variant != kRectArrow) {
             AddLabelRow(set);
-            set.items.push_back({38, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
+            set.items.push_back({kItemLabelColour, labelColor, 0, 0, GetMeasureSettings().labelColour, {}});
         }
         const MobjStyleDefaults& d = GetStyleDefaults(StyleFamily());
         if (variant == kRectRectangle || variant == kRectEllipse) {
             AddPenRows(set, d.logpen.colour);
             AddBrushRows(set, d.logbrush.colour);
-            set.items.push_back({36, (extraFlags & kRectCentreCross) ? 1 : 0, 0, 1, 0, {}});
+            set.items.push_back({kItemCentreCross, (extraFlags & kRectCentreCross) ? 1 : 0, 0, 1, 0, {}});
         } else if (IsLine()) {
-            set.items.push_back({28, labelpos, 0, 0, 0, {}});
+            set.items.push_back({kItemLabelPosition, labelpos, 0, 0, 0, {}});
             AddPenRows(set, d.logpen.colour);
-            set.items.push_back({6, startArrow, 0, 5, 0, {}});
-            set.items.push_back({7, endArrow, 0, 5, 0, {}});
-            set.items.push_back({33, (extraFlags & kRectMidpointMarker) ? 1 : 0, 0, 1, 0, {}});
-            set.items.push_back({12, (extraFlags & kRectAuxiliaryLines) ? 1 : 0, 0, 1, 0, {}});
+            set.items.push_back({kItemStartArrow, startArrow, 0, 5, 0, {}});
+            set.items.push_back({kItemEndArrow, endArrow, 0, 5, 0, {}});
+            set.items.push_back(
+                {kItemMidpointMarker, (extraFlags & kRectMidpointMarker) ? 1 : 0, 0, 1, 0, {}});
+            set.items.push_back({kItemAuxLines, (extraFlags & kRectAuxiliaryLines) ? 1 : 0, 0, 1, 0, {}});
         } else if (variant == kRectArrow) {
-            set.items.push_back({1, logpen.widthX, 0, 8, 0, {}});
-            set.items.push_back({2, logpen.colour, 0, 0, d.logpen.colour, {}});
-            set.items.push_back({24, endArrow, 0, 1, 0, {}});
+            set.items.push_back({kItemPenWidth, logpen.widthX, 0, 8, 0, {}});
+            set.items.push_back({kItemPenColour, logpen.colour, 0, 0, d.logpen.colour, {}});
+            set.items.push_back({kItemArrowhead, endArrow, 0, 1, 0, {}});
         } else if (IsThreePoint()) {
             AddPenRows(set, d.logpen.colour);
-            set.items.push_back({25, endArrow, 0, 2, 0, {}});
+            set.items.push_back({kItemArrowheadStyle, endArrow, 0, 2, 0, {}});
         }
     }
     if (set.request & MobjPropertySet::kMeasuredValues) {
@@ -319,31 +321,34 @@ bool Rect::SetStyleValue(const MobjEdit& edit) {
         }
         return std::nullopt;
     };
-    if (edit.kind == 38) return change(labelColor, ColorRef(edit.value));
+    if (edit.kind == kItemLabelColour) return change(labelColor, ColorRef(edit.value));
     if (variant == kRectRectangle || variant == kRectEllipse) {
         if (auto done = penItem()) return *done;
-        if (edit.kind == 4) return change(bBrush, uint32_t(edit.value != 0));
-        if (edit.kind == 5) return change(logbrush.colour, ColorRef(edit.value));
-        if (edit.kind == 36) return flag(kRectCentreCross);
+        if (edit.kind == kItemFill) return change(bBrush, uint32_t(edit.value != 0));
+        if (edit.kind == kItemBrushColour) return change(logbrush.colour, ColorRef(edit.value));
+        if (edit.kind == kItemCentreCross) return flag(kRectCentreCross);
         return false;
     }
     if (IsLine()) {
         if (auto done = penItem()) return *done;
-        if (edit.kind == 28) return change(labelpos, uint8_t(edit.value));
-        if (edit.kind == 33) return flag(kRectMidpointMarker);
-        if (edit.kind == 12) return flag(kRectAuxiliaryLines);
-        if (edit.kind == 6) return change(startArrow, int32_t(std::clamp<int64_t>(edit.value, 0, 5)));
-        if (edit.kind == 7) return change(endArrow, int32_t(std::clamp<int64_t>(edit.value, 0, 5)));
+        if (edit.kind == kItemLabelPosition) return change(labelpos, uint8_t(edit.value));
+        if (edit.kind == kItemMidpointMarker) return flag(kRectMidpointMarker);
+        if (edit.kind == kItemAuxLines) return flag(kRectAuxiliaryLines);
+        if (edit.kind == kItemStartArrow)
+            return change(startArrow, int32_t(std::clamp<int64_t>(edit.value, 0, 5)));
+        if (edit.kind == kItemEndArrow)
+            return change(endArrow, int32_t(std::clamp<int64_t>(edit.value, 0, 5)));
         return false;
     }
     if (variant == kRectArrow) {
         if (auto done = penItem()) return *done;
-        if (edit.kind == 24) return change(endArrow, int32_t(std::clamp<int64_t>(edit.value, 0, 1)));
+        if (edit.kind == kItemArrowhead)
+            return change(endArrow, int32_t(std::clamp<int64_t>(edit.value, 0, 1)));
         return false;
     }
     if (IsThreePoint()) {
         if (auto done = penItem()) return *done;
-        if (edit.kind == 25) {
+        if (edit.kind == kItemArrowheadStyle) {
             int32_t v = int32_t(std::clamp<int64_t>(edit.value, 0, 2));
             if (startArrow == v && endArrow == v) return true;
             startArrow = endArrow = v;

@@ -10,6 +10,7 @@
 #include "measure/objects/DisplayScale.h"
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/MobjRecord.h"
 #include "platform/lingo/Lingo.h"
 
@@ -390,19 +391,19 @@ void Scalebar::DrawD2D(wxGraphicsContext& gc, wxColour& brush, uint32_t) {
 
 bool Scalebar::FillResultRows(MobjPropertySet& set, bool) {
     if (set.request & MobjPropertySet::kAppearance) {
-        set.items.push_back({18, logpen.widthX, 25, 400, 0, {}});
-        set.items.push_back({2, logpen.colour, 0, 0, 0x0000FF, {}});
-        set.items.push_back({20, fontSize, 25, 400, 0, {}});
+        set.items.push_back({kItemFontSize, logpen.widthX, 25, 400, 0, {}});
+        set.items.push_back({kItemPenColour, logpen.colour, 0, 0, 0x0000FF, {}});
+        set.items.push_back({kItemLabelBackColour, fontSize, 25, 400, 0, {}});
         int weight = (barFlags & kScalebarBold) ? 1 : (barFlags & kScalebarHeavy) ? 2 : 0;
-        set.items.push_back({22, weight, 0, 2, 0, {}});
-        set.items.push_back({9, textColour, 0, 0, 0x0000FF, {}});
-        set.items.push_back({21, (barFlags & kScalebarTransparent) ? 1 : 0, 0, 1, 0, {}});
-        set.items.push_back({26, backColour, 0, 0, 0xFFFFFF, {}});
-        set.items.push_back({39, (barFlags & kScalebarMagnification) ? 1 : 0, 0, 1, 0, {}});
-        set.items.push_back({27, rotation, 0, 3, 0, {}});
+        set.items.push_back({kItemFontWeight, weight, 0, 2, 0, {}});
+        set.items.push_back({kItemTextColour, textColour, 0, 0, 0x0000FF, {}});
+        set.items.push_back({kItemLabelTransparent, (barFlags & kScalebarTransparent) ? 1 : 0, 0, 1, 0, {}});
+        set.items.push_back({kItemRotation, backColour, 0, 0, 0xFFFFFF, {}});
+        set.items.push_back({kItemMagnification, (barFlags & kScalebarMagnification) ? 1 : 0, 0, 1, 0, {}});
+        set.items.push_back({kItemPenWidthPercent, rotation, 0, 3, 0, {}});
         int ticks = (barFlags & kScalebarNoTicks) ? 0 : (barFlags & kScalebarTicksAbove) ? 2 : 1;
-        set.items.push_back({32, ticks, 0, 2, 0, {}});
-        set.items.push_back({19, 0, 0, 0, 0, FormatLengthText()});
+        set.items.push_back({kItemEndStyle, ticks, 0, 2, 0, {}});
+        set.items.push_back({kItemSheet, 0, 0, 0, 0, FormatLengthText()});
     }
     if (set.request & MobjPropertySet::kControlPoints)
         set.AddPoint(lingo_string_utf8("ids_sheet7"), Anchor());

@@ -10,6 +10,7 @@
 #include "measure/objects/DrawHelpers.h"
 #include "measure/objects/Geometry.h"
 #include "measure/objects/MeasureSettings.h"
+#include "measure/objects/MobjPropertyItem.h"
 #include "measure/objects/MobjRecord.h"
 #include "measure/objects/shapes/TextDialog.h"
 #include "platform/lingo/Lingo.h"
@@ -261,16 +262,16 @@ bool Text::GetCenter(DPoint& p) const {
 
 bool Text::FillResultRows(MobjPropertySet& set, bool) {
     if (set.request & MobjPropertySet::kAppearance) {
-        set.items.push_back({11, bPen, 0, 1, 0, lingo_string_utf8("ids_lframe")});
+        set.items.push_back({kItemLabelFrame, bPen, 0, 1, 0, lingo_string_utf8("ids_lframe")});
         AddPenRows(set, 0x800000);
         AddBrushRows(set, 0xC0C0C0);
         MobjPropertySet::Item fontItem{8, 0, 0, 0, 0, Utf16ToUtf8(font.Face())};
         fontItem.font = FontChoice{Utf16ToUtf8(font.Face()), std::abs(font.height), font.weight >= 700,
                                    font.italic != 0,         font.underline != 0,   font.strikeOut != 0};
         set.items.push_back(std::move(fontItem));
-        set.items.push_back({9, textColour, 0, 0, 0x0000FF, {}});
-        set.items.push_back({10, align, 0, 2, 0, {}});
-        set.items.push_back({16, 0, 0, 0, 0, FormatTextPreview(text, true)});
+        set.items.push_back({kItemTextColour, textColour, 0, 0, 0x0000FF, {}});
+        set.items.push_back({kItemTextAlign, align, 0, 2, 0, {}});
+        set.items.push_back({kItemText, 0, 0, 0, 0, FormatTextPreview(text, true)});
     }
     if (set.request & MobjPropertySet::kMeasuredValues) {
         double s = GetCalibrationScale();
