@@ -23,6 +23,7 @@
 #include "platform/pixwork/Pixwork.h"
 #include "records/ReportTemplates.h"
 #include "view/ScopeView.h"
+#include "view/SpawnProgram.h"
 #include "view/TemporaryImage.h"
 #include "view/ViewEnvironment.h"
 
@@ -371,7 +372,7 @@ void CThumbnailView::BrowseContainingFolder() {
 }
 
 void CThumbnailView::OpenContainingFolder() {
-    LaunchWithArgument("xdg-open", StripFolderOf(OnlySelectedFileView()->SourcePath()));
+    LaunchWithArgument(FolderOpenerProgram(), StripFolderOf(OnlySelectedFileView()->SourcePath()));
 }
 
 void CThumbnailView::OpenInExternalProgram() {
