@@ -11,6 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!address) return 0;
     if (address->host.empty() || address->port < 1 || address->port > 65535) std::abort();
     const auto again = ParseBroadcastAddress(BroadcastAddressText(*address));
-    if (!again || again->host != address->host || again->port != address->port) std::abort();
+    if (!again || again->scheme != address->scheme || again->host != address->host ||
+        again->port != address->port)
+        std::abort();
     return 0;
 }

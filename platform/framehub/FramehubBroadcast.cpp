@@ -38,13 +38,18 @@ class Broadcaster {
   public:
     ~Broadcaster() { Stop(); }
 
+    // A UDP or RTP address is opened here, so a refused one fails the start. An HTTP sender waits for its
+    // viewers on the writer thread.
     bool Start(const BroadcastAddress& address, int width, int height, std::function<void()> ended) {
-        if (!sender_.Open(address, width, height)) return false;
+        sender_.SetCancel(&cancel_);
+        address_ = address;
         width_ = width;
         height_ = height;
+        const bool served = address.scheme == BroadcastScheme::Http;
+        if (served ? !BroadcastPortFree(address) : !sender_.Open(address, width, height)) return false;
         ended_ = std::move(ended);
         running_.store(true);
-        thread_ = std::thread([this] { Run(); });
+        thread_ = std::thread([this, served] { Run(served); });
         return true;
     }
 
@@ -69,6 +74,7 @@ class Broadcaster {
             std::lock_guard lock(lock_);
             closing_ = true;
         }
+        cancel_.store(true);
         wake_.notify_one();
         if (thread_.joinable()) thread_.join();
     }
@@ -82,33 +88,50 @@ class Broadcaster {
         uint64_t micros = 0;
     };
 
-    void Run() {
-        uint64_t first = 0;
-        for (;;) {
-            Queued frame;
-            {
-                std::unique_lock lock(lock_);
-                wake_.wait(lock, [this] { return !queue_.empty() || closing_; });
-                if (closing_) break;
-                frame = std::move(queue_.front());
-                queue_.pop_front();
-            }
-            if (first == 0) first = frame.micros;
-            if (!sender_.Write(frame.pixels.data(), frame.stride, int64_t(frame.micros - first))) break;
+    // Served: each viewer gets a stream of its own, and when one leaves the next is awaited.
+    void Run(bool served) {
+        while (!served || sender_.Open(address_, width_, height_)) {
+            Send();
+            if (!served || cancel_.load()) break;
+            sender_.EndViewer();
         }
         sender_.Close();
         running_.store(false);
         if (ended_) ended_();
     }
 
+    // Until the broadcast stops or a frame cannot be sent.
+    void Send() {
+        uint64_t first = 0;
+        {
+            // Frames that waited for a viewer are stale.
+            std::lock_guard lock(lock_);
+            queue_.clear();
+        }
+        for (;;) {
+            Queued frame;
+            {
+                std::unique_lock lock(lock_);
+                wake_.wait(lock, [this] { return !queue_.empty() || closing_; });
+                if (closing_) return;
+                frame = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            if (first == 0) first = frame.micros;
+            if (!sender_.Write(frame.pixels.data(), frame.stride, int64_t(frame.micros - first))) return;
+        }
+    }
+
     VideoStreamSender sender_;
+    BroadcastAddress address_;
     int width_ = 0, height_ = 0;
     std::function<void()> ended_;
     std::thread thread_;
     std::mutex lock_;
     std::condition_variable wake_;
     std::deque<Queued> queue_;
-    bool closing_ = false;  // under lock_
+    bool closing_ = false;             // under lock_
+    std::atomic<bool> cancel_{false};  // closing_ for the sender's waits
     std::atomic<bool> running_{false};
 };
 
@@ -127,7 +150,7 @@ class BroadcastAddressDlg : public wxDialog {
     BroadcastAddressDlg(wxWindow* parent, const wxString& title, const std::string& address)
         : wxDialog(parent, wxID_ANY, title) {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(this, wxID_ANY, "Address (udp://host:port):"), 0,
+        column->Add(new wxStaticText(this, wxID_ANY, "Address (udp://, rtp:// or http://host:port):"), 0,
                     wxLEFT | wxTOP | wxRIGHT, 10);
         edit_ = new wxTextCtrl(this, wxID_ANY, wxString::FromUTF8(address), wxDefaultPosition,
                                wxSize(kBroadcastEditWidth, -1), 0, wxDefaultValidator, "address");
@@ -146,8 +169,11 @@ class BroadcastAddressDlg : public wxDialog {
         text.Trim(true).Trim(false);
         const auto parsed = ParseBroadcastAddress(text.utf8_string());
         if (!parsed) {
-            wxMessageBox("The address must read udp://host:port with a port from 1 to 65535.", GetTitle(),
-                         wxOK | wxICON_WARNING, this);
+            wxMessageBox(
+                "The address must read udp://host:port, rtp://host:port or http://host:port with a port from "
+                "1 to "
+                "65535.",
+                GetTitle(), wxOK | wxICON_WARNING, this);
             edit_->SetFocus();
             edit_->SelectAll();
             return;

@@ -1,4 +1,5 @@
-// VideoStreamSender - H.264 encoding and MPEG-TS sending over UDP through libavcodec and libavformat.
+// VideoStreamSender - H.264 encoding and MPEG-TS sending over UDP, RTP or HTTP through libavcodec and
+// libavformat.
 #include "platform/videofile/VideoStreamSender.h"
 
 extern "C" {
@@ -7,6 +8,10 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +27,32 @@ constexpr int kBroadcastReadTimeoutUs = 5000000;
 // A key frame every ten frames, so a receiver that joins late shows a picture soon.
 constexpr int kBroadcastKeyInterval = 10;
 constexpr int kBroadcastNominalRate = 25;
+
+// Each scheme's text, the muxer that packs the stream for it and the protocols its connection may use.
+struct SchemeForm {
+    BroadcastScheme scheme;
+    std::string_view prefix;
+    const char* muxer;
+    const char* protocols;
+};
+constexpr SchemeForm kSchemeForms[] = {
+    {BroadcastScheme::Udp, "udp://", "mpegts", "udp"},
+    {BroadcastScheme::Rtp, "rtp://", "rtp_mpegts", "rtp,udp"},
+    {BroadcastScheme::Http, "http://", "mpegts", "http,tcp"},
+};
+
+const SchemeForm& FormOf(BroadcastScheme scheme) {
+    for (const SchemeForm& form : kSchemeForms)
+        if (form.scheme == scheme) return form;
+    return kSchemeForms[0];
+}
+
+bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
 
 bool IsHostNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-';
@@ -50,12 +81,13 @@ std::string HostInUrl(const std::string& host) {
 }  // namespace
 
 std::optional<BroadcastAddress> ParseBroadcastAddress(const std::string& text) {
-    constexpr std::string_view scheme = "udp://";
-    if (text.size() <= scheme.size()) return std::nullopt;
-    for (size_t i = 0; i < scheme.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != scheme[i]) return std::nullopt;
-    const std::string rest = text.substr(scheme.size());
+    const SchemeForm* form = nullptr;
+    for (const SchemeForm& candidate : kSchemeForms)
+        if (StartsWithNoCase(text, candidate.prefix)) form = &candidate;
+    if (!form || text.size() <= form->prefix.size()) return std::nullopt;
+    const std::string rest = text.substr(form->prefix.size());
     BroadcastAddress address;
+    address.scheme = form->scheme;
     size_t portAt = 0;
     if (rest.front() == '[') {
         const size_t close = rest.find(']');
@@ -85,14 +117,41 @@ std::optional<BroadcastAddress> ParseBroadcastAddress(const std::string& text) {
 }
 
 std::string BroadcastAddressText(const BroadcastAddress& address) {
-    return "udp://" + HostInUrl(address.host) + ":" + std::to_string(address.port);
+    return std::string(FormOf(address.scheme).prefix) + HostInUrl(address.host) + ":" +
+           std::to_string(address.port);
 }
 
 std::string BroadcastReceiveUrl(const BroadcastAddress& address) {
+    // A viewer connects to an HTTP sender; nothing is bound here.
+    if (address.scheme == BroadcastScheme::Http) return BroadcastAddressText(address);
     // Without a local address FFmpeg would listen on every interface.
     const std::string local = IsMulticastIpv4(address.host) ? std::string() : "&localaddr=" + address.host;
     return BroadcastAddressText(address) + "?timeout=" + std::to_string(kBroadcastReadTimeoutUs) +
            "&overrun_nonfatal=1" + local;
+}
+
+bool BroadcastPortFree(const BroadcastAddress& address) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(address.host.c_str(), std::to_string(address.port).c_str(), &hints, &found) != 0)
+        return false;
+    bool free = false;
+    if (const int s = socket(found->ai_family, found->ai_socktype, 0); s >= 0) {
+        const int reuse = 1;
+        // The sender sets the same option, so a port in its closing wait still counts as free.
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        free = bind(s, found->ai_addr, found->ai_addrlen) == 0;
+        close(s);
+    }
+    freeaddrinfo(found);
+    return free;
+}
+
+int VideoStreamSender::Cancelled(void* sender) {
+    const std::atomic<bool>* cancel = static_cast<VideoStreamSender*>(sender)->cancel_;
+    return cancel && cancel->load();
 }
 
 VideoStreamSender::~VideoStreamSender() {
@@ -119,9 +178,14 @@ bool VideoStreamSender::Open(const BroadcastAddress& address, int width, int hei
     height_ = height & ~1;
     lastMillis_ = -1;
     if (width_ < 2 || height_ < 2) return false;
-    const std::string url = BroadcastAddressText(address) + "?pkt_size=" + std::to_string(kBroadcastDatagram);
-    if (avformat_alloc_output_context2(&format_, nullptr, "mpegts", url.c_str()) < 0 || !format_)
+    const SchemeForm& form = FormOf(address.scheme);
+    const bool http = address.scheme == BroadcastScheme::Http;
+    const std::string url =
+        BroadcastAddressText(address) + (http ? "" : "?pkt_size=" + std::to_string(kBroadcastDatagram));
+    if (avformat_alloc_output_context2(&format_, nullptr, form.muxer, url.c_str()) < 0 || !format_)
         return false;
+    // A viewer that stops reading must not hold a Close that was asked to give up.
+    format_->interrupt_callback = {&VideoStreamSender::Cancelled, this};
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     if (!codec) codec = avcodec_find_encoder(AV_CODEC_ID_H264);
     if (!codec) return Release(), false;
@@ -155,14 +219,46 @@ bool VideoStreamSender::Open(const BroadcastAddress& address, int width, int hei
     scaler_ = sws_getContext(width_, height_, AV_PIX_FMT_BGR24, width_, height_, codec_->pix_fmt, SWS_POINT,
                              nullptr, nullptr, nullptr);
     if (!scaler_) return Release(), false;
-    AVDictionary* ioOptions = nullptr;
-    av_dict_set(&ioOptions, "protocol_whitelist", "udp", 0);
-    const int io = avio_open2(&format_->pb, url.c_str(), AVIO_FLAG_WRITE, nullptr, &ioOptions);
-    av_dict_free(&ioOptions);
-    if (io < 0) return Release(), false;
+    if (http ? !AcceptViewer(url, form.protocols) : !Connect(url, form.protocols)) return Release(), false;
     format_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     if (avformat_write_header(format_, nullptr) < 0) return Release(), false;
     return true;
+}
+
+bool VideoStreamSender::Connect(const std::string& url, const char* protocols) {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", protocols, 0);
+    const int io =
+        avio_open2(&format_->pb, url.c_str(), AVIO_FLAG_WRITE, &format_->interrupt_callback, &options);
+    av_dict_free(&options);
+    return io >= 0;
+}
+
+bool VideoStreamSender::AcceptViewer(const std::string& url, const char* protocols) {
+    if (!server_) {
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", protocols, 0);
+        // Listening stays on between viewers, so one that connects meanwhile waits rather than being refused.
+        av_dict_set(&options, "listen", "2", 0);
+        const int io =
+            avio_open2(&server_, url.c_str(), AVIO_FLAG_WRITE, &format_->interrupt_callback, &options);
+        av_dict_free(&options);
+        if (io < 0) return false;
+    }
+    // A viewer whose request fails is dropped and the next awaited.
+    for (;;) {
+        AVIOContext* viewer = nullptr;
+        if (avio_accept(server_, &viewer) < 0) return false;
+        int step = 0;
+        while ((step = avio_handshake(viewer)) > 0) {
+        }
+        if (step == 0) {
+            format_->pb = viewer;
+            return true;
+        }
+        avio_closep(&viewer);
+        if (Cancelled(this)) return false;
+    }
 }
 
 bool VideoStreamSender::Drain(bool flush) {
@@ -191,10 +287,15 @@ bool VideoStreamSender::Write(const uint8_t* bgr, int stride, int64_t micros) {
     return avcodec_send_frame(codec_, frame_) >= 0 && Drain(false);
 }
 
-void VideoStreamSender::Close() {
+void VideoStreamSender::EndViewer() {
     if (format_) {
         Drain(true);
         av_write_trailer(format_);
     }
     Release();
+}
+
+void VideoStreamSender::Close() {
+    EndViewer();
+    if (server_) avio_closep(&server_);
 }

@@ -1,19 +1,27 @@
-// VideoStreamSender.h - H.264 in MPEG-TS sent to a UDP address, and the addresses a broadcast may use.
+// VideoStreamSender.h - H.264 in MPEG-TS sent over UDP, RTP or HTTP, and the addresses a broadcast may use.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 struct AVFormatContext;
+struct AVIOContext;
 struct AVCodecContext;
 struct AVStream;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
 
-// Where a broadcast goes: "udp://host:port", the host an IPv4 address, a bracketed IPv6 address or a name.
+// How a broadcast travels: MPEG-TS in UDP datagrams, in RTP packets, or over HTTP to a viewer that
+// connects to the sender.
+enum class BroadcastScheme { Udp, Rtp, Http };
+
+// Where a broadcast goes: "udp://host:port", "rtp://host:port" or "http://host:port", the host an IPv4
+// address, a bracketed IPv6 address or a name. An HTTP sender listens on that host and port.
 struct BroadcastAddress {
+    BroadcastScheme scheme = BroadcastScheme::Udp;
     std::string host;  // without brackets
     int port = 0;
 };
@@ -21,14 +29,17 @@ struct BroadcastAddress {
 // nullopt for another scheme, a missing or unspecified host (0.0.0.0, [::]), a port outside 1..65535,
 // or anything after the port (no FFmpeg options come in through the address).
 std::optional<BroadcastAddress> ParseBroadcastAddress(const std::string& text);
-// "udp://host:port" as the user writes it.
+// "scheme://host:port" as the user writes it.
 std::string BroadcastAddressText(const BroadcastAddress& address);
 // The address a receiver opens: bound to the given host only, never to every interface, and given up
 // after a few seconds without data.
 std::string BroadcastReceiveUrl(const BroadcastAddress& address);
 
-// Encodes 24-bit BGR frames (top row first) as H.264 and sends them in MPEG-TS over UDP. Odd sizes lose
-// their last column or row, as the encoder's colour planes need even sizes.
+// Whether an HTTP sender could listen on the address now.
+bool BroadcastPortFree(const BroadcastAddress& address);
+
+// Encodes 24-bit BGR frames (top row first) as H.264 and sends them in MPEG-TS. Odd sizes lose their last
+// column or row, as the encoder's colour planes need even sizes.
 class VideoStreamSender {
   public:
     VideoStreamSender() = default;
@@ -36,16 +47,25 @@ class VideoStreamSender {
     VideoStreamSender& operator=(const VideoStreamSender&) = delete;
     ~VideoStreamSender();
 
-    // Opens the encoder and the socket; false when either fails or the size is below 2 x 2.
+    // While `cancel` reads true, a waiting Open or Write gives up at once.
+    void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    // Opens the encoder and the connection; false when either fails or the size is below 2 x 2. Over HTTP
+    // it listens on the address and waits until a viewer connects.
     bool Open(const BroadcastAddress& address, int width, int height);
     // `micros` is the frame's time since the first frame; false when encoding or sending failed.
     bool Write(const uint8_t* bgr, int stride, int64_t micros);
+    // Ends the stream to the current viewer; an HTTP sender goes on listening for the next one.
+    void EndViewer();
+    // Ends the stream and stops listening.
     void Close();
     bool IsOpen() const { return format_ != nullptr; }
     int Width() const { return width_; }
     int Height() const { return height_; }
 
   private:
+    static int Cancelled(void* sender);
+    bool Connect(const std::string& url, const char* protocols);
+    bool AcceptViewer(const std::string& url, const char* protocols);
     bool Drain(bool flush);
     void Release();
 
@@ -57,4 +77,6 @@ class VideoStreamSender {
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     SwsContext* scaler_ = nullptr;
+    AVIOContext* server_ = nullptr;  // an HTTP sender's listening end
+    const std::atomic<bool>* cancel_ = nullptr;
 };

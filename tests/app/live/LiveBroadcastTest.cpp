@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "LiveFrameFixture.h"
+#include "camera/RunModeFlags.h"
 #include "platform/framehub/FramehubBroadcast.h"
 #include "platform/videofile/VideoStreamSender.h"
 
 namespace {
 
-constexpr uint32_t kRunModeBroadcasting = 0x10;
 constexpr int kProbeMilliseconds = 60000;
 constexpr int kLiveWidth = 1920;
 constexpr int kSentWidth = 320;
@@ -37,11 +37,15 @@ int FreeLoopbackPort() {
     return bound ? ntohs(at.sin_port) : 0;
 }
 
-// The first line ffprobe writes about the stream's video: "codec,width,height".
+// The first line ffprobe writes about the stream's video at `address`: "codec,width,height".
 std::string ProbeStream(const std::string& address) {
+    // Datagrams are awaited on the loopback address alone; an HTTP viewer connects to the sender.
+    const std::string url =
+        address.rfind("http", 0) == 0 ? address : address + "?timeout=10000000&localaddr=127.0.0.1";
     const std::string command =
-        "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 '" +
-        address + "?timeout=10000000&localaddr=127.0.0.1'";
+        "ffprobe -v quiet -rw_timeout 10000000 -select_streams v:0 -show_entries "
+        "stream=codec_name,width,height -of csv=p=0 '" +
+        url + "' 2>/dev/null";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char chunk[256];
@@ -66,17 +70,24 @@ void TypeAddressAndConfirm(wxDialog* dialog, const std::string& address) {
     GuiSettle();
 }
 
-// Sends an evenly grey picture to the address until destroyed.
+// Sends an evenly grey picture to the address until destroyed; over HTTP to one viewer after another.
 class StreamSender {
   public:
     explicit StreamSender(const std::string& address) {
         const auto parsed = ParseBroadcastAddress(address);
-        if (!parsed || !sender_.Open(*parsed, kSentWidth, kSentHeight)) return;
-        thread_ = std::thread([this] {
+        if (!parsed) return;
+        sender_.SetCancel(&stop_);
+        const bool served = parsed->scheme == BroadcastScheme::Http;
+        if (!served && !sender_.Open(*parsed, kSentWidth, kSentHeight)) return;
+        thread_ = std::thread([this, served, to = *parsed] {
             std::vector<uint8_t> picture(size_t(kSentWidth) * 3 * kSentHeight, 128);
-            for (int64_t frame = 0; !stop_.load(); ++frame) {
-                sender_.Write(picture.data(), kSentWidth * 3, frame * kSentFrameMs * 1000);
-                std::this_thread::sleep_for(std::chrono::milliseconds(kSentFrameMs));
+            while (!stop_.load() && (!served || sender_.Open(to, kSentWidth, kSentHeight))) {
+                for (int64_t frame = 0; !stop_.load(); ++frame) {
+                    if (!sender_.Write(picture.data(), kSentWidth * 3, frame * kSentFrameMs * 1000)) break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kSentFrameMs));
+                }
+                if (!served) break;
+                sender_.EndViewer();
             }
         });
     }
@@ -132,7 +143,7 @@ TEST_F(LiveBroadcastTest, StartStopBroadcastSendsTheLiveVideoAtItsSize) {
     EXPECT_TRUE(FrameMenuItemLabelled(frame_, "Stop Broadcast", true));
     EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Start/Stop Record...", true))
         << "no recording while broadcasting";
-    EXPECT_NE(frame_->cameraPane()->State().runMode & kRunModeBroadcasting, 0u);
+    EXPECT_NE(frame_->cameraPane()->State().runMode & kRunBroadcasting, 0u);
 
     auto probe = std::async(std::launch::async, ProbeStream, address);
     ASSERT_TRUE(
@@ -145,8 +156,25 @@ TEST_F(LiveBroadcastTest, StartStopBroadcastSendsTheLiveVideoAtItsSize) {
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Stop Broadcast"));
     EXPECT_TRUE(GuiWaitFor([&] { return !framehub_fbroadcasting(handle); }, 5000));
     EXPECT_TRUE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true));
-    EXPECT_TRUE(
-        GuiWaitFor([&] { return (frame_->cameraPane()->State().runMode & kRunModeBroadcasting) == 0; }));
+    EXPECT_TRUE(GuiWaitFor([&] { return (frame_->cameraPane()->State().runMode & kRunBroadcasting) == 0; }));
+
+    // The same live video over RTP, and over HTTP to the viewer that connects.
+    for (const char* scheme : {"rtp", "http"}) {
+        SCOPED_TRACE(scheme);
+        const std::string other = std::string(scheme) + "://127.0.0.1:" + std::to_string(FreeLoopbackPort());
+        answers.other = [&](wxDialog* dialog) {
+            return RunOnceShown(dialog, [&](wxDialog* shown) { TypeAddressAndConfirm(shown, other); });
+        };
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start Broadcast..."));
+        ASSERT_TRUE(GuiWaitFor([&] { return framehub_fbroadcasting(handle); }, 5000));
+        auto seen = std::async(std::launch::async, ProbeStream, other);
+        ASSERT_TRUE(
+            GuiWaitFor([&] { return seen.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                       kProbeMilliseconds));
+        EXPECT_EQ(seen.get(), "h264," + std::to_string(width & ~1) + "," + std::to_string(height & ~1));
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Stop Broadcast"));
+        EXPECT_TRUE(GuiWaitFor([&] { return !framehub_fbroadcasting(handle); }, 5000));
+    }
 
     live->Close(true);
     ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
@@ -155,27 +183,34 @@ TEST_F(LiveBroadcastTest, StartStopBroadcastSendsTheLiveVideoAtItsSize) {
 
 TEST_F(LiveBroadcastTest, OpenBroadcastShowsTheStreamOfTheAddressInALiveFrame) {
     OpenMainFrame();
-    const std::string address = "udp://127.0.0.1:" + std::to_string(FreeLoopbackPort());
-    int width = 0, height = 0;
-    DialogAnswers answers;
-    // A stream another sender sends to the address opens in a live frame of its own.
-    StreamSender sender(address);
-    ASSERT_TRUE(sender.Sending());
-    answers.other = [&](wxDialog* dialog) {
-        return RunOnceShown(dialog, [&](wxDialog* shown) { TypeAddressAndConfirm(shown, address); });
-    };
-    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Open Broadcast..."));
-    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 15000));
-    CVideoFrame* shown = ActiveVideoFrame();
-    EXPECT_EQ(shown->Source().kind, int(CameraBroadcast));
-    EXPECT_TRUE(shown->GetTitle().Contains(wxString::FromUTF8(address))) << shown->GetTitle();
-    EXPECT_TRUE(LiveFramesDrawn(shown, 2, 15000));
-    ASSERT_TRUE(framehub_video_size(shown->CaptureHandle(), &width, &height));
-    EXPECT_EQ(width, kSentWidth);
-    EXPECT_EQ(height, kSentHeight);
-    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true)) << "a broadcast is not sent on";
-    GuiScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-broadcast-opened.png",
-                                   wxBITMAP_TYPE_PNG);
-    shown->Close(true);
-    GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000);
+    for (const char* scheme : {"udp", "rtp", "http"}) {
+        SCOPED_TRACE(scheme);
+        const std::string address =
+            std::string(scheme) + "://127.0.0.1:" + std::to_string(FreeLoopbackPort());
+        int width = 0, height = 0;
+        DialogAnswers answers;
+        // A stream another sender sends to the address opens in a live frame of its own.
+        StreamSender sender(address);
+        ASSERT_TRUE(sender.Sending());
+        answers.other = [&](wxDialog* dialog) {
+            return RunOnceShown(dialog, [&](wxDialog* shown) { TypeAddressAndConfirm(shown, address); });
+        };
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Open Broadcast..."));
+        ASSERT_TRUE(
+            GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 15000));
+        CVideoFrame* shown = ActiveVideoFrame();
+        EXPECT_EQ(shown->Source().kind, int(CameraBroadcast));
+        EXPECT_TRUE(shown->GetTitle().Contains(wxString::FromUTF8(address))) << shown->GetTitle();
+        EXPECT_TRUE(LiveFramesDrawn(shown, 2, 15000));
+        ASSERT_TRUE(framehub_video_size(shown->CaptureHandle(), &width, &height));
+        EXPECT_EQ(width, kSentWidth);
+        EXPECT_EQ(height, kSentHeight);
+        EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true))
+            << "a broadcast is not sent on";
+        if (std::string(scheme) == "http")
+            GuiScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-broadcast-opened.png",
+                                           wxBITMAP_TYPE_PNG);
+        shown->Close(true);
+        ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
+    }
 }

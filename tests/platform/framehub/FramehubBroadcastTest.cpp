@@ -60,22 +60,32 @@ std::string RunCommand(const std::string& command) {
     return out;
 }
 
-// Sends an evenly coloured picture to the address until destroyed.
+// Sends an evenly coloured picture to the address until destroyed. Over HTTP it serves one viewer after
+// another, each from its first frame.
 class TestBroadcast {
   public:
     explicit TestBroadcast(const BroadcastAddress& address) {
-        opened_ = sender_.Open(address, kSentWidth, kSentHeight);
-        if (!opened_) return;
-        thread_ = std::thread([this] {
+        sender_.SetCancel(&stop_);
+        const bool served = address.scheme == BroadcastScheme::Http;
+        if (!served && !sender_.Open(address, kSentWidth, kSentHeight)) return;
+        opened_ = true;
+        thread_ = std::thread([this, address, served] {
             const int stride = (kSentWidth * 3 + 3) / 4 * 4;
             std::vector<uint8_t> picture(size_t(stride) * kSentHeight);
             for (int y = 0; y < kSentHeight; ++y)
                 for (int x = 0; x < kSentWidth; ++x)
                     for (int c = 0; c < 3; ++c)
                         picture[size_t(y) * stride + size_t(x) * 3 + c] = kSentBgr[c];
-            for (int64_t frame = 0; !stop_.load(); ++frame) {
-                if (!sender_.Write(picture.data(), stride, frame * kSentFrameMs * 1000)) sent_.store(false);
-                std::this_thread::sleep_for(std::chrono::milliseconds(kSentFrameMs));
+            while (!stop_.load() && (!served || sender_.Open(address, kSentWidth, kSentHeight))) {
+                for (int64_t frame = 0; !stop_.load(); ++frame) {
+                    if (!sender_.Write(picture.data(), stride, frame * kSentFrameMs * 1000)) {
+                        sent_.store(false);
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kSentFrameMs));
+                }
+                if (!served) break;
+                sender_.EndViewer();
             }
         });
     }
@@ -94,31 +104,51 @@ class TestBroadcast {
     std::thread thread_;
 };
 
+// The first line ffprobe writes about the stream's video: "codec,width,height".
+std::string ProbeVideo(const std::string& url) {
+    const std::string probed = RunCommand(
+        "ffprobe -v quiet -rw_timeout 10000000 -select_streams v:0 -show_entries "
+        "stream=codec_name,width,height "
+        "-of csv=p=0 '" +
+        url + "' 2>/dev/null");
+    return probed.substr(0, probed.find('\n'));
+}
+
 }  // namespace
 
-TEST(FramehubBroadcast, TakesOnlyAUdpHostAndPort) {
+TEST(FramehubBroadcast, TakesAUdpRtpOrHttpHostAndPortOnly) {
     struct Case {
         const char* text;
         const char* host;  // null: refused
         int port;
+        BroadcastScheme scheme;
     };
+    constexpr BroadcastScheme kUdp = BroadcastScheme::Udp, kRtp = BroadcastScheme::Rtp,
+                              kHttp = BroadcastScheme::Http;
     const Case cases[] = {
-        {"udp://127.0.0.1:5000", "127.0.0.1", 5000},
-        {"UDP://localhost:1", "localhost", 1},
-        {"udp://[::1]:65535", "::1", 65535},
-        {"udp://239.0.0.1:5004", "239.0.0.1", 5004},
-        {"udp://0.0.0.0:5000", nullptr, 0},  // every interface
-        {"udp://[::]:5000", nullptr, 0},
-        {"udp://127.0.0.1:0", nullptr, 0},
-        {"udp://127.0.0.1:65536", nullptr, 0},
-        {"udp://127.0.0.1:5000?localaddr=0.0.0.0", nullptr, 0},
-        {"udp://127.0.0.1:5000/x", nullptr, 0},
-        {"udp://:5000", nullptr, 0},
-        {"udp://127.0.0.1", nullptr, 0},
-        {"udp://a b:5000", nullptr, 0},
-        {"rtp://127.0.0.1:5000", nullptr, 0},
-        {"file:///etc/passwd", nullptr, 0},
-        {"", nullptr, 0},
+        {"udp://127.0.0.1:5000", "127.0.0.1", 5000, kUdp},
+        {"UDP://localhost:1", "localhost", 1, kUdp},
+        {"udp://[::1]:65535", "::1", 65535, kUdp},
+        {"udp://239.0.0.1:5004", "239.0.0.1", 5004, kUdp},
+        {"rtp://127.0.0.1:5000", "127.0.0.1", 5000, kRtp},
+        {"http://127.0.0.1:8080", "127.0.0.1", 8080, kHttp},
+        {"HTTP://[::1]:80", "::1", 80, kHttp},
+        {"udp://0.0.0.0:5000", nullptr, 0, kUdp},  // every interface
+        {"udp://[::]:5000", nullptr, 0, kUdp},
+        {"http://0.0.0.0:8080", nullptr, 0, kHttp},
+        {"udp://127.0.0.1:0", nullptr, 0, kUdp},
+        {"udp://127.0.0.1:65536", nullptr, 0, kUdp},
+        {"udp://127.0.0.1:5000?localaddr=0.0.0.0", nullptr, 0, kUdp},
+        {"http://127.0.0.1:8080?listen=2", nullptr, 0, kHttp},
+        {"udp://127.0.0.1:5000/x", nullptr, 0, kUdp},
+        {"http://127.0.0.1:8080/", nullptr, 0, kHttp},
+        {"udp://:5000", nullptr, 0, kUdp},
+        {"udp://127.0.0.1", nullptr, 0, kUdp},
+        {"udp://a b:5000", nullptr, 0, kUdp},
+        {"https://127.0.0.1:443", nullptr, 0, kHttp},
+        {"rtsp://127.0.0.1:554", nullptr, 0, kUdp},
+        {"file:///etc/passwd", nullptr, 0, kUdp},
+        {"", nullptr, 0, kUdp},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseBroadcastAddress(c.text);
@@ -126,8 +156,11 @@ TEST(FramehubBroadcast, TakesOnlyAUdpHostAndPort) {
         if (!parsed) continue;
         EXPECT_EQ(parsed->host, c.host) << c.text;
         EXPECT_EQ(parsed->port, c.port) << c.text;
+        EXPECT_EQ(parsed->scheme, c.scheme) << c.text;
     }
     EXPECT_EQ(BroadcastAddressText(*ParseBroadcastAddress("UDP://[::1]:7")), "udp://[::1]:7");
+    EXPECT_EQ(BroadcastAddressText(*ParseBroadcastAddress("Rtp://host:7")), "rtp://host:7");
+    EXPECT_EQ(BroadcastAddressText(*ParseBroadcastAddress("HTTP://[::1]:7")), "http://[::1]:7");
 }
 
 TEST(FramehubBroadcast, StreamIsH264ThatFfprobeAndTheReaderOpenOnTheGivenAddressOnly) {
@@ -138,12 +171,9 @@ TEST(FramehubBroadcast, StreamIsH264ThatFfprobeAndTheReaderOpenOnTheGivenAddress
     TestBroadcast broadcast(*address);
     ASSERT_TRUE(broadcast.Opened());
 
-    const std::string probed = RunCommand(
-        "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0 "
-        "'udp://127.0.0.1:" +
-        std::to_string(port) + "?timeout=10000000&localaddr=127.0.0.1'");
     // The stream is listed once for itself and once under its programme.
-    EXPECT_EQ(probed.substr(0, probed.find('\n')), "h264,320,240") << probed;
+    EXPECT_EQ(ProbeVideo("udp://127.0.0.1:" + std::to_string(port) + "?timeout=10000000&localaddr=127.0.0.1"),
+              "h264,320,240");
 
     VideoFileReader reader;
     ASSERT_EQ(reader.Open(BroadcastReceiveUrl(*address), true), 0);
@@ -167,4 +197,49 @@ TEST(FramehubBroadcast, ReaderGivesUpWhenNothingIsSent) {
     ASSERT_TRUE(address);
     VideoFileReader reader;
     EXPECT_LT(reader.Open(BroadcastReceiveUrl(*address), true), 0);
+}
+
+TEST(FramehubBroadcast, RtpAndHttpStreamsAreH264ThatFfprobeAndTheReaderOpen) {
+    for (const char* scheme : {"rtp", "http"}) {
+        SCOPED_TRACE(scheme);
+        const int port = FreeLoopbackPort();
+        ASSERT_GT(port, 0);
+        const auto address =
+            ParseBroadcastAddress(std::string(scheme) + "://127.0.0.1:" + std::to_string(port));
+        ASSERT_TRUE(address);
+        TestBroadcast broadcast(*address);
+        ASSERT_TRUE(broadcast.Opened());
+        EXPECT_EQ(ProbeVideo(BroadcastReceiveUrl(*address)), "h264,320,240");
+        // Over HTTP the reader is the second viewer, served after ffprobe left.
+        VideoFileReader reader;
+        ASSERT_EQ(reader.Open(BroadcastReceiveUrl(*address), true), 0);
+        std::vector<uint8_t> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(reader.Next(pixels, &width, &height));
+        EXPECT_EQ(width, 320);
+        EXPECT_EQ(height, 240);
+        const size_t centre = size_t(height / 2) * size_t((width * 3 + 3) / 4 * 4) + size_t(width / 2) * 3;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(pixels[centre + c], kSentBgr[c], 12) << c;
+    }
+}
+
+TEST(FramehubBroadcast, HttpSenderRefusesAPortInUseAndStopsWaitingWhenCancelled) {
+    const int port = FreeLoopbackPort();
+    const auto address = ParseBroadcastAddress("http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(address);
+    EXPECT_TRUE(BroadcastPortFree(*address));
+    {
+        // A sender waits for a viewer; cancelling ends the wait without one.
+        std::atomic<bool> cancel{false};
+        VideoStreamSender sender;
+        sender.SetCancel(&cancel);
+        std::thread waiting([&] { EXPECT_FALSE(sender.Open(*address, kSentWidth, kSentHeight)); });
+        for (int i = 0; i < 500 && BroadcastPortFree(*address); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_FALSE(BroadcastPortFree(*address)) << "the sender listens";
+        cancel.store(true);
+        waiting.join();
+    }
+    EXPECT_TRUE(BroadcastPortFree(*address));
 }
