@@ -278,7 +278,7 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
             break;
         case ToolPipette:
             // The readout follows the mouse.
-            if (IsPointInImage(point)) SetCursor(wxCursor(wxCURSOR_CROSS));
+            if (IsPointInImage(point)) SetCursor(PickCursor());
             Refresh(false);
             break;
         default:

@@ -1,8 +1,10 @@
-// PipetteChromeTest.cpp - View > Pipette in the real main frame: the readout follows the mouse over
-// the picture.
+// PipetteChromeTest.cpp - View > Pipette in the real main frame: the pipette cursor and the readout follow
+// the mouse over the picture.
 #include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
+#include "ShownCursor.h"
+#include "controls/PipetteCursor.h"
 
 namespace {
 
@@ -32,6 +34,12 @@ TEST_F(PipetteChromeTest, ReadoutFollowsTheMouseOverThePicture) {
     ASSERT_TRUE(view->FormatPixelInfo(text, point));
     EXPECT_EQ(point, (ViewPoint{10, 20}));
     EXPECT_EQ(text, "XY: 10, 20\r\nRGB: 200, 140, 90\r\nGray: 152");
+    // The X server shows the pipette's drawing with its hot spot on the tip.
+    EXPECT_TRUE(GuiWaitFor([] {
+        const ShownCursor shown = CursorAtPointer();
+        return shown.size == wxSize(kPipetteCursorSize, kPipetteCursorSize) &&
+               shown.hotSpot == wxPoint(kPipetteCursorTipX, kPipetteCursorTipY);
+    }));
     SaveWindowShot(main_, "pipette.png");
 
     // Track ends the pipette.
