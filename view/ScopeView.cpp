@@ -92,9 +92,25 @@ void CScopeView::SyncSelectionRecord() {
 }
 
 void CScopeView::SyncToolMapping() {
-    if (IsLive()) return;
+    if (IsLive()) return SyncLiveToolMapping();
     SyncModelFromWindow();
     SyncSelectionRecord();
+}
+
+void CScopeView::SyncLiveToolMapping() {
+    MobjSelection* selection = m_layers.Selection();
+    if (GetViewEnvironment().astronomy || !selection || !HasOverlayPicture()) return;
+    selection->zoomNumerator = m_liveZoom.num;
+    selection->zoomDenominator = m_liveZoom.den;
+    selection->originX = m_liveDisplay.left;
+    selection->originY = m_liveDisplay.top;
+    const IRect picture{0, 0, m_livePicture.cx, m_livePicture.cy};
+    if (!(m_layers.GetImageRect() == picture)) m_layers.SetImageRect(picture);
+}
+
+bool CScopeView::CanMeasure() const {
+    if (GetViewEnvironment().astronomy) return false;
+    return IsLive() ? HasOverlayPicture() : HasSource();
 }
 
 bool CScopeView::Create(wxWindow* parent) {

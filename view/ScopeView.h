@@ -255,6 +255,10 @@ class CScopeView : public wxScrolledCanvas,
     bool FormatLivePixelInfoAt(ViewPoint client, std::string& text, ViewPoint& imagePoint) const;
     // The readout next to the cursor, in the scrolled coordinates of the picture.
     void DrawPixelReadoutGdi(wxDC& dc);
+    // The measurement objects over the live picture, in client coordinates.
+    void DrawLiveLayersGdi(wxDC& dc);
+    // Whether the measurement tools work here: on a still picture, or on live video while it shows.
+    bool CanMeasure() const;
     // The guide lines across the client area while a measurement tool follows the mouse.
     void DrawGuideLinesGdi(wxDC& dc);
     bool GuideLinesShown() const { return m_guideShown; }
@@ -467,6 +471,11 @@ class CScopeView : public wxScrolledCanvas,
     // The measurement tools and the drawing of the objects map through the window's own size, scroll
     // and zoom of the moment.
     void SyncToolMapping();
+    // A live view's objects lie on the displayed video: its size, zoom and place in the client area.
+    void SyncLiveToolMapping();
+    // A press of the measurement tools, after the view's own hit tests.
+    void MeasureMouseDown(uint32_t flags, ViewPoint point);
+    bool LiveMeasuring() const { return IsLive() && m_tool == ToolMeasure && CanMeasure(); }
     static void LayersChanged(wxWindow* view);
     // The space a new image may take: the MDI client area less the frame's borders and caption.
     ViewSize NewImageArea() const;

@@ -108,6 +108,22 @@ void CScopeView::OnDraw(wxDC& dc) {
     LogDrawTiming(start);
 }
 
+void CScopeView::DrawLiveLayersGdi(wxDC& dc) {
+    if (!IsLive() || !CanMeasure()) return;
+    SyncToolMapping();
+    const ViewRect& picture = m_liveDisplay;
+    {
+        wxDCClipper clip(dc, wxRect(picture.left, picture.top, picture.Width(), picture.Height()));
+        // The objects draw from the picture's corner.
+        const wxPoint origin = dc.GetDeviceOrigin();
+        dc.SetDeviceOrigin(origin.x + picture.left, origin.y + picture.top);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        m_layers.DrawForOutput(&dc, false, 0, 0);
+        dc.SetDeviceOrigin(origin.x, origin.y);
+    }
+    DrawObjectBand(dc);
+}
+
 bool CScopeView::NeedsOverlayComposite() const {
     if (m_flags & (kFlagSelectionShown | kFlagRubberBandShown)) return true;
     if ((m_kind == LiveCamera && m_reticle != 0) || m_tool == ToolPipette) return true;

@@ -120,6 +120,8 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         if (m_frame && m_frame->BeginLiveAreaDrag(point)) {
             m_liveAreaDrag = true;
             CaptureMouse();
+        } else if (LiveMeasuring()) {
+            MeasureMouseDown(flags, point);
         }
         return;
     }
@@ -165,21 +167,24 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
             }
             break;
         }
-        case ToolMeasure: {
-            SyncToolMapping();
-            const int type = GetToolState().currentType;
-            if (!m_layers.CurrentLayer() && type >= kMeasurePoint && type <= kMeasureCompound) {
-                if (m_layers.Layers().empty())
-                    m_layers.AddLayer(nullptr);
-                else
-                    m_layers.SetCurrentLayer(0);
-            }
-            if (m_layers.CurrentLayer()) GetCurrentTool()->OnLButtonDown(this, flags, {point.x, point.y});
+        case ToolMeasure:
+            MeasureMouseDown(flags, point);
             break;
-        }
         default:
             break;
     }
+}
+
+void CScopeView::MeasureMouseDown(uint32_t flags, ViewPoint point) {
+    SyncToolMapping();
+    const int type = GetToolState().currentType;
+    if (!m_layers.CurrentLayer() && type >= kMeasurePoint && type <= kMeasureCompound) {
+        if (m_layers.Layers().empty())
+            m_layers.AddLayer(nullptr);
+        else
+            m_layers.SetCurrentLayer(0);
+    }
+    if (m_layers.CurrentLayer()) GetCurrentTool()->OnLButtonDown(this, flags, {point.x, point.y});
 }
 
 void CScopeView::PanTo(ViewPoint point) {
@@ -242,6 +247,11 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
     if (IsLive() && m_tool == ToolPipette) {
         // The readout follows the mouse over the live picture too.
         Refresh(false);
+        return;
+    }
+    if (LiveMeasuring()) {
+        SyncToolMapping();
+        GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});
         return;
     }
     if (!HasSource()) return;

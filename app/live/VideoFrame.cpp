@@ -422,6 +422,7 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
     DrawReticle(dc, x, y, w, h);
     DrawFocusZone(dc, x, y);
     DrawFocusStatus(dc);
+    View()->DrawLiveLayersGdi(dc);
     View()->DrawPixelReadoutGdi(dc);
 }
 

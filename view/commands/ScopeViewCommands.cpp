@@ -112,7 +112,7 @@ bool IsMeasureTypeCommand(int command) {
 }
 
 void CScopeView::SelectMeasurementType(int type) {
-    if (!HasSource()) return;
+    if (!CanMeasure()) return;
     ViewEnvironment& environment = GetViewEnvironment();
     if (type == kMeasureSelect) {
         if (m_layers.Layers().empty()) return;
@@ -195,7 +195,8 @@ void CScopeView::BindViewCommands() {
             wxEVT_UPDATE_UI,
             [this](wxUpdateUIEvent& e) {
                 const int type = MeasureTypeOfCommand(e.GetId());
-                const bool usable = HasSource() && !m_layers.GetImageRect().IsEmpty() &&
+                if (IsLive()) SyncLiveToolMapping();
+                const bool usable = CanMeasure() && !m_layers.GetImageRect().IsEmpty() &&
                                     HasToolForType(type) &&
                                     (type != kMeasureSelect || !m_layers.Layers().empty());
                 e.Enable(usable);
@@ -208,7 +209,7 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& e) {
-            if (!HasSource() || !ChooseCompoundType(size_t(e.GetId() - kCmdFirstCompoundMeasure))) return;
+            if (!CanMeasure() || !ChooseCompoundType(size_t(e.GetId() - kCmdFirstCompoundMeasure))) return;
             GetViewEnvironment().defaultTool = m_tool = ToolMeasure;
             Refresh(false);
         },
@@ -221,7 +222,7 @@ void CScopeView::BindViewCommands() {
                 CallAfter([menu] { BuildCompoundTypeMenu(*menu); });
             // Usable whenever the measurement types are: a fresh image gets its layer on the first click.
             const bool usable =
-                HasSource() && !m_layers.GetImageRect().IsEmpty() && HasCompoundTypeForCommand(e.GetId());
+                CanMeasure() && !m_layers.GetImageRect().IsEmpty() && HasCompoundTypeForCommand(e.GetId());
             e.Enable(usable);
             e.Check(usable && m_tool == ToolMeasure && IsCurrentCompoundCommand(e.GetId()));
         },

@@ -1,7 +1,7 @@
 // Clicks on the live view of a real main window: a click on the simulated network camera's video picks
 // its focus zone and outlines it, the rulers count from the video's corner, the pipette reads its pixels;
 // Calibrate... on the shrunk video asks first, then lays a calibration line over the video whose end the user
-// drags.
+// drags; a line measured on the shrunk video lies on it and goes with a captured frame.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -21,11 +21,16 @@
 #include "camera/CameraPane.h"
 #include "capture/LiveVideoGeometry.h"
 #include "measure/layers/CalibrateDlg.h"
+#include "measure/layers/Layer.h"
+#include "measure/layers/LayerSet.h"
+#include "measure/objects/Mobj.h"
+#include "measure/objects/shapes/Rect.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "view/ScopeRuler.h"
 #include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
 
 namespace {
 
@@ -34,6 +39,8 @@ class LiveViewClickTest : public LiveFrameFixture {
     static void SetUpTestSuite() {
         LiveFrameFixture::SetUpTestSuite();
         BindLibraries();
+        // A captured image reads the measured line back from its layers.
+        RegisterRectCreator();
     }
 
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenMainFrame()); }
@@ -231,6 +238,56 @@ TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEnd
 
     dialog->Close(true);
     GuiSettle(kGuiStepSettleRounds);
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+TEST_F(LiveViewClickTest, ALineMeasuredOnTheShrunkLiveVideoLiesOnItAndGoesWithACapturedFrame) {
+    setenv("ORIELNAM_SIM_SIZE", "1400x1000", 1);
+    CVideoFrame* live = OpenCamera(1, 2);
+    ASSERT_NE(live, nullptr);
+    CScopeView* view = live->View();
+    ASSERT_TRUE(
+        GuiWaitFor([] { return TheLiveVideoGeometry().zoomNum < TheLiveVideoGeometry().zoomDen; }, 3000));
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Line", "Arbitrary"}));
+    EXPECT_EQ(view->Tool(), ToolMeasure);
+    const wxPoint origin = PictureOrigin(view);
+    ClickView(view, origin + wxPoint(100, 120));
+    ClickView(view, origin + wxPoint(300, 120));
+    LayerSet& layers = view->Layers();
+    ASSERT_TRUE(GuiWaitFor([&] { return layers.GetObjectCount() == 1; }, 3000));
+    // The ends lie on the video's own pixels: the client distance scaled by the zoom.
+    const Mobj* line = layers.CurrentLayer()->Objects().front();
+    const double scale = double(g.zoomDen) / g.zoomNum;
+    EXPECT_NEAR(line->bounds.left, 100 * scale, 2);
+    EXPECT_NEAR(line->bounds.right, 300 * scale, 2);
+    EXPECT_NEAR(line->bounds.top, 120 * scale, 2);
+
+    // The view draws the line over the video, and only there.
+    const wxSize client = view->GetClientSize();
+    wxBitmap drawn(client.x, client.y);
+    {
+        wxMemoryDC memory(drawn);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        view->DrawLiveLayersGdi(memory);
+    }
+    const wxImage shot = drawn.ConvertToImage();
+    bool marked = false;
+    for (int y = origin.y + 118; y <= origin.y + 122; ++y)
+        marked = marked || shot.GetRed(origin.x + 200, y) < 200 || shot.GetGreen(origin.x + 200, y) < 200 ||
+                 shot.GetBlue(origin.x + 200, y) < 200;
+    EXPECT_TRUE(marked);
+    shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-measured-line-layer.png", wxBITMAP_TYPE_PNG);
+    Screenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-measured-line.png", wxBITMAP_TYPE_PNG);
+
+    // Capture Image takes the measurement along as a layer of the new image.
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return !ScopeViewList().empty(); }, 5000));
+    EXPECT_EQ(ScopeViewList().back()->Layers().GetObjectCount(), 1);
+
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
