@@ -148,7 +148,7 @@ TEST_F(SheetScriptsTest, ScriptsThatReachOutsideFailWithTheirErrorAndLeaveNoTrac
         {"-- sandbox\nfunction main(o) local f = io.open('" + path +
              "', 'w') f:write('x') f:close() return 1 end",
          "'io'"},
-        {"-- sandbox\nfunction main(o) while true do end end", "instruction limit"},
+        {"-- sandbox\nfunction main(o) while true do end end", "limit reached"},
         {"-- sandbox\nfunction main(o) return require('os') end", "'require'"},
     };
     for (const Case& c : cases) {

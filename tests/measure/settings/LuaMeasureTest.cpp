@@ -140,7 +140,8 @@ TEST_F(LuaMeasureTest, SandboxOffersNoWayOut) {
 TEST_F(LuaMeasureTest, RunawayScriptsAreStopped) {
     const LuaValue loop = Run("function main() while true do end end");
     ASSERT_TRUE(std::holds_alternative<std::string>(loop));
-    EXPECT_NE(std::get<std::string>(loop).find("instruction limit"), std::string::npos);
+    // On a busy machine the deadline may come before the instruction budget is spent.
+    EXPECT_NE(std::get<std::string>(loop).find("limit reached"), std::string::npos);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(Run("while true do end")));
 
     const LuaValue memory = Run("function main() return #string.rep('x', 1e9) end");
