@@ -29,8 +29,8 @@ constexpr int kQuietFrameTries = 20;
 
 }  // namespace
 
-// No tool draws on the live video, so the line is put there the way a loaded layer would bring it; the
-// samples come from the capture engine's latest frame, one for each point of the line.
+// The line is put on exact video pixels the way a loaded layer would bring it; the samples come from the
+// capture engine's latest frame, one for each point of the line.
 TEST_F(LiveProfileSamplesTest, ALineOnTheLiveVideoGivesOneSamplePerPointOfTheLatestFrame) {
     CVideoFrame* live = OpenCamera("Zenvoy_ZC410", 1);
     ASSERT_NE(live, nullptr);
