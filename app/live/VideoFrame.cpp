@@ -25,6 +25,7 @@
 #include "driver/include/zenvoycam.h"
 #include "files/ImageDocument.h"
 #include "imaging/analysis/HistogramPane.h"
+#include "imaging/analysis/ProfileDlg.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/lingo/Lingo.h"
@@ -198,6 +199,8 @@ void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
                 CountTriggerFrames();
                 // A long exposure counts again from each new frame.
                 OnCountdownFrame();
+                // The profile of a line on the video follows each frame.
+                if (View()->HasProfileObject()) ProfileDlgRefreshIfTracking(View());
             }
             break;
         case kMsgPerformOpening:

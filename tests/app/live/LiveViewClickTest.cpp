@@ -1,16 +1,20 @@
 // Clicks on the live view of a real main window: a click on the simulated network camera's video picks
 // its focus zone and outlines it, the rulers count from the video's corner, the pipette reads its pixels;
 // Calibrate... on the shrunk video asks first, then lays a calibration line over the video whose end the user
-// drags; a line measured on the shrunk video lies on it and goes with a captured frame.
+// drags; a line measured on the shrunk video lies on it, its profile is logged, and it goes with a captured
+// frame.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
+#include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
@@ -20,6 +24,9 @@
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "capture/LiveVideoGeometry.h"
+#include "commands/CommandNames.h"
+#include "imaging/analysis/ProfileDlg.h"
+#include "imaging/analysis/ProfileGraph.h"
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
@@ -85,6 +92,14 @@ class LiveViewClickTest : public LiveFrameFixture {
 
     PaneDialogDriver driver_;
 };
+
+size_t LineCount(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    size_t lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    return lines;
+}
 
 int32_t NetPara(void* camera, uint32_t para) {
     int32_t value = -1;
@@ -282,6 +297,32 @@ TEST_F(LiveViewClickTest, ALineMeasuredOnTheShrunkLiveVideoLiesOnItAndGoesWithAC
     EXPECT_TRUE(marked);
     shot.SaveFile(std::string(TEST_BINARY_DIR) + "/live-measured-line-layer.png", wxBITMAP_TYPE_PNG);
     Screenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-measured-line.png", wxBITMAP_TYPE_PNG);
+
+    // Profile... follows the line on the live video; its log takes a record at each refresh.
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Process", "Profile..."}));
+    CProfileDlg* profile = ProfileDialog();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(GuiWaitFor([profile] { return profile->Graph()->HasSamples(); }, 5000));
+    wxToolBar& tools = *profile->ToolBar();
+    ASSERT_TRUE(GuiWaitFor([&] { return tools.GetToolEnabled(kCmdGraphProfileLog); }, 5000));
+    const std::string logPath = std::string(TEST_BINARY_DIR) + "/live-profile-log.txt";
+    std::filesystem::remove(logPath);
+    {
+        FrameDialogAnswers answers;
+        answers.savePath = logPath;
+        const wxRect button = ToolScreenRect(tools, kCmdGraphProfileLog);
+        ASSERT_FALSE(button.IsEmpty());
+        ClickAt(button.GetPosition() + button.GetSize() / 2);
+        ASSERT_TRUE(GuiWaitFor([&] { return tools.GetToolState(kCmdGraphProfileLog); }, 5000));
+    }
+    ASSERT_TRUE(GuiWaitFor([&] { return LineCount(logPath) >= 2; }, 15000));
+    const wxRect button = ToolScreenRect(tools, kCmdGraphProfileLog);
+    ClickAt(button.GetPosition() + button.GetSize() / 2);
+    ASSERT_TRUE(GuiWaitFor([&] { return !tools.GetToolState(kCmdGraphProfileLog); }, 5000));
+    const size_t logged = LineCount(logPath);
+    profile->Close(true);
+    GuiSettle(kGuiStepSettleRounds);
+    EXPECT_EQ(LineCount(logPath), logged) << "the log ends with its button";
 
     // Capture Image takes the measurement along as a layer of the new image.
     ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Capture Image"}));
