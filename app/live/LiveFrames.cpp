@@ -222,15 +222,14 @@ CVideoFrame* LiveFrames::CreateVideoFrame(ViewKind kind) {
     const int dpi = main_.GetDPI().y > 0 ? main_.GetDPI().y : 96;
     const int thickness = kLiveRulerDips * dpi / 96;
     auto* frame = new CVideoFrame(kind, state_, thickness, thickness);
-    const auto create = [this, frame]() -> wxMDIChildFrame* {
-        if (!frame->Create(&main_, wxString())) {
-            frame->Destroy();
-            return nullptr;
-        }
-        frame->Show();
-        return frame;
-    };
-    return CreateChildFrame(main_, create, kMsgLiveStatusLayout) ? frame : nullptr;
+    if (!frame->Create(&main_, wxString())) {
+        frame->Destroy();
+        return nullptr;
+    }
+    frame->Show();
+    wxMDIParentFrame* main = &main_;
+    main_.CallAfter([main] { SendFrameMessage(main, kMsgLiveStatusLayout, 1, 0); });
+    return frame;
 }
 
 void LiveFrames::OnLiveRecord(LiveRecordEvent& event) {
