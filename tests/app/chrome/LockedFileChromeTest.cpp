@@ -27,9 +27,9 @@ class LockedFileChromeTest : public ChromeFrameTest {};
 
 TEST_F(LockedFileChromeTest, AnImageWhoseFileIsLockedStaysOpenUnwrittenAndALockedFileDoesNotOpen) {
     StartMainFrame();
-    CScopeView* view = OpenPicture(160, 120, "held.png");
+    CScopeView* view = OpenPicture(160, 120, "held.tif");
     ASSERT_NE(view, nullptr);
-    const std::string path = folder_.File("held.png");
+    const std::string path = folder_.File("held.tif");
     const std::string before = LockedFileBytes(path);
     {
         OtherProcessLock lock(path, LockKind::RecordWrite);
@@ -41,7 +41,9 @@ TEST_F(LockedFileChromeTest, AnImageWhoseFileIsLockedStaysOpenUnwrittenAndALocke
             ASSERT_EQ(ScopeViewList().size(), 1u);
             EXPECT_EQ(LockRefusals(answers_.messages), attempt);
         }
-        // A changed image is not saved over the locked file, and stays changed.
+        // A changed image is not saved over the locked file (TIFF keeps the measurements: no Save As), and
+        // stays
+        // changed.
         view->Document().MarkImageModified();
         ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save"}));
         EXPECT_EQ(LockRefusals(answers_.messages), 3u);
