@@ -73,6 +73,11 @@ class CMainFrame : public wxMDIParentFrame {
     // The toolbar's freeze button shows the resume image while the live video is frozen, else the
     // pause image; nothing when the toolbar has not both.
     void ShowFreezeButton(bool frozen);
+    // Makes a child frame with `create` as every child frame is made: measurements half drawn are cancelled
+    // first and the status bar keeps its layout meanwhile; afterwards the new frame's status-bar layout
+    // message (`kindMessage`, 0 none) is posted and the tab groups are brought up to date. Null when
+    // `create` made none.
+    wxMDIChildFrame* CreateChildFrame(const std::function<wxMDIChildFrame*()>& create, int kindMessage);
     // Closes every child frame but `keep` (null keeps none); modified images are asked about first,
     // several of them together in one question.
     void CloseChildFrames(wxWindow* keep);
@@ -152,3 +157,6 @@ extern CMainFrame* g_mainFrame;
 
 // Brings a child frame forward in its tab group and makes that group the one the user works in.
 void ActivateChildFrame(wxMDIChildFrame* frame);
+// CMainFrame::CreateChildFrame for the main frame; another parent only makes the frame and posts the message.
+wxMDIChildFrame* CreateChildFrame(wxMDIParentFrame& main, const std::function<wxMDIChildFrame*()>& create,
+                                  int kindMessage);

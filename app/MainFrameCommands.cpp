@@ -47,6 +47,10 @@ namespace {
 // Commands the main frame itself carries out at any time.
 constexpr int kMainFrameCommands[] = {kCmdOpen, kCmdExit, kCmdDiagnose};
 
+// The Misc page's place in the preferences sheet: the last page in either mode.
+constexpr int kMiscPageAstronomy = 8;
+constexpr int kMiscPageMicroscope = 7;
+
 // Files and images dropped on the main window: image files open in frames one after another,
 // an image opens as a new untitled image once it has passed the bitmap checks.
 class MainDropTarget : public wxDropTarget {
@@ -199,6 +203,15 @@ void CMainFrame::BindImageCommands() {
         WxCommandId(kCmdGridSettings));
     Bind(
         wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdGridSettings));
+    // The camera pane's menu opens it on the Misc page, where the pane's groups are chosen.
+    Bind(
+        wxEVT_MENU,
+        [this, openPreferences](wxCommandEvent&) {
+            openPreferences(state_.astronomy() ? kMiscPageAstronomy : kMiscPageMicroscope);
+        },
+        kCmdPanePreferences);
+    Bind(
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdPanePreferences);
     BindVideoOverlayCommand(*this, state_.astronomy());
     // Realtime is a standing setting: always offered, checked while on, handed to a live driver camera.
     Bind(

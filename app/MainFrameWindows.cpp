@@ -1,16 +1,19 @@
-// MainFrameWindows.cpp - the main frame's window commands: Close All, Close All Temporary Images, the
-// tab groups, the tabs' menu and the Windows dialog, with the one save question for several modified images.
+// MainFrameWindows.cpp - the main frame's child frames: how one is made, Close All, Close All Temporary
+// Images, the tab groups, the tabs' menu and the Windows dialog, with the one save question for several
+// modified images.
 #include <wx/app.h>
 
 #include <algorithm>
 
 #include "app/MainFrame.h"
+#include "app/chrome/StatusBarLayouts.h"
 #include "app/chrome/TabGroups.h"
 #include "app/images/BatchSave.h"
 #include "app/images/ScopeFrame.h"
 #include "app/images/WindowsDlg.h"
 #include "commands/CommandNames.h"
 #include "controls/WindowMessages.h"
+#include "measure/layers/CurrentTool.h"
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
 #include "view/TemporaryImage.h"
@@ -55,15 +58,46 @@ bool CloseModifiedFrame(wxMDIChildFrame* frame, PromptSaveAnswer answer) {
 
 }  // namespace
 
+wxMDIChildFrame* CMainFrame::CreateChildFrame(const std::function<wxMDIChildFrame*()>& create,
+                                              int kindMessage) {
+    // A measurement half drawn ends before another window takes the user's attention.
+    for (wxMDIChildFrame* child : ChildFrames())
+        if (CScopeView* view = FrameView(child)) CancelToolsInProgress(&view->Layers());
+    const size_t groups = tabGroups_ ? tabGroups_->Count() : 1;
+    // The new frame's activation asks for its status-bar layout before the frame is complete.
+    if (statusBar_) statusBar_->SuppressLayouts(true);
+    wxMDIChildFrame* frame = create();
+    if (statusBar_) statusBar_->SuppressLayouts(false);
+    if (!frame) return nullptr;
+    if (kindMessage != 0) CallAfter([this, kindMessage] { SendFrameMessage(this, kindMessage, 1, 0); });
+    if (tabGroups_) tabGroups_->ChildCreated(groups);
+    return frame;
+}
+
+wxMDIChildFrame* CreateChildFrame(wxMDIParentFrame& main, const std::function<wxMDIChildFrame*()>& create,
+                                  int kindMessage) {
+    if (auto* frame = dynamic_cast<CMainFrame*>(&main)) return frame->CreateChildFrame(create, kindMessage);
+    wxMDIChildFrame* child = create();
+    if (child && kindMessage != 0)
+        main.CallAfter([&main, kindMessage] { SendFrameMessage(&main, kindMessage, 1, 0); });
+    return child;
+}
+
 void CMainFrame::CloseFramesWhere(const std::function<bool(wxMDIChildFrame*)>& pick) {
+    // A frame that refused to close (its file locked) is asked once only.
+    std::vector<wxMDIChildFrame*> refused;
+    const auto hasRefused = [&refused](wxMDIChildFrame* frame) {
+        return std::find(refused.begin(), refused.end(), frame) != refused.end();
+    };
     for (;;) {
         std::vector<wxMDIChildFrame*> pendingFrames;
         std::vector<CScopeView*> pending;
         for (wxMDIChildFrame* frame : ChildFrames()) {
-            if (!pick(frame)) continue;
+            if (!pick(frame) || hasRefused(frame)) continue;
+            auto* scope = dynamic_cast<CScopeFrame*>(frame);
             CScopeView* view = FrameView(frame);
-            if (!view || !ViewNeedsSaving(view)) {
-                frame->Close();
+            if (!view || !ViewNeedsSaving(view) || scope->IsFileLocked()) {
+                if (!frame->Close()) refused.push_back(frame);
                 continue;
             }
             pendingFrames.push_back(frame);

@@ -8,14 +8,6 @@
 #include "app/Profile.h"
 #include "files/SaveRules.h"
 
-namespace {
-
-bool IsStoredRawExtension(const std::string& ext) {
-    return ext == "dng" || ext == "raw";
-}
-
-}  // namespace
-
 bool DefaultHStyleEndPoint() {
     for (const char* var : {"LC_ALL", "LC_MEASUREMENT", "LANG"}) {
         const char* value = std::getenv(var);
@@ -120,7 +112,7 @@ FileNamingSettings ReadFileNamingSettings(const Profile& p, bool astronomy,
     if (!isSaveExtension(s.ext, astronomy)) s.ext = fallback;
     if (astronomy) return s;
     s.raw = TitleExtText(p.GetString("titleext", "raw", "dng"), "dng");
-    if (!IsStoredRawExtension(s.raw)) s.raw = "dng";
+    if (!IsRawExtension(s.raw)) s.raw = "dng";
     s.rawByteOrder = p.GetClamped("Settings", "RawByteOrder", 0, 0, 1);
     s.rawStretch = p.GetClamped("Settings", "RawStretch", 1, 0, 1);
     return s;

@@ -1,5 +1,5 @@
 // PaneMenu.cpp - the camera pane's right-click menu: configuration export, temperature log, test pattern,
-// collapsing and expanding all groups.
+// collapsing and expanding all groups, and the preferences of the groups shown.
 #include "camera/PaneMenu.h"
 
 #include <wx/filedlg.h>
@@ -160,6 +160,8 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
     }
     auto menu = std::make_unique<wxMenu>();
     menu->AppendSubMenu(cameraMenu, "&Camera");
+    // The preferences' Misc page chooses which groups the pane shows.
+    menu->Append(kCmdPanePreferences, PaneMenuLingo("ids_shcsidebar") + "...");
     menu->AppendSeparator();
     menu->Append(kCmdPaneCollapseAll, PaneMenuLingo("ids_collapseall"));
     menu->Append(kCmdPaneExpandAll, PaneMenuLingo("ids_expandall"));
@@ -167,6 +169,13 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
 }
 
 void CCameraPane::RunPaneMenuCommand(int command) {
+    if (command == kCmdPanePreferences) {
+        // The main frame opens the preferences.
+        wxCommandEvent event(wxEVT_MENU, command);
+        event.SetEventObject(this);
+        if (wxWindow* top = wxGetTopLevelParent(this)) wxPostEvent(top, event);
+        return;
+    }
     if (command == kCmdPaneCollapseAll || command == kCmdPaneExpandAll) {
         CollapseAllGroups(command == kCmdPaneCollapseAll);
         return;

@@ -17,6 +17,7 @@ const EnglishText kEnglish[] = {
     {"ids_savefilefail3", "The image could not be saved."},
     {"ids_filenr", "A file name cannot contain any of these characters: < > : \" / \\ | ? *"},
     {"ids_erropenfile", "The file could not be opened."},
+    {"ids_filelock", "The file is locked by another program."},
     {"ids_savedlgreplace", "%s already exists.\nDo you want to replace it?"},
     {"ids_allsupported", "All Supported Files"},
     {"ids_open", "Open"},

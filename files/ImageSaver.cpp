@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "files/FileLock.h"
 #include "files/FileTexts.h"
 #include "files/PackedDib.h"
 #include "files/RawWriter.h"
@@ -65,6 +66,11 @@ int SavePicfileImage(const FileContext& ctx, const std::string& path, const uint
 int SaveImageFile(const FileContext& ctx, std::string& path, uint8_t* image, ImageFileInfo& info,
                   bool captured, bool fileBacked, bool rawPlane, bool autoSave) {
     if (!image) return Fail(ctx, path, info, autoSave);
+    // Writing over a file another program keeps locked would spoil its work and ours.
+    if (IsFileLockedElsewhere(path)) {
+        ctx.ui.ShowWarning(FileText("ids_filelock") + "\r\n" + path);
+        return kSaveFailed;
+    }
     SetFullColorCount(image);
     // Every FITS extension goes to the program's FITS writer in both modes: picfile has no FITS format.
     if (IsFitsExtension(LowerExtension(path))) {

@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 #include <wx/mdi.h>
 
+#include "platform/lingo/Lingo.h"
+
 namespace {
 
 void CloseTabFrame(GtkButton*, gpointer frame) {
@@ -28,6 +30,8 @@ void ShowTabCloseButton(wxMDIChildFrame& frame) {
     gtk_button_set_relief(GTK_BUTTON(button), GTK_RELIEF_NONE);
     gtk_widget_set_focus_on_click(button, FALSE);
     gtk_widget_set_name(button, "tab-close");
+    // The button says what it does in the user's language.
+    gtk_widget_set_tooltip_text(button, lingo_string_utf8("ids_close").c_str());
     gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
     gtk_box_pack_start(GTK_BOX(box), button, FALSE, FALSE, 0);
     gtk_widget_show_all(box);

@@ -249,6 +249,20 @@ void TabGroups::Relayout() {
     manager_.Update();
 }
 
+void TabGroups::ChildCreated(size_t before) {
+    if (groups_.size() != before) Relayout();
+    for (wxMDIClientWindow* group : groups_) {
+        if (groups_.size() > 1) {
+            group->Refresh();
+            group->Update();
+        }
+        if (wxMDIChildFrame* shown = VisibleTab(group)) {
+            shown->Refresh();
+            shown->Update();
+        }
+    }
+}
+
 void TabGroups::PrepareLayoutSave() {
     if (groups_.size() < 2) return;
     wxMDIClientWindow* client = dynamic_cast<wxMDIClientWindow*>(main_.GetClientWindow());

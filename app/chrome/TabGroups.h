@@ -48,6 +48,9 @@ class TabGroups {
     // The context menu of the active child frame's tab: the image frames' or the other frames', with the
     // group items that apply.
     std::unique_ptr<wxMenu> BuildTabMenu() const;
+    // After a child frame was made while `before` groups stood: with several groups each is redrawn at once;
+    // when their number changed they are laid out again; the visible tab of each is redrawn at once.
+    void ChildCreated(size_t before);
     // Before the pane layout is kept: the frame's own client window alone at the centre.
     void PrepareLayoutSave();
 

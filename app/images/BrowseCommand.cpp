@@ -69,7 +69,14 @@ static void OpenBrowseFrame(CMainFrame& main, const AppState& state, Profile& pr
     auto remember = [&profile](const std::string& folder) {
         profile.WriteString("titleext", "bdir", folder);
     };
-    auto* frame = new CBrowseFrame(&main, list, open, profile.GetString("titleext", "bdir", ""), remember);
+    CBrowseFrame* frame = nullptr;
+    CreateChildFrame(
+        main,
+        [&]() -> wxMDIChildFrame* {
+            frame = new CBrowseFrame(&main, list, open, profile.GetString("titleext", "bdir", ""), remember);
+            return frame;
+        },
+        0);
     frame->Bind(wxEVT_DESTROY, [&profile, list, frame](wxWindowDestroyEvent& event) {
         event.Skip();
         if (event.GetEventObject() != frame) return;
@@ -107,7 +114,14 @@ static void OpenThumbnailFrame(CMainFrame& main, const AppState& state) {
         ActivateChildFrame(g_thumbnailFrame);
         return;
     }
-    auto* frame = new CThumbnailFrame(&main, wxString::FromUTF8(FileText("ids_thumbnail")));
+    CThumbnailFrame* frame = nullptr;
+    CreateChildFrame(
+        main,
+        [&]() -> wxMDIChildFrame* {
+            frame = new CThumbnailFrame(&main, wxString::FromUTF8(FileText("ids_thumbnail")));
+            return frame;
+        },
+        0);
     CThumbnailView* view = frame->view();
     auto panes = [&main, view] {
         if (main.statusBar())

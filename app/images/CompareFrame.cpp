@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "app/FrameMessage.h"
+#include "app/MainFrame.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/chrome/TabCloseButton.h"
 #include "platform/lingo/Lingo.h"
@@ -55,10 +56,14 @@ bool CCompareFrame::TryBefore(wxEvent& event) {
 
 CCompareFrame* OpenCompareFrame(wxMDIParentFrame* main, std::vector<CScopeView*> sources) {
     auto* frame = new CCompareFrame;
-    if (!frame->Create(main)) {
-        frame->Destroy();
-        return nullptr;
-    }
+    const auto create = [main, frame]() -> wxMDIChildFrame* {
+        if (!frame->Create(main)) {
+            frame->Destroy();
+            return nullptr;
+        }
+        return frame;
+    };
+    if (!CreateChildFrame(*main, create, 0)) return nullptr;
     frame->Maximize();
     frame->Show();
     frame->Activate();

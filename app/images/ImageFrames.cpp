@@ -12,6 +12,7 @@
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/images/AstroFileServices.h"
+#include "files/FileLock.h"
 #include "files/FileTexts.h"
 #include "files/SaveRules.h"
 #include "platform/lingo/Utf.h"
@@ -128,15 +129,16 @@ CScopeFrame* ImageFrames::CreateImageFrame(ViewKind kind) {
     const int dpi = main_.GetDPI().y > 0 ? main_.GetDPI().y : 96;
     const int thickness = kRulerDips * dpi / 96;
     auto* frame = new CScopeFrame(kind, thickness, thickness);
-    if (!frame->Create(&main_, wxString())) {
-        frame->Destroy();
-        return nullptr;
-    }
-    frame->Show();
     // The status bar switches to the image layout once the new frame is up.
-    wxMDIParentFrame* main = &main_;
-    main_.CallAfter([main] { SendFrameMessage(main, kMsgImageStatusLayout, 1, 0); });
-    return frame;
+    const auto create = [this, frame]() -> wxMDIChildFrame* {
+        if (!frame->Create(&main_, wxString())) {
+            frame->Destroy();
+            return nullptr;
+        }
+        frame->Show();
+        return frame;
+    };
+    return CreateChildFrame(main_, create, kMsgImageStatusLayout) ? frame : nullptr;
 }
 
 void ImageFrames::OpenPath(const std::string& path) {
@@ -152,6 +154,12 @@ void ImageFrames::OpenPath(const std::string& path) {
     if (!url && !std::filesystem::exists(target, error)) {
         wxMessageBox(wxString::FromUTF8(FileText("ids_filenofound") + "\n" + target),
                      wxTheApp->GetAppDisplayName(), wxOK | wxICON_INFORMATION, &main_);
+        return;
+    }
+    // A file another program keeps locked may be half written.
+    if (!url && IsFileLockedElsewhere(target)) {
+        wxMessageBox(wxString::FromUTF8(FileText("ids_filelock") + "\n" + target),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, &main_);
         return;
     }
     const ViewKind kind = !url && LowerExtension(target) == "ser" ? SerVideo : StillImage;

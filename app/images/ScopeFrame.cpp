@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <optional>
 
+#include <wx/app.h>
 #include <wx/artprov.h>
+#include <wx/msgdlg.h>
 
 #include "app/DatabaseBinding.h"
 #include "app/chrome/CommandIcons.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/chrome/TabCloseButton.h"
 #include "commands/CommandNames.h"
+#include "files/FileLock.h"
 #include "files/SettingsStore.h"
 #include "imaging/analysis/HistogramPane.h"
 #include "measure/layers/LayerSet.h"
@@ -251,7 +254,20 @@ void ClearViewPanes() {
     if (ShownLayerSet()) SetActiveLayerSet(nullptr);
 }
 
+bool CScopeFrame::IsFileLocked() const {
+    const ImageDocument& document = view_->Document();
+    return !IsLiveKind(kind_) && document.IsFileBacked() && IsFileLockedElsewhere(document.Path());
+}
+
 void CScopeFrame::OnCloseWindow(wxCloseEvent& event) {
+    // An image whose file another program keeps locked stays open, and says so at each attempt.
+    if (event.CanVeto() && IsFileLocked()) {
+        wxMessageBox(wxString::FromUTF8(lingo_string_utf8("ids_filelock")) + "\n" +
+                         wxString::FromUTF8(view_->SourcePath()),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, this);
+        event.Veto();
+        return;
+    }
     if (event.CanVeto() && !view_->QuerySave()) {
         event.Veto();
         return;

@@ -40,6 +40,8 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     // Playback frames: the toolbar of speed, pause and step buttons beside the slider.
     wxToolBar* PlaybackToolBar() const { return playbackBar_; }
     bool LayoutReady() const { return layoutReady_; }
+    // A still image's file that another program keeps locked: the frame does not close.
+    bool IsFileLocked() const;
 
     void RecalcLayout();
     void InvalidateRulersAndView();
@@ -68,7 +70,7 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     bool CreatePlaybackToolBar();
     void OnSize(wxSizeEvent& event);
     void OnActivate(wxActivateEvent& event);
-    // A modified image asks whether to save it first; Cancel keeps the frame.
+    // A locked file keeps the frame; a modified image asks whether to save it first, and Cancel keeps it.
     void OnCloseWindow(wxCloseEvent& event);
     void OnMessage(FrameMessageEvent& event);
     void OnFileClose(wxCommandEvent& event);

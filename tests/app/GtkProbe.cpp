@@ -38,6 +38,16 @@ wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame) {
     return WidgetScreenRect(button);
 }
 
+std::string TabCloseButtonTooltip(wxMDIChildFrame& frame) {
+    GtkNotebook* notebook = GTK_NOTEBOOK(frame.GetParent()->GetHandle());
+    GtkWidget* label = gtk_notebook_get_tab_label(notebook, frame.GetHandle());
+    GtkWidget* button = label ? FindNamedChild(label, "tab-close") : nullptr;
+    gchar* text = button ? gtk_widget_get_tooltip_text(button) : nullptr;
+    const std::string tooltip = text ? text : "";
+    g_free(text);
+    return tooltip;
+}
+
 wxRect TabTitleScreenRect(wxMDIChildFrame& frame) {
     // The tab stands in the notebook of the frame's tab group.
     GtkNotebook* notebook = GTK_NOTEBOOK(frame.GetParent()->GetHandle());

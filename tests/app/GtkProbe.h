@@ -11,6 +11,8 @@ class wxToolBar;
 
 // Where a child frame's tab close button is on the screen; an empty rectangle when it has none.
 wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame);
+// The tooltip of a child frame's tab close button; empty when it has none.
+std::string TabCloseButtonTooltip(wxMDIChildFrame& frame);
 // Where a child frame's tab title is on the screen, the part of the tab a user clicks to bring the frame
 // forward; an empty rectangle when it has none.
 wxRect TabTitleScreenRect(wxMDIChildFrame& frame);

@@ -1,5 +1,5 @@
-// AppCommandsChromeTest.cpp - Window > Reset Window Layout and the extra programs of the Setup menu in
-// the real main frame.
+// AppCommandsChromeTest.cpp - Window > Reset Window Layout, the extra programs of the Setup menu and the
+// camera pane's way to the preferences in the real main frame.
 #include <wx/aui/framemanager.h>
 
 #include <filesystem>
@@ -7,7 +7,9 @@
 
 #include "ChromeFrameFixture.h"
 #include "app/LayoutVersion.h"
+#include "app/prefs/PreferencesSheet.h"
 #include "browse/FoldersPane.h"
+#include "tests/camera/PaneMenuKeys.h"
 
 class AppCommandsChromeTest : public ChromeFrameTest {
   protected:
@@ -80,4 +82,29 @@ TEST_F(AppCommandsChromeTest, ExternalApplicationOpensTheShownPictureFile) {
         return bool(std::getline(in, opened)) && !opened.empty();
     }));
     EXPECT_EQ(opened, view->Document().Path());
+}
+
+// The camera pane's right-click menu opens the preferences on the Misc page, where the pane's groups are
+// chosen.
+TEST_F(AppCommandsChromeTest, CameraPaneGroupsOpensThePreferencesOnTheMiscPage) {
+    StartMainFrame();
+    CCameraPane* pane = main_->cameraPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(GuiWaitFor([pane] { return pane->IsShownOnScreen(); }));
+    // The right click lands below the camera list, where the groups stand.
+    wxWindow* groups = nullptr;
+    for (wxWindow* child : pane->GetChildren())
+        if (dynamic_cast<wxScrolledWindow*>(child)) groups = child;
+    ASSERT_NE(groups, nullptr);
+    wxString shown;
+    DialogAnswers sheet(answers_, [&shown](wxDialog* dialog) {
+        if (auto* preferences = dynamic_cast<CPreferencesSheet*>(dialog)) {
+            wxBookCtrlBase* book = preferences->GetBookCtrl();
+            shown = book->GetPageText(size_t(book->GetSelection()));
+        }
+        return int(wxID_CANCEL);
+    });
+    ChooseCameraPaneMenuItem(pane, groups, {"Camera Pane Groups..."});
+    ASSERT_TRUE(GuiWaitFor([&shown] { return !shown.empty(); }));
+    EXPECT_EQ(shown, "Misc");
 }

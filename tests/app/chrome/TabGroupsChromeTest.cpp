@@ -1,5 +1,6 @@
 // TabGroupsChromeTest.cpp - tab groups in the real main frame: split off and moved between from the Window
-// menu and from a tab's context menu, picked by their labels as a user does.
+// menu and from a tab's context menu, picked by their labels as a user does; what a new frame does to the
+// groups and to the measurement being drawn; renaming an image from its tab.
 #include <wx/display.h>
 #include <wx/menu.h>
 
@@ -8,7 +9,10 @@
 #include "PromptSaveAnswerHook.h"
 #include "app/chrome/TabGroups.h"
 #include "app/images/ScopeFrame.h"
+#include "measure/layers/CurrentTool.h"
+#include "measure/layers/LayerSet.h"
 #include "platform/picfile/DibLayout.h"
+#include "view/NameDlg.h"
 
 class TabGroupsChromeTest : public ChromeFrameTest {
   protected:
@@ -233,4 +237,70 @@ TEST_F(TabGroupsChromeTest, FullScreenKeepsEveryGroupAndTheyCoverTheScreenTogeth
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Full Screen"}));
     EXPECT_TRUE(GuiWaitFor([&] { return !covered().Contains(monitor); }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(Groups().Count(), 2u);
+}
+
+// A measurement half drawn in one group's image ends when another image opens, the groups stay as they
+// were and every tab's close button says what it does.
+TEST_F(TabGroupsChromeTest, AnImageOpeningEndsTheMeasurementHalfDrawnInAnotherGroup) {
+    StartMainFrame();
+    std::vector<wxMDIChildFrame*> frames = OpenFrames(2);
+    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Window", "New Vertical Tab Group"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 2 && GroupOf(frames[1]) == 1; }));
+    CScopeView* view = static_cast<CScopeFrame*>(frames[1])->View();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Polygon", "Multipoint Connection"}));
+    wxUIActionSimulator mouse;
+    const ViewRect display = view->GetImageDisplayRect();
+    for (const wxPoint at : {wxPoint(20, 30), wxPoint(120, 30)}) {
+        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left, display.top) + at));
+        GuiSettle();
+        mouse.MouseClick();
+        GuiSettle();
+    }
+    ASSERT_TRUE(GuiWaitFor([&] { return view->Layers().GetObjectCount() == 1; }));
+
+    std::vector<wxMDIChildFrame*> more = OpenFrames(1);
+    ASSERT_EQ(more.size(), 1u);
+    EXPECT_EQ(view->Layers().GetObjectCount(), 0);
+    EXPECT_EQ(Groups().Count(), 2u);
+    EXPECT_EQ(GroupOf(frames[1]), 1);
+    for (wxMDIChildFrame* frame : {frames[0], frames[1], more[0]})
+        EXPECT_EQ(TabCloseButtonTooltip(*frame), "Close");
+    EXPECT_TRUE(SaveWindowShot(main_, "tab-groups-new-frame.png"));
+    SetCurrentToolType(0);
+    GetToolState() = {};
+}
+
+// Rename... in a tab's menu names an image that has no file, and stands greyed for one that has.
+TEST_F(TabGroupsChromeTest, TabMenuRenameNamesAnImageWithoutAFile) {
+    StartMainFrame();
+    std::vector<wxMDIChildFrame*> files = OpenFrames(1);
+    ASSERT_EQ(files.size(), 1u);
+    CScopeView* pasted = main_->imageFrames().NewImageFrame(AllocateDib(120, 90, 24));
+    ASSERT_NE(pasted, nullptr);
+    auto* untitled = static_cast<wxMDIChildFrame*>(pasted->GetParent());
+    GuiSettle();
+    const auto renameEnabled = [this] {
+        std::unique_ptr<wxMenu> menu;
+        TabMenuLabels(menu);
+        const int id = menu ? menu->FindItem("Rename...") : wxNOT_FOUND;
+        return id != wxNOT_FOUND && menu->IsEnabled(id);
+    };
+    ASSERT_TRUE(ClickTab(files[0]));
+    EXPECT_FALSE(renameEnabled());
+    ASSERT_TRUE(ClickTab(untitled));
+    EXPECT_TRUE(renameEnabled());
+
+    // The person types a name with blanks around it and confirms it.
+    DialogAnswers naming(answers_, [](wxDialog* dialog) {
+        auto* names = dynamic_cast<CFileNameDlg*>(dialog);
+        if (!names) return int(wxID_CANCEL);
+        names->NameEdit()->SetValue(" Slide 7 ");
+        return names->OkButton()->IsEnabled() ? int(wxID_OK) : int(wxID_CANCEL);
+    });
+    ASSERT_TRUE(PickFromTabMenu(untitled, "Rename..."));
+    ASSERT_TRUE(GuiWaitFor([&] { return pasted->SourcePath() == "Slide 7"; }));
+    // Never saved: the title keeps the modified mark.
+    EXPECT_EQ(untitled->GetTitle(), "Slide 7*");
+    EXPECT_EQ(static_cast<CScopeFrame*>(files[0])->View()->SourcePath(), folder_.File("tab0.png"));
 }
