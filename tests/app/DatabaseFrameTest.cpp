@@ -1,5 +1,6 @@
 // DatabaseFrameTest.cpp - the image database in the real main frame against the private PostgreSQL and
-// MariaDB servers: a database made with the wizard, its window, connecting again, sorting and dropping.
+// MariaDB servers: a database made with the wizard, its window, connecting again, sorting, resizing and
+// moving columns, and dropping.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -13,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <deque>
 #include <functional>
 
@@ -131,14 +133,28 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
     // A click on a column's header, `part` quarters of its width from its left edge: two clicks in a row
     // land apart, as a user's do, and are not taken for a double click.
     void ClickHeader(int column, int part) {
+        ClickAt(HeaderPoint(column, part));
+        GuiSettle();
+    }
+    wxPoint HeaderPoint(int column, int part) const {
         wxListCtrl* list = List();
         int x = 0;
         for (int i = 0; i < column; ++i)
             x += list->GetColumnWidth(i);
-        const wxPoint inside =
-            list->GetScreenPosition() + wxPoint(x + list->GetColumnWidth(column) * part / 4, 8);
-        ClickAt(inside);
-        GuiSettle();
+        return list->GetScreenPosition() + wxPoint(x + list->GetColumnWidth(column) * part / 4, 8);
+    }
+    std::string HeaderText(int column) const {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        if (!List() || !List()->GetColumn(column, header)) return {};
+        return header.GetText().utf8_string();
+    }
+    // A configuration row's id as the server keeps it: folded to lower case on PostgreSQL.
+    std::string RowId(std::string id) const {
+        if (Pg())
+            for (char& c : id)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+        return id;
     }
 
     DbConnectSettings settings_;
@@ -147,7 +163,7 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
 
 }  // namespace
 
-TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsAndResizes) {
+TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsResizesAndReorders) {
     CreateWithWizard();
     ASSERT_TRUE(GuiWaitFor([&] { return List() != nullptr; }, kGuiLongWaitMilliseconds))
         << ::testing::PrintToString(driver_.messages);
@@ -175,6 +191,8 @@ TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsAndResizes) {
               "'', 'a', "
               "2), (NOW(), '', 'c', 9);";
     ASSERT_EQ(Client(insert), "");
+    // Note is hidden: it keeps its place when the shown columns move.
+    ASSERT_EQ(Client("UPDATE TBCFGPZ SET CVISIBLE = 0 WHERE CID = '" + RowId("Note") + "';"), "");
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
     EXPECT_EQ(g_pDb, nullptr);
     EXPECT_FALSE(FrameMenuItem(main_, {"View", "Database", "Disconnect"})->IsEnabled());
@@ -207,6 +225,28 @@ TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsAndResizes) {
     EXPECT_EQ(
         Client(std::string("SELECT CWIDTH FROM TBCFGPZ WHERE CID = '") + (Pg() ? "count" : "Count") + "';"),
         std::to_string(g_pDb->Columns()[4].width) + "\n");
+
+    // The Count header dragged to the first place: Count moves there with its cells, the four before it
+    // one place right, the hidden Note keeps its place; the configuration table keeps the order.
+    ASSERT_EQ(List()->GetColumnCount(), 7);
+    DragGesture along;
+    along.nudge = wxPoint(12, 0);
+    EXPECT_TRUE(DragUntil(
+        HeaderPoint(4, 2), HeaderPoint(0, 1), [&] { return HeaderText(0) == "Count"; }, along));
+    EXPECT_TRUE(GuiWaitFor([&] { return List()->GetItemText(0, 0) == "9"; })) << List()->GetItemText(0, 0);
+    EXPECT_EQ(HeaderText(4), "O'Neil's sample");
+    EXPECT_EQ(Client("SELECT CID, CORD FROM TBCFGPZ WHERE CORD >= 0 ORDER BY CORD;"),
+              RowId("Count") + "|0\n" + RowId("CID") + "|1\n" + RowId("CTIME") + "|2\n" + RowId("CIMAGE") +
+                  "|3\n" + RowId("Sample") + "|4\n" + RowId("Taken") + "|5\n" + RowId("Ok") + "|6\n" +
+                  RowId("Note") + "|7\n");
+    GuiScreenshot(main_);
+    SaveWindowShot(main_, std::string("database-reordered-") + TestDbServerName(GetParam()) + ".png");
+    // The next connection shows the columns in that order.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
+    Connect();
+    ASSERT_TRUE(GuiWaitFor([&] { return List() && List()->GetItemCount() == 3; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(HeaderText(0), "Count");
+    EXPECT_EQ(HeaderText(1), g_pDb->Columns()[0].caption);
 
     // Drop, after Yes, removes the tables.
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Drop"}));
