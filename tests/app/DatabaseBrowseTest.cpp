@@ -188,7 +188,7 @@ TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImag
     for (const Refused& refused : {Refused{"Count", "> 0 OR 1=1", "Please enter a valid value."},
                                    {"Count", "1; DROP TABLE TBMAINZY", "Please enter a whole number."},
                                    {"Count", "abc", "Please enter a valid value."},
-                                   {"Count", "< abc", "Please enter a valid value."},
+                                   {"Count", "< abc", "Please enter a whole number."},
                                    {"Count", "abc;5", "Please enter a whole number."},
                                    {"Weight", "> 0 OR 1=1", "Please enter a valid value."},
                                    {"Weight", "1; DROP TABLE TBMAINZY", "Please enter a valid value."}}) {
