@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -62,23 +63,46 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
         return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
     }
 
-    // The connection page as the user fills it.
-    void FillConnection(wxWindow* page, bool withDatabase) {
+    // The connection page as the user fills it, all but the database's name.
+    void FillConnection(wxWindow* page) {
         Choose(page, COdbcSourceImpl::kDriverCombo, wxString::FromUTF8(settings_.driver));
         TypeInto(page, COdbcSourceImpl::kServerEdit, settings_.host);
         TypeInto(page, COdbcSourceImpl::kUserEdit, settings_.user);
         TypeInto(page, COdbcSourceImpl::kPasswordEdit, settings_.password);
-        if (withDatabase) TypeInto(page, COdbcSourceImpl::kDatabaseEdit, settings_.database);
     }
 
     void AddColumnStep(const NewColumn& column) {
-        driver_.Then([column](wxDialog* dialog) {
+        driver_.Then([this, column](wxDialog* dialog) {
             TypeInto(dialog, CDbColumnDlg::kIdEdit, column.id);
             TypeInto(dialog, CDbColumnDlg::kCaptionEdit, column.caption);
             Choose(dialog, CDbColumnDlg::kTypeList, DbColumnTypeCaption(column.type));
             if (column.indexed) ClickButton(dialog, CDbColumnDlg::kIndexCheck);
+            if (column.type == DbType::kSmallInt) {
+                // A default the type cannot hold is refused with the type's range; the dialog stays.
+                auto* defaults = FindControl<wxComboBox>(dialog, CDbColumnDlg::kDefaultCombo);
+                ASSERT_TRUE(defaults);
+                TypeIntoBox(defaults, "40000");
+                const size_t before = driver_.messages.size();
+                ClickButton(dialog, wxID_OK);
+                ASSERT_EQ(driver_.messages.size(), before + 1);
+                EXPECT_EQ(driver_.messages.back(), "Please enter an integer between -32768 and 32767.");
+                EXPECT_TRUE(dialog->IsModal());
+                TypeIntoBox(defaults, "");
+            }
             ClickButton(dialog, wxID_OK);
         });
+    }
+    // A click into the box, its text selected and typed over (or deleted).
+    static void TypeIntoBox(wxComboBox* box, const std::string& text) {
+        ClickControl(box);
+        box->SelectAll();
+        wxUIActionSimulator keys;
+        if (text.empty()) {
+            keys.Char(WXK_DELETE);
+        } else {
+            keys.Text(text.c_str());
+        }
+        ASSERT_TRUE(GuiWaitFor([&] { return box->GetValue().utf8_string() == text; })) << box->GetValue();
     }
 
     // View > Database > Setup > New...: the connection, then the five columns, then Finish.
@@ -91,7 +115,13 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
         driver_.Then([this](wxDialog* dialog) {
             auto* sheet = dynamic_cast<CDbSheet*>(dialog);
             ASSERT_TRUE(sheet);
-            FillConnection(sheet->m_page1, true);
+            FillConnection(sheet->m_page1);
+            // A database name must be a plain identifier before Next leads on.
+            for (const char* bad : {"1abc", "a-b"}) {
+                TypeInto(sheet->m_page1, COdbcSourceImpl::kDatabaseEdit, bad);
+                EXPECT_FALSE(sheet->FindWindow(wxID_FORWARD)->IsEnabled()) << bad;
+            }
+            TypeInto(sheet->m_page1, COdbcSourceImpl::kDatabaseEdit, settings_.database);
             ClickButton(sheet, wxID_FORWARD);
             ASSERT_TRUE(GuiWaitFor([&] { return sheet->GetCurrentPage() == sheet->m_page2; }));
             // Finish waits for a user column.
