@@ -277,6 +277,16 @@ TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsResizesAndReorders
     ASSERT_TRUE(GuiWaitFor([&] { return List() && List()->GetItemCount() == 3; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(HeaderText(0), "Count");
     EXPECT_EQ(HeaderText(1), g_pDb->Columns()[0].caption);
+    // Dropped beyond the last header item, Count becomes the last column and the others move left.
+    g_pDbFrame->Activate();
+    GuiSettle();
+    EXPECT_TRUE(DragUntil(
+        HeaderPoint(0, 2), HeaderPoint(6, 4) + wxPoint(4, 0), [&] { return HeaderText(6) == "Count"; },
+        along));
+    EXPECT_EQ(Client("SELECT CID, CORD FROM TBCFGPZ WHERE CORD >= 0 ORDER BY CORD;"),
+              RowId("CID") + "|0\n" + RowId("CTIME") + "|1\n" + RowId("CIMAGE") + "|2\n" + RowId("Sample") +
+                  "|3\n" + RowId("Taken") + "|4\n" + RowId("Ok") + "|5\n" + RowId("Count") + "|6\n" +
+                  RowId("Note") + "|7\n");
 
     // Drop, after Yes, removes the tables.
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Drop"}));
