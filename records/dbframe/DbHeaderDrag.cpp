@@ -1,7 +1,6 @@
 // DbHeaderDrag.cpp - a header item of the record list pressed, dragged and dropped on another place.
 #include "records/dbframe/DbHeaderDrag.h"
 
-#include <wx/scrolwin.h>
 #include <wx/settings.h>
 
 #include <cstdlib>
@@ -38,11 +37,8 @@ wxWindow* CDbHeaderDrag::Header() const {
 }
 
 int CDbHeaderDrag::ColumnAt(const wxPoint& point, bool& divider) const {
-    // The header scrolls sideways with the rows.
-    int x = point.x;
-    for (wxWindow* child : m_list->GetChildren())
-        if (auto* rows = dynamic_cast<wxScrollHelper*>(child); rows && child != Header())
-            x = rows->CalcUnscrolledPosition(point).x;
+    // The header scrolls sideways with the rows, which the list scrolls.
+    const int x = m_list->CalcUnscrolledPosition(point).x;
     divider = false;
     int right = 0;
     for (int column = 0; column < m_list->GetColumnCount(); ++column) {
