@@ -14,6 +14,7 @@
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
+#include "files/CaptureMetadata.h"
 #include "files/FileTexts.h"
 #include "files/ImageFileInfo.h"
 #include "files/PackedDib.h"
@@ -96,9 +97,15 @@ void OpenStoredImage(CMainFrame& main, const DbImageFile& file) {
         wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, &main);
         return;
     }
-    CScopeView* view = main.imageFrames().NewCapturedImageFrame(std::move(image), std::move(layers));
+    // The file's capture values go with the image, as they do for a file opened from disk.
+    CaptureMetadata metadata;
+    CopySaveInfoToMetadata(metadata, &info);
+    CScopeView* view =
+        main.imageFrames().NewCapturedImageFrame(std::move(image), std::move(layers), 0, &metadata);
     if (!view) return;
     if (!file.name.empty()) view->Document().Rename(file.name);
+    // Saved back in the format it was stored in, whatever its name says: a name need not have an extension.
+    view->Document().Info().SetFormatId(info.FormatId());
     // The image is the stored file as it is: nothing to save yet, and File Save writes it back.
     view->Document().SetDatabaseFile(file.cid);
 }
@@ -136,21 +143,39 @@ bool SaveViewToDatabase(CMainFrame& main, CScopeView& view) {
 
 }  // namespace
 
-bool InsertViewsIntoDatabase(const std::vector<CScopeView*>& views, wxWindow* parent) {
+namespace {
+
+// Copies of the views' images in their own formats stored as the images of one new record; each copy then
+// carries its file id. An image with a file of its own is stored under that file's name, any other without
+// a name.
+bool InsertCopies(const std::vector<CScopeView*>& views, wxWindow* parent, std::vector<DbImageFile>& images) {
     if (!DbCanInsert()) return false;
-    std::vector<DbImageFile> images;
     {
         CopyFolder folder;
         if (folder.path().empty()) return false;
         for (CScopeView* view : views) {
             DbImageFile image;
             if (!view->Document().SaveCopyToTemp(folder.path(), image.bytes)) continue;
-            image.name = DbFileBaseName(view->SourcePath());
+            if (view->Document().IsFileBacked()) image.name = DbFileBaseName(view->SourcePath());
             images.push_back(std::move(image));
         }
     }
     if (images.empty()) return false;
     return InsertIntoDatabase(images, parent);
+}
+
+}  // namespace
+
+bool InsertViewsIntoDatabase(const std::vector<CScopeView*>& views, wxWindow* parent) {
+    std::vector<DbImageFile> images;
+    return InsertCopies(views, parent, images);
+}
+
+bool InsertViewIntoDatabase(CScopeView& view, wxWindow* parent) {
+    std::vector<DbImageFile> images;
+    if (!InsertCopies({&view}, parent, images)) return false;
+    view.Document().SetDatabaseFile(images.front().cid);
+    return true;
 }
 
 void BindImageDatabase(CMainFrame& main, Profile& profile) {

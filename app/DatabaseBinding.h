@@ -19,3 +19,6 @@ void SetDatabaseTempFolder(const std::string& folder);
 // Insert into Database of still images: a copy of each view's image in its own format becomes one
 // image of a new record. False when nothing was stored.
 bool InsertViewsIntoDatabase(const std::vector<CScopeView*>& views, wxWindow* parent);
+// Insert into Database of an image window: its image becomes the image of a new record, and then belongs
+// to that stored file: nothing is left to save, and File Save writes it back there.
+bool InsertViewIntoDatabase(CScopeView& view, wxWindow* parent);

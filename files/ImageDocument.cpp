@@ -56,6 +56,13 @@ DibBuffer TakePicfileImage(uint8_t* picture) {
     return copy;
 }
 
+// The first extension picfile lists for a format; empty for a format without one.
+std::string FormatExtension(int formatId) {
+    for (const PicFileExt* e = PicFile_ExtFmt(); e && e->ext; ++e)
+        if (e->formatId == formatId) return Utf16ToUtf8(e->ext);
+    return {};
+}
+
 }  // namespace
 
 std::string TitleForPath(const std::string& path, bool isUrl, bool modified) {
@@ -383,6 +390,8 @@ bool ImageDocument::SaveImageAs(uint8_t* image, double pixelsPerMetre, bool rawP
 bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes) {
     if (kind_ == LiveCamera || kind_ == Playback || !host_.Image()) return false;
     std::string ext = LowerExtension(path_);
+    // A name without an extension keeps the format the image was read in, when it was read from one.
+    if (ext.empty()) ext = FormatExtension(info_.FormatId());
     if (ext.empty()) ext = ReadSaveExtensions(ctx_.settings, ctx_.astronomy).capture;
     std::string pattern = tempFolder + "/copy-XXXXXX." + ext;
     std::vector<char> name(pattern.begin(), pattern.end());

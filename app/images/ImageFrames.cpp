@@ -181,11 +181,11 @@ CScopeView* ImageFrames::NewImageFrame(DibBuffer image) {
 }
 
 CScopeView* ImageFrames::NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers,
-                                               double pixelsPerMetre) {
+                                               double pixelsPerMetre, const CaptureMetadata* metadata) {
     if (!image) return nullptr;
     CScopeFrame* frame = CreateImageFrame(StillImage);
     if (!frame) return nullptr;
-    frame->View()->Document().AttachImage(std::move(image), std::move(layers), 0, 0, {}, nullptr, true,
+    frame->View()->Document().AttachImage(std::move(image), std::move(layers), 0, 0, {}, metadata, true,
                                           pixelsPerMetre);
     return frame->View();
 }

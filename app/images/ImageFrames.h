@@ -9,6 +9,7 @@
 #include "app/AppState.h"
 #include "app/Profile.h"
 #include "app/images/ScopeFrame.h"
+#include "files/CaptureMetadata.h"
 #include "files/FileContext.h"
 #include "files/SettingsStore.h"
 #include "files/WxFileUi.h"
@@ -55,9 +56,10 @@ class ImageFrames {
     // Shows `image` in a new image frame as an untitled image. Without a frame the image is freed;
     // null does nothing. Returns the new view.
     CScopeView* NewImageFrame(DibBuffer image);
-    // A captured image with its layer data (measurements or the calibration alone; may be empty).
-    CScopeView* NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers,
-                                      double pixelsPerMetre = 0);
+    // A captured image with its layer data (measurements or the calibration alone; may be empty) and
+    // its capture values, when known.
+    CScopeView* NewCapturedImageFrame(DibBuffer image, std::vector<uint8_t> layers, double pixelsPerMetre = 0,
+                                      const CaptureMetadata* metadata = nullptr);
     // The Open Image command: the open dialog, then every chosen path in order.
     void OpenImageDialog();
     SettingsStore& settings() { return settings_; }

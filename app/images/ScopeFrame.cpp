@@ -103,7 +103,7 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource()); }, kCmdDeepCopy);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { InsertViewsIntoDatabase({view_}, this); }, kCmdInsertDatabase);
+        wxEVT_MENU, [this](wxCommandEvent&) { InsertViewIntoDatabase(*view_, this); }, kCmdInsertDatabase);
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {

@@ -88,7 +88,9 @@ std::optional<std::pair<std::string, Operand>> Comparison(const std::string& typ
             if (values.size() != 1) break;
             return std::pair{std::string(op), Operand{DateSql(type, kind), values[0]}};
         }
-        auto operand = NumberOperand(rest, type, "ids_inputv", refusal);
+        // One value is one word; a word that is no whole number of an integer column is told as such.
+        if (rest.find_first_of(" \t") != std::string::npos) break;
+        auto operand = NumberOperand(rest, type, "ids_integerinvalid", refusal);
         if (!operand) return std::nullopt;
         return std::pair{std::string(op), *operand};
     }

@@ -1,5 +1,5 @@
 // DbFrame.cpp - the database frame: list columns from the column model, the records of a page, sorting
-// by a header click, and column widths and visibility kept in the configuration table.
+// by a header click, and column widths, visibility and order kept in the configuration table.
 #include "records/dbframe/DbFrame.h"
 #include "commands/CommandNames.h"
 
@@ -11,11 +11,14 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 
 #include "controls/WindowMessages.h"
 #include "records/database/DbImageFiles.h"
 #include "records/dbframe/DbCellEditor.h"
 #include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbHeaderDrag.h"
 #include "records/dbframe/DbShowDlg.h"
 
 namespace {
@@ -41,6 +44,9 @@ CDbFrame::CDbFrame(wxMDIParentFrame* parent)
     FillFindColumns();
     BindCommands();
     m_editor = std::make_unique<CDbCellEditor>(*this);
+    // The columns are rebuilt once the header has finished with the mouse.
+    m_headerDrag = std::make_unique<CDbHeaderDrag>(
+        m_wndList, [this](int from, int to) { CallAfter([this, from, to] { OnColumnsMoved(from, to); }); });
     m_wndList->Bind(wxEVT_LIST_COL_CLICK, &CDbFrame::OnColumnClick, this);
     m_wndList->Bind(wxEVT_LIST_COL_END_DRAG, &CDbFrame::OnColumnResized, this);
     m_wndList->Bind(wxEVT_LIST_COL_RIGHT_CLICK, &CDbFrame::OnHeaderRightClick, this);
@@ -231,6 +237,47 @@ void CDbFrame::OnHideColumn() {
         Requery(true);
     } else {
         FillPage();
+    }
+}
+
+void CDbFrame::OnColumnsMoved(int from, int to) {
+    CDb* db = DbConnection();
+    const int count = m_wndList->GetColumnCount();
+    if (!db || from < 0 || to < 0 || from >= count || to >= count) return;
+    m_editor->End(true);
+    // The list column shown at each place after the move.
+    std::vector<int> shown(static_cast<size_t>(count));
+    std::iota(shown.begin(), shown.end(), 0);
+    shown.erase(shown.begin() + from);
+    shown.insert(shown.begin() + to, from);
+    auto& columns = db->Columns();
+    std::vector<std::optional<int32_t>> orders(columns.size());
+    bool changed = false;
+    for (int place = 0; place < count; ++place) {
+        const int index = ColumnIndexOfSubItem(shown[size_t(place)]);
+        if (index < 0 || columns[size_t(index)].order == place) continue;
+        orders[size_t(index)] = place;
+        changed = true;
+    }
+    if (!changed) return;
+    // Hidden columns keep their order.
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (orders[i]) columns[i].order = *orders[i];
+    RebuildColumns();
+    GoToPage(m_nPage);
+    SaveColumnOrder();
+}
+
+void CDbFrame::SaveColumnOrder() {
+    CDb* db = DbConnection();
+    if (!db) return;
+    wxBusyCursor wait;
+    // The order is how this user looks at the list: a row that cannot be written ends the saving without
+    // a message, and the list keeps the order for this connection.
+    for (const DbColumn& column : db->Columns()) {
+        const DbStatement statement{"UPDATE TBCFGPZ SET CORD = ? WHERE CID = ?",
+                                    {int64_t{column.order}, FoldDbIdentifier(column.id, db->Kind())}};
+        if (db->Connection().Execute(statement)) return;
     }
 }
 

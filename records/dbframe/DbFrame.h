@@ -1,5 +1,6 @@
 // DbFrame.h - CDbFrame, the window in which the user browses the image database: its records a page at a
-// time in a list with one column per shown column of the database, sorted by a click on a header.
+// time in a list with one column per shown column of the database, sorted by a click on a header and
+// rearranged by dragging one.
 #pragma once
 
 #include <wx/combobox.h>
@@ -19,6 +20,7 @@
 #include "records/database/DbRecordQuery.h"
 
 class CDbCellEditor;
+class CDbHeaderDrag;
 
 class CDbFrame : public wxMDIChildFrame {
   public:
@@ -102,6 +104,10 @@ class CDbFrame : public wxMDIChildFrame {
     void OnColumnResized(wxListEvent& event);
     void OnHeaderRightClick(wxListEvent& event);
     void OnHideColumn();
+    // A header item dragged from list column `from` to the place `to`: the shown columns take their new
+    // order, which the configuration table keeps.
+    void OnColumnsMoved(int from, int to);
+    void SaveColumnOrder();
     void SaveColumnValue(const char* field, int value, size_t index);
     // The row menu's and the header menu's commands with their enabling rules.
     void BindCellCommands();
@@ -145,4 +151,5 @@ class CDbFrame : public wxMDIChildFrame {
     int m_nClickColumn = -1;
     std::map<std::string, std::string> m_cellKeys;
     std::unique_ptr<CDbCellEditor> m_editor;
+    std::unique_ptr<CDbHeaderDrag> m_headerDrag;
 };

@@ -188,7 +188,7 @@ TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImag
     for (const Refused& refused : {Refused{"Count", "> 0 OR 1=1", "Please enter a valid value."},
                                    {"Count", "1; DROP TABLE TBMAINZY", "Please enter a whole number."},
                                    {"Count", "abc", "Please enter a valid value."},
-                                   {"Count", "< abc", "Please enter a valid value."},
+                                   {"Count", "< abc", "Please enter a whole number."},
                                    {"Count", "abc;5", "Please enter a whole number."},
                                    {"Weight", "> 0 OR 1=1", "Please enter a valid value."},
                                    {"Weight", "1; DROP TABLE TBMAINZY", "Please enter a valid value."}}) {
@@ -289,8 +289,15 @@ TEST_P(DatabaseBrowseTest, ColumnChoiceNeedsTwoColumnsAndChangesTheList) {
         tick(list, 4, true);
         ClickButton(dialog, wxID_OK);
     });
-    g_pDbFrame->OnSelectColumns();
-    EXPECT_EQ(g_pDbFrame->List()->GetColumnCount(), 2);
+    // Select... of the header's right-click menu; the menu's opening reaches the main frame too.
+    g_pDbFrame->Activate();
+    GuiSettle();
+    wxListCtrl* list = g_pDbFrame->List();
+    const std::vector<int> keys = PopupMenuKeys(CDbFrame::BuildColumnMenu().get(), {"Select..."});
+    ASSERT_FALSE(keys.empty());
+    ASSERT_TRUE(
+        RightClickAndType(main_, list->GetScreenPosition() + wxPoint(list->GetColumnWidth(0) / 2, 8), keys));
+    EXPECT_TRUE(GuiWaitFor([] { return g_pDbFrame->List()->GetColumnCount() == 2; }));
     wxListItem header;
     header.SetMask(wxLIST_MASK_TEXT);
     ASSERT_TRUE(g_pDbFrame->List()->GetColumn(1, header));

@@ -1,8 +1,10 @@
 // DatabaseFrameTest.cpp - the image database in the real main frame against the private PostgreSQL and
-// MariaDB servers: a database made with the wizard, its window, connecting again, sorting and dropping.
+// MariaDB servers: a database made with the wizard, its window, connecting again, sorting, resizing and
+// moving columns, and dropping.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -13,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <deque>
 #include <functional>
 
@@ -60,23 +63,46 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
         return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
     }
 
-    // The connection page as the user fills it.
-    void FillConnection(wxWindow* page, bool withDatabase) {
+    // The connection page as the user fills it, all but the database's name.
+    void FillConnection(wxWindow* page) {
         Choose(page, COdbcSourceImpl::kDriverCombo, wxString::FromUTF8(settings_.driver));
         TypeInto(page, COdbcSourceImpl::kServerEdit, settings_.host);
         TypeInto(page, COdbcSourceImpl::kUserEdit, settings_.user);
         TypeInto(page, COdbcSourceImpl::kPasswordEdit, settings_.password);
-        if (withDatabase) TypeInto(page, COdbcSourceImpl::kDatabaseEdit, settings_.database);
     }
 
     void AddColumnStep(const NewColumn& column) {
-        driver_.Then([column](wxDialog* dialog) {
+        driver_.Then([this, column](wxDialog* dialog) {
             TypeInto(dialog, CDbColumnDlg::kIdEdit, column.id);
             TypeInto(dialog, CDbColumnDlg::kCaptionEdit, column.caption);
             Choose(dialog, CDbColumnDlg::kTypeList, DbColumnTypeCaption(column.type));
             if (column.indexed) ClickButton(dialog, CDbColumnDlg::kIndexCheck);
+            if (column.type == DbType::kSmallInt) {
+                // A default the type cannot hold is refused with the type's range; the dialog stays.
+                auto* defaults = FindControl<wxComboBox>(dialog, CDbColumnDlg::kDefaultCombo);
+                ASSERT_TRUE(defaults);
+                TypeIntoBox(defaults, "40000");
+                const size_t before = driver_.messages.size();
+                ClickButton(dialog, wxID_OK);
+                ASSERT_EQ(driver_.messages.size(), before + 1);
+                EXPECT_EQ(driver_.messages.back(), "Please enter an integer between -32768 and 32767.");
+                EXPECT_TRUE(dialog->IsModal());
+                TypeIntoBox(defaults, "");
+            }
             ClickButton(dialog, wxID_OK);
         });
+    }
+    // A click into the box, its text selected and typed over (or deleted).
+    static void TypeIntoBox(wxComboBox* box, const std::string& text) {
+        ClickControl(box);
+        box->SelectAll();
+        wxUIActionSimulator keys;
+        if (text.empty()) {
+            keys.Char(WXK_DELETE);
+        } else {
+            keys.Text(text.c_str());
+        }
+        ASSERT_TRUE(GuiWaitFor([&] { return box->GetValue().utf8_string() == text; })) << box->GetValue();
     }
 
     // View > Database > Setup > New...: the connection, then the five columns, then Finish.
@@ -89,7 +115,13 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
         driver_.Then([this](wxDialog* dialog) {
             auto* sheet = dynamic_cast<CDbSheet*>(dialog);
             ASSERT_TRUE(sheet);
-            FillConnection(sheet->m_page1, true);
+            FillConnection(sheet->m_page1);
+            // A database name must be a plain identifier before Next leads on.
+            for (const char* bad : {"1abc", "a-b"}) {
+                TypeInto(sheet->m_page1, COdbcSourceImpl::kDatabaseEdit, bad);
+                EXPECT_FALSE(sheet->FindWindow(wxID_FORWARD)->IsEnabled()) << bad;
+            }
+            TypeInto(sheet->m_page1, COdbcSourceImpl::kDatabaseEdit, settings_.database);
             ClickButton(sheet, wxID_FORWARD);
             ASSERT_TRUE(GuiWaitFor([&] { return sheet->GetCurrentPage() == sheet->m_page2; }));
             // Finish waits for a user column.
@@ -131,14 +163,28 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
     // A click on a column's header, `part` quarters of its width from its left edge: two clicks in a row
     // land apart, as a user's do, and are not taken for a double click.
     void ClickHeader(int column, int part) {
+        ClickAt(HeaderPoint(column, part));
+        GuiSettle();
+    }
+    wxPoint HeaderPoint(int column, int part) const {
         wxListCtrl* list = List();
         int x = 0;
         for (int i = 0; i < column; ++i)
             x += list->GetColumnWidth(i);
-        const wxPoint inside =
-            list->GetScreenPosition() + wxPoint(x + list->GetColumnWidth(column) * part / 4, 8);
-        ClickAt(inside);
-        GuiSettle();
+        return list->GetScreenPosition() + wxPoint(x + list->GetColumnWidth(column) * part / 4, 8);
+    }
+    std::string HeaderText(int column) const {
+        wxListItem header;
+        header.SetMask(wxLIST_MASK_TEXT);
+        if (!List() || !List()->GetColumn(column, header)) return {};
+        return header.GetText().utf8_string();
+    }
+    // A configuration row's id as the server keeps it: folded to lower case on PostgreSQL.
+    std::string RowId(std::string id) const {
+        if (Pg())
+            for (char& c : id)
+                c = char(std::tolower(static_cast<unsigned char>(c)));
+        return id;
     }
 
     DbConnectSettings settings_;
@@ -147,7 +193,7 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
 
 }  // namespace
 
-TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsAndResizes) {
+TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsResizesAndReorders) {
     CreateWithWizard();
     ASSERT_TRUE(GuiWaitFor([&] { return List() != nullptr; }, kGuiLongWaitMilliseconds))
         << ::testing::PrintToString(driver_.messages);
@@ -175,6 +221,8 @@ TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsAndResizes) {
               "'', 'a', "
               "2), (NOW(), '', 'c', 9);";
     ASSERT_EQ(Client(insert), "");
+    // Note is hidden: it keeps its place when the shown columns move.
+    ASSERT_EQ(Client("UPDATE TBCFGPZ SET CVISIBLE = 0 WHERE CID = '" + RowId("Note") + "';"), "");
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
     EXPECT_EQ(g_pDb, nullptr);
     EXPECT_FALSE(FrameMenuItem(main_, {"View", "Database", "Disconnect"})->IsEnabled());
@@ -207,6 +255,38 @@ TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsAndResizes) {
     EXPECT_EQ(
         Client(std::string("SELECT CWIDTH FROM TBCFGPZ WHERE CID = '") + (Pg() ? "count" : "Count") + "';"),
         std::to_string(g_pDb->Columns()[4].width) + "\n");
+
+    // The Count header dragged to the first place: Count moves there with its cells, the four before it
+    // one place right, the hidden Note keeps its place; the configuration table keeps the order.
+    ASSERT_EQ(List()->GetColumnCount(), 7);
+    DragGesture along;
+    along.nudge = wxPoint(12, 0);
+    EXPECT_TRUE(DragUntil(
+        HeaderPoint(4, 2), HeaderPoint(0, 1), [&] { return HeaderText(0) == "Count"; }, along));
+    EXPECT_TRUE(GuiWaitFor([&] { return List()->GetItemText(0, 0) == "9"; })) << List()->GetItemText(0, 0);
+    EXPECT_EQ(HeaderText(4), "O'Neil's sample");
+    EXPECT_EQ(Client("SELECT CID, CORD FROM TBCFGPZ WHERE CORD >= 0 ORDER BY CORD;"),
+              RowId("Count") + "|0\n" + RowId("CID") + "|1\n" + RowId("CTIME") + "|2\n" + RowId("CIMAGE") +
+                  "|3\n" + RowId("Sample") + "|4\n" + RowId("Taken") + "|5\n" + RowId("Ok") + "|6\n" +
+                  RowId("Note") + "|7\n");
+    GuiScreenshot(main_);
+    SaveWindowShot(main_, std::string("database-reordered-") + TestDbServerName(GetParam()) + ".png");
+    // The next connection shows the columns in that order.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
+    Connect();
+    ASSERT_TRUE(GuiWaitFor([&] { return List() && List()->GetItemCount() == 3; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(HeaderText(0), "Count");
+    EXPECT_EQ(HeaderText(1), g_pDb->Columns()[0].caption);
+    // Dropped beyond the last header item, Count becomes the last column and the others move left.
+    g_pDbFrame->Activate();
+    GuiSettle();
+    EXPECT_TRUE(DragUntil(
+        HeaderPoint(0, 2), HeaderPoint(6, 4) + wxPoint(4, 0), [&] { return HeaderText(6) == "Count"; },
+        along));
+    EXPECT_EQ(Client("SELECT CID, CORD FROM TBCFGPZ WHERE CORD >= 0 ORDER BY CORD;"),
+              RowId("CID") + "|0\n" + RowId("CTIME") + "|1\n" + RowId("CIMAGE") + "|2\n" + RowId("Sample") +
+                  "|3\n" + RowId("Taken") + "|4\n" + RowId("Ok") + "|5\n" + RowId("Count") + "|6\n" +
+                  RowId("Note") + "|7\n");
 
     // Drop, after Yes, removes the tables.
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Drop"}));

@@ -2,7 +2,7 @@
 // and MariaDB servers: the active image and selected thumbnails stored as records with the values typed
 // into the insert dialog, read back by the servers' own clients and decoded by an outside reader; a stored
 // record found, edited in place and its image opened again, changed and saved back; a record the server
-// refuses.
+// refuses; a stored name without an extension.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -411,23 +411,43 @@ TEST_P(DatabaseInsertTest, RecordTheServerRefusesIsReportedOnceAndLeavesNoImages
 
 TEST_P(DatabaseInsertTest, RecordsImageChangedInItsWindowIsSavedBackIntoItsStoredFile) {
     Connect();
-    ASSERT_TRUE(OpenPicture(64, 48, "source.tif"));
+    CScopeView* inserted = OpenPicture(64, 48, "source.tif");
+    ASSERT_TRUE(inserted);
     driver_.Then([](wxDialog* dialog) { ClickButton(dialog, wxID_OK); });
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
     ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 1; },
                            kGuiLongWaitMilliseconds))
         << ::testing::PrintToString(driver_.messages);
-    ScopeViewList().back()->GetParent()->Close(true);
-    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
-    g_pDbFrame->Activate();
-    GuiSettle();
     DbImageFile stored;
     stored.cid = Client("SELECT CID FROM TBIMGTX;").substr(0, 36);
     const cv::Mat source = cv::imread(folder_.File("source.tif"), cv::IMREAD_UNCHANGED);
+    const cv::Mat inverted = cv::Scalar::all(255) - source;
     const auto storedPicture = [&] {
         EXPECT_FALSE(ReadDbImageFile(g_pDb->Connection(), stored));
         return cv::imdecode(stored.bytes, cv::IMREAD_UNCHANGED);
     };
+
+    // Inserted from its window, the image belongs to its new stored file: nothing is left to save, and
+    // File Save writes the stored file, not the image's own file.
+    auto* insertedFrame = dynamic_cast<wxMDIChildFrame*>(inserted->GetParent());
+    ASSERT_TRUE(insertedFrame);
+    insertedFrame->Activate();
+    GuiSettle();
+    EXPECT_EQ(insertedFrame->GetTitle(), "source.tif");
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Invert"));
+    ASSERT_TRUE(GuiWaitFor([&] { return insertedFrame->GetTitle() == "source.tif*"; }))
+        << insertedFrame->GetTitle();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save"}));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return insertedFrame->GetTitle() == "source.tif"; }, kGuiLongWaitMilliseconds))
+        << insertedFrame->GetTitle() << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(cv::norm(storedPicture(), inverted, cv::NORM_INF), 0);
+    EXPECT_EQ(cv::norm(cv::imread(folder_.File("source.tif"), cv::IMREAD_UNCHANGED), source, cv::NORM_INF),
+              0);
+    inserted->GetParent()->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
+    g_pDbFrame->Activate();
+    GuiSettle();
 
     // Opened from its record the image is the stored file as it is: nothing to save.
     DoubleClickAt(CellPoint(0, "CID"));
@@ -452,18 +472,17 @@ TEST_P(DatabaseInsertTest, RecordsImageChangedInItsWindowIsSavedBackIntoItsStore
     EXPECT_NE(driver_.messages.back().find(Pg() ? "division by zero" : "update refused"), std::string::npos)
         << driver_.messages.back();
     EXPECT_EQ(frame->GetTitle(), "source.tif*");
-    EXPECT_EQ(cv::norm(storedPicture(), source, cv::NORM_INF), 0);
+    EXPECT_EQ(cv::norm(storedPicture(), inverted, cv::NORM_INF), 0);
 
-    // Accepted, the stored file holds the inverted pixels and the image is saved.
+    // Accepted, the stored file holds the pixels inverted back and the image is saved.
     ASSERT_EQ(Client(Pg() ? "DROP RULE refuse ON TBIMGTX;" : "DROP TRIGGER refuse;"), "");
     ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save"}));
     ASSERT_TRUE(GuiWaitFor([&] { return frame->GetTitle() == "source.tif"; }, kGuiLongWaitMilliseconds))
         << frame->GetTitle() << ::testing::PrintToString(driver_.messages);
     EXPECT_EQ(driver_.messages.size(), before + 1) << ::testing::PrintToString(driver_.messages);
-    const cv::Mat inverted = cv::Scalar::all(255) - source;
     const cv::Mat saved = storedPicture();
     ASSERT_EQ(saved.size(), source.size());
-    EXPECT_EQ(cv::norm(saved, inverted, cv::NORM_INF), 0);
+    EXPECT_EQ(cv::norm(saved, source, cv::NORM_INF), 0);
     EXPECT_EQ(Client("SELECT COUNT(*), MIN(CFNAME) FROM TBIMGTX;"), "1|source.tif\n");
     SaveWindowShot(main_, std::string("database-saved-back-") + TestDbServerName(GetParam()) + ".png");
 
@@ -478,6 +497,63 @@ TEST_P(DatabaseInsertTest, RecordsImageChangedInItsWindowIsSavedBackIntoItsStore
     EXPECT_EQ(driver_.messages.back(), "The file was not found.\n" + stored.cid);
     EXPECT_EQ(frame->GetTitle(), "source.tif*");
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "0\n");
+}
+
+TEST_P(DatabaseInsertTest, StoredNameWithoutExtensionIsTheTitleAndTheStoredFormatStays) {
+    // A PNG stored by another program under a name without an extension, as the image of one record.
+    cv::Mat picture(48, 64, CV_8UC3);
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.cols; ++x)
+            picture.at<cv::Vec3b>(y, x) = cv::Vec3b(uint8_t(x * 3), uint8_t(y * 5), uint8_t(x + y));
+    DbImageFile png;
+    png.name = "sample";
+    ASSERT_TRUE(cv::imencode(".png", picture, png.bytes));
+    {
+        CDb other;
+        ASSERT_FALSE(other.Open(settings_, true));
+        ASSERT_FALSE(InsertDbImageFile(other.Connection(), png));
+    }
+    ASSERT_EQ(Client(Pg() ? "INSERT INTO tbmainzy (cid, ctime, cimage) VALUES (nextval('smainxl'), now(), '" +
+                                png.cid + "');"
+                          : "INSERT INTO TBMAINZY (CTIME, CIMAGE) VALUES (NOW(), '" + png.cid + "');"),
+              "");
+    Connect();
+    ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame->List()->GetItemCount() == 1; }, kGuiLongWaitMilliseconds));
+    g_pDbFrame->Activate();
+    GuiSettle();
+
+    // Opened, the name is its title; changed and saved, the stored file is still a PNG, of the new pixels.
+    DoubleClickAt(CellPoint(0, "CID"));
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 1; }));
+    auto* frame = dynamic_cast<wxFrame*>(ScopeViewList().back()->GetParent());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetTitle(), "sample");
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Invert"));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame->GetTitle() == "sample*"; })) << frame->GetTitle();
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Save"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return frame->GetTitle() == "sample"; }, kGuiLongWaitMilliseconds))
+        << frame->GetTitle() << ::testing::PrintToString(driver_.messages);
+    DbImageFile stored;
+    stored.cid = png.cid;
+    ASSERT_FALSE(ReadDbImageFile(g_pDb->Connection(), stored));
+    const std::vector<uint8_t> pngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_GE(stored.bytes.size(), pngSignature.size());
+    EXPECT_TRUE(std::equal(pngSignature.begin(), pngSignature.end(), stored.bytes.begin()));
+    const cv::Mat inverted = cv::Scalar::all(255) - picture;
+    EXPECT_EQ(cv::norm(cv::imdecode(stored.bytes, cv::IMREAD_UNCHANGED), inverted, cv::NORM_INF), 0);
+    EXPECT_EQ(stored.name, "sample");
+    ScopeViewList().back()->GetParent()->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
+
+    // An image without a file of its own is stored without a name.
+    ASSERT_TRUE(main_->imageFrames().NewCapturedImageFrame(AllocateDib(40, 30, 24), {}));
+    GuiSettle();
+    driver_.Then([](wxDialog* dialog) { ClickButton(dialog, wxID_OK); });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBIMGTX;") == "2\n"; },
+                           kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(Client("SELECT CFNAME FROM TBIMGTX WHERE CID <> '" + png.cid + "';"), "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseInsertTest,

@@ -111,11 +111,17 @@ TEST(DbFindTest, FreeConditionsAreRefused) {
         const char* column;
         const char* text;
         const char* key;
-    } refused[] = {
-        {"Count", "> 0 OR 1=1", "ids_inputv"},        {"Big", "1; DROP TABLE TBMAINZY", "ids_integerinvalid"},
-        {"Count", "1) OR (1=1", "ids_inputv"},        {"Weight", "< 1 UNION SELECT 1", "ids_inputv"},
-        {"Taken", "> 2024-01-01'; --", "ids_inputv"}, {"Count", "abc", "ids_inputv"},
-        {"Count", "a;b", "ids_integerinvalid"},       {"Count", "1;2;3", "ids_inputv"}};
+    } refused[] = {{"Count", "> 0 OR 1=1", "ids_inputv"},
+                   {"Big", "1; DROP TABLE TBMAINZY", "ids_integerinvalid"},
+                   {"Count", "1) OR (1=1", "ids_inputv"},
+                   {"Weight", "< 1 UNION SELECT 1", "ids_inputv"},
+                   {"Taken", "> 2024-01-01'; --", "ids_inputv"},
+                   {"Count", "abc", "ids_inputv"},
+                   {"Count", "a;b", "ids_integerinvalid"},
+                   {"Count", "1;2;3", "ids_inputv"},
+                   {"Count", "< abc", "ids_integerinvalid"},
+                   {"Weight", "< abc", "ids_inputv"},
+                   {"Count", ">= 1 2", "ids_inputv"}};
     for (const auto& c : refused) {
         const DbWhere where = Where(c.column, c.text);
         ASSERT_TRUE(where.refusal) << c.text;
