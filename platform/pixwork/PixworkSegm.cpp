@@ -23,6 +23,8 @@ constexpr double kHueCircle = 360.0;
 // Watershed seeds: the part of each object whose distance to the background exceeds this share of the
 // object's own largest distance.
 constexpr double kSeedShare = 0.6;
+// Stroke and line points are kept this close to the image, so that no arithmetic on them overflows.
+constexpr int32_t kFarOutside = 1 << 24;
 
 struct Category {
     SegmClassMethod method{};
@@ -37,6 +39,8 @@ struct RunState {
     cv::Mat labels;
     // Category per object number.
     std::vector<int32_t> classOf;
+    // The pixels split strokes cut out of every object (CV_8U), none before the first split.
+    cv::Mat cuts;
 };
 
 }  // namespace
@@ -54,7 +58,8 @@ struct PwxSegmContext {
     // The Otsu threshold of the counting region, found once per segmentation.
     std::optional<int32_t> otsu;
     RunState state;
-    std::map<int32_t, RunState> steps;
+    // The cuts of every recorded step; the categories stay those of the latest count.
+    std::map<int32_t, cv::Mat> steps;
     int32_t lastStep = 0;
 };
 
@@ -325,6 +330,8 @@ void Segment(PwxSegmContext& c, RunState& state) {
         mask.setTo(cv::Scalar(0), taken);
         taken |= mask;
         if (c.settings.fillHoles) FillHoles(mask);
+        // After the holes are filled: a cut inside an object would be a hole.
+        if (!state.cuts.empty()) mask.setTo(cv::Scalar(0), state.cuts);
         CollectObjects(c, mask, int32_t(i), category.filter, state);
     }
 }
@@ -550,11 +557,25 @@ void pwx_segm_pos(PwxSegm context, int32_t rgb, int32_t x, int32_t y, int32_t av
     }
 }
 
-int32_t pwx_segm_split_add(PwxSegm context, uint8_t*, const int32_t* points, int32_t, int32_t step) {
-    if (!context || points) return -1;
-    RunState copy = context->state;
-    copy.labels = context->state.labels.clone();
-    context->steps[step] = std::move(copy);
+int32_t pwx_segm_split_add(PwxSegm context, uint8_t* image, const int32_t* points, int32_t count,
+                           int32_t step) {
+    if (!context) return -1;
+    RunState& state = context->state;
+    if (points && count >= 2) {
+        // A copy: the steps recorded so far keep their own cuts.
+        state.cuts =
+            state.cuts.empty() ? cv::Mat(context->input.size(), CV_8U, cv::Scalar(0)) : state.cuts.clone();
+        const auto at = [&](int32_t i) {
+            return cv::Point(std::clamp(points[2 * i], -kFarOutside, kFarOutside),
+                             context->height - 1 - std::clamp(points[2 * i + 1], -kFarOutside, kFarOutside));
+        };
+        // Four-connected, so that no object reaches across the cut diagonally.
+        for (int32_t i = 1; i < count; ++i)
+            cv::line(state.cuts, at(i - 1), at(i), cv::Scalar(255), 1, cv::LINE_4);
+        Segment(*context, state);
+        if (Matches(*context, image)) Draw(*context, state, image);
+    }
+    context->steps[step] = state.cuts.clone();
     context->lastStep = step;
     return 0;
 }
@@ -568,10 +589,29 @@ int32_t pwx_segm_split_uid(PwxSegm context, uint8_t* image, int32_t step) {
     if (!context) return -1;
     const auto it = context->steps.find(step);
     if (it == context->steps.end()) return -1;
-    context->state = it->second;
-    context->state.labels = it->second.labels.clone();
+    context->state.cuts = it->second.clone();
+    Segment(*context, context->state);
     if (Matches(*context, image)) Draw(*context, context->state, image);
     return 0;
+}
+
+void pwx_line(uint8_t* image, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t r, int32_t g,
+              int32_t b) {
+    if (!image) return;
+    const BitmapInfoHeader& h = *DibHeader(image);
+    int channelMax = 0;
+    if (!SampleFormat(h, channelMax)) return;
+    const int height = int(DibHeight(h));
+    // The rows as stored: a bottom-up image keeps them counted from the bottom.
+    cv::Mat rows(height, h.biWidth, h.biBitCount == kRgbBits ? CV_8UC3 : CV_16UC3, DibPixels(image),
+                 DibStride(h));
+    const auto at = [&](int32_t x, int32_t y) {
+        const int32_t fromBottom = std::clamp(y, -kFarOutside, kFarOutside);
+        return cv::Point(std::clamp(x, -kFarOutside, kFarOutside),
+                         h.biHeight > 0 ? fromBottom : height - 1 - fromBottom);
+    };
+    const auto sample = [channelMax](int32_t v) { return std::clamp(v, 0, channelMax); };
+    cv::line(rows, at(x0, y0), at(x1, y1), cv::Scalar(sample(b), sample(g), sample(r)), 1, cv::LINE_8);
 }
 
 namespace {
