@@ -315,7 +315,8 @@ void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
     if (EndCalibrationDrag()) return;
     const bool captured = HasCapture();
     if (captured) ReleaseMouse();
-    if (m_splitMode && captured) {
+    // A stroke whose capture was taken away ends too, unapplied.
+    if (m_splitMode && (captured || !m_splitPoints.empty())) {
         EndSplitStroke(point, apply);
         return;
     }

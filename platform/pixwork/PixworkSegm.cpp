@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <opencv2/imgproc.hpp>
 #include <optional>
 #include <vector>
@@ -43,6 +42,13 @@ struct RunState {
     cv::Mat cuts;
 };
 
+// A recorded step of the run: its identifier and the stroke it cut along (top-down points; none for
+// the start).
+struct SplitStep {
+    int32_t id = 0;
+    std::vector<cv::Point> stroke;
+};
+
 }  // namespace
 
 struct PwxSegmContext {
@@ -58,9 +64,10 @@ struct PwxSegmContext {
     // The Otsu threshold of the counting region, found once per segmentation.
     std::optional<int32_t> otsu;
     RunState state;
-    // The cuts of every recorded step; the categories stay those of the latest count.
-    std::map<int32_t, cv::Mat> steps;
-    int32_t lastStep = 0;
+    // The recorded steps in order and the one the run shows, whose cuts are those of its own stroke
+    // and of every step before it; the categories stay those of the latest count.
+    std::vector<SplitStep> steps;
+    size_t current = 0;
 };
 
 namespace {
@@ -376,6 +383,22 @@ void Draw(const PwxSegmContext& c, const RunState& state, uint8_t* image) {
         PaintObjects<cv::Vec3b>(c, state, image);
 }
 
+// The cuts of the shown step and of the steps before it, counted again with the run's categories and
+// drawn into `image`.
+void ShowSteps(PwxSegmContext& c, uint8_t* image) {
+    c.state.cuts.release();
+    for (size_t i = 0; i <= c.current && i < c.steps.size(); ++i) {
+        const std::vector<cv::Point>& stroke = c.steps[i].stroke;
+        if (stroke.size() < 2) continue;
+        if (c.state.cuts.empty()) c.state.cuts = cv::Mat(c.input.size(), CV_8U, cv::Scalar(0));
+        // Four-connected, so that no object reaches across the cut diagonally.
+        for (size_t k = 1; k < stroke.size(); ++k)
+            cv::line(c.state.cuts, stroke[k - 1], stroke[k], cv::Scalar(255), 1, cv::LINE_4);
+    }
+    Segment(c, c.state);
+    if (Matches(c, image)) Draw(c, c.state, image);
+}
+
 Category TakeCategory(const SegmClassMethod& method, const SegmClassFilter& filter) {
     Category category;
     category.method = method;
@@ -560,38 +583,40 @@ void pwx_segm_pos(PwxSegm context, int32_t rgb, int32_t x, int32_t y, int32_t av
 int32_t pwx_segm_split_add(PwxSegm context, uint8_t* image, const int32_t* points, int32_t count,
                            int32_t step) {
     if (!context) return -1;
-    RunState& state = context->state;
-    if (points && count >= 2) {
-        // A copy: the steps recorded so far keep their own cuts.
-        state.cuts =
-            state.cuts.empty() ? cv::Mat(context->input.size(), CV_8U, cv::Scalar(0)) : state.cuts.clone();
-        const auto at = [&](int32_t i) {
-            return cv::Point(std::clamp(points[2 * i], -kFarOutside, kFarOutside),
-                             context->height - 1 - std::clamp(points[2 * i + 1], -kFarOutside, kFarOutside));
-        };
-        // Four-connected, so that no object reaches across the cut diagonally.
-        for (int32_t i = 1; i < count; ++i)
-            cv::line(state.cuts, at(i - 1), at(i), cv::Scalar(255), 1, cv::LINE_4);
-        Segment(*context, state);
-        if (Matches(*context, image)) Draw(*context, state, image);
-    }
-    context->steps[step] = state.cuts.clone();
-    context->lastStep = step;
+    SplitStep next{step, {}};
+    for (int32_t i = 0; points && count >= 2 && i < count; ++i)
+        next.stroke.emplace_back(
+            std::clamp(points[2 * i], -kFarOutside, kFarOutside),
+            context->height - 1 - std::clamp(points[2 * i + 1], -kFarOutside, kFarOutside));
+    // Steps after the one shown were undone: a new step takes their place, as in the undo history.
+    if (!context->steps.empty()) context->steps.resize(context->current + 1);
+    const bool cuts = next.stroke.size() >= 2;
+    context->steps.push_back(std::move(next));
+    context->current = context->steps.size() - 1;
+    if (cuts) ShowSteps(*context, image);
     return 0;
 }
 
-void pwx_segm_split_del(PwxSegm context, uint8_t*) {
-    if (!context || context->steps.empty()) return;
-    context->steps.erase(std::prev(context->steps.end()));
+void pwx_segm_split_del(PwxSegm context, uint8_t* image, int32_t step) {
+    if (!context) return;
+    std::vector<SplitStep>& steps = context->steps;
+    const auto it =
+        std::find_if(steps.begin(), steps.end(), [step](const SplitStep& s) { return s.id == step; });
+    if (it == steps.end()) return;
+    const size_t index = size_t(it - steps.begin());
+    steps.erase(it);
+    if (index <= context->current && context->current > 0) --context->current;
+    ShowSteps(*context, image);
 }
 
 int32_t pwx_segm_split_uid(PwxSegm context, uint8_t* image, int32_t step) {
     if (!context) return -1;
-    const auto it = context->steps.find(step);
-    if (it == context->steps.end()) return -1;
-    context->state.cuts = it->second.clone();
-    Segment(*context, context->state);
-    if (Matches(*context, image)) Draw(*context, context->state, image);
+    const std::vector<SplitStep>& steps = context->steps;
+    const auto it =
+        std::find_if(steps.begin(), steps.end(), [step](const SplitStep& s) { return s.id == step; });
+    if (it == steps.end()) return -1;
+    context->current = size_t(it - steps.begin());
+    ShowSteps(*context, image);
     return 0;
 }
 

@@ -328,13 +328,16 @@ TEST(Segmentation, SplitStrokeCutsTheObjectsItCrossesForEveryLaterCountOfItsStep
         if (deep) picture.convertTo(source, CV_16UC3, 257);
         DibBuffer image = DibOf(source);
         SegmRun run(image.get());
+        const auto count = [&] {
+            return Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits());
+        };
         ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), nullptr, 0, 1), 0);
-        ASSERT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
+        ASSERT_EQ(count(), 9);
         // Diagonally across the 100 x 100 square at (100, 400), rows from the bottom: a diagonal cut must
         // still part what an 8-connected object would join across it.
         const int32_t diagonal[] = {95, rows - 1 - 395, 150, rows - 1 - 450, 205, rows - 1 - 505};
         ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), diagonal, 3, 2), 0);
-        std::vector<double> areas = AreasOf(Results(run.context));
+        const std::vector<double> areas = AreasOf(Results(run.context));
         ASSERT_EQ(areas.size(), 10u);
         EXPECT_EQ(std::count(areas.begin(), areas.end(), 10000.0), 0);
         // The cut shows: its pixels are the input again, the halves keep the overlay.
@@ -342,19 +345,32 @@ TEST(Segmentation, SplitStrokeCutsTheObjectsItCrossesForEveryLaterCountOfItsStep
             EXPECT_EQ(PixelOf(image.get(), 150, 450), cv::Vec3b::all(kObject));
             EXPECT_EQ(PixelOf(image.get(), 120, 470), cv::Vec3b(0, 0, 255));
         }
-        // A stroke that ends inside an object leaves it whole; a recount keeps the cut.
+        // A stroke that ends inside an object leaves it whole; one down through the 80 x 60 rectangle at
+        // (400, 200) parts it. A recount keeps the cuts.
         const int32_t inside[] = {440, rows - 1 - 190, 440, rows - 1 - 230};
         ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), inside, 2, 3), 0);
         EXPECT_EQ(Results(run.context).size(), 10u);
-        EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 10);
-        // Each step keeps its own cuts.
+        const int32_t across[] = {440, rows - 1 - 190, 440, rows - 1 - 270};
+        ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), across, 2, 4), 0);
+        EXPECT_EQ(count(), 11);
+        // Each step shows its own cuts and those before it.
         ASSERT_EQ(pwx_segm_split_uid(run.context, image.get(), 1), 0);
-        EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
+        EXPECT_EQ(Results(run.context).size(), 9u);
         ASSERT_EQ(pwx_segm_split_uid(run.context, image.get(), 2), 0);
         EXPECT_EQ(Results(run.context).size(), 10u);
-        // One point is no stroke: the step is recorded uncut.
-        ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), diagonal, 1, 4), 0);
+        ASSERT_EQ(pwx_segm_split_uid(run.context, image.get(), 4), 0);
+        EXPECT_EQ(Results(run.context).size(), 11u);
+        // Removing a step takes its cut from the steps after it.
+        pwx_segm_split_del(run.context, image.get(), 2);
         EXPECT_EQ(Results(run.context).size(), 10u);
+        EXPECT_NE(pwx_segm_split_uid(run.context, image.get(), 2), 0);
+        // Back at the start a new step replaces those after it: the removed cuts do not come back.
+        ASSERT_EQ(pwx_segm_split_uid(run.context, image.get(), 1), 0);
+        ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), diagonal, 1, 5), 0);
+        EXPECT_EQ(Results(run.context).size(), 9u);
+        EXPECT_NE(pwx_segm_split_uid(run.context, image.get(), 4), 0);
+        pwx_segm_split_del(run.context, image.get(), 77);
+        EXPECT_EQ(Results(run.context).size(), 9u);
     }
 }
 

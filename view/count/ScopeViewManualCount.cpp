@@ -95,6 +95,7 @@ bool CScopeView::ManualCountMouseDown(ViewPoint point) {
     // A live view's bounds are the displayed video's size.
     ViewSize picture = m_livePicture;
     if (!IsLive()) {
+        if (!m_image) return true;
         const BitmapInfoHeader& h = *DibHeader(m_image.get());
         picture = {h.biWidth, int(DibHeight(h))};
     }

@@ -822,7 +822,7 @@ TEST_F(CountAutoTest, EnterAndEscapeCloseTheDialogAndKeepTheCount) {
     }
 }
 
-TEST_F(CountAutoTest, SplitStrokeAcrossAnObjectCountsItsPartsAndUndoJoinsThemAgain) {
+TEST_F(CountAutoTest, SplitStrokeAcrossAnObjectCountsItsPartsUndoOrDeletingItsStepJoinsThem) {
     CScopeView* view = Open(BlobImage(), "blobs.png");
     ASSERT_NE(view, nullptr);
     ASSERT_NE(ShowPane(), nullptr);
@@ -880,6 +880,28 @@ TEST_F(CountAutoTest, SplitStrokeAcrossAnObjectCountsItsPartsAndUndoJoinsThemAga
     redo->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
     ASSERT_TRUE(ClickButtonUntilPressed(redo));
     ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 11; })) << PaneRows();
+
+    // The split's row deleted from the history takes its cut away.
+    wxListCtrl* steps = pane->List();
+    ASSERT_EQ(steps->GetItemCount(), 3);
+    EXPECT_EQ(steps->GetItemText(2, 2), "Split Objects");
+    wxRect row;
+    ASSERT_TRUE(steps->GetItemRect(2, row));
+    const int titleX = steps->GetColumnWidth(0) + steps->GetColumnWidth(1) + steps->GetColumnWidth(2) / 2;
+    for (int attempt = 0; attempt < 3 && steps->GetItemState(2, wxLIST_STATE_SELECTED) == 0; ++attempt) {
+        main_->Raise();
+        GuiSettle();
+        ClickAt(steps->ClientToScreen(wxPoint(titleX, row.y + row.height / 2)));
+        GuiWaitFor([&] { return steps->GetItemState(2, wxLIST_STATE_SELECTED) != 0; });
+    }
+    wxWindow* remove = pane->Button(kCmdUndoDelete);
+    ASSERT_TRUE(GuiWaitFor([&] {
+        remove->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return remove->IsEnabled();
+    }));
+    ASSERT_TRUE(ClickButtonUntilPressed(remove));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+    EXPECT_EQ(steps->GetItemCount(), 2);
 
     // Another tool ends split mode.
     ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Image Select"));
