@@ -640,8 +640,8 @@ class CScopeView : public wxScrolledCanvas,
     // The count result pane's counting region is on: the rectangle selection bounds the count.
     bool m_countRegion = false;
     bool m_splitMode = false;
-    // The split stroke's image points, x and y pairs with rows counted from the bottom.
-    std::vector<int32_t> m_splitPoints;
+    // The split stroke's image points, rows counted from the bottom.
+    std::vector<ViewPoint> m_splitPoints;
     CCountAutoDlg* m_segToolWnd = nullptr;
     CCountManualDlg* m_manualDlg = nullptr;
     std::vector<CountManualCategory> m_manualCategories;

@@ -17,10 +17,8 @@ void CScopeView::EndObjectSplit() {
 
 void CScopeView::AppendSplitPoint(ViewPoint client) {
     const ViewPoint at = ScrolledToImage(ClientToScrolled(client));
-    const int32_t fromBottom = int32_t(DibHeight(*DibHeader(m_image.get()))) - 1 - at.y;
-    const size_t n = m_splitPoints.size();
-    if (n >= 2 && m_splitPoints[n - 2] == at.x && m_splitPoints[n - 1] == fromBottom) return;
-    m_splitPoints.insert(m_splitPoints.end(), {at.x, fromBottom});
+    const ViewPoint point{at.x, int(DibHeight(*DibHeader(m_image.get()))) - 1 - at.y};
+    if (m_splitPoints.empty() || m_splitPoints.back() != point) m_splitPoints.push_back(point);
 }
 
 bool CScopeView::SplitMouseDown(ViewPoint point) {
@@ -36,10 +34,11 @@ bool CScopeView::SplitMouseMove(ViewPoint point) {
     const size_t before = m_splitPoints.size();
     AppendSplitPoint(point);
     const size_t n = m_splitPoints.size();
-    if (n == before || n < 4) return true;
+    if (n == before || n < 2) return true;
     // The stroke shows in black until the release redraws the overlay.
-    pwx_line(m_image.get(), m_splitPoints[n - 4], m_splitPoints[n - 3], m_splitPoints[n - 2],
-             m_splitPoints[n - 1], 0, 0, 0);
+    const ViewPoint from = m_splitPoints[n - 2];
+    const ViewPoint to = m_splitPoints[n - 1];
+    pwx_line(m_image.get(), from.x, from.y, to.x, to.y, 0, 0, 0);
     InvalidateDisplayCache();
     Refresh(false);
     return true;
@@ -52,15 +51,18 @@ void CScopeView::EndSplitStroke(ViewPoint point, bool apply) {
     }
     // The release point ends the stroke even when the moves before it were merged away.
     if (apply) AppendSplitPoint(point);
-    const std::vector<int32_t> stroke = std::exchange(m_splitPoints, {});
-    if (!apply || stroke.size() < 4) {
+    const std::vector<ViewPoint> stroke = std::exchange(m_splitPoints, {});
+    if (!apply || stroke.size() < 2) {
         // The stroke drawn so far leaves the image.
         pwx_segm_outimg(m_segRun, m_image.get());
         RefreshSegmentation(false);
         return;
     }
+    std::vector<int32_t> points;
+    for (const ViewPoint& p : stroke)
+        points.insert(points.end(), {p.x, p.y});
     const int32_t step = NextSegmentationStep();
-    pwx_segm_split_add(m_segRun, m_image.get(), stroke.data(), int32_t(stroke.size() / 2), step);
+    pwx_segm_split_add(m_segRun, m_image.get(), points.data(), int32_t(stroke.size()), step);
     RefreshSegmentation(true);
     UndoHistories::Instance().PushUndoEntry(this, lingo_string_utf8("ids_objsplit"), nullptr,
                                             kUndoSegmentSplit, step);
