@@ -58,6 +58,7 @@ class LiveManualCountTest : public LiveFrameFixture {
 };
 
 TEST_F(LiveManualCountTest, MarksClickedOnTheVideoStayInsideItAndGoWithTheFrameIntoANewImage) {
+    frame_->SetSize(0, 0, 1600, 1000);
     CVideoFrame* live = OpenCamera(1, 2);
     ASSERT_NE(live, nullptr);
     live->Maximize();
