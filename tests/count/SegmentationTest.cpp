@@ -1,5 +1,5 @@
 // SegmentationTest.cpp - the segmentation run on synthetic images: Otsu dark and bright, watershed,
-// colour ranges and cubes, limits, bad blocks, the overlay and the recorded steps.
+// colour ranges and cubes, limits, bad blocks, the overlay, split strokes and the recorded steps.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // CountAutoTest.cpp - automatic counting in the real main frame: the Auto dialog from the Process
 // menu, an Otsu category added through its menu and page, the objects in the count result pane, the
-// labels in the image, the image commands greyed during the run and undo back to before it.
+// labels in the image, the image commands greyed during the run, objects split by a stroke and undo
+// back to before it.
 #include <gtest/gtest.h>
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>

@@ -1,7 +1,7 @@
 // ManualCountTest.cpp - manual counting in the real main frame: the dialog from the Process menu,
-// categories added through their dialog, marks clicked onto the image and erased, the counts and
-// shares in the list, and the counts copied to the clipboard, written into a workbook read back by
-// outside readers and drawn into a new image.
+// categories added through their dialog with its shape glyphs, marks clicked onto the image and erased,
+// the counts and shares in the list, and the counts copied to the clipboard, written into a workbook
+// read back by outside readers and drawn into a new image.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
