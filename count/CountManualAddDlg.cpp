@@ -9,6 +9,7 @@
 
 #include "controls/ColorControls.h"
 #include "count/CountAutoListCtrl.h"
+#include "count/CountManualShapeList.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/lingo/Utf.h"
 
@@ -33,9 +34,10 @@ CCountManualAddDlg::CCountManualAddDlg(wxWindow* parent, ManualCountHost* host, 
     size_ = new wxChoice(this, kSizeId);
     for (const char* key : kMarkerSizeKeys)
         size_->Append(wxString::FromUTF8(lingo_string_utf8(key)));
-    shape_ = new wxChoice(this, kShapeId);
+    wxArrayString shapes;
     for (const char* name : kMarkerShapeNames)
-        shape_->Append(name);
+        shapes.Add(name);
+    shape_ = new CComboBoxCountManualShape(this, kShapeId, shapes);
     const int size = int(std::clamp<int64_t>(host_->ReadManualProfile("size").value_or(kDefaultMarkerSize),
                                              kSmallestMarkerSize, kLargestMarkerSize));
     const int shape =

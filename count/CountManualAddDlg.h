@@ -10,6 +10,7 @@
 #include "count/ManualCountHost.h"
 
 class CColorButton;
+class CComboBoxCountManualShape;
 
 class CCountManualAddDlg : public wxDialog {
   public:
@@ -30,5 +31,5 @@ class CCountManualAddDlg : public wxDialog {
     wxTextCtrl* name_;
     CColorButton* colour_;
     wxChoice* size_;
-    wxChoice* shape_;
+    CComboBoxCountManualShape* shape_;
 };

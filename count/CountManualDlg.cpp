@@ -14,6 +14,7 @@
 #include "count/CountPresetBlob.h"
 #include "count/CountPresetManagerDlg.h"
 #include "count/CountViewHost.h"
+#include "count/ManualMarkerShape.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/registry/Utf16Text.h"
 
@@ -30,7 +31,8 @@ constexpr int kMarkerPointsPerInch = 72;
 constexpr int kMarkerPercent = 100;
 // A number's font is this many levels larger than its marker.
 constexpr int kNumberFontLevels = 5;
-enum Shape { kSquare, kCircle, kApexUp, kApexDown, kApexRight, kApexLeft, kDiamond };
+
+CCountManualDlg* g_openManualDlg = nullptr;
 
 int MarkerMulDiv(int value, int num, int den) {
     const int64_t product = int64_t(value) * num;
@@ -48,6 +50,7 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
     : wxDialog(wxGetTopLevelParent(host->ManualCountWindow()), wxID_ANY, "Manual Count", wxDefaultPosition,
                wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       host_(host) {
+    g_openManualDlg = this;
     TakeCategories();
     showSequence_ = host_->ReadManualProfile("showSeq").value_or(0) != 0;
 
@@ -105,7 +108,12 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
 }
 
 CCountManualDlg::~CCountManualDlg() {
+    if (g_openManualDlg == this) g_openManualDlg = nullptr;
     LetViewGo();
+}
+
+CCountManualDlg* CCountManualDlg::Open() {
+    return g_openManualDlg;
 }
 
 void CCountManualDlg::TakeCategories() {
@@ -347,7 +355,7 @@ void CCountManualDlg::DrawMarkers(wxDC& dc, int originX, int originY, int num, i
         if (category.marks.empty()) continue;
         const wxColour colour = MarkerColour(category.colour);
         dc.SetBrush(wxBrush(colour));
-        dc.SetPen(category.shape == kSquare ? *wxTRANSPARENT_PEN : wxPen(colour));
+        dc.SetPen(category.shape == kSquareMarker ? *wxTRANSPARENT_PEN : wxPen(colour));
         dc.SetTextForeground(colour);
         const int h = MarkerMulDiv(MarkerMulDiv(category.size, percent, kMarkerPercent), dpi, kMarkerBaseDpi);
         const int g = MarkerMulDiv(MarkerMulDiv(category.size + kNumberFontLevels, percent, kMarkerPercent),
@@ -362,39 +370,7 @@ void CCountManualDlg::DrawMarkers(wxDC& dc, int originX, int originY, int num, i
         for (const ManualMark& mark : category.marks) {
             const int x = originX + MarkerMulDiv(mark.x, num, den);
             const int y = originY + MarkerMulDiv(mark.y, num, den);
-            const int left = x - h;
-            const int top = y - h;
-            const int right = x + h;
-            const int bottom = y + h;
-            const int midX = (left + right) / 2;
-            const int midY = (top + bottom) / 2;
-            const auto polygon = [&dc](std::initializer_list<wxPoint> points) {
-                const std::vector<wxPoint> corners(points);
-                dc.DrawPolygon(int(corners.size()), corners.data());
-            };
-            switch (category.shape) {
-                case kSquare:
-                    dc.DrawRectangle(left, top, right - left, bottom - top);
-                    break;
-                case kApexUp:
-                    polygon({{midX, top}, {left, bottom}, {right, bottom}});
-                    break;
-                case kApexDown:
-                    polygon({{midX, bottom}, {left, top}, {right, top}});
-                    break;
-                case kApexRight:
-                    polygon({{left, top}, {left, bottom}, {right, midY}});
-                    break;
-                case kApexLeft:
-                    polygon({{right, bottom}, {right, top}, {left, midY}});
-                    break;
-                case kDiamond:
-                    polygon({{left, midY}, {midX, top}, {right, midY}, {midX, bottom}});
-                    break;
-                default:
-                    dc.DrawEllipse(left, top, right - left, bottom - top);
-                    break;
-            }
+            DrawManualMarkerShape(dc, category.shape, x - h, y - h, x + h, y + h);
             ++sequence;
             if (!showSequence_) continue;
             const wxString number = wxString::Format("%u", sequence);

@@ -35,6 +35,9 @@ class CCountManualDlg : public wxDialog {
     // Moves to another view: the first gets its categories and marks back, the dialog takes the
     // new view's (or, when it has none, the last definitions).
     void AttachView(ManualCountHost* host);
+    ManualCountHost* Host() const { return host_; }
+    // The dialog made last while it exists: there is one at a time, on a still view or the live one.
+    static CCountManualDlg* Open();
 
     const std::vector<CountManualCategory>& Categories() const { return categories_; }
     int Current() const { return current_; }

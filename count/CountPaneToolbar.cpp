@@ -85,6 +85,13 @@ wxSizer* CCountResultPane::BuildToolbar() {
         },
         kCmdCountRegion);
     Bind(
+        wxEVT_TOGGLEBUTTON,
+        [this](wxCommandEvent&) {
+            if (view_ && view_->CanSplitObjects()) view_->ToggleObjectSplit();
+            UpdateToolbar();
+        },
+        kCmdCountObjectSplit);
+    Bind(
         wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowRows(true); }, kCmdCountObjectRows);
     Bind(
         wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { ShowRows(false); }, kCmdCountClassRows);
@@ -113,13 +120,15 @@ void CCountResultPane::UpdateToolbar() {
     EnableButton(this, kCmdCountAuto, autoEnabled);
     EnableButton(this, kCmdCountSettings, true);
     EnableButton(this, kCmdCountRegion, view_ != nullptr);
+    EnableButton(this, kCmdCountObjectSplit, view_ && view_->CanSplitObjects());
     // The area-fraction scene has rows of its own kind.
     const bool rowKinds = CurrentRowKind() != RowKind::AreaFraction;
     EnableButton(this, kCmdCountObjectRows, rowKinds);
     EnableButton(this, kCmdCountClassRows, rowKinds);
     for (const auto& [command, pressed] :
          {std::pair{kCmdCountObjectRows, showObjects_}, std::pair{kCmdCountClassRows, !showObjects_},
-          std::pair{kCmdCountRegion, view_ && view_->CountRegionOn()}}) {
+          std::pair{kCmdCountRegion, view_ && view_->CountRegionOn()},
+          std::pair{kCmdCountObjectSplit, view_ && view_->ObjectSplitOn()}}) {
         if (auto* toggle = dynamic_cast<wxBitmapToggleButton*>(FindWindow(command));
             toggle && toggle->GetValue() != pressed)
             toggle->SetValue(pressed);

@@ -71,6 +71,11 @@ class CountViewHost {
     // The counting region: while on, the view's rectangle selection bounds what is counted.
     virtual bool CountRegionOn() const = 0;
     virtual void ToggleCountRegion() = 0;
+    // Object split: while on, a stroke drawn over the image cuts the counted objects along it. It can
+    // be switched on while the view has an image and an open run.
+    virtual bool ObjectSplitOn() const = 0;
+    virtual bool CanSplitObjects() const = 0;
+    virtual void ToggleObjectSplit() = 0;
     // The counting settings changed: the open run counts again with them.
     virtual void ApplyCountSettings() = 0;
 };

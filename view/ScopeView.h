@@ -359,8 +359,11 @@ class CScopeView : public wxScrolledCanvas,
     NewCategoryDefaults NewCategory() const override;
     void CountDialogGone() override;
 
-    // Manual counting (ManualCountHost).
+    // Manual counting (ManualCountHost), on a still image or the live video.
+    bool CanCountManually() const;
     void OnCountManual();
+    // The marks over the picture: a live frame paints them over its video.
+    void DrawManualMarksGdi(wxDC& dc);
     CCountManualDlg* CountManualDialog() const { return m_manualDlg; }
     wxWindow* ManualCountWindow() override { return this; }
     std::vector<CountManualCategory>& ManualCategories() override { return m_manualCategories; }
@@ -393,6 +396,11 @@ class CScopeView : public wxScrolledCanvas,
     void ExportCountExcel(const CountExportTable& table) override;
     bool CountRegionOn() const override { return m_countRegion; }
     void ToggleCountRegion() override;
+    // Object split (ScopeViewCountSplit.cpp); a change of tool or the end of the run switches it off.
+    bool ObjectSplitOn() const override { return m_splitMode; }
+    bool CanSplitObjects() const override { return m_image && m_segRun; }
+    void ToggleObjectSplit() override;
+    void EndObjectSplit();
     void ApplyCountSettings() override;
     // Hands the counting region to the open run: the rectangle selection while the region is on,
     // else the whole image (ScopeViewCountRegion.cpp).
@@ -407,13 +415,26 @@ class CScopeView : public wxScrolledCanvas,
   private:
     friend class ViewCalibrationHost;
     void BindCountCommands();
+    // The identifier of the next step of a counting run, process-wide.
+    static int32_t NextSegmentationStep();
+    // The split stroke: a press in split mode starts it (true when taken), moves with the mouse held
+    // draw it into the image, the release cuts the objects along it (`apply`) or drops it.
+    bool SplitMouseDown(ViewPoint point);
+    bool SplitMouseMove(ViewPoint point);
+    void EndSplitStroke(ViewPoint point, bool apply);
+    void AppendSplitPoint(ViewPoint client);
     // A click or move over the image that a colour pick takes; true when taken.
     bool CountPickMouseDown(ViewPoint point);
     // A click goes to manual counting alone while its dialog is attached.
     bool ManualCountMouseDown(ViewPoint point);
-    void DrawManualMarksGdi(wxDC& dc);
+    // Whether the view shows a picture to count on: a still image, or live video.
+    bool ManualCountHasPicture() const;
+    // The client point of the picture's top-left pixel.
+    ViewPoint ManualPictureOrigin() const;
+    // The cursor over the picture while erasing or placing marks; true when set.
+    bool ManualCountCursor(ViewPoint point);
     void CloseManualCount();
-    // The manual counting dialog of another still view moves to this one when it has none.
+    // The manual counting dialog of another view moves to this one when it has none.
     void ManualCountFollowView();
     // A new workbook that `write` fills (returning its error text) in the temporary folder, opened for
     // the user; a failed write leaves nothing behind and shows the error.
@@ -627,6 +648,9 @@ class CScopeView : public wxScrolledCanvas,
     std::vector<int32_t> m_segSelection;
     // The count result pane's counting region is on: the rectangle selection bounds the count.
     bool m_countRegion = false;
+    bool m_splitMode = false;
+    // The split stroke's image points, rows counted from the bottom.
+    std::vector<ViewPoint> m_splitPoints;
     CCountAutoDlg* m_segToolWnd = nullptr;
     CCountManualDlg* m_manualDlg = nullptr;
     std::vector<CountManualCategory> m_manualCategories;

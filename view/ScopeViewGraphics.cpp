@@ -162,6 +162,7 @@ bool CScopeView::DrawGraphics(wxDC& target) {
         DrawGreyCalibrationGdi(dc);
         DrawCalibrationGdi(dc);
         DrawPixelReadoutGdi(dc);
+        DrawManualMarksGdi(dc);
         dc.DestroyClippingRegion();
     }
     dc.SetDeviceOrigin(-s.x, -s.y);

@@ -44,7 +44,7 @@ void CScopeView::BindMouseEvents() {
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) { OnLButtonUp(ViewMouseFlags(e), ViewMousePoint(e)); });
     // The second press of a quick pair places or erases a mark of manual counting as the first did.
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-        if (!m_manualDlg || !HasSource() || m_tool == ToolPipette) {
+        if (!m_manualDlg || !ManualCountHasPicture() || m_tool == ToolPipette) {
             e.Skip();
             return;
         }
@@ -102,6 +102,11 @@ ViewPoint CScopeView::ScrolledToImage(ViewPoint scrolled) const {
 }
 
 void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
+    // While manual counting is attached, a click on the live video places or erases a mark only.
+    if (IsLive() && m_manualDlg && m_tool != ToolPipette && HasOverlayPicture()) {
+        ManualCountMouseDown(point);
+        return;
+    }
     // A click on a live picture may pick the camera's focus zone first (not with the measurement tools).
     if (IsLive() && m_tool != ToolMeasure && m_tool != ToolPipette && m_frame && m_frame->OnLivePress(point))
         return;
@@ -126,7 +131,7 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
         return;
     }
     if (!HasSource() || m_tool == ToolPipette) return;
-    if (CountPickMouseDown(point) || ManualCountMouseDown(point)) return;
+    if (CountPickMouseDown(point) || ManualCountMouseDown(point) || SplitMouseDown(point)) return;
     if (CalibrationMouseDown(point) || GreyAreaMouseDown(point)) return;
     // Shift or Ctrl outside the measurement tools arms dragging the image out of the view.
     if (m_tool != ToolMeasure && (flags & (kMouseShift | kMouseControl)) && !wxWindow::GetCapture()) {
@@ -231,10 +236,12 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
         return;
     }
     if (m_grayHandle >= 0 && HasCapture()) return DragGrayCalibrationArea(point);
+    if (!HasCapture() && m_tool != ToolPipette && ManualCountCursor(point)) return;
     if (IsLive() && !HasCapture() && m_tool != ToolPipette && m_frame &&
         m_frame->SetLiveAreaHoverCursor(point))
         return;
     if (HasCapture()) {
+        if (SplitMouseMove(point)) return;
         if (m_dragOut) {
             if (std::abs(point.x - m_dragOutStart.x) > wxSystemSettings::GetMetric(wxSYS_DRAG_X) ||
                 std::abs(point.y - m_dragOutStart.y) > wxSystemSettings::GetMetric(wxSYS_DRAG_Y))
@@ -256,6 +263,10 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
     }
     if (!HasSource()) return;
     if (!HasCapture() && CountPickMouseMove(point)) return;
+    if (m_splitMode && !HasCapture() && IsPointInImage(point)) {
+        SetCursor(wxCursor(wxCURSOR_PENCIL));
+        return;
+    }
     if (m_greyCalibration && !HasCapture() && m_tool != ToolPipette) {
         const int hit = HitTestAreaHandle(ClientToScrolled(point), GreyAreaScrolledRect(),
                                           GetImageDisplayRect(), GetViewEnvironment().handleHalfSize, false);
@@ -314,6 +325,11 @@ void CScopeView::EndMouseAction(uint32_t flags, ViewPoint point, bool apply) {
     if (EndCalibrationDrag()) return;
     const bool captured = HasCapture();
     if (captured) ReleaseMouse();
+    // A stroke whose capture was taken away ends too, unapplied.
+    if (m_splitMode && (captured || !m_splitPoints.empty())) {
+        EndSplitStroke(point, apply);
+        return;
+    }
     if (m_grayHandle >= 0) {
         // The release is the drag's last step.
         if (apply) DragGrayCalibrationArea(point);

@@ -129,6 +129,7 @@ void CScopeView::DrawPixelReadoutGdi(wxDC& dc) {
 
 void CScopeView::OnToolPipette() {
     if (m_tool == ToolPipette) return;
+    EndObjectSplit();
     GetViewEnvironment().defaultTool = m_tool = ToolPipette;
     m_guideShown = false;
     Refresh(false);

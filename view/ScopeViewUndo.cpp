@@ -17,6 +17,12 @@ void CScopeView::StartUndoHistory(const std::string& path, const uint8_t* image,
     callbacks.restore = [this](const UndoEntry& step) { return RestoreUndoState(step); };
     callbacks.applySnapshot = [this](const uint8_t* image) { return ApplyUndoSnapshot(image); };
     callbacks.takeSnapshot = [this] { return TakeUndoSnapshot(); };
+    // A split's row deleted from the history takes its cut out of the count.
+    callbacks.stepRemoved = [this](int32_t id) {
+        if (!m_segRun || !m_image) return;
+        pwx_segm_split_del(m_segRun, m_image.get(), id);
+        RefreshSegmentation(true);
+    };
     callbacks.openCopy = [](const uint8_t* image) {
         auto& open = GetViewEnvironment().openNewImage;
         if (open) open(CopyDib(image));

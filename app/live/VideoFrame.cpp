@@ -422,6 +422,7 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
                      liveAreas_.shown[kAreaFocus] ? FormatFocusAreaCaption() : wxString());
     DrawGreyCalibrationArea(dc, x, y);
     View()->DrawCalibrationGdi(dc);
+    View()->DrawManualMarksGdi(dc);
     DrawReticle(dc, x, y, w, h);
     DrawFocusZone(dc, x, y);
     DrawFocusStatus(dc);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <opencv2/imgproc.hpp>
 #include <optional>
 #include <vector>
@@ -23,6 +22,8 @@ constexpr double kHueCircle = 360.0;
 // Watershed seeds: the part of each object whose distance to the background exceeds this share of the
 // object's own largest distance.
 constexpr double kSeedShare = 0.6;
+// Stroke and line points are kept this close to the image, so that no arithmetic on them overflows.
+constexpr int32_t kFarOutside = 1 << 24;
 
 struct Category {
     SegmClassMethod method{};
@@ -37,6 +38,15 @@ struct RunState {
     cv::Mat labels;
     // Category per object number.
     std::vector<int32_t> classOf;
+    // The pixels split strokes cut out of every object (CV_8U), none before the first split.
+    cv::Mat cuts;
+};
+
+// A recorded step of the run: its identifier and the stroke it cut along (top-down points; none for
+// the start).
+struct SplitStep {
+    int32_t id = 0;
+    std::vector<cv::Point> stroke;
 };
 
 }  // namespace
@@ -54,8 +64,10 @@ struct PwxSegmContext {
     // The Otsu threshold of the counting region, found once per segmentation.
     std::optional<int32_t> otsu;
     RunState state;
-    std::map<int32_t, RunState> steps;
-    int32_t lastStep = 0;
+    // The recorded steps in order and the one the run shows, whose cuts are those of its own stroke
+    // and of every step before it; the categories stay those of the latest count.
+    std::vector<SplitStep> steps;
+    size_t current = 0;
 };
 
 namespace {
@@ -325,6 +337,8 @@ void Segment(PwxSegmContext& c, RunState& state) {
         mask.setTo(cv::Scalar(0), taken);
         taken |= mask;
         if (c.settings.fillHoles) FillHoles(mask);
+        // After the holes are filled: a cut inside an object would be a hole.
+        if (!state.cuts.empty()) mask.setTo(cv::Scalar(0), state.cuts);
         CollectObjects(c, mask, int32_t(i), category.filter, state);
     }
 }
@@ -367,6 +381,22 @@ void Draw(const PwxSegmContext& c, const RunState& state, uint8_t* image) {
         PaintObjects<cv::Vec3w>(c, state, image);
     else
         PaintObjects<cv::Vec3b>(c, state, image);
+}
+
+// The cuts of the shown step and of the steps before it, counted again with the run's categories and
+// drawn into `image`.
+void ShowSteps(PwxSegmContext& c, uint8_t* image) {
+    c.state.cuts.release();
+    for (size_t i = 0; i <= c.current && i < c.steps.size(); ++i) {
+        const std::vector<cv::Point>& stroke = c.steps[i].stroke;
+        if (stroke.size() < 2) continue;
+        if (c.state.cuts.empty()) c.state.cuts = cv::Mat(c.input.size(), CV_8U, cv::Scalar(0));
+        // Four-connected, so that no object reaches across the cut diagonally.
+        for (size_t k = 1; k < stroke.size(); ++k)
+            cv::line(c.state.cuts, stroke[k - 1], stroke[k], cv::Scalar(255), 1, cv::LINE_4);
+    }
+    Segment(c, c.state);
+    if (Matches(c, image)) Draw(c, c.state, image);
 }
 
 Category TakeCategory(const SegmClassMethod& method, const SegmClassFilter& filter) {
@@ -550,28 +580,63 @@ void pwx_segm_pos(PwxSegm context, int32_t rgb, int32_t x, int32_t y, int32_t av
     }
 }
 
-int32_t pwx_segm_split_add(PwxSegm context, uint8_t*, const int32_t* points, int32_t, int32_t step) {
-    if (!context || points) return -1;
-    RunState copy = context->state;
-    copy.labels = context->state.labels.clone();
-    context->steps[step] = std::move(copy);
-    context->lastStep = step;
+int32_t pwx_segm_split_add(PwxSegm context, uint8_t* image, const int32_t* points, int32_t count,
+                           int32_t step) {
+    if (!context) return -1;
+    SplitStep next{step, {}};
+    for (int32_t i = 0; points && count >= 2 && i < count; ++i)
+        next.stroke.emplace_back(
+            std::clamp(points[2 * i], -kFarOutside, kFarOutside),
+            context->height - 1 - std::clamp(points[2 * i + 1], -kFarOutside, kFarOutside));
+    // Steps after the one shown were undone: a new step takes their place, as in the undo history.
+    if (!context->steps.empty()) context->steps.resize(context->current + 1);
+    const bool cuts = next.stroke.size() >= 2;
+    context->steps.push_back(std::move(next));
+    context->current = context->steps.size() - 1;
+    if (cuts) ShowSteps(*context, image);
     return 0;
 }
 
-void pwx_segm_split_del(PwxSegm context, uint8_t*) {
-    if (!context || context->steps.empty()) return;
-    context->steps.erase(std::prev(context->steps.end()));
+void pwx_segm_split_del(PwxSegm context, uint8_t* image, int32_t step) {
+    if (!context) return;
+    std::vector<SplitStep>& steps = context->steps;
+    const auto it =
+        std::find_if(steps.begin(), steps.end(), [step](const SplitStep& s) { return s.id == step; });
+    if (it == steps.end()) return;
+    const size_t index = size_t(it - steps.begin());
+    steps.erase(it);
+    if (index <= context->current && context->current > 0) --context->current;
+    ShowSteps(*context, image);
 }
 
 int32_t pwx_segm_split_uid(PwxSegm context, uint8_t* image, int32_t step) {
     if (!context) return -1;
-    const auto it = context->steps.find(step);
-    if (it == context->steps.end()) return -1;
-    context->state = it->second;
-    context->state.labels = it->second.labels.clone();
-    if (Matches(*context, image)) Draw(*context, context->state, image);
+    const std::vector<SplitStep>& steps = context->steps;
+    const auto it =
+        std::find_if(steps.begin(), steps.end(), [step](const SplitStep& s) { return s.id == step; });
+    if (it == steps.end()) return -1;
+    context->current = size_t(it - steps.begin());
+    ShowSteps(*context, image);
     return 0;
+}
+
+void pwx_line(uint8_t* image, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t r, int32_t g,
+              int32_t b) {
+    if (!image) return;
+    const BitmapInfoHeader& h = *DibHeader(image);
+    int channelMax = 0;
+    if (!SampleFormat(h, channelMax)) return;
+    const int height = int(DibHeight(h));
+    // The rows as stored: a bottom-up image keeps them counted from the bottom.
+    cv::Mat rows(height, h.biWidth, h.biBitCount == kRgbBits ? CV_8UC3 : CV_16UC3, DibPixels(image),
+                 DibStride(h));
+    const auto at = [&](int32_t x, int32_t y) {
+        const int32_t fromBottom = std::clamp(y, -kFarOutside, kFarOutside);
+        return cv::Point(std::clamp(x, -kFarOutside, kFarOutside),
+                         h.biHeight > 0 ? fromBottom : height - 1 - fromBottom);
+    };
+    const auto sample = [channelMax](int32_t v) { return std::clamp(v, 0, channelMax); };
+    cv::line(rows, at(x0, y0), at(x1, y1), cv::Scalar(sample(b), sample(g), sample(r)), 1, cv::LINE_8);
 }
 
 namespace {

@@ -99,13 +99,22 @@ int32_t pwx_segm_roi(PwxSegm context, uint8_t* image, int32_t x0, int32_t y0, in
 // with `rgb` set, else value, saturation, hue scaled to the channel maximum. Untouched outside.
 void pwx_segm_pos(PwxSegm context, int32_t rgb, int32_t x, int32_t y, int32_t averaging, int32_t* out0,
                   int32_t* out1, int32_t* out2);
-// Records the run's state as step `step` (a split line from `points` is not drawn by this component:
-// only a null stroke, the start, is taken). 0 when recorded.
+// Records step `step` after the step shown. A stroke of `count` points (x, y pairs, rows counted from
+// the bottom) of two or more cuts the objects along it: its pixels belong to no object in every later
+// count of the run while the step is shown or followed, and the overlay is drawn again. A null stroke
+// records the start. 0 when recorded.
 int32_t pwx_segm_split_add(PwxSegm context, uint8_t* image, const int32_t* points, int32_t count,
                            int32_t step);
-// Drops the last recorded step.
-void pwx_segm_split_del(PwxSegm context, uint8_t* image);
-// Returns the run to recorded step `step` and redraws; non-zero when the step is unknown.
+// A line from (x0, y0) to (x1, y1), rows counted from the bottom, drawn into a 24-bit or deep colour
+// image in the colour (r, g, b) of its samples; other images are left alone.
+void pwx_line(uint8_t* image, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t r, int32_t g,
+              int32_t b);
+// Removes recorded step `step` and its cut; the step shown before moves back with it when it came at
+// or after the removed one. The run counts again and redraws.
+void pwx_segm_split_del(PwxSegm context, uint8_t* image, int32_t step);
+// Returns the run to recorded step `step`: the cuts of that step and of the steps recorded before it,
+// the categories counted again and redrawn; non-zero when the step is unknown. A step recorded next
+// takes the place of the steps after it.
 int32_t pwx_segm_split_uid(PwxSegm context, uint8_t* image, int32_t step);
 
 // The histograms of the three channels, `counts` holding three blocks of L values (L = channel maximum

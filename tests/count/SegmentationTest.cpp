@@ -1,7 +1,8 @@
 // SegmentationTest.cpp - the segmentation run on synthetic images: Otsu dark and bright, watershed,
-// colour ranges and cubes, limits, bad blocks, the overlay and the recorded steps.
+// colour ranges and cubes, limits, bad blocks, the overlay, split strokes and the recorded steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <opencv2/core.hpp>
@@ -257,7 +258,7 @@ TEST(Segmentation, BadBlocksSegmentNothingAndReadNothingOutside) {
     EXPECT_EQ(pwx_segm_result(nullptr, nullptr, nullptr), 0);
 }
 
-TEST(Segmentation, RecordedStepRestoresTheRunAndTheInputComesBack) {
+TEST(Segmentation, RecordedStartStepKeepsTheCountAndTheInputComesBack) {
     const cv::Mat picture = BlobPicture();
     DibBuffer image = DibOf(picture);
     const DibBuffer original = DibOf(picture);
@@ -266,8 +267,10 @@ TEST(Segmentation, RecordedStepRestoresTheRunAndTheInputComesBack) {
     ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), nullptr, 0, 41), 0);
     EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
     EXPECT_NE(std::memcmp(image.get(), original.get(), size), 0);
+    // The start has no cuts: going back to it counts the same objects again.
     EXPECT_EQ(pwx_segm_split_uid(run.context, image.get(), 41), 0);
-    EXPECT_EQ(Results(run.context).size(), 0u);
+    EXPECT_EQ(Results(run.context).size(), 9u);
+    pwx_segm_inimg(run.context, image.get());
     EXPECT_EQ(std::memcmp(image.get(), original.get(), size), 0);
     EXPECT_NE(pwx_segm_split_uid(run.context, image.get(), 42), 0);
     // Deleting the only category leaves no objects; the input shows again.
@@ -315,4 +318,72 @@ TEST(Segmentation, HistogramsCountEachChannelAndStartAtTheirOtsuValues) {
     // Value block first: the red patch has value 255, the grey objects 200.
     EXPECT_EQ(counts[255], 2500u);
     EXPECT_EQ(pwx_segm_histogram_rgb(nullptr, counts.data(), starts), -1);
+}
+
+TEST(Segmentation, SplitStrokeCutsTheObjectsItCrossesForEveryLaterCountOfItsStep) {
+    const cv::Mat picture = BlobPicture();
+    const int rows = picture.rows;
+    for (const bool deep : {false, true}) {
+        cv::Mat source = picture;
+        if (deep) picture.convertTo(source, CV_16UC3, 257);
+        DibBuffer image = DibOf(source);
+        SegmRun run(image.get());
+        const auto count = [&] {
+            return Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits());
+        };
+        ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), nullptr, 0, 1), 0);
+        ASSERT_EQ(count(), 9);
+        // Diagonally across the 100 x 100 square at (100, 400), rows from the bottom: a diagonal cut must
+        // still part what an 8-connected object would join across it.
+        const int32_t diagonal[] = {95, rows - 1 - 395, 150, rows - 1 - 450, 205, rows - 1 - 505};
+        ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), diagonal, 3, 2), 0);
+        const std::vector<double> areas = AreasOf(Results(run.context));
+        ASSERT_EQ(areas.size(), 10u);
+        EXPECT_EQ(std::count(areas.begin(), areas.end(), 10000.0), 0);
+        // The cut shows: its pixels are the input again, the halves keep the overlay.
+        if (!deep) {
+            EXPECT_EQ(PixelOf(image.get(), 150, 450), cv::Vec3b::all(kObject));
+            EXPECT_EQ(PixelOf(image.get(), 120, 470), cv::Vec3b(0, 0, 255));
+        }
+        // A stroke that ends inside an object leaves it whole; one down through the 80 x 60 rectangle at
+        // (400, 200) parts it. A recount keeps the cuts.
+        const int32_t inside[] = {440, rows - 1 - 190, 440, rows - 1 - 230};
+        ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), inside, 2, 3), 0);
+        EXPECT_EQ(Results(run.context).size(), 10u);
+        const int32_t across[] = {440, rows - 1 - 190, 440, rows - 1 - 270};
+        ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), across, 2, 4), 0);
+        EXPECT_EQ(count(), 11);
+        // Each step shows its own cuts and those before it.
+        ASSERT_EQ(pwx_segm_split_uid(run.context, image.get(), 1), 0);
+        EXPECT_EQ(Results(run.context).size(), 9u);
+        ASSERT_EQ(pwx_segm_split_uid(run.context, image.get(), 2), 0);
+        EXPECT_EQ(Results(run.context).size(), 10u);
+        ASSERT_EQ(pwx_segm_split_uid(run.context, image.get(), 4), 0);
+        EXPECT_EQ(Results(run.context).size(), 11u);
+        // Removing a step takes its cut from the steps after it.
+        pwx_segm_split_del(run.context, image.get(), 2);
+        EXPECT_EQ(Results(run.context).size(), 10u);
+        EXPECT_NE(pwx_segm_split_uid(run.context, image.get(), 2), 0);
+        // Back at the start a new step replaces those after it: the removed cuts do not come back.
+        ASSERT_EQ(pwx_segm_split_uid(run.context, image.get(), 1), 0);
+        ASSERT_EQ(pwx_segm_split_add(run.context, image.get(), diagonal, 1, 5), 0);
+        EXPECT_EQ(Results(run.context).size(), 9u);
+        EXPECT_NE(pwx_segm_split_uid(run.context, image.get(), 4), 0);
+        pwx_segm_split_del(run.context, image.get(), 77);
+        EXPECT_EQ(Results(run.context).size(), 9u);
+    }
+}
+
+TEST(Segmentation, LineIsDrawnInTheSamplesOfTheImageRowsCountedFromTheBottom) {
+    cv::Mat picture(40, 60, CV_8UC3, cv::Scalar::all(kObject));
+    DibBuffer image = DibOf(picture);
+    pwx_line(image.get(), 5, 39 - 20, 50, 39 - 20, 0, 0, 300);
+    EXPECT_EQ(PixelOf(image.get(), 30, 20), cv::Vec3b(255, 0, 0));
+    EXPECT_EQ(PixelOf(image.get(), 30, 21), cv::Vec3b::all(kObject));
+    EXPECT_EQ(PixelOf(image.get(), 4, 20), cv::Vec3b::all(kObject));
+    // Far outside and on images of other kinds nothing is written out of bounds.
+    pwx_line(image.get(), -2147483647 - 1, 0, 2147483647, 2147483647, 0, 0, 0);
+    DibBuffer grey = AllocateDib(10, 10, 8);
+    pwx_line(grey.get(), 0, 0, 9, 9, 0, 0, 0);
+    pwx_line(nullptr, 0, 0, 9, 9, 0, 0, 0);
 }

@@ -114,6 +114,7 @@ bool IsMeasureTypeCommand(int command) {
 void CScopeView::SelectMeasurementType(int type) {
     if (!CanMeasure()) return;
     ViewEnvironment& environment = GetViewEnvironment();
+    EndObjectSplit();
     if (type == kMeasureSelect) {
         if (m_layers.Layers().empty()) return;
         environment.defaultTool = m_tool = ToolMeasure;
@@ -128,6 +129,7 @@ void CScopeView::SelectMeasurementType(int type) {
 
 void CScopeView::OnToolTrack() {
     if (m_tool == ToolPan) return;
+    EndObjectSplit();
     GetViewEnvironment().defaultTool = m_tool = ToolPan;
     m_guideShown = false;
     Refresh(false);
@@ -135,6 +137,7 @@ void CScopeView::OnToolTrack() {
 
 void CScopeView::OnToolImageSelect() {
     if (m_tool != ToolImageSelection) {
+        EndObjectSplit();
         GetViewEnvironment().defaultTool = m_tool = ToolImageSelection;
         if (!GetViewEnvironment().astronomy && m_layers.CurrentLayer()) m_layers.SetCurrentLayer(-1);
         m_guideShown = false;

@@ -47,8 +47,7 @@ void CScopeView::BindCountCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnCountManual(); }, kCmdCountManual);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsLive() && !m_segToolWnd && HasImage()); },
-        kCmdCountManual);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCountManually()); }, kCmdCountManual);
 }
 
 bool CScopeView::CanCount() const {
@@ -79,10 +78,14 @@ void CScopeView::StartSegmentation() {
                             settings.border ? 1 : 0};
     m_segRun = pwx_segm_init(m_image.get(), &global);
     if (!m_segRun) return;
-    const int32_t step = ++g_segmentationSteps;
+    const int32_t step = NextSegmentationStep();
     pwx_segm_split_add(m_segRun, m_image.get(), nullptr, 0, step);
     UndoHistories::Instance().PushUndoEntry(this, lingo_string_utf8("ids_objcount"), nullptr,
                                             kUndoSegmentationStart, step);
+}
+
+int32_t CScopeView::NextSegmentationStep() {
+    return ++g_segmentationSteps;
 }
 
 void CScopeView::EndSegmentation() {
@@ -101,6 +104,7 @@ void CScopeView::EndSegmentation() {
         }
     }
     const bool hadCount = !m_countCategories.empty() || m_segToolWnd;
+    EndObjectSplit();
     m_segSelection.clear();
     m_countCategories.clear();
     if (CCountAutoDlg* dialog = std::exchange(m_segToolWnd, nullptr)) {

@@ -1,10 +1,12 @@
 // CountAutoTest.cpp - automatic counting in the real main frame: the Auto dialog from the Process
 // menu, an Otsu category added through its menu and page, the objects in the count result pane, the
-// labels in the image, the image commands greyed during the run and undo back to before it.
+// labels in the image, the image commands greyed during the run, objects split by a stroke and undo
+// back to before it.
 #include <gtest/gtest.h>
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -819,4 +821,90 @@ TEST_F(CountAutoTest, EnterAndEscapeCloseTheDialogAndKeepTheCount) {
         EXPECT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; })) << key;
         EXPECT_EQ(view->CountCategories().size(), 1u);
     }
+}
+
+TEST_F(CountAutoTest, SplitStrokeAcrossAnObjectCountsItsPartsUndoOrDeletingItsStepJoinsThem) {
+    CScopeView* view = Open(BlobImage(), "blobs.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(ShowPane(), nullptr);
+    wxWindow* split = g_countResultPane->FindWindow(kCmdCountObjectSplit);
+    ASSERT_NE(split, nullptr);
+    g_countResultPane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    // Without an open run there is nothing to split.
+    EXPECT_FALSE(split->IsEnabled());
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+
+    ASSERT_TRUE(GuiWaitFor([&] {
+        g_countResultPane->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return split->IsShownOnScreen() && split->IsEnabled();
+    }));
+    for (int attempt = 0; attempt < 3 && !view->ObjectSplitOn(); ++attempt) {
+        main_->Raise();
+        GuiSettle();
+        ClickAt(split->GetScreenRect().GetPosition() + split->GetSize() / 2);
+        GuiWaitFor([&] { return view->ObjectSplitOn(); });
+    }
+    ASSERT_TRUE(view->ObjectSplitOn());
+    // Down through the 60 x 50 rectangle at (300, 100), from above it to below it: 30 and 29 columns.
+    const ViewRect display = view->GetImageDisplayRect();
+    const auto at = [&](int x, int y) {
+        return view->ClientToScreen(wxPoint(display.left + x, display.top + y));
+    };
+    main_->Raise();
+    GuiSettle();
+    ASSERT_TRUE(DragUntil(at(330, 90), at(330, 165), [&] { return PaneRows() == 11; }, {.nudge = {0, 8}}))
+        << PaneRows();
+    std::vector<std::string> areas;
+    for (long row = 0; row < 9; ++row)
+        areas.push_back(PaneCell(row, 4).ToStdString());
+    EXPECT_NE(std::find(areas.begin(), areas.end(), "1500.00"), areas.end());
+    EXPECT_NE(std::find(areas.begin(), areas.end(), "1450.00"), areas.end());
+    EXPECT_EQ(std::find(areas.begin(), areas.end(), "3000.00"), areas.end());
+    // The cut shows in the image: the input's grey between the outlines of the two parts.
+    const uint8_t* image = view->Image();
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const uint8_t* cut = DibPixels(image) + DibStride(h) * size_t(int(DibHeight(h)) - 1 - 120) + 330 * 3;
+    EXPECT_EQ(cut[0], 200);
+    EXPECT_EQ(cut[1], 200);
+    const uint8_t* edge = cut - 3;
+    EXPECT_FALSE(edge[0] == 200 && edge[1] == 200 && edge[2] == 200);
+    EXPECT_TRUE(SaveWindowShot(main_, "count-split-stroke.png"));
+
+    // Undone, the rectangle is one object again; redone, two.
+    PressUndo();
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+    EXPECT_NE(view->CountRun(), nullptr);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    ASSERT_NE(pane, nullptr);
+    wxWindow* redo = pane->Button(kCmdRedo);
+    redo->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(ClickButtonUntilPressed(redo));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 11; })) << PaneRows();
+
+    // The split's row deleted from the history takes its cut away.
+    wxListCtrl* steps = pane->List();
+    ASSERT_EQ(steps->GetItemCount(), 3);
+    EXPECT_EQ(steps->GetItemText(2, 2), "Split Objects");
+    wxRect row;
+    ASSERT_TRUE(steps->GetItemRect(2, row));
+    const int titleX = steps->GetColumnWidth(0) + steps->GetColumnWidth(1) + steps->GetColumnWidth(2) / 2;
+    for (int attempt = 0; attempt < 3 && steps->GetItemState(2, wxLIST_STATE_SELECTED) == 0; ++attempt) {
+        main_->Raise();
+        GuiSettle();
+        ClickAt(steps->ClientToScreen(wxPoint(titleX, row.y + row.height / 2)));
+        GuiWaitFor([&] { return steps->GetItemState(2, wxLIST_STATE_SELECTED) != 0; });
+    }
+    wxWindow* remove = pane->Button(kCmdUndoDelete);
+    ASSERT_TRUE(GuiWaitFor([&] {
+        remove->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return remove->IsEnabled();
+    }));
+    ASSERT_TRUE(ClickButtonUntilPressed(remove));
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+    EXPECT_EQ(steps->GetItemCount(), 2);
+
+    // Another tool ends split mode.
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Image Select"));
+    EXPECT_FALSE(view->ObjectSplitOn());
 }

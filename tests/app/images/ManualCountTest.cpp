@@ -1,7 +1,7 @@
 // ManualCountTest.cpp - manual counting in the real main frame: the dialog from the Process menu,
-// categories added through their dialog, marks clicked onto the image and erased, the counts and
-// shares in the list, and the counts copied to the clipboard, written into a workbook read back by
-// outside readers and drawn into a new image.
+// categories added through their dialog with its shape glyphs, marks clicked onto the image and erased,
+// the counts and shares in the list, and the counts copied to the clipboard, written into a workbook
+// read back by outside readers and drawn into a new image.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -10,12 +10,17 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/vlbox.h>
+
+#include <array>
+#include <utility>
 
 #include "CountFrameFixture.h"
 #include "controls/ColorControls.h"
 #include "count/CountAutoListCtrl.h"
 #include "count/CountManualAddDlg.h"
 #include "count/CountManualDlg.h"
+#include "count/CountManualShapeList.h"
 #include "view/ExportOptionsDlg.h"
 
 using namespace countframe;
@@ -378,4 +383,65 @@ TEST_F(ManualCountTest, DialogFollowsTheActiveImageAndEachImageKeepsItsMarks) {
     EXPECT_EQ(dialog->Categories()[0].marks[0].x, 40);
     ASSERT_EQ(second->ManualCategories().size(), 1u);
     EXPECT_EQ(second->ManualCategories()[0].marks[0].x, 80);
+}
+
+TEST_F(ManualCountTest, ShapeListShowsGlyphsAndTheSizeAndShapeStartWithinTheirRanges) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    // Stored values out of range start the lists at their ends.
+    view->WriteManualProfile("size", 9);
+    view->WriteManualProfile("shape", -2);
+    CCountManualDlg* dialog = OpenManual(view);
+    ASSERT_NE(dialog, nullptr);
+    std::string sizeShown;
+    int shapeShown = -1;
+    // Whether the glyph's centre and its box's top-left corner differ from the field's background.
+    const auto glyphPixels = [](CComboBoxCountManualShape* shapes) {
+        const wxImage face = GuiScreenshot(shapes);
+        const wxRect text = shapes->GetTextRect();
+        const wxRect box = shapes->GlyphRect(text);
+        // The screenshot starts at the window's corner, the text field's place is in client pixels.
+        const wxPoint client = shapes->ClientToScreen(wxPoint(0, 0)) - shapes->GetScreenRect().GetPosition();
+        const auto colour = [&face, client](wxPoint p) {
+            p += client;
+            return std::array<int, 3>{face.GetRed(p.x, p.y), face.GetGreen(p.x, p.y), face.GetBlue(p.x, p.y)};
+        };
+        const auto background = colour({text.GetRight() - 2, text.y + text.height / 2});
+        return std::pair{colour({box.x + box.width / 2, box.y + box.height / 2}) != background,
+                         colour(box.GetTopLeft()) != background};
+    };
+    std::pair<bool, bool> square, diamond;
+    DialogAnswers person(answers_, [&](wxDialog* shown) {
+        auto* add = dynamic_cast<CCountManualAddDlg*>(shown);
+        if (!add) return int(wxID_CANCEL);
+        return RunOnceShown(add, [&, add](wxDialog*) {
+            sizeShown =
+                FindControl<wxChoice>(add, CCountManualAddDlg::kSizeId)->GetStringSelection().utf8_string();
+            auto* shapes = FindControl<CComboBoxCountManualShape>(add, CCountManualAddDlg::kShapeId);
+            if (!shapes) return;
+            shapeShown = shapes->GetSelection();
+            square = glyphPixels(shapes);
+            // The list opened, the diamond picked by a click on its item.
+            ClickControl(shapes);
+            if (!GuiWaitFor([&] { return shapes->IsPopupShown(); }, kGuiLongWaitMilliseconds)) return;
+            auto* items = dynamic_cast<wxVListBox*>(shapes->GetPopupControl()->GetControl());
+            if (!items) return;
+            const wxRect item = items->GetItemRect(6);
+            ClickAt(items->ClientToScreen(item.GetPosition() + wxSize(item.width / 2, item.height / 2)));
+            if (!GuiWaitFor([&] { return !shapes->IsPopupShown() && shapes->GetSelection() == 6; })) return;
+            diamond = glyphPixels(shapes);
+            SaveWindowShot(add, "count-manual-add-shapes.png");
+            ClickButtonUntilPressed(add->FindWindow(wxID_OK));
+        });
+    });
+    ClickDialogControl(dialog, CCountManualDlg::kAddId);
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->Categories().size() == 1; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(sizeShown, "Largest");
+    EXPECT_EQ(shapeShown, 0);
+    // A filled square reaches its corner; the diamond leaves it empty.
+    EXPECT_EQ(square, std::pair(true, true));
+    EXPECT_EQ(diamond, std::pair(true, false));
+    EXPECT_EQ(dialog->Categories()[0].size, 7);
+    EXPECT_EQ(dialog->Categories()[0].shape, 6);
+    EXPECT_EQ(view->ReadManualProfile("shape"), 6);
 }
