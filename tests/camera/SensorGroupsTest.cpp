@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "camera/BlackBalanceGroup.h"
+#include "camera/picture/PixelFormat3Group.h"
 #include "camera/picture/PixelFormatGroups.h"
 #include "camera/sensor/BitDepthGroup.h"
 #include "camera/sensor/BlackLevelGroup.h"
@@ -60,6 +62,28 @@ TEST(SensorGroupRules, TheSecondBitDepthButtonNamesTheModelsWiderFormat) {
         EXPECT_EQ(high.bits, c.bits) << c.flags;
         EXPECT_EQ(high.packed, c.packed) << c.flags;
     }
+}
+
+// The three-button group's second button writes the first wider raw format the model flags name, packed
+// ones among them; nothing without one.
+TEST(SensorGroupRules, TheSecondFormatButtonWritesTheModelsWiderRawFormat) {
+    struct Case {
+        uint64_t flags;
+        int32_t code;
+    } cases[] = {{SensorFlag(31) | SensorFlag(53), 12},
+                 {SensorFlag(31) | SensorFlag(57), 19},
+                 {SensorFlag(31) | SensorFlag(13), 2},
+                 {SensorFlag(31) | SensorFlag(12) | SensorFlag(13), 1},
+                 {SensorFlag(31) | SensorFlag(15), 4},
+                 {SensorFlag(31) | SensorFlag(33), -1},
+                 {SensorFlag(31), -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HighPixelFormatOfModel(c.flags), c.code) << c.flags;
+    EXPECT_STREQ(PixelFormatName(17), "HDR12HL");
+    EXPECT_STREQ(PixelFormatName(20), "");
+    EXPECT_TRUE(PixelFormatClassChanged(0, 2));
+    EXPECT_FALSE(PixelFormatClassChanged(1, 2));
+    EXPECT_FALSE(PixelFormatClassChanged(2, 17));
 }
 
 // Two-gain HDR formats lock the conversion-gain buttons; the defect thresholds pack into one word.
@@ -160,6 +184,20 @@ TEST_F(SensorGroupsTest, SixteenBitsDoubleTheFrameAndWidenTheBlackLevel) {
     level = ShowPaneGroup<CCameraBlackLevelDlg>(pane_);
     EXPECT_TRUE(GuiWaitFor([&] { return Label(level, kBlackLevelMaximum) == "7936"; }, 3000));
     EXPECT_EQ(FindControl<wxSlider>(level, kBlackLevelSlider)->GetMax(), 7936);
+}
+
+// The black balance's range follows the sample width as well: each bit-depth change re-ranges it without
+// the user touching the group.
+TEST_F(SensorGroupsTest, TheBlackBalanceRangeFollowsTheBitDepth) {
+    auto* balance = ShowPaneGroup<CCameraAbbRgbDlg>(pane_);
+    ASSERT_NE(balance, nullptr);
+    auto* red = FindControl<wxSlider>(balance, kAbbRed);
+    ASSERT_NE(red, nullptr);
+    auto* depth = ShowPaneGroup<CCameraBitDepthDlg>(pane_);
+    ASSERT_TRUE(Pick(depth, kBitDepth8));
+    EXPECT_TRUE(GuiWaitFor([&] { return red->GetMax() == 255; }, 3000)) << red->GetMax();
+    ASSERT_TRUE(Pick(depth, kBitDepthHigh));
+    EXPECT_TRUE(GuiWaitFor([&] { return red->GetMax() == 65535; }, 3000)) << red->GetMax();
 }
 
 // At 16 bits a black level of 1000 lands in the sensor's two black-level registers.
