@@ -406,8 +406,8 @@ void CCameraPane::LayoutGroups() {
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus || engineAutofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
-    // The engine's his and sam devices switch between colour and grey; a sam device's histograms follow.
-    // Set once the histogram group exists; 0 (no group) drops the call.
+    // A sam device's histograms follow its switch between colour and grey. Set once the histogram group
+    // exists; 0 (no group) drops the call.
     auto histogramToken = std::make_shared<uintptr_t>(0);
     if (colourMode)
         addGroup("ids_colorgray", new CCameraModeDlg(groupArea_, context, [histogramToken] {
