@@ -319,4 +319,59 @@ TEST_F(SensorGroupsFormatListTest, TheBlackLevelRangeFollowsTheFormatList) {
     EXPECT_EQ(FindControl<wxSlider>(level, kBlackLevelSlider)->GetMax(), 31);
 }
 
+// The ZG410 with sensor options given a 10-bit format as well, so that it chooses its formats in the list,
+// which ends with its own HDR12HL; it switches its conversion gain between two steps.
+const ModelInfo* RegisterHdrListZg410() {
+    constexpr uint16_t kHdrListZg410 = 0x7F40;
+    if (const ModelEntry* known = ModelTable::Instance().Find(kVendorFamily, kHdrListZg410))
+        return &known->info;
+    ModelInfo row = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+    row.name = u"ZG410 with an HDR format in its list (test)";
+    row.code = "ZG410SO";
+    row.flag |= ModelFlag::kRaw10 | ModelFlag::kCg;
+    row.pid[0] = kHdrListZg410;
+    row.pid[1] = 0;
+    return ModelTable::Instance().Register(row, nullptr);
+}
+
+class SensorGroupsHdrListTest : public PaneCameraFixture {
+  protected:
+    void SetUp() override {
+        OpenCamera(RegisterHdrListZg410());
+        ShowPane();
+    }
+    static bool GainButtonsEnabled(wxWindow* gain, bool enabled) {
+        return FindControl(gain, kGainButtonHigh)->IsEnabled() == enabled &&
+               FindControl(gain, kGainButtonLow)->IsEnabled() == enabled;
+    }
+};
+
+// Choosing HDR12HL in the list disables HCG and LCG; choosing 12 bits again enables them, without a click
+// in the conversion-gain group.
+TEST_F(SensorGroupsHdrListTest, Hdr12hlInTheListLocksTheConversionGain) {
+    constexpr int kTwelveBitsEntry = 2, kHdrEntry = 3;
+    constexpr int32_t kRaw12Code = 2, kHdr12hlCode = 17;
+    auto* gain = ShowPaneGroup<CCameraCGDlg>(pane_);
+    ASSERT_NE(gain, nullptr);
+    EXPECT_TRUE(GainButtonsEnabled(gain, true));
+    auto* formats = ShowPaneGroup<CCameraPixelFormatDlg>(pane_);
+    ASSERT_NE(formats, nullptr);
+    auto* list = FindControl<wxChoice>(formats, kPixelFormatList);
+    ASSERT_EQ(list->GetCount(), 4u);
+    EXPECT_EQ(list->GetString(kTwelveBitsEntry), "12 Bits");
+    EXPECT_EQ(list->GetString(kHdrEntry), "16 Bits (HDR12HL)");
+    auto code = [this] {
+        int32_t value = -1;
+        camera_->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &value);
+        return value;
+    };
+    frame_->Raise();
+    PickChoiceWithKeys(list, kHdrEntry);
+    ASSERT_TRUE(GuiWaitFor([&] { return code() == kHdr12hlCode; }, 3000)) << code();
+    EXPECT_TRUE(GuiWaitFor([&] { return GainButtonsEnabled(gain, false); }, 3000));
+    PickChoiceWithKeys(list, kTwelveBitsEntry);
+    ASSERT_TRUE(GuiWaitFor([&] { return code() == kRaw12Code; }, 3000)) << code();
+    EXPECT_TRUE(GuiWaitFor([&] { return GainButtonsEnabled(gain, true); }, 3000));
+}
+
 }  // namespace
