@@ -61,9 +61,14 @@ class LiveZc620ViewTest : public LiveFrameFixture {
         ScrollPaneTo(frame_->cameraPane()->GroupCaption(trigger));
         auto* resolution = FindControl<wxChoice>(trigger, kTriggerResolution);
         if (!resolution) return nullptr;
-        frame_->Raise();
-        PickChoiceWithKeys(resolution, kZc620SmallEntry);
-        GuiWaitFor([] { return GetVideoWidth() == kZc620SmallWidth; }, kGuiLongWaitMilliseconds);
+        // The live video restarts at each step through the list, which may take the list's focus before
+        // the next step: the user steps on from where the list stopped.
+        for (int attempt = 0; attempt < kZc620SmallEntry + 1 && GetVideoWidth() != kZc620SmallWidth;
+             ++attempt) {
+            frame_->Raise();
+            PickChoiceWithKeys(resolution, kZc620SmallEntry);
+            GuiWaitFor([] { return GetVideoWidth() == kZc620SmallWidth; }, kGuiLongWaitMilliseconds);
+        }
         return live;
     }
 
