@@ -42,7 +42,9 @@
 #include "camera/picture/BinningGroups.h"
 #include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
+#include "camera/picture/FormatDialogsGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
+#include "camera/picture/PixelFormat3Group.h"
 #include "camera/picture/PixelFormatGroups.h"
 #include "camera/picture/RotateGroup.h"
 #include "camera/presets/PresetGroup.h"
@@ -58,7 +60,9 @@
 #include "camera/sensor/BitDepthGroup.h"
 #include "camera/sensor/BlackLevelGroup.h"
 #include "camera/sensor/ConversionGainGroups.h"
+#include "camera/sensor/DenoiseGroup.h"
 #include "camera/sensor/DynamicDefectGroup.h"
+#include "camera/sensor/HdrGroup.h"
 #include "camera/sensor/SharpenGroup.h"
 #include "camera/stacking/LiveStackGroup.h"
 #include "camera/trigger/TriggerGroup.h"
@@ -228,8 +232,17 @@ void CCameraPane::LayoutGroups() {
     const bool focusMotor = driverLayout && state_.caps[CapSupportMotor];
     // Driver cameras that choose their sample format in one list.
     const bool pixelFormatList = driverLayout && state_.caps[CapFormatType] == kFormatTypeList;
-    // Driver cameras that choose between 8 bits and their wider samples with two buttons.
+    // Driver cameras that choose between 8 bits and their wider samples with two buttons, or among RAW8,
+    // their wider raw format and their own HDR format with three.
     const bool bitDepth = driverLayout && state_.caps[CapFormatType] == kFormatTypeBitDepth;
+    const bool pixelFormat3 = driverLayout && state_.caps[CapFormatType] == kFormatTypeThreeButtons;
+    // Colour driver cameras and the engine's his and sam devices switch between colour and grey.
+    const bool colourMode = (driverLayout && colour) || (engineType && engineType != kDeviceEngineFbs);
+    // Driver cameras with the two-gain HDR combination, and with denoising in the camera.
+    const bool hdr = driverLayout && state_.caps[CapSupportHDR];
+    const bool denoise = driverLayout && state_.caps[CapSupportNR];
+    // Plain video-class devices open the engine's own property and format dialogs.
+    const bool formatDialogs = type == kDeviceUvc || type == kDeviceUvcWithoutWhiteBalance;
     const bool blackLevel = driverLayout && state_.caps[CapIsBlackLevel];
     // 1 HCG/LCG, 2 HCG/LCG/HDR, 3 HCG/MCG/LCG.
     const int conversionGain = driverLayout ? state_.caps[CapSupportCG] : 0;
@@ -268,7 +281,9 @@ void CCameraPane::LayoutGroups() {
         (driverLayout && state_.caps[CapSupportHardwareBin] ? std::uint64_t{1} << 33 : 0) |
         (bitDepth ? std::uint64_t{1} << 36 : 0) | (blackLevel ? std::uint64_t{1} << 37 : 0) |
         (static_cast<std::uint64_t>(conversionGain & 3) << 38) | (driverLens ? std::uint64_t{1} << 52 : 0) |
-        (engineAutofocus ? std::uint64_t{1} << 53 : 0);
+        (engineAutofocus ? std::uint64_t{1} << 53 : 0) | (pixelFormat3 ? std::uint64_t{1} << 34 : 0) |
+        (hdr ? std::uint64_t{1} << 35 : 0) | (denoise ? std::uint64_t{1} << 40 : 0) |
+        (formatDialogs ? std::uint64_t{1} << 41 : 0);
     if (layout == groupLayout_) return;
     groupLayout_ = layout;
     for (wxWindow* window : groupWindows_)
@@ -337,15 +352,6 @@ void CCameraPane::LayoutGroups() {
         whiteBalanceGainGroup_ = new CCameraWBRgbgainDlg(groupArea_, context);
         addGroup("ids_whitebalance", whiteBalanceGainGroup_);
     }
-    // The black balance follows the white balance.
-    if (driverLayout) {
-        if (colour)
-            blackBalanceGroup_ = new CCameraAbbRgbDlg(groupArea_, context);
-        else
-            blackBalanceGroup_ = new CCameraAbbMonoDlg(groupArea_, context);
-        addGroup("ids_blackbalance", blackBalanceGroup_);
-    }
-    if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
     // The groups whose ranges follow the sample format read the camera again after the format groups'
     // change, once the event that made it is done; filled as they are added.
     using FormatFollower = std::pair<uintptr_t, void (*)(CCameraBaseDlg&, intptr_t)>;
@@ -354,6 +360,19 @@ void CCameraPane::LayoutGroups() {
         for (const auto& [token, call] : *formatFollowers)
             QueueGroupCall(token, call, 0);
     };
+    auto followFormat = [&](CCameraBaseDlg* group) {
+        formatFollowers->push_back({group->Token(), [](CCameraBaseDlg& g, intptr_t) { g.UpdateControls(); }});
+    };
+    // The black balance follows the white balance.
+    if (driverLayout) {
+        if (colour)
+            blackBalanceGroup_ = new CCameraAbbRgbDlg(groupArea_, context);
+        else
+            blackBalanceGroup_ = new CCameraAbbMonoDlg(groupArea_, context);
+        followFormat(blackBalanceGroup_);
+        addGroup("ids_blackbalance", blackBalanceGroup_);
+    }
+    if (colourAdjust) addGroup("ids_coloradjust", new CCameraHSBDlg(groupArea_, context));
     auto refillCaptureFormats = [this] {
         if (captureGroup_) captureGroup_->FillCaptureFormats();
         if (triggerGroup_) triggerGroup_->FillCaptureFormats();
@@ -361,6 +380,9 @@ void CCameraPane::LayoutGroups() {
     if (pixelFormatList)
         addGroup("ids_pxf",
                  new CCameraPixelFormatDlg(groupArea_, context, refillCaptureFormats, formatChanged));
+    if (pixelFormat3)
+        addGroup("ids_pxf",
+                 new CCameraPixelFormat3Dlg(groupArea_, context, refillCaptureFormats, formatChanged));
     if (bitDepth)
         addGroup("ids_bitdepth",
                  new CCameraBitDepthDlg(groupArea_, context, [formatChanged, refillCaptureFormats] {
@@ -373,17 +395,22 @@ void CCameraPane::LayoutGroups() {
     if (engineType == kDeviceEngineFbs)
         addGroup("ids_coloradjust", new CCameraHSBFbsDlg(groupArea_, context));
     if (speedKind == 1) addGroup("ids_framerate", new CCameraSpeedDlg(groupArea_, context));
-    if (speedKind > 1)
-        addGroup("ids_framerate", new CCameraFramerateDlg(groupArea_, context, speedKind == 2));
+    if (speedKind > 1) {
+        // The precise frame-rate range follows the sample format too.
+        auto* rate = new CCameraFramerateDlg(groupArea_, context, speedKind == 2);
+        formatFollowers->push_back(
+            {rate->Token(), [](CCameraBaseDlg& g, intptr_t) { g.RefreshValues(false); }});
+        addGroup("ids_framerate", rate);
+    }
     if (bandwidth) addGroup("ids_bpsmb", new CCameraBpsDlg(groupArea_, context));
     if (lens || driverLens) addGroup("ids_af", new CCameraEflDlg(groupArea_, context));
     if (autofocusZoom) addGroup("ids_af", new CCameraAfdmDlg(groupArea_, context));
     if (autofocus || engineAutofocus) addGroup("ids_af", new CCameraAfDlg(groupArea_, context));
     if (focusMotor) addGroup("ids_focus", new CCameraMotorDlg(groupArea_, context));
-    // The engine's his and sam devices switch between colour and grey; a sam device's histograms follow.
-    // Set once the histogram group exists; 0 (no group) drops the call.
+    // A sam device's histograms follow its switch between colour and grey. Set once the histogram group
+    // exists; 0 (no group) drops the call.
     auto histogramToken = std::make_shared<uintptr_t>(0);
-    if (engineType && engineType != kDeviceEngineFbs)
+    if (colourMode)
         addGroup("ids_colorgray", new CCameraModeDlg(groupArea_, context, [histogramToken] {
                      QueueGroupCall(
                          *histogramToken,
@@ -395,6 +422,7 @@ void CCameraPane::LayoutGroups() {
     if (codec) addGroup("ids_codec", new CCameraCodecDlg(groupArea_, context));
     // Every layout mirrors the picture.
     addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
+    if (formatDialogs) addGroup("ids_propfmt", new CCameraFormatDlg(groupArea_, context));
     if (driverLayout || engineType == kDeviceEngineSam) {
         auto* histogram = new CCameraHistogramDlg(groupArea_, context);
         *histogramToken = histogram->Token();
@@ -406,9 +434,13 @@ void CCameraPane::LayoutGroups() {
         addGroup("ids_roi", roiGroup_);
     }
     if (driverLayout) {
-        addGroup("ids_dfc", new CCameraCalibrationDlg(groupArea_, context, kDarkFieldKind));
-        addGroup("ids_ffc", new CCameraCalibrationDlg(groupArea_, context, kFlatFieldKind));
-        addGroup("ids_fpnc", new CCameraCalibrationDlg(groupArea_, context, kFixedPatternKind));
+        for (const auto& [caption, kind] :
+             {std::pair{"ids_dfc", &kDarkFieldKind}, std::pair{"ids_ffc", &kFlatFieldKind},
+              std::pair{"ids_fpnc", &kFixedPatternKind}}) {
+            auto* calibration = new CCameraCalibrationDlg(groupArea_, context, *kind);
+            followFormat(calibration);
+            addGroup(caption, calibration);
+        }
     } else {
         // The capture engine corrects the dark field of every other road, and the flat field of its
         // his and sam devices.
@@ -418,8 +450,7 @@ void CCameraPane::LayoutGroups() {
     }
     if (blackLevel) {
         auto* level = new CCameraBlackLevelDlg(groupArea_, context);
-        formatFollowers->push_back(
-            {level->Token(), [](CCameraBaseDlg& group, intptr_t) { group.UpdateControls(); }});
+        followFormat(level);
         addGroup("ids_bl", level);
     }
     if (CCameraCGBaseDlg* gain = NewConversionGainGroup(conversionGain, groupArea_, context)) {
@@ -454,7 +485,9 @@ void CCameraPane::LayoutGroups() {
     if (cooling) addGroup("ids_cool", new CCameraCoolDlg(groupArea_, context));
     if (heating) addGroup("ids_heat", new CCameraHeatDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_sharpen", new CCameraUsmDlg(groupArea_, context));
+    if (denoise) addGroup("ids_den", new CCameraNrDlg(groupArea_, context));
     if (driverLayout) addGroup("ids_dynamicdefect", new CCameraDynamicDefectDlg(groupArea_, context));
+    if (hdr) addGroup("ids_hdr", new CCameraHdrDlg(groupArea_, context));
     if (cds) addGroup("ids_cds", new CCameraCdsDlg(groupArea_, context));
     if (shutter) addGroup("ids_shtt", new CCameraShutterDlg(groupArea_, context));
     if (lane) addGroup("ids_lane", new CCameraLaneDlg(groupArea_, context));

@@ -20,6 +20,8 @@ constexpr uint16_t kSimLampLevels = 100;
 constexpr uint8_t kSimAntiBloomingMax = 40, kSimAntiBloomingDefault = 10;
 constexpr uint8_t kSimCdsMax = 5, kSimCdsDefault = 2;
 constexpr uint16_t kSimVoltageBiasMin = 16, kSimVoltageBiasMax = 255, kSimVoltageBiasDefault = 100;
+// The HDR factors the camera restores: K 1.50 (in hundredths), B 2000, and the switching threshold.
+constexpr uint16_t kSimHdrK = 150, kSimHdrB = 2000, kSimHdrThreshold = 1000;
 
 void RegisterSimStillsRow(ModelTable& table, const ModelEntry& plain) {
     if (table.Find(kVendorFamily, kSimStillsPid)) return;
@@ -81,8 +83,9 @@ void RegisterSimLensRow(ModelTable& table, const ModelEntry& plain) {
     table.Register(row, plain.factory);
 }
 
-// The ZG410 with bin and skip, a lamp, an anti-blooming level and a voltage bias in its model row; its
-// own code gives it the device class that also takes the readout mode, CDS, lanes and shutters.
+// The ZG410 with bin and skip, a lamp, an anti-blooming level, a voltage bias and a conversion gain in its
+// model row; its own code gives it the device class that also takes the readout mode, CDS, lanes, shutters,
+// denoise and its own HDR format.
 void RegisterSimSensorOptionsRow(ModelTable& table, const ModelEntry& plain) {
     if (table.Find(kVendorFamily, kSimSensorOptionsPid)) return;
     ModelInfo row = plain.info;
@@ -91,8 +94,11 @@ void RegisterSimSensorOptionsRow(ModelTable& table, const ModelEntry& plain) {
     row.pid[0] = kSimSensorOptionsPid;
     row.pid[1] = 0;
     row.pid[2] = 0;
-    row.flag |= ModelFlag::kBinSkip | ModelFlag::kLedLight;
+    row.flag |= ModelFlag::kBinSkip | ModelFlag::kLedLight | ModelFlag::kCg;
     row.lightSourceMax = kSimLampLevels;
+    row.defHdrK = kSimHdrK;
+    row.defHdrB = kSimHdrB;
+    row.defHdrThreshold = kSimHdrThreshold;
     row.antiBloomingMax = kSimAntiBloomingMax;
     row.defAntiBlooming = kSimAntiBloomingDefault;
     row.voltageBiasMin = kSimVoltageBiasMin;

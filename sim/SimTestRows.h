@@ -25,7 +25,9 @@ inline constexpr uint16_t kSimFocusMotorPid = 0x7F37;
 inline constexpr uint16_t kSimLensPid = 0x7F38;
 // A 128 x 100 ZG410 that bins or skips, drives a lamp of levels 0 to 100, has an anti-blooming level
 // (0 to 40, default 10), a voltage bias (16 to 255, default 100), a CDS level (0 to 5, default 2), lanes
-// of 1, 2 or 4, a readout mode, a global reset, an anti-shutter effect and a mechanical shutter.
+// of 1, 2 or 4, a readout mode, a global reset, an anti-shutter effect and a mechanical shutter; it also
+// switches between high and low conversion gain, denoises, and offers the two-gain format HDR12HL of its
+// own (HDR factors K 1.50 and B 2000, threshold 1000).
 inline constexpr uint16_t kSimSensorOptionsPid = 0x7F39;
 
 // Registers the rows once when ZENVOYCAM_SIM_TEST_ROWS is 1; their device class is the ZG410's, with I/O

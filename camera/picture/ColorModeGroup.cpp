@@ -1,4 +1,5 @@
-// ColorModeGroup.cpp - the colour/grey group: an engine device's video switched and read back.
+// ColorModeGroup.cpp - the colour/grey group: a driver camera's or an engine device's video switched and read
+// back.
 #include "camera/picture/ColorModeGroup.h"
 
 #include <wx/radiobut.h>
@@ -13,7 +14,6 @@ namespace {
 // Family bits of the his and sam devices, and the sam family alone, whose histograms follow the switch.
 constexpr uint32_t kColorModeHisSam = 0x2 | 0x8;
 constexpr uint32_t kColorModeSam = 0x8;
-// Run-mode bit: the live video restarted or changed size.
 constexpr int32_t kColorModeColourValue = 0, kColorModeGreyValue = 1;
 constexpr int kColorModeGap = 4;
 
@@ -42,19 +42,35 @@ void* CCameraModeDlg::Device() const {
                                                                                : nullptr;
 }
 
+ICam* CCameraModeDlg::ColourDriverCamera() const {
+    return State().caps[CapColorMode] ? DriverCamera() : nullptr;
+}
+
 void CCameraModeDlg::Write(int32_t grey) {
+    if (ICam* camera = ColourDriverCamera()) {
+        camera->put_Chrome(grey);
+        return;
+    }
     void* device = Device();
     if (!device || framehub_put_chrome(static_cast<FramehubHandle>(device), grey) < 0) return;
     if ((State().family & kColorModeSam) && chromeChanged_) chromeChanged_();
 }
 
 void CCameraModeDlg::UpdateControls() {
+    ICam* camera = ColourDriverCamera();
     void* device = Device();
-    colour_->Enable(device != nullptr);
-    grey_->Enable(device != nullptr);
-    if (!device) return;
-    const bool grey = framehub_get_chrome(static_cast<FramehubHandle>(device)) != 0;
-    (grey ? grey_ : colour_)->SetValue(true);
+    colour_->Enable(camera || device);
+    grey_->Enable(camera || device);
+    int32_t grey = kColorModeGreyValue;
+    if (camera) {
+        if (camera->get_Chrome(&grey) < 0) return;
+    } else if (device) {
+        grey = framehub_get_chrome(static_cast<FramehubHandle>(device));
+    } else if (!DriverCamera()) {
+        // A monochrome driver camera shows grey; no camera at all shows nothing.
+        return;
+    }
+    (grey != kColorModeColourValue ? grey_ : colour_)->SetValue(true);
 }
 
 void CCameraModeDlg::OnRunModeChanged(uint32_t, uint32_t bits) {

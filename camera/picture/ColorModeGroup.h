@@ -1,4 +1,5 @@
-// ColorModeGroup.h - the colour/grey group of the camera pane for the capture engine's his and sam devices.
+// ColorModeGroup.h - the colour/grey group of the camera pane for colour driver cameras and the engine's his
+// and sam devices.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,9 @@ class wxRadioButton;
 
 enum ColorModeGroupId : int { kColorModeColour = 1016, kColorModeGrey = 1018 };
 
-// "Color" and "Gray" switch an engine device's video between colour and grey; after a switch of a sam
-// device the live histogram group hears of it through `chromeChanged` (posted, so it may be gone by then).
+// "Color" and "Gray" switch a colour driver camera's or an engine device's video between colour and grey;
+// after a switch of a sam device the live histogram group hears of it through `chromeChanged` (posted, so
+// it may be gone by then).
 class CCameraModeDlg : public CCameraBaseDlg {
   public:
     CCameraModeDlg(wxWindow* parent, const CameraGroupContext& context, std::function<void()> chromeChanged);
@@ -23,6 +25,8 @@ class CCameraModeDlg : public CCameraBaseDlg {
   private:
     // The engine device whose video this group switches, or null.
     void* Device() const;
+    // The driver camera when it delivers colour, or null.
+    ICam* ColourDriverCamera() const;
     void Write(int32_t grey);
 
     std::function<void()> chromeChanged_;

@@ -16,7 +16,6 @@ constexpr uint32_t kNetParaVerticalFlip = 36;
 constexpr uint32_t kNetParaHorizontalFlip = 37;
 constexpr uint32_t kEngineFlipHorizontal = 0x1;
 constexpr uint32_t kEngineFlipVertical = 0x2;
-// Run-mode bit: the live video restarted or changed size.
 // What message 1154 tells the live frame: which box changed, or 0 after a refresh.
 constexpr int kFlipNoticeRefresh = 0;
 constexpr int kFlipNoticeHorizontal = 1;

@@ -100,6 +100,18 @@ bool PixelFormatIsHdr(int32_t code) {
     return KnownPixelFormat(code) && kFormats[code].hdr;
 }
 
+const char* PixelFormatName(int32_t code) {
+    return KnownPixelFormat(code) ? kFormats[code].name : "";
+}
+
+int PixelFormatShownBits(int32_t code) {
+    return KnownPixelFormat(code) ? kFormats[code].shownBits : PixelFormatBits(code);
+}
+
+bool PixelFormatClassChanged(int32_t before, int32_t after) {
+    return FormatClass(before) != FormatClass(after);
+}
+
 CCameraPixelFormatDlg::CCameraPixelFormatDlg(wxWindow* parent, const CameraGroupContext& context,
                                              std::function<void()> refillCaptureFormats,
                                              std::function<void()> formatChanged)
@@ -175,5 +187,5 @@ void CCameraPixelFormatDlg::OnSelect() {
         static_cast<int32_t>(reinterpret_cast<intptr_t>(list_->GetClientData(list_->GetSelection())));
     camera->put_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, code);
     if (formatChanged_) formatChanged_();
-    if (FormatClass(old) != FormatClass(code) && refillCaptureFormats_) refillCaptureFormats_();
+    if (PixelFormatClassChanged(old, code) && refillCaptureFormats_) refillCaptureFormats_();
 }

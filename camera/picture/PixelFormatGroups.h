@@ -25,6 +25,12 @@ uint8_t CountPixelFormats(uint64_t flags);
 // Bits per sample of a pixel-format code (8 for an unknown code), and whether it is a two-gain HDR format.
 int PixelFormatBits(int32_t code);
 bool PixelFormatIsHdr(int32_t code);
+// The format's name ("HDR12HL"; empty for an unknown code) and the bits a pixel of it is shown with.
+const char* PixelFormatName(int32_t code);
+int PixelFormatShownBits(int32_t code);
+// Whether a change between the two formats changes what a capture may be saved as (between 8-bit raw,
+// wider raw and other formats).
+bool PixelFormatClassChanged(int32_t before, int32_t after);
 
 class CCameraPixelFormatDlg : public CCameraBaseDlg {
   public:

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "camera/BlackBalanceGroup.h"
+#include "camera/picture/PixelFormat3Group.h"
 #include "camera/picture/PixelFormatGroups.h"
 #include "camera/sensor/BitDepthGroup.h"
 #include "camera/sensor/BlackLevelGroup.h"
@@ -60,6 +62,28 @@ TEST(SensorGroupRules, TheSecondBitDepthButtonNamesTheModelsWiderFormat) {
         EXPECT_EQ(high.bits, c.bits) << c.flags;
         EXPECT_EQ(high.packed, c.packed) << c.flags;
     }
+}
+
+// The three-button group's second button writes the first wider raw format the model flags name, packed
+// ones among them; nothing without one.
+TEST(SensorGroupRules, TheSecondFormatButtonWritesTheModelsWiderRawFormat) {
+    struct Case {
+        uint64_t flags;
+        int32_t code;
+    } cases[] = {{SensorFlag(31) | SensorFlag(53), 12},
+                 {SensorFlag(31) | SensorFlag(57), 19},
+                 {SensorFlag(31) | SensorFlag(13), 2},
+                 {SensorFlag(31) | SensorFlag(12) | SensorFlag(13), 1},
+                 {SensorFlag(31) | SensorFlag(15), 4},
+                 {SensorFlag(31) | SensorFlag(33), -1},
+                 {SensorFlag(31), -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HighPixelFormatOfModel(c.flags), c.code) << c.flags;
+    EXPECT_STREQ(PixelFormatName(17), "HDR12HL");
+    EXPECT_STREQ(PixelFormatName(20), "");
+    EXPECT_TRUE(PixelFormatClassChanged(0, 2));
+    EXPECT_FALSE(PixelFormatClassChanged(1, 2));
+    EXPECT_FALSE(PixelFormatClassChanged(2, 17));
 }
 
 // Two-gain HDR formats lock the conversion-gain buttons; the defect thresholds pack into one word.
@@ -160,6 +184,20 @@ TEST_F(SensorGroupsTest, SixteenBitsDoubleTheFrameAndWidenTheBlackLevel) {
     level = ShowPaneGroup<CCameraBlackLevelDlg>(pane_);
     EXPECT_TRUE(GuiWaitFor([&] { return Label(level, kBlackLevelMaximum) == "7936"; }, 3000));
     EXPECT_EQ(FindControl<wxSlider>(level, kBlackLevelSlider)->GetMax(), 7936);
+}
+
+// The black balance's range follows the sample width as well: each bit-depth change re-ranges it without
+// the user touching the group.
+TEST_F(SensorGroupsTest, TheBlackBalanceRangeFollowsTheBitDepth) {
+    auto* balance = ShowPaneGroup<CCameraAbbRgbDlg>(pane_);
+    ASSERT_NE(balance, nullptr);
+    auto* red = FindControl<wxSlider>(balance, kAbbRed);
+    ASSERT_NE(red, nullptr);
+    auto* depth = ShowPaneGroup<CCameraBitDepthDlg>(pane_);
+    ASSERT_TRUE(Pick(depth, kBitDepth8));
+    EXPECT_TRUE(GuiWaitFor([&] { return red->GetMax() == 255; }, 3000)) << red->GetMax();
+    ASSERT_TRUE(Pick(depth, kBitDepthHigh));
+    EXPECT_TRUE(GuiWaitFor([&] { return red->GetMax() == 65535; }, 3000)) << red->GetMax();
 }
 
 // At 16 bits a black level of 1000 lands in the sensor's two black-level registers.
@@ -279,6 +317,61 @@ TEST_F(SensorGroupsFormatListTest, TheBlackLevelRangeFollowsTheFormatList) {
     Choose(list, "RAW8");
     EXPECT_TRUE(GuiWaitFor([&] { return maximum() == "31"; }, 3000)) << maximum();
     EXPECT_EQ(FindControl<wxSlider>(level, kBlackLevelSlider)->GetMax(), 31);
+}
+
+// The ZG410 with sensor options given a 10-bit format as well, so that it chooses its formats in the list,
+// which ends with its own HDR12HL; it switches its conversion gain between two steps.
+const ModelInfo* RegisterHdrListZg410() {
+    constexpr uint16_t kHdrListZg410 = 0x7F40;
+    if (const ModelEntry* known = ModelTable::Instance().Find(kVendorFamily, kHdrListZg410))
+        return &known->info;
+    ModelInfo row = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
+    row.name = u"ZG410 with an HDR format in its list (test)";
+    row.code = "ZG410SO";
+    row.flag |= ModelFlag::kRaw10 | ModelFlag::kCg;
+    row.pid[0] = kHdrListZg410;
+    row.pid[1] = 0;
+    return ModelTable::Instance().Register(row, nullptr);
+}
+
+class SensorGroupsHdrListTest : public PaneCameraFixture {
+  protected:
+    void SetUp() override {
+        OpenCamera(RegisterHdrListZg410());
+        ShowPane();
+    }
+    static bool GainButtonsEnabled(wxWindow* gain, bool enabled) {
+        return FindControl(gain, kGainButtonHigh)->IsEnabled() == enabled &&
+               FindControl(gain, kGainButtonLow)->IsEnabled() == enabled;
+    }
+};
+
+// Choosing HDR12HL in the list disables HCG and LCG; choosing 12 bits again enables them, without a click
+// in the conversion-gain group.
+TEST_F(SensorGroupsHdrListTest, Hdr12hlInTheListLocksTheConversionGain) {
+    constexpr int kTwelveBitsEntry = 2, kHdrEntry = 3;
+    constexpr int32_t kRaw12Code = 2, kHdr12hlCode = 17;
+    auto* gain = ShowPaneGroup<CCameraCGDlg>(pane_);
+    ASSERT_NE(gain, nullptr);
+    EXPECT_TRUE(GainButtonsEnabled(gain, true));
+    auto* formats = ShowPaneGroup<CCameraPixelFormatDlg>(pane_);
+    ASSERT_NE(formats, nullptr);
+    auto* list = FindControl<wxChoice>(formats, kPixelFormatList);
+    ASSERT_EQ(list->GetCount(), 4u);
+    EXPECT_EQ(list->GetString(kTwelveBitsEntry), "12 Bits");
+    EXPECT_EQ(list->GetString(kHdrEntry), "16 Bits (HDR12HL)");
+    auto code = [this] {
+        int32_t value = -1;
+        camera_->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &value);
+        return value;
+    };
+    frame_->Raise();
+    PickChoiceWithKeys(list, kHdrEntry);
+    ASSERT_TRUE(GuiWaitFor([&] { return code() == kHdr12hlCode; }, 3000)) << code();
+    EXPECT_TRUE(GuiWaitFor([&] { return GainButtonsEnabled(gain, false); }, 3000));
+    PickChoiceWithKeys(list, kTwelveBitsEntry);
+    ASSERT_TRUE(GuiWaitFor([&] { return code() == kRaw12Code; }, 3000)) << code();
+    EXPECT_TRUE(GuiWaitFor([&] { return GainButtonsEnabled(gain, true); }, 3000));
 }
 
 }  // namespace

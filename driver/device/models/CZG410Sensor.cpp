@@ -5,8 +5,9 @@
 
 namespace {
 
-// Capability bits of the options: anti-shutter effect, global reset, readout mode, CDS, mechanical shutter.
-constexpr uint64_t kCapsSensorOptions = 0x100 | 0x400 | 0x2000 | 0x100000 | 0x2000000;
+// Capability bits of the options: denoise, anti-shutter effect, global reset, readout mode, HDR, CDS,
+// mechanical shutter.
+constexpr uint64_t kCapsSensorOptions = 0x20 | 0x100 | 0x400 | 0x2000 | 0x4000 | 0x100000 | 0x2000000;
 // The FPGA registers that take the options.
 enum SensorOptionRegister : uint16_t {
     kRegReadoutMode = 0x5800,
@@ -19,8 +20,15 @@ enum SensorOptionRegister : uint16_t {
     kRegAntiBlooming = 0x5807,
     kRegVoltageBias = 0x5808,
     kRegLamp = 0x5809,
+    kRegDenoise = 0x580A,
+    kRegConversionGain = 0x580B,
+    kRegHdrK = 0x580C,
+    kRegHdrB = 0x580D,
+    kRegHdrThreshold = 0x580E,
 };
 constexpr uint32_t kSensorLaneCounts[] = {1, 2, 4};
+// Pixel-format code of HDR12HL.
+constexpr int32_t kSensorDeviceFormats[] = {17};
 
 }  // namespace
 
@@ -76,4 +84,34 @@ HRESULT CZG410Sensor::bSetVoltageBias(uint16_t bias) {
 
 HRESULT CZG410Sensor::bSetLightSource(uint16_t level) {
     return WriteRegister(kRegLamp, level);
+}
+
+uint32_t CZG410Sensor::DevicePixelFormats(const int32_t** codes) {
+    *codes = kSensorDeviceFormats;
+    return static_cast<uint32_t>(std::size(kSensorDeviceFormats));
+}
+
+// The parameter layer offers the device's own formats beside the ones the model flags name.
+CamList* CZG410Sensor::GetValueList(CamList* list) {
+    list->count = static_cast<uint32_t>(std::size(kSensorDeviceFormats));
+    for (uint32_t i = 0; i < list->count; ++i)
+        list->values[i] = static_cast<uint32_t>(kSensorDeviceFormats[i]);
+    return list;
+}
+
+HRESULT CZG410Sensor::bSetCG(uint8_t cg) {
+    return WriteRegister(kRegConversionGain, cg);
+}
+
+HRESULT CZG410Sensor::bSetDenoise(uint8_t value) {
+    return WriteRegister(kRegDenoise, value);
+}
+
+HRESULT CZG410Sensor::SetHdrKb(double k, uint16_t b) {
+    const HRESULT hr = WriteRegister(kRegHdrK, static_cast<uint16_t>(k));
+    return Failed(hr) ? hr : WriteRegister(kRegHdrB, b);
+}
+
+HRESULT CZG410Sensor::SetHdrThreshold(uint16_t threshold) {
+    return WriteRegister(kRegHdrThreshold, threshold);
 }

@@ -11,6 +11,7 @@
 #include "app/LibraryApi.h"
 #include "camera/picture/AntiFlickerGroup.h"
 #include "camera/picture/AntiFlickerUvcGroup.h"
+#include "camera/picture/FormatDialogsGroup.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/SimUvcDevice.h"
@@ -114,6 +115,36 @@ TEST_F(LiveAntiFlickerTest, SixtyHertzAndDcReachEachDeviceInItsOwnNumbers) {
         live->Close(true);
         ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     }
+}
+
+// The format group of a video-class device opens the engine's device dialogs through the live frame; once
+// the property dialog closed, the groups read the device again, so the anti-flicker group shows the 60 Hz
+// the device took behind the pane's back.
+TEST_F(LiveAntiFlickerTest, FormatGroupsPropertiesHaveTheGroupsReadTheDeviceAgain) {
+    CVideoFrame* live = OpenCamera("Simulated UVC camera", 2);
+    ASSERT_NE(live, nullptr);
+    GiveCameraPaneRoom(wxSize(300, 700));
+    auto* flicker = OpenPaneGroup<CCameraLsUvcDlg>();
+    ASSERT_NE(flicker, nullptr);
+    auto* sixty = FindControl<wxRadioButton>(flicker, kAntiFlicker60Hz);
+    ASSERT_TRUE(FindControl<wxRadioButton>(flicker, kAntiFlicker50Hz)->GetValue());
+    auto* amp = static_cast<IVideoProcAmp*>(framehub_get_interface(live->CaptureHandle(), kIidVideoProcAmp));
+    ASSERT_NE(amp, nullptr);
+    constexpr int32_t kSixtyHertz = 2, kManual = 2;
+    ASSERT_GE(amp->put_Property(kAmpPowerLineFrequency, kSixtyHertz, kManual), 0);
+    EXPECT_FALSE(sixty->GetValue());
+
+    auto* format = OpenPaneGroup<CCameraFormatDlg>();
+    ASSERT_NE(format, nullptr);
+    EXPECT_TRUE(FindControl(format, kFormatFormats)->IsEnabled());
+    wxWindow* properties = FindControl(format, kFormatProperties);
+    ASSERT_TRUE(properties->IsEnabled());
+    frame_->Raise();
+    EXPECT_TRUE(SaveWindowShot(frame_, "format-group-uvc.png"));
+    ClickControl(properties);
+    EXPECT_TRUE(GuiWaitFor([&] { return sixty->GetValue(); }, kGuiLongWaitMilliseconds));
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 }  // namespace

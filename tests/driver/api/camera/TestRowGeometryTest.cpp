@@ -19,6 +19,7 @@ constexpr uint16_t kSmallFramePid = 0x7F31;
 constexpr uint16_t kEightBitPid = 0x7F32;
 constexpr uint16_t kRawOffsetPid = 0x7F33;
 constexpr uint16_t kDeviceFormatsPid = 0x7F3C;
+constexpr uint16_t kHdrFormatPid = 0x7F41;
 constexpr uint32_t kDeviceFormatsLines = 4;
 
 const ResolutionRow kSmallFrames[] = {{128, 100, 30, 1, 1}, {64, 50, 60, 2, 1}};
@@ -64,6 +65,23 @@ uint16_t DeviceFormatsRow() {
         EXPECT_TRUE(ModelTable::Instance().Register(row, nullptr));
     }
     return kDeviceFormatsPid;
+}
+
+// The ZG410 with sensor options, whose device class offers HDR12HL of its own and takes the HDR factors.
+uint16_t HdrFormatRow() {
+    if (!ModelTable::Instance().Find(kVendorFamily, kHdrFormatPid)) {
+        RegisterCameraClasses();
+        ModelInfo row = ModelTable::Instance().Find(kVendorFamily, kZg410Pid)->info;
+        row.name = u"ZG410 with sensor options (test)";
+        row.code = "ZG410SO";
+        row.pid[0] = kHdrFormatPid;
+        row.pid[1] = 0;
+        row.defHdrK = 150;
+        row.defHdrB = 2000;
+        row.defHdrThreshold = 1000;
+        EXPECT_TRUE(ModelTable::Instance().Register(row, nullptr));
+    }
+    return kHdrFormatPid;
 }
 
 uint16_t RawOffsetRow() {
@@ -218,4 +236,47 @@ TEST(DevicePixelFormats, TheDeviceListGivesItsCountAndCodes) {
         EXPECT_EQ(format, c.format) << c.index;
     }
     EXPECT_EQ(h->get_DevicePixelFormat(-1, nullptr), E_POINTER);
+}
+
+// A device format HDR12HL is offered beside the model's RAW8 and RAW12 and brings the HDR options: K (in
+// hundredths) and B in one word, the threshold in another, each restored by -1 and refused out of range,
+// and each reaching the device's registers.
+TEST(DevicePixelFormats, AnHdrFormatOfTheDevicesOwnBringsTheHdrFactors) {
+    SimulatedHandle camera(HdrFormatRow());
+    ICam* h = camera.handle();
+    ASSERT_NE(h, nullptr);
+    constexpr int32_t kHdr12hl = 17;
+    int32_t value = -7;
+    ASSERT_EQ(h->get_DevicePixelFormat(-1, &value), S_OK);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(h->get_DevicePixelFormat(0, &value), S_OK);
+    EXPECT_EQ(value, kHdr12hl);
+    EXPECT_GE(h->put_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, kHdr12hl), 0);
+    ASSERT_EQ(h->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &value), S_OK);
+    EXPECT_EQ(value, kHdr12hl);
+
+    auto word = [](uint32_t k, uint32_t b) { return static_cast<int32_t>(k << 16 | b); };
+    ASSERT_EQ(h->get_Option(ZENVOYCAM_OPTION_HDR_KB, &value), S_OK);
+    EXPECT_EQ(value, word(150, 2000));
+    ASSERT_EQ(h->get_Option(ZENVOYCAM_OPTION_HDR_THRESHOLD, &value), S_OK);
+    EXPECT_EQ(value, 1000);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_HDR_KB, word(0, 5)), E_INVALIDARG);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_HDR_KB, word(25501, 5)), E_INVALIDARG);
+    EXPECT_EQ(h->put_Option(ZENVOYCAM_OPTION_HDR_THRESHOLD, 4095), E_INVALIDARG);
+    EXPECT_GE(h->put_Option(ZENVOYCAM_OPTION_HDR_KB, word(25500, 65535)), 0);
+    EXPECT_GE(h->put_Option(ZENVOYCAM_OPTION_HDR_THRESHOLD, 4094), 0);
+    auto reg = [h](uint32_t address) {
+        uint16_t w = 0;
+        EXPECT_GE(h->ReadPtr("fpga", &w, address), 0) << address;
+        return w;
+    };
+    constexpr uint32_t kRegHdrK = 0x580C, kRegHdrB = 0x580D, kRegHdrThreshold = 0x580E;
+    EXPECT_EQ(reg(kRegHdrK), 25500);
+    EXPECT_EQ(reg(kRegHdrB), 65535);
+    EXPECT_EQ(reg(kRegHdrThreshold), 4094);
+    EXPECT_GE(h->put_Option(ZENVOYCAM_OPTION_HDR_KB, -1), 0);
+    EXPECT_GE(h->put_Option(ZENVOYCAM_OPTION_HDR_THRESHOLD, -1), 0);
+    ASSERT_EQ(h->get_Option(ZENVOYCAM_OPTION_HDR_KB, &value), S_OK);
+    EXPECT_EQ(value, word(150, 2000));
+    EXPECT_EQ(reg(kRegHdrThreshold), 1000);
 }
