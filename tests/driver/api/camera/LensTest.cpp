@@ -99,8 +99,9 @@ TEST(LensController, ApertureTableAndAutofocusToTheSharpPosition) {
     EXPECT_EQ(state.mode, 2);
     ASSERT_TRUE(WaitFor(
         [&] {
-            h->get_AFState(&state);
-            return OptionOf(h, ZENVOYCAM_OPTION_AFMODE) == 1 && state.result != 8 && state.result != 0;
+            // One reading of the state words: the option read apart may already show the end.
+            return h->get_AFState(&state) == S_OK && state.mode == 1 && state.result != 8 &&
+                   state.result != 0;
         },
         10))
         << "result " << state.result << " mode " << OptionOf(h, ZENVOYCAM_OPTION_AFMODE) << " motor "
