@@ -62,7 +62,10 @@ list=$(IFS=,; echo "${displays[*]}")
 echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$list]}]}" >"$spec"
 
 cd "$build" || exit 1
-ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" \
+# A part of a windowed program runs several cases that each wait for the toolkit; on a machine loaded
+# three times over such a part took five minutes, so the limit that catches a hang leaves room for that.
+timeout=600
+ctest --output-on-failure --no-label-summary -j "$jobs" --timeout "$timeout" --resource-spec-file "$spec" \
     --output-junit "$work/results.xml" "$@"
 status=$?
 # A test that failed only because the leak checker could not stop its threads (it happens on a heavily
@@ -72,7 +75,7 @@ if [ $status -ne 0 ] && [ -s "$work/results.xml" ]; then
     rerun=$(echo "$verdict" | sed -n 1p)
     if [ -n "$rerun" ]; then
         echo "Running again, the leak checker could not stop their threads: $rerun"
-        ctest --output-on-failure --no-label-summary -j "$jobs" --timeout 300 --resource-spec-file "$spec" \
+        ctest --output-on-failure --no-label-summary -j "$jobs" --timeout "$timeout" --resource-spec-file "$spec" \
             -R "^($rerun)\$"
         again=$?
         if echo "$verdict" | grep -qx others; then status=1; else status=$again; fi
