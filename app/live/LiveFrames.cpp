@@ -221,15 +221,19 @@ void LiveFrames::OnDeviceCommand(wxCommandEvent& event) {
 CVideoFrame* LiveFrames::CreateVideoFrame(ViewKind kind) {
     const int dpi = main_.GetDPI().y > 0 ? main_.GetDPI().y : 96;
     const int thickness = kLiveRulerDips * dpi / 96;
-    auto* frame = new CVideoFrame(kind, state_, thickness, thickness);
-    if (!frame->Create(&main_, wxString())) {
-        frame->Destroy();
-        return nullptr;
-    }
-    frame->Show();
-    wxMDIParentFrame* main = &main_;
-    main_.CallAfter([main] { SendFrameMessage(main, kMsgLiveStatusLayout, 1, 0); });
-    return frame;
+    wxMDIChildFrame* made = CreateChildFrame(
+        main_,
+        [&]() -> wxMDIChildFrame* {
+            auto* frame = new CVideoFrame(kind, state_, thickness, thickness);
+            if (!frame->Create(&main_, wxString())) {
+                frame->Destroy();
+                return nullptr;
+            }
+            frame->Show();
+            return frame;
+        },
+        kMsgLiveStatusLayout);
+    return static_cast<CVideoFrame*>(made);
 }
 
 void LiveFrames::OnLiveRecord(LiveRecordEvent& event) {
