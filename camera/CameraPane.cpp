@@ -215,8 +215,9 @@ void CCameraPane::LayoutGroups() {
     const bool nose = !astronomy_ && IsNoseConfigComplete(CurrentNoseConfig());
     // Driver cameras with a filter wheel listed beside them.
     const bool wheel = driverLayout && state_.caps[CapFw];
-    // Network cameras with a motorised zoom lens, else with a focus motor and a distance scale.
-    const bool autofocusZoom = IsNetworkCamera(type) && state_.caps[CapSupportAFDM];
+    // Network cameras and capture-engine devices with a motorised zoom lens; network cameras without one
+    // that have a focus motor and a distance scale.
+    const bool autofocusZoom = (IsNetworkCamera(type) || engineType) && state_.caps[CapSupportAFDM];
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
     // Capture-engine devices with autofocus and neither a lens nor a zoom lens.
     const bool engineAutofocus = engineType && state_.caps[CapSupportAF];

@@ -33,6 +33,9 @@ constexpr int32_t kHisLightSource = 51;
 // default), its AF mode (0 manual, 1 auto, 2 once, 3 conjugate calibration) and the focus distance range
 // in micrometres.
 enum HisFocusProperty : int32_t { kHisFocus = 33, kHisFocusMode = 34, kHisFocusDistance = 37 };
+// The zoom of a his device whose family word carries the zoom-lens bit, in tenths of a magnification (range
+// with default); on such a device AF mode 3 is a Reset that brings zoom and focus back to their defaults.
+constexpr int32_t kHisZoom = 52;
 
 // The lens of a his device whose family word carries the lens bit: the lens AF mode written (0 calibrate,
 // 1 manual, 2 once, 3 auto) and the state read (1 manual, 2 a one-shot run going on, 3 auto); the focal
