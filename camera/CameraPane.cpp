@@ -42,6 +42,7 @@
 #include "camera/picture/BinningGroups.h"
 #include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
+#include "camera/picture/MiscFbsGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "camera/picture/PixelFormatGroups.h"
 #include "camera/picture/RotateGroup.h"
@@ -431,6 +432,7 @@ void CCameraPane::LayoutGroups() {
     }
     if (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs))
         addGroup("ids_misc", new CCameraMiscUvcNetDlg(groupArea_, context));
+    if (engineType == kDeviceEngineFbs) addGroup("ids_misc", new CCameraMiscFbsDlg(groupArea_, context));
     if (astronomy_ && driverLayout) addGroup("ids_livestack", new CCameraLiveStackDlg(groupArea_, context));
     if (driverLayout)
         addGroup("ids_power", new CCameraLsDlg(groupArea_, context, [this] {

@@ -100,6 +100,8 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(66, 0, 15, 8);    // saturation
         Define(67, 0, 15, 8);    // contrast
         Define(72, 0, 63, 32);   // gamma
+        Define(kFbsSharpness, 0, 7, 3);
+        Define(kFbsDenoise, 0, 7, 5);
         Define(113, 0, w, w * 2 / 5);
         Define(114, 0, w, w * 3 / 5);
         Define(115, 0, h, h * 2 / 5);

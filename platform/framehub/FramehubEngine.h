@@ -12,6 +12,8 @@
 
 int32_t framehub_get_fbs(FramehubHandle handle, int32_t property, int32_t* value);
 int32_t framehub_put_fbs(FramehubHandle handle, int32_t property, int32_t value);
+// The sharpness and denoise of an fbs device, each 0 to 7 (defaults 3 and 5).
+enum FbsPictureProperty : int32_t { kFbsSharpness = 65, kFbsDenoise = 73 };
 
 int32_t framehub_get_his(FramehubHandle handle, int32_t property, int32_t* value);
 int32_t framehub_put_his(FramehubHandle handle, int32_t property, int32_t value);
@@ -74,7 +76,8 @@ int32_t framehub_get_roi(FramehubHandle handle, int32_t* x, int32_t* y, int32_t*
 uint32_t framehub_get_flip(FramehubHandle handle);
 int32_t framehub_put_flip(FramehubHandle handle, uint32_t bits, uint32_t mask);
 
-// The negative of an engine device: 0 or 1 (0 without one), and an HRESULT for writing it.
+// The negative of an engine device, of a plain video-class device (whose frames the engine inverts) or of a
+// network camera (its library's): 0 or 1 (0 without one), and an HRESULT for writing it.
 int32_t framehub_get_negative(FramehubHandle handle);
 int32_t framehub_put_negative(FramehubHandle handle, int32_t on);
 
