@@ -39,14 +39,22 @@ void FinishEngineDialog(wxDialog& dialog, wxSizer* body) {
 
 // What each family calls its properties.
 const char* EnginePropertyLabel(int family, int32_t property) {
-    static const std::map<int32_t, const char*> fbs = {
-        {7, "Auto exposure"},       {8, "White balance mode"},
-        {12, "Exposure (ms)"},      {14, "Gain"},
-        {66, "Saturation"},         {67, "Contrast"},
-        {68, "Exposure target"},    {69, "Red gain"},
-        {71, "Blue gain"},          {72, "Gamma"},
-        {113, "Balance area left"}, {114, "Balance area right"},
-        {115, "Balance area top"},  {116, "Balance area bottom"}};
+    static const std::map<int32_t, const char*> fbs = {{7, "Auto exposure"},
+                                                       {8, "White balance mode"},
+                                                       {12, "Exposure (ms)"},
+                                                       {14, "Gain"},
+                                                       {66, "Saturation"},
+                                                       {67, "Contrast"},
+                                                       {68, "Exposure target"},
+                                                       {69, "Red gain"},
+                                                       {65, "Sharpness"},
+                                                       {71, "Blue gain"},
+                                                       {72, "Gamma"},
+                                                       {73, "Denoise"},
+                                                       {113, "Balance area left"},
+                                                       {114, "Balance area right"},
+                                                       {115, "Balance area top"},
+                                                       {116, "Balance area bottom"}};
     static const std::map<int32_t, const char*> his = {
         {4, "Exposure target"},    {5, "Denoise"},
         {6, "Exposure area left"}, {7, "Exposure area width"},
@@ -58,7 +66,8 @@ const char* EnginePropertyLabel(int family, int32_t property) {
         {25, "Contrast"},          {26, "Brightness"},
         {28, "Red gain"},          {29, "Green gain"},
         {30, "Blue gain"},         {31, "Hue"},
-        {35, "Focus zone"},        {50, "Bandwidth (%)"}};
+        {35, "Focus zone"},        {50, "Bandwidth (%)"},
+        {52, "Zoom (tenths)"}};
     static const std::map<int32_t, const char*> sam = {{5, "Gain (%)"},
                                                        {6, "Exposure (us)"},
                                                        {7, "Auto exposure"},

@@ -24,8 +24,8 @@
 #include "measure/layers/CalibrateDlg.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
-#include "measure/objects/Mobj.h"
 #include "measure/layers/MagnificationTable.h"
+#include "measure/objects/Mobj.h"
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
 #include "tests/camera/FakeNosepiece.h"
@@ -150,14 +150,17 @@ TEST_F(LiveNosepieceTest, ANewLineOnTheLiveVideoIsMeasuredWithTheTurnedObjective
     CCameraNoseDlg* group = frame_->cameraPane()->NoseGroup();
     ASSERT_NE(group, nullptr);
     ASSERT_TRUE(GuiWaitFor([&] { return group->IsPortOpen(); }, kGuiLongWaitMilliseconds));
-    EXPECT_DOUBLE_EQ(TheLiveVideoGeometry().pixelsPerMetre, 0.8e6);
+    EXPECT_TRUE(GuiWaitFor([] { return TheLiveVideoGeometry().pixelsPerMetre == 0.8e6; }));
     ASSERT_EQ(OpenPaneGroup<CCameraNoseDlg>(), group);
-    // The position query sent when the port opened.
-    device.Read(10);
     wxButton* tenTimes = group->Slots().Button(1);
     ASSERT_TRUE(GuiWaitFor([&] { return tenTimes->IsShownOnScreen() && tenTimes->IsEnabled(); }));
     ASSERT_TRUE(ClickButtonUntilPressed(tenTimes));
-    EXPECT_EQ(device.Read(10), std::string("\x5A\xA5\x06\x83\x10\x03\x01\x00\x02\x9F", 10));
+    // The position queries of each opening of the port come before the move.
+    const std::string move("\x5A\xA5\x06\x83\x10\x03\x01\x00\x02\x9F", 10);
+    std::string written;
+    for (int frame = 0; frame < 4 && written != move; ++frame)
+        written = device.Read(10);
+    EXPECT_EQ(written, move);
     device.Send(std::string("\x5A\xA5\x03\x82\x4F\x4B\x02", 7));
     ASSERT_TRUE(GuiWaitFor([&] { return TheLiveVideoGeometry().pixelsPerMetre == kTenTimes; }));
     EXPECT_EQ(frame_->toolbarControls().MagnificationCombo()->GetStringSelection(), "10x");
