@@ -11,14 +11,13 @@
 #include "camera/optics/FocusButtons.h"
 #include "camera/optics/FocusEntryDialogs.h"
 #include "camera/optics/FocusScale.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 
 namespace {
 
 // Network cameras whose device flags carry a motorised zoom lens.
 constexpr uint32_t kNetZoomFlag = 0x8000;
-// Capture-engine devices whose family word carries the zoom-lens bit.
-constexpr uint32_t kEngineZoomLensBit = 0x80;
 constexpr int kZoomFirstRepeatMilliseconds = 1000;
 // The first poll comes half a second after the group starts, the next ones every second.
 constexpr int kFirstZoomPollMilliseconds = 500;
@@ -106,7 +105,7 @@ void CCameraAfdmDlg::InitControls() {
 }
 
 bool CCameraAfdmDlg::IsEngine() const {
-    return State().kind == CameraEngine && State().captureHandle && (State().family & kEngineZoomLensBit);
+    return State().kind == CameraEngine && State().captureHandle && (State().family & kFamilyZoomFocus);
 }
 
 bool CCameraAfdmDlg::Applies() const {

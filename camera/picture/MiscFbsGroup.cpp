@@ -10,11 +10,11 @@
 #include "camera/RunModeFlags.h"
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 
 namespace {
 
-constexpr uint32_t kFamilyFbs = 0x1;
 constexpr int32_t kFbsLevelMaximum = 7;
 constexpr int32_t kFbsSharpnessDefault = 3;
 constexpr int32_t kFbsDenoiseDefault = 5;
