@@ -143,6 +143,8 @@ TEST_F(LiveNosepieceTest, NosepieceSetUpInTheDialogTurnsAndBecomesTheMagnificati
 TEST_F(LiveNosepieceTest, ANewLineOnTheLiveVideoIsMeasuredWithTheTurnedObjective) {
     FakeNosepiece& device = *device_;
     ConfigureNosepiece();
+    // The kavalo commands of the configured vendor, as loading the stored configuration chooses them.
+    CurrentNoseProtocol() = FindNoseProtocol(CurrentNoseConfig()->vendor);
     CurrentNosePosition() = 0;
     OpenMainFrame();
     CVideoFrame* live = OpenCamera(wxString("SimNet"), 2);
