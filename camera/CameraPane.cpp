@@ -43,6 +43,7 @@
 #include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/FormatDialogsGroup.h"
+#include "camera/picture/MiscFbsGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "camera/picture/PixelFormat3Group.h"
 #include "camera/picture/PixelFormatGroups.h"
@@ -219,8 +220,9 @@ void CCameraPane::LayoutGroups() {
     const bool nose = !astronomy_ && IsNoseConfigComplete(CurrentNoseConfig());
     // Driver cameras with a filter wheel listed beside them.
     const bool wheel = driverLayout && state_.caps[CapFw];
-    // Network cameras with a motorised zoom lens, else with a focus motor and a distance scale.
-    const bool autofocusZoom = IsNetworkCamera(type) && state_.caps[CapSupportAFDM];
+    // Network cameras and capture-engine devices with a motorised zoom lens; network cameras without one
+    // that have a focus motor and a distance scale.
+    const bool autofocusZoom = (IsNetworkCamera(type) || engineType) && state_.caps[CapSupportAFDM];
     const bool autofocus = IsNetworkCamera(type) && state_.caps[CapSupportAF];
     // Capture-engine devices with autofocus and neither a lens nor a zoom lens.
     const bool engineAutofocus = engineType && state_.caps[CapSupportAF];
@@ -461,6 +463,7 @@ void CCameraPane::LayoutGroups() {
     }
     if (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs))
         addGroup("ids_misc", new CCameraMiscUvcNetDlg(groupArea_, context));
+    if (engineType == kDeviceEngineFbs) addGroup("ids_misc", new CCameraMiscFbsDlg(groupArea_, context));
     if (astronomy_ && driverLayout) addGroup("ids_livestack", new CCameraLiveStackDlg(groupArea_, context));
     if (driverLayout)
         addGroup("ids_power", new CCameraLsDlg(groupArea_, context, [this] {

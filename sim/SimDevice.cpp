@@ -380,6 +380,11 @@ void SimDevice::injectControlErrors(uint32_t count, uint32_t error) {
     controlError_ = error;
 }
 
+void SimDevice::refuseWheelMoves(uint32_t error) {
+    std::lock_guard lock(mutex_);
+    wheelMoveError_ = error;
+}
+
 void SimDevice::unplug() {
     std::lock_guard lock(mutex_);
     plugged_ = false;

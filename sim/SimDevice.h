@@ -105,6 +105,9 @@ class SimDevice {
     void setSilent(bool silent);              // bulk reads stay pending until aborted
     void injectReadErrors(uint32_t count, uint32_t error);
     void injectControlErrors(uint32_t count, uint32_t error);
+    // A filter wheel that answers every move to a slot with `error` (0: moves again), while it still
+    // answers its position reads.
+    void refuseWheelMoves(uint32_t error);
     void unplug();
     void replug();
     bool plugged() const;
@@ -202,9 +205,10 @@ class SimDevice {
     std::map<uint16_t, uint16_t> focuser_;
     uint16_t wheelArrival_ = 0;  // position register once the wheel's move ends
     bool wheelMoving_ = false;   // the next position read answers "moving", then the arrival
-    int32_t lensRaw_ = 200;      // motor position in the lens's own count
-    int32_t lensZero_ = 0;       // raw position the driver zeroed
-    uint32_t lensCounter_ = 0;   // focus statistics sent
+    uint32_t wheelMoveError_ = 0;
+    int32_t lensRaw_ = 200;     // motor position in the lens's own count
+    int32_t lensZero_ = 0;      // raw position the driver zeroed
+    uint32_t lensCounter_ = 0;  // focus statistics sent
     bool levelReportSet_ = false;
     uint8_t levelReport_[3] = {};  // low, high, valid
     std::deque<std::vector<uint8_t>> events_;

@@ -40,6 +40,7 @@ uint32_t SimDevice::focuserCommand(const usb::UsbSetup& s) {
 }
 
 uint32_t SimDevice::wheelCommand(uint16_t index, uint16_t value) {
+    if (index == kWheelMove && wheelMoveError_) return wheelMoveError_;
     focuser_[index] = value;
     if (index == kWheelReset || index == kWheelMove) {
         registers_[kFocuserPositionReg] = 0xFFFF;

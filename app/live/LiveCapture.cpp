@@ -905,8 +905,10 @@ void LiveCapture::OfferRecordWizard(FramehubHandle handle) {
         // The microscope's recordings take the Record naming; the rename dialog is its wizard.
         const auto target = NextRecordTarget(!quick && *showRename != 0);
         if (!target) return false;
-        recordPath_ = target->path;
-        plan->path = Utf8ToUtf16(target->path);
+        // A quick recording goes where the engine's own options file and name it.
+        plan->path =
+            quick ? framehub_quick_record_path(Utf8ToUtf16(target->path)) : Utf8ToUtf16(target->path);
+        recordPath_ = Utf16ToUtf8(plan->path);
         plan->timeLimit = target->timeLimit;
         plan->frameLimit = target->frameLimit;
         return true;

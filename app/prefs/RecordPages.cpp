@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "app/AppState.h"
@@ -29,6 +30,7 @@
 #include "capture/CaptureSubfolder.h"
 #include "capture/RecordNaming.h"
 #include "files/ImageDocument.h"
+#include "platform/framehub/FramehubDialogs.h"
 #include "platform/lingo/LingoDialog.h"
 
 namespace {
@@ -120,9 +122,9 @@ void CRecordPage::BuildPage() {
     showRename_ = new wxCheckBox(this, kShowRename, "Show the rename dialog");
     showRename_->SetValue(profile_.GetBool("Record", "ShowRenameDlg", false));
     row->Add(showRename_, 1, wxALIGN_CENTER_VERTICAL);
-    // The capture engine has no encoder options of its own to show.
+    // The capture engine's own encoder options, which only MP4 files have.
     auto* options = new wxButton(this, kOptions, "Option...");
-    options->Disable();
+    options->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { framehub_record_options(this); });
     row->Add(options);
     column->Add(row, 0, wxALL | wxEXPAND, 8);
 
@@ -166,7 +168,9 @@ void CRecordPage::BuildPage() {
 }
 
 void CRecordPage::UpdateSample() {
-    form_->ShowSample(RecordExtension(form_->TypeList()->GetSelection()), "-");
+    const int container = form_->TypeList()->GetSelection();
+    form_->ShowSample(RecordExtension(container), "-");
+    if (wxWindow* options = FindWindow(kOptions)) options->Enable(container == kMp4Container);
 }
 
 bool CRecordPage::OnApply() {
@@ -254,11 +258,12 @@ void CQuickRecordPage::BuildPage() {
     showRename_->Enable(enable_->GetValue());
     column->Add(showRename_, 0, wxLEFT | wxBOTTOM, 8);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    // The capture engine names quick recordings itself and has no option dialogs to show.
-    for (auto [id, label] :
-         {std::pair{1478, "File Name Options..."}, std::pair{1589, "Directory Options..."}}) {
+    // The capture engine's own dialogs name and file quick recordings.
+    for (auto [id, label, run] :
+         {std::tuple{kFileNameOptions, "File Name Options...", &framehub_record_file_options},
+          std::tuple{kDirectoryOptions, "Directory Options...", &framehub_record_dir_options}}) {
         auto* button = new wxButton(this, id, label);
-        button->Disable();
+        button->Bind(wxEVT_BUTTON, [this, run](wxCommandEvent&) { run(this); });
         row->Add(button, 0, wxRIGHT, 8);
     }
     column->Add(row, 0, wxLEFT | wxBOTTOM, 8);

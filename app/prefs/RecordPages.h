@@ -27,6 +27,8 @@ class CRecordPage : public CPreferencePage {
   public:
     static constexpr int kShowRename = 1059;
     static constexpr int kOptions = 1092;
+    // The container list's MP4 entry, the one container with encoder options.
+    static constexpr int kMp4Container = 2;
     static constexpr int kTimeLimitCheck = 1066;
     static constexpr int kTimeLimit = 1086;
     static constexpr int kFrameLimitCheck = 1172;
@@ -78,6 +80,8 @@ class CQuickRecordPage : public CPreferencePage {
     static constexpr int kEnable = 1066;
     static constexpr int kShowRename = 1059;
     static constexpr int kTip = 1141;
+    static constexpr int kFileNameOptions = 1478;
+    static constexpr int kDirectoryOptions = 1589;
 
     CQuickRecordPage(wxWindow* parent, Profile& profile, AppState& state);
     bool OnApply() override;

@@ -1,5 +1,6 @@
 // AutofocusZoomGroup.cpp - the autofocus-and-zoom group: the mirrored focus and zoom sliders, their step
-// buttons and typed values, the modes, and a Reset that ends when the focus reaches its default.
+// buttons and typed values, the modes, and a Reset that ends when the focus reaches its default; a
+// capture-engine device's focus is followed once a second while it focuses by itself.
 #include "camera/optics/AutofocusZoomGroup.h"
 
 #include <wx/radiobut.h>
@@ -10,18 +11,23 @@
 #include "camera/optics/FocusButtons.h"
 #include "camera/optics/FocusEntryDialogs.h"
 #include "camera/optics/FocusScale.h"
+#include "capture/CaptureFamilyFlags.h"
+#include "platform/framehub/FramehubEngine.h"
 
 namespace {
 
 // Network cameras whose device flags carry a motorised zoom lens.
 constexpr uint32_t kNetZoomFlag = 0x8000;
 constexpr int kZoomFirstRepeatMilliseconds = 1000;
+// The first poll comes half a second after the group starts, the next ones every second.
+constexpr int kFirstZoomPollMilliseconds = 500;
+constexpr int kZoomPollMilliseconds = 1000;
 enum AfzMode : int32_t { kAfzModeManual = 0, kAfzModeAuto = 1, kAfzModeOnce = 2, kAfzModeReset = 3 };
 
 }  // namespace
 
 CCameraAfdmDlg::CCameraAfdmDlg(wxWindow* parent, const CameraGroupContext& context)
-    : CCameraBaseDlg(parent, context) {
+    : CCameraBaseDlg(parent, context), poll_(this) {
     const wxSize sliderSize(-1, FromDIP(120));
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     auto column = [&](const char* label, int sliderId, int upId, int downId, int valueId, wxSlider** slider,
@@ -58,13 +64,18 @@ CCameraAfdmDlg::CCameraAfdmDlg(wxWindow* parent, const CameraGroupContext& conte
         ShowAutoState();
     });
     manual_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-        if (!Applies() || !ParaSupported(kModePara)) return;
+        if (!ModeAvailable()) return;
         afRunning_ = false;
         EnableFocusControls(true);
         SendMode(kAfzModeManual);
     });
     Bind(
-        wxEVT_BUTTON, [this](wxCommandEvent&) { SendMode(kAfzModeOnce); }, kAfzOnce);
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (IsEngine()) afRunning_ = true;
+            SendMode(kAfzModeOnce);
+        },
+        kAfzOnce);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, kAfzReset);
     focusSlider_->Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent&) {
@@ -79,6 +90,10 @@ CCameraAfdmDlg::CCameraAfdmDlg(wxWindow* parent, const CameraGroupContext& conte
     zoomDown_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepZoom(1); });
     focusValue_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFocusValue(); });
     zoomValue_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnZoomValue(); });
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        if (!poll_.IsRunning()) poll_.Start(kZoomPollMilliseconds);
+        PollEngine();
+    });
 }
 
 void CCameraAfdmDlg::InitControls() {
@@ -86,14 +101,40 @@ void CCameraAfdmDlg::InitControls() {
         button->SetRepeatDelay(kZoomFirstRepeatMilliseconds);
     focusValue_->SetLabel(wxString());
     zoomValue_->SetLabel(wxString());
+    poll_.StartOnce(kFirstZoomPollMilliseconds);
+}
+
+bool CCameraAfdmDlg::IsEngine() const {
+    return State().kind == CameraEngine && State().captureHandle && (State().family & kFamilyZoomFocus);
 }
 
 bool CCameraAfdmDlg::Applies() const {
-    return IsNetwork() && (State().netInfo.flags & kNetZoomFlag);
+    return IsEngine() || (IsNetwork() && (State().netInfo.flags & kNetZoomFlag));
+}
+
+bool CCameraAfdmDlg::ModeAvailable() const {
+    return IsEngine() || (Applies() && ParaSupported(kModePara));
 }
 
 void CCameraAfdmDlg::SendMode(int32_t mode) {
-    if (Applies() && ParaSupported(kModePara)) PutPara(kModePara, mode);
+    if (IsEngine())
+        framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocusMode, mode);
+    else if (ModeAvailable())
+        PutPara(kModePara, mode);
+}
+
+void CCameraAfdmDlg::SendFocus(int32_t value) {
+    if (IsEngine())
+        framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocus, value);
+    else
+        PutPara(kFocusPara, value);
+}
+
+void CCameraAfdmDlg::SendZoom(int32_t zoom) {
+    if (IsEngine())
+        framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisZoom, zoom);
+    else
+        PutPara(kZoomPara, zoom);
 }
 
 int CCameraAfdmDlg::FocusOfSlider() const {
@@ -138,14 +179,14 @@ void CCameraAfdmDlg::FollowZoomChange() {
 void CCameraAfdmDlg::ApplyFocusPosition(int position) {
     if (!Applies()) return;
     const int value = focus_.maximum - position;
-    PutPara(kFocusPara, value);
+    SendFocus(value);
     ShowFocus(value);
 }
 
 void CCameraAfdmDlg::ApplyZoomPosition(int position) {
     if (!Applies()) return;
     const int zoom = ZoomSliderPosition(position);
-    PutPara(kZoomPara, zoom);
+    SendZoom(zoom);
     ShowZoom(zoom);
     FollowZoomChange();
 }
@@ -168,8 +209,8 @@ void CCameraAfdmDlg::StepZoom(int delta) {
 }
 
 void CCameraAfdmDlg::OnReset() {
-    if (!Applies() || !ParaSupported(kModePara)) return;
-    PutPara(kModePara, kAfzModeReset);
+    if (!ModeAvailable()) return;
+    SendMode(kAfzModeReset);
     zoomSlider_->SetValue(ZoomSliderPosition(zoom_.defaultValue));
     ShowZoom(zoom_.defaultValue);
     EnableFocusControls(false);
@@ -177,6 +218,7 @@ void CCameraAfdmDlg::OnReset() {
                 false);
     afRunning_ = true;
     resetPending_ = true;
+    poll_.Start(kZoomPollMilliseconds);
 }
 
 void CCameraAfdmDlg::OnFocusValue() {
@@ -186,7 +228,7 @@ void CCameraAfdmDlg::OnFocusValue() {
     CAf2Dlg dialog(this, focus_.maximum, focus_.minimum, current);
     if (dialog.ShowModal() != wxID_OK || dialog.Value() == current) return;
     focusSlider_->SetValue(focus_.maximum - dialog.Value());
-    PutPara(kFocusPara, dialog.Value());
+    SendFocus(dialog.Value());
     ShowFocus(dialog.Value());
 }
 
@@ -196,9 +238,40 @@ void CCameraAfdmDlg::OnZoomValue() {
     CZoomDlg dialog(this, zoom_.maximum, zoom_.minimum, current);
     if (dialog.ShowModal() != wxID_OK || dialog.Value() == current) return;
     zoomSlider_->SetValue(ZoomSliderPosition(dialog.Value()));
-    PutPara(kZoomPara, dialog.Value());
+    SendZoom(dialog.Value());
     ShowZoom(dialog.Value());
     FollowZoomChange();
+}
+
+CCameraAfdmDlg::Range CCameraAfdmDlg::EngineRange(int32_t property) const {
+    Range range;
+    framehub_range_his(static_cast<FramehubHandle>(State().captureHandle), property, &range.minimum,
+                       &range.maximum, &range.defaultValue);
+    return range;
+}
+
+void CCameraAfdmDlg::ReadCamera(int32_t* mode, int32_t* focus, int32_t* zoom) {
+    *mode = kAfzModeManual;
+    if (IsEngine()) {
+        const auto handle = static_cast<FramehubHandle>(State().captureHandle);
+        focus_ = EngineRange(kHisFocus);
+        zoom_ = EngineRange(kHisZoom);
+        *focus = focus_.defaultValue;
+        *zoom = zoom_.defaultValue;
+        framehub_get_his(handle, kHisFocusMode, mode);
+        framehub_get_his(handle, kHisFocus, focus);
+        framehub_get_his(handle, kHisZoom, zoom);
+        return;
+    }
+    const NetCameraParam* focusRecord = Para(kFocusPara);
+    const NetCameraParam* zoomRecord = Para(kZoomPara);
+    focus_ = Range{focusRecord->minimum, focusRecord->maximum, focusRecord->defaultValue};
+    zoom_ = Range{zoomRecord->minimum, zoomRecord->maximum, zoomRecord->defaultValue};
+    *focus = focus_.defaultValue;
+    *zoom = zoom_.defaultValue;
+    GetPara(kModePara, mode);
+    GetPara(kFocusPara, focus);
+    GetPara(kZoomPara, zoom);
 }
 
 void CCameraAfdmDlg::UpdateControls() {
@@ -211,41 +284,46 @@ void CCameraAfdmDlg::UpdateControls() {
             false);
         return;
     }
-    const NetCameraParam* focus = Para(kFocusPara);
-    const NetCameraParam* zoom = Para(kZoomPara);
-    focus_ = Range{focus->minimum, focus->maximum, focus->defaultValue};
-    zoom_ = Range{zoom->minimum, zoom->maximum, zoom->defaultValue};
+    int32_t mode = kAfzModeManual, value = 0, zoomValue = 0;
+    ReadCamera(&mode, &value, &zoomValue);
     focusSlider_->SetRange(focus_.minimum, focus_.maximum);
     zoomSlider_->SetRange(zoom_.minimum, zoom_.maximum);
-    int32_t mode = kAfzModeManual;
-    GetPara(kModePara, &mode);
     const bool autoMode = mode == kAfzModeAuto;
+    // A device in Auto focuses by itself: its position is followed.
+    if (IsEngine() && autoMode) afRunning_ = true;
     EnableFocusControls(!autoMode);
     (autoMode ? auto_ : manual_)->SetValue(true);
     EnableItems({kAfzReset, kAfzAuto, kAfzManual, kAfzZoomSlider, kAfzZoomUp, kAfzZoomDown, kAfzZoomValue},
                 true);
-    int32_t value = focus_.defaultValue;
-    GetPara(kFocusPara, &value);
     focusSlider_->SetValue(focus_.maximum - value);
     ShowFocus(value);
-    int32_t zoomValue = zoom_.defaultValue;
-    GetPara(kZoomPara, &zoomValue);
     zoomSlider_->SetValue(ZoomSliderPosition(zoomValue));
     ShowZoom(zoomValue);
     Layout();
 }
 
+void CCameraAfdmDlg::FollowFocus(int32_t value) {
+    if (FocusOfSlider() != value) {
+        focusSlider_->SetValue(focus_.maximum - value);
+        ShowFocus(value);
+    }
+    if (resetPending_ && value == focus_.defaultValue) {
+        resetPending_ = false;
+        SetManualMode();
+    }
+}
+
+void CCameraAfdmDlg::PollEngine() {
+    if (!IsEngine() || !afRunning_) return;
+    int32_t value = 0;
+    if (framehub_get_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocus, &value) < 0) return;
+    FollowFocus(value);
+}
+
 void CCameraAfdmDlg::OnNetParaChanged(int para, int32_t value) {
-    if (!Applies()) return;
+    if (!IsNetwork() || !Applies()) return;
     if (para == static_cast<int>(kFocusPara)) {
-        if (FocusOfSlider() != value) {
-            focusSlider_->SetValue(focus_.maximum - value);
-            ShowFocus(value);
-        }
-        if (resetPending_ && value == focus_.defaultValue) {
-            resetPending_ = false;
-            SetManualMode();
-        }
+        FollowFocus(value);
     } else if (para == static_cast<int>(kZoomPara) && ZoomOfSlider() != value) {
         zoomSlider_->SetValue(ZoomSliderPosition(value));
         ShowZoom(value);

@@ -1,7 +1,9 @@
-// AutofocusZoomGroup.h - the autofocus-and-zoom group of the camera pane for a network camera with a
-// motorised zoom lens: focus and zoom sliders with step buttons and typed values, the autofocus mode and
-// a Reset to the camera's defaults.
+// AutofocusZoomGroup.h - the autofocus-and-zoom group of the camera pane for a network camera or a
+// capture-engine device with a motorised zoom lens: focus and zoom sliders with step buttons and typed
+// values, the autofocus mode and a Reset to the camera's defaults.
 #pragma once
+
+#include <wx/timer.h>
 
 #include <cstdint>
 
@@ -38,6 +40,7 @@ class CCameraAfdmDlg : public CCameraBaseDlg {
     void OnNetParaChanged(int para, int32_t value);
 
     bool IsResetPending() const { return resetPending_; }
+    bool IsAfRunning() const { return afRunning_; }
 
   private:
     struct Range {
@@ -45,7 +48,20 @@ class CCameraAfdmDlg : public CCameraBaseDlg {
     };
 
     bool Applies() const;
+    bool IsEngine() const;
+    // The mode can be changed: a capture-engine device, or a network camera whose mode is available.
+    bool ModeAvailable() const;
     void SendMode(int32_t mode);
+    void SendFocus(int32_t value);
+    void SendZoom(int32_t zoom);
+    // A capture-engine device's range of a property, with its default.
+    Range EngineRange(int32_t property) const;
+    // Reads the ranges, mode, focus and zoom from the camera.
+    void ReadCamera(int32_t* mode, int32_t* focus, int32_t* zoom);
+    // While a capture-engine device focuses by itself, the focus slider follows its position.
+    void PollEngine();
+    // A focus the camera reported: the slider follows, and a Reset ends once the default is reached.
+    void FollowFocus(int32_t value);
     int FocusOfSlider() const;
     int ZoomOfSlider() const;
     int ZoomSliderPosition(int zoom) const { return zoom_.maximum + zoom_.minimum - zoom; }
@@ -71,6 +87,7 @@ class CCameraAfdmDlg : public CCameraBaseDlg {
     bool afRunning_ = false;
     bool resetPending_ = false;
     Range focus_, zoom_;
+    wxTimer poll_;
     wxSlider *focusSlider_, *zoomSlider_;
     CRepeatButton *focusUp_, *focusDown_, *zoomUp_, *zoomDown_;
     CAfButton *focusValue_, *zoomValue_;

@@ -60,7 +60,7 @@ CCameraMiscUvcNetDlg::CCameraMiscUvcNetDlg(wxWindow* parent, const CameraGroupCo
     }
     Bind(wxEVT_SLIDER, &CCameraMiscUvcNetDlg::OnSlider, this);
     negative_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
-        if (EngineNegative())
+        if (NegativeApplies())
             framehub_put_negative(static_cast<FramehubHandle>(State().captureHandle),
                                   event.IsChecked() ? 1 : 0);
     });
@@ -75,9 +75,9 @@ CCameraMiscUvcNetDlg::Road CCameraMiscUvcNetDlg::CurrentRoad() const {
     return family & kFamilyFbs ? Road::None : Road::Amplifier;
 }
 
-bool CCameraMiscUvcNetDlg::EngineNegative() const {
-    return State().kind == CameraEngine && State().captureHandle &&
-           (State().family & (kFamilyHis | kFamilySam));
+bool CCameraMiscUvcNetDlg::NegativeApplies() const {
+    if (!State().captureHandle) return false;
+    return State().kind == CameraNetwork || (State().kind == CameraEngine && !(State().family & kFamilyFbs));
 }
 
 bool CCameraMiscUvcNetDlg::HisSharpness() const {
@@ -172,8 +172,8 @@ void CCameraMiscUvcNetDlg::UpdateControls() {
     sharpness_->Enable(sharpnessSupported_);
     denoise_->Enable(denoiseSupported_);
     defaults_->Enable(road != Road::None);
-    negative_->Enable(EngineNegative());
-    negative_->SetValue(EngineNegative() &&
+    negative_->Enable(NegativeApplies());
+    negative_->SetValue(NegativeApplies() &&
                         framehub_get_negative(static_cast<FramehubHandle>(State().captureHandle)) != 0);
 }
 
@@ -247,5 +247,5 @@ void CCameraMiscUvcNetDlg::Defaults() {
     WriteDenoise(denoise);
     ShowDenoise(denoise);
     negative_->SetValue(false);
-    if (EngineNegative()) framehub_put_negative(static_cast<FramehubHandle>(State().captureHandle), 0);
+    if (NegativeApplies()) framehub_put_negative(static_cast<FramehubHandle>(State().captureHandle), 0);
 }

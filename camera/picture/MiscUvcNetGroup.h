@@ -21,9 +21,9 @@ enum MiscUvcNetGroupId : int {
 
 // Sharpness, denoise and negative of the cameras that reach them outside the driver: a plain UVC device's
 // amplifier sharpness, a his device's sharpness (from version 10) and denoise properties, a sam device's
-// amplifier sharpness, and a network camera's parameters. The negative is the engine's, for the his and
-// sam devices; other cameras keep the box greyed, as their roads offer no negative here. Defaults puts
-// each supported control back to the default its device reports.
+// amplifier sharpness, and a network camera's parameters. The negative goes through the engine, which
+// hands a network camera's to its library. Defaults puts each supported control back to the default its
+// device reports.
 class CCameraMiscUvcNetDlg : public CCameraBaseDlg {
   public:
     CCameraMiscUvcNetDlg(wxWindow* parent, const CameraGroupContext& context);
@@ -38,7 +38,8 @@ class CCameraMiscUvcNetDlg : public CCameraBaseDlg {
     // Which calls reach the controls.
     enum class Road { None, Amplifier, HisSam, Network };
     Road CurrentRoad() const;
-    bool EngineNegative() const;
+    // The engine's negative reaches his, sam and plain video-class devices and network cameras.
+    bool NegativeApplies() const;
     // The engine device's amplifier (plain UVC devices, his before version 10, sam), or null.
     IVideoProcAmp* Amplifier() const;
     // His devices from version 10 keep the sharpness among their own properties.

@@ -59,8 +59,13 @@ enum SimFocusMode : int32_t {
     kSimFocusManual = 0,
     kSimFocusAuto = 1,
     kSimFocusOnce = 2,
-    kSimFocusConjugate = 3
+    kSimFocusConjugate = 3,
+    kSimFocusReset = 3  // the same mode on a device with a zoom lens
 };
+// The his devices from version 60 below the lens version carry a motorised zoom lens of 1.0X to 4.0X,
+// counted in tenths; only the simulated test rows list one.
+constexpr int32_t kHisZoomVersion = 60;
+constexpr int32_t kSimZoomMinimum = 10, kSimZoomMaximum = 40;
 // The stream formats of a sam device beside RGB, by their four-character codes (first character lowest).
 constexpr uint32_t kFourccMjpg = 'M' | 'J' << 8 | 'P' << 16 | uint32_t{'G'} << 24;
 constexpr uint32_t kFourccYuy2 = 'Y' | 'U' << 8 | 'Y' << 16 | uint32_t{'2'} << 24;
@@ -95,6 +100,8 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(66, 0, 15, 8);    // saturation
         Define(67, 0, 15, 8);    // contrast
         Define(72, 0, 63, 32);   // gamma
+        Define(kFbsSharpness, 0, 7, 3);
+        Define(kFbsDenoise, 0, 7, 5);
         Define(113, 0, w, w * 2 / 5);
         Define(114, 0, w, w * 3 / 5);
         Define(115, 0, h, h * 2 / 5);
@@ -132,6 +139,8 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
             Define(kHisFocusMode, kSimFocusManual, kSimFocusConjugate, kSimFocusManual);
             Define(kHisFocusDistance, 0, kSimFocusDistanceMaximum, 0);
         }
+        if (hisVersion_ >= kHisZoomVersion && hisVersion_ < kHisLensVersion)
+            Define(kHisZoom, kSimZoomMinimum, kSimZoomMaximum, kSimZoomMinimum);
         if (hisVersion_ >= kHisLensVersion) DefineLens();
         if (hisVersion_ < 10) {
             Define(14, PackRedBlue(1, 1), PackRedBlue(127, 127), PackRedBlue(64, 64));
@@ -261,6 +270,13 @@ int32_t EngineDevice::Put(int32_t property, int32_t value) {
         (value == kSimFocusAuto || value == kSimFocusOnce)) {
         table_.at(kHisFocus).value = kSimFocusSharp;
         if (value == kSimFocusOnce) it->second.value = kSimFocusManual;
+    }
+    // The zoom lens's Reset brings focus and zoom back to their defaults at once and ends in Manual.
+    if (family_ == kEngineHis && property == kHisFocusMode && value == kSimFocusReset &&
+        table_.count(kHisZoom)) {
+        for (const int32_t each : {int32_t{kHisFocus}, kHisZoom})
+            table_.at(each).value = table_.at(each).defaultValue;
+        it->second.value = kSimFocusManual;
     }
     if ((family_ == kEngineSam && property == 13) || (family_ == kEngineFbs && property == 8) ||
         (family_ == kEngineHis && property == 16))
@@ -571,8 +587,8 @@ namespace {
 std::mutex engineDevicesLock;
 std::vector<std::shared_ptr<EngineDevice>> engineDevices;
 
-bool EngineDevicesEnabled() {
-    const char* on = std::getenv("FRAMEHUB_SIM_ENGINE_DEVICES");
+bool SwitchedOn(const char* name) {
+    const char* on = std::getenv(name);
     return on && std::strcmp(on, "1") == 0;
 }
 
@@ -586,12 +602,17 @@ void MakeEngineDevices() {
         std::make_shared<EngineDevice>(u"engine:his80", u"Simulated his camera 80", kEngineHis,
                                        kHisLensVersion),
     };
+    // The zoom-lens device joins the list only with the driver's simulated test rows, so the list the
+    // program and the other tests see stays as it is.
+    if (SwitchedOn("ZENVOYCAM_SIM_TEST_ROWS"))
+        engineDevices.push_back(std::make_shared<EngineDevice>(u"engine:his60", u"Simulated his camera 60",
+                                                               kEngineHis, kHisZoomVersion));
 }
 
 }  // namespace
 
 std::vector<std::shared_ptr<EngineDevice>> SimulatedEngineDevices() {
-    if (!EngineDevicesEnabled()) return {};
+    if (!SwitchedOn("FRAMEHUB_SIM_ENGINE_DEVICES")) return {};
     std::lock_guard lock(engineDevicesLock);
     if (engineDevices.empty()) MakeEngineDevices();
     return engineDevices;

@@ -7,6 +7,7 @@
 // gains, and runs its automatic exposure and white balance on every frame it renders.
 // They are listed only when the environment variable FRAMEHUB_SIM_ENGINE_DEVICES is set to 1, after the
 // driver's and the network library's cameras, so nothing else the engine lists changes without it.
+// A his device of version 60 with a motorised zoom lens joins them when ZENVOYCAM_SIM_TEST_ROWS is 1 too.
 
 #include <atomic>
 #include <cstdint>

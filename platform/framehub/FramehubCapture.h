@@ -81,6 +81,10 @@ struct FramehubRecordPlan {
 using FramehubRecordWizard = std::function<bool(bool quick, int* showRename, FramehubRecordPlan* plan)>;
 void framehub_put_record_wizard(FramehubHandle handle, FramehubRecordWizard wizard);
 int32_t framehub_record_micro(FramehubHandle handle, int quick, int* showRename);
+// The path of a quick recording the program planned as `planned`, moved into the folder of the engine's
+// Directory Options and named by its File Name Options; " (n)" is added before the extension while that
+// name is taken, and the folder is created. `planned` itself when the options change nothing.
+std::u16string framehub_quick_record_path(const std::u16string& planned);
 int32_t framehub_stop_record(FramehubHandle handle);
 bool framehub_frecording(FramehubHandle handle);
 bool framehub_fpreviewing(FramehubHandle handle);

@@ -1,6 +1,7 @@
 // FramehubDialogs - the engine's watermark placing, diagnosis and device property windows.
 #include "platform/framehub/FramehubDialogs.h"
 
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
@@ -12,9 +13,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "platform/framehub/FramehubOverlays.h"
+#include "platform/framehub/FramehubRecorder.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/lingo/Utf.h"
 
@@ -36,14 +39,22 @@ void FinishEngineDialog(wxDialog& dialog, wxSizer* body) {
 
 // What each family calls its properties.
 const char* EnginePropertyLabel(int family, int32_t property) {
-    static const std::map<int32_t, const char*> fbs = {
-        {7, "Auto exposure"},       {8, "White balance mode"},
-        {12, "Exposure (ms)"},      {14, "Gain"},
-        {66, "Saturation"},         {67, "Contrast"},
-        {68, "Exposure target"},    {69, "Red gain"},
-        {71, "Blue gain"},          {72, "Gamma"},
-        {113, "Balance area left"}, {114, "Balance area right"},
-        {115, "Balance area top"},  {116, "Balance area bottom"}};
+    static const std::map<int32_t, const char*> fbs = {{7, "Auto exposure"},
+                                                       {8, "White balance mode"},
+                                                       {12, "Exposure (ms)"},
+                                                       {14, "Gain"},
+                                                       {66, "Saturation"},
+                                                       {67, "Contrast"},
+                                                       {68, "Exposure target"},
+                                                       {69, "Red gain"},
+                                                       {65, "Sharpness"},
+                                                       {71, "Blue gain"},
+                                                       {72, "Gamma"},
+                                                       {73, "Denoise"},
+                                                       {113, "Balance area left"},
+                                                       {114, "Balance area right"},
+                                                       {115, "Balance area top"},
+                                                       {116, "Balance area bottom"}};
     static const std::map<int32_t, const char*> his = {
         {4, "Exposure target"},    {5, "Denoise"},
         {6, "Exposure area left"}, {7, "Exposure area width"},
@@ -55,7 +66,8 @@ const char* EnginePropertyLabel(int family, int32_t property) {
         {25, "Contrast"},          {26, "Brightness"},
         {28, "Red gain"},          {29, "Green gain"},
         {30, "Blue gain"},         {31, "Hue"},
-        {35, "Focus zone"},        {50, "Bandwidth (%)"}};
+        {35, "Focus zone"},        {50, "Bandwidth (%)"},
+        {52, "Zoom (tenths)"}};
     static const std::map<int32_t, const char*> sam = {{5, "Gain (%)"},
                                                        {6, "Exposure (us)"},
                                                        {7, "Auto exposure"},
@@ -92,6 +104,24 @@ const char* EngineKindName(int kind) {
         default:
             return "source";
     }
+}
+
+// Runs a recording-options dialog until `accept` takes what it shows (refusing shows the text it returns)
+// or the user cancels; 1 when accepted.
+int RunRecordOptionsDialog(wxDialog& dialog, wxSizer* body, const std::function<std::string()>& accept) {
+    FinishEngineDialog(dialog, body);
+    dialog.Bind(
+        wxEVT_BUTTON,
+        [&](wxCommandEvent&) {
+            const std::string refused = accept();
+            if (refused.empty()) {
+                dialog.EndModal(wxID_OK);
+                return;
+            }
+            wxMessageBox(wxString::FromUTF8(refused), dialog.GetTitle(), wxOK | wxICON_INFORMATION, &dialog);
+        },
+        wxID_OK);
+    return dialog.ShowModal() == wxID_OK ? 1 : 0;
 }
 
 int RunEnginePropertyDialog(LiveSession& session, wxWindow* parent) {
@@ -226,4 +256,64 @@ bool framehub_fdialog(FramehubHandle handle, int index, std::u16string* name) {
 int framehub_dialog(FramehubHandle handle, int index, wxWindow* parent) {
     if (!framehub_fdialog(handle, index, nullptr)) return 0;
     return RunEnginePropertyDialog(*handle, parent);
+}
+
+int framehub_record_options(wxWindow* parent) {
+    FramehubRecordOptions options = FramehubGetRecordOptions();
+    wxDialog dialog(parent, wxID_ANY, "MP4 Options");
+    auto* grid = new wxFlexGridSizer(2, 6, 10);
+    auto* quality = new wxSpinCtrl(&dialog, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                   wxSP_ARROW_KEYS, FramehubRecordOptions::kLowestQuality,
+                                   FramehubRecordOptions::kHighestQuality, options.mp4Quality, "mp4-quality");
+    auto* keyframes =
+        new wxSpinCtrl(&dialog, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                       FramehubRecordOptions::kShortestKeyInterval,
+                       FramehubRecordOptions::kLongestKeyInterval, options.keyFrameInterval, "mp4-keyframes");
+    AddDialogRow(&dialog, grid, "Quality (1-100):", quality);
+    AddDialogRow(&dialog, grid, "Key frame every (frames):", keyframes);
+    return RunRecordOptionsDialog(dialog, grid, [&] {
+        options.mp4Quality = quality->GetValue();
+        options.keyFrameInterval = keyframes->GetValue();
+        FramehubPutRecordOptions(options);
+        return std::string();
+    });
+}
+
+int framehub_record_file_options(wxWindow* parent) {
+    FramehubRecordOptions options = FramehubGetRecordOptions();
+    wxDialog dialog(parent, wxID_ANY, "File Name Options");
+    auto* grid = new wxFlexGridSizer(2, 6, 10);
+    auto* prefix = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(options.quickPrefix),
+                                  wxDefaultPosition, wxSize(240, -1), 0, wxDefaultValidator, "quick-prefix");
+    AddDialogRow(&dialog, grid, "Name prefix (empty: the program's names):", prefix);
+    return RunRecordOptionsDialog(dialog, grid, [&] {
+        const std::string text = prefix->GetValue().Strip(wxString::both).utf8_string();
+        if (text.find('/') != std::string::npos || text == "." || text == "..")
+            return std::string("A name prefix cannot hold a slash or be a folder name.");
+        options.quickPrefix = text;
+        FramehubPutRecordOptions(options);
+        return std::string();
+    });
+}
+
+int framehub_record_dir_options(wxWindow* parent) {
+    FramehubRecordOptions options = FramehubGetRecordOptions();
+    wxDialog dialog(parent, wxID_ANY, "Directory Options");
+    auto* grid = new wxFlexGridSizer(2, 6, 10);
+    auto* folder = new wxTextCtrl(&dialog, wxID_ANY, wxString::FromUTF8(options.quickFolder),
+                                  wxDefaultPosition, wxSize(320, -1), 0, wxDefaultValidator, "quick-folder");
+    AddDialogRow(&dialog, grid, "Folder (empty: the program's record folder):", folder);
+    auto* daily = new wxCheckBox(&dialog, wxID_ANY, "A sub-folder for each day", wxDefaultPosition,
+                                 wxDefaultSize, 0, wxDefaultValidator, "quick-daily");
+    daily->SetValue(options.quickDaily);
+    grid->AddSpacer(0);
+    grid->Add(daily);
+    return RunRecordOptionsDialog(dialog, grid, [&] {
+        const std::string text = folder->GetValue().Strip(wxString::both).utf8_string();
+        if (!text.empty() && text.front() != '/') return std::string("The folder must be a full path.");
+        options.quickFolder = text;
+        options.quickDaily = daily->GetValue();
+        FramehubPutRecordOptions(options);
+        return std::string();
+    });
 }

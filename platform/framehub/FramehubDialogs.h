@@ -29,3 +29,13 @@ bool framehub_fdialog(FramehubHandle handle, int index, std::u16string* name);
 // Runs device dialog `index`; the property dialog has one spin control per property, named
 // "property-<number>". 1 when values were applied, 0 otherwise.
 int framehub_dialog(FramehubHandle handle, int index, wxWindow* parent);
+
+// The engine's recording options (FramehubRecorder.h), each dialog over `parent`; 1 when the user
+// confirmed new options, 0 otherwise. The MP4 encoder's quality and key-frame interval (spin controls
+// "mp4-quality", "mp4-keyframes").
+int framehub_record_options(wxWindow* parent);
+// The prefix of quick recordings' names (text "quick-prefix"); a prefix with a slash is refused.
+int framehub_record_file_options(wxWindow* parent);
+// The folder of quick recordings (text "quick-folder", empty for the program's own) and a sub-folder per
+// day (check box "quick-daily"); a folder that is not an absolute path is refused.
+int framehub_record_dir_options(wxWindow* parent);

@@ -126,15 +126,24 @@ int32_t framehub_put_flip(FramehubHandle handle, uint32_t bits, uint32_t mask) {
 }
 
 int32_t framehub_get_negative(FramehubHandle handle) {
-    EngineDevice* device = OwnDevice(handle);
-    return device && device->Negative() ? 1 : 0;
+    if (EngineDevice* device = OwnDevice(handle)) return device->Negative() ? 1 : 0;
+    if (!handle) return 0;
+    if (handle->Kind() == 3 && handle->Uvc()) return handle->UvcNegative() ? 1 : 0;
+    int32_t value = 0;
+    return handle->Kind() == 2 && handle->Network().GetNegative(&value) >= 0 && value != 0 ? 1 : 0;
 }
 
 int32_t framehub_put_negative(FramehubHandle handle, int32_t on) {
-    EngineDevice* device = OwnDevice(handle);
-    if (!device) return kFamilyCallNotImpl;
-    device->PutNegative(on != 0);
-    return 0;
+    if (EngineDevice* device = OwnDevice(handle)) {
+        device->PutNegative(on != 0);
+        return 0;
+    }
+    if (handle && handle->Kind() == 3 && handle->Uvc()) {
+        handle->SetUvcNegative(on != 0);
+        return 0;
+    }
+    if (handle && handle->Kind() == 2) return handle->Network().PutNegative(on != 0 ? 1 : 0);
+    return kFamilyCallNotImpl;
 }
 
 int32_t framehub_get_chrome(FramehubHandle handle) {

@@ -12,6 +12,8 @@
 
 int32_t framehub_get_fbs(FramehubHandle handle, int32_t property, int32_t* value);
 int32_t framehub_put_fbs(FramehubHandle handle, int32_t property, int32_t value);
+// The sharpness and denoise of an fbs device, each 0 to 7 (defaults 3 and 5).
+enum FbsPictureProperty : int32_t { kFbsSharpness = 65, kFbsDenoise = 73 };
 
 int32_t framehub_get_his(FramehubHandle handle, int32_t property, int32_t* value);
 int32_t framehub_put_his(FramehubHandle handle, int32_t property, int32_t value);
@@ -33,6 +35,9 @@ constexpr int32_t kHisLightSource = 51;
 // default), its AF mode (0 manual, 1 auto, 2 once, 3 conjugate calibration) and the focus distance range
 // in micrometres.
 enum HisFocusProperty : int32_t { kHisFocus = 33, kHisFocusMode = 34, kHisFocusDistance = 37 };
+// The zoom of a his device whose family word carries the zoom-lens bit, in tenths of a magnification (range
+// with default); on such a device AF mode 3 is a Reset that brings zoom and focus back to their defaults.
+constexpr int32_t kHisZoom = 52;
 
 // The lens of a his device whose family word carries the lens bit: the lens AF mode written (0 calibrate,
 // 1 manual, 2 once, 3 auto) and the state read (1 manual, 2 a one-shot run going on, 3 auto); the focal
@@ -71,7 +76,8 @@ int32_t framehub_get_roi(FramehubHandle handle, int32_t* x, int32_t* y, int32_t*
 uint32_t framehub_get_flip(FramehubHandle handle);
 int32_t framehub_put_flip(FramehubHandle handle, uint32_t bits, uint32_t mask);
 
-// The negative of an engine device: 0 or 1 (0 without one), and an HRESULT for writing it.
+// The negative of an engine device, of a plain video-class device (whose frames the engine inverts) or of a
+// network camera (its library's): 0 or 1 (0 without one), and an HRESULT for writing it.
 int32_t framehub_get_negative(FramehubHandle handle);
 int32_t framehub_put_negative(FramehubHandle handle, int32_t on);
 

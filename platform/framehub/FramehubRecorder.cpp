@@ -3,7 +3,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+#include "platform/registry/RegKey.h"
+#include "platform/registry/Utf16Text.h"
 
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
@@ -19,7 +26,90 @@ uint64_t RecorderUtcTicks() {
            uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(since).count()) * 10;
 }
 
+std::mutex recordOptionsLock;
+std::optional<FramehubRecordOptions> recordOptions;
+
+// The options' key among the program's own settings; empty while the engine does not run.
+std::string RecordOptionsKey() {
+    const CaptureEngineInit* record = framehub_record();
+    if (!record || !record->company || !record->application) return {};
+    return "Software\\" + registry::Utf16ToUtf8(record->company) + "\\" +
+           registry::Utf16ToUtf8(record->application) + "\\Framehub\\Record";
+}
+
+// A prefix is one plain part of a file name.
+bool SafePrefix(const std::string& prefix) {
+    return prefix.find('/') == std::string::npos && prefix.find('\0') == std::string::npos && prefix != "." &&
+           prefix != "..";
+}
+
+FramehubRecordOptions Bounded(FramehubRecordOptions options) {
+    options.mp4Quality = std::clamp(options.mp4Quality, FramehubRecordOptions::kLowestQuality,
+                                    FramehubRecordOptions::kHighestQuality);
+    options.keyFrameInterval =
+        std::clamp(options.keyFrameInterval, FramehubRecordOptions::kShortestKeyInterval,
+                   FramehubRecordOptions::kLongestKeyInterval);
+    if (!SafePrefix(options.quickPrefix)) options.quickPrefix.clear();
+    return options;
+}
+
+FramehubRecordOptions LoadRecordOptions() {
+    FramehubRecordOptions options;
+    const std::string path = RecordOptionsKey();
+    const auto key = path.empty() ? nullptr : registry::RegKey::Open(registry::Hive::CurrentUser, path);
+    if (!key) return options;
+    if (const auto value = key->QueryDword("Mp4Quality")) options.mp4Quality = int(*value);
+    if (const auto value = key->QueryDword("KeyFrameInterval")) options.keyFrameInterval = int(*value);
+    if (const auto value = key->QueryStringUtf8("QuickPrefix")) options.quickPrefix = *value;
+    if (const auto value = key->QueryStringUtf8("QuickFolder")) options.quickFolder = *value;
+    if (const auto value = key->QueryDword("QuickDaily")) options.quickDaily = *value != 0;
+    return Bounded(options);
+}
+
 }  // namespace
+
+FramehubRecordOptions FramehubGetRecordOptions() {
+    std::lock_guard lock(recordOptionsLock);
+    if (!recordOptions) recordOptions = LoadRecordOptions();
+    return *recordOptions;
+}
+
+void FramehubPutRecordOptions(const FramehubRecordOptions& options) {
+    std::lock_guard lock(recordOptionsLock);
+    recordOptions = Bounded(options);
+    const std::string path = RecordOptionsKey();
+    const auto key = path.empty() ? nullptr : registry::RegKey::Create(registry::Hive::CurrentUser, path);
+    if (!key) return;
+    key->SetDword("Mp4Quality", uint32_t(recordOptions->mp4Quality));
+    key->SetDword("KeyFrameInterval", uint32_t(recordOptions->keyFrameInterval));
+    key->SetStringUtf8("QuickPrefix", recordOptions->quickPrefix);
+    key->SetStringUtf8("QuickFolder", recordOptions->quickFolder);
+    key->SetDword("QuickDaily", recordOptions->quickDaily ? 1 : 0);
+}
+
+std::u16string framehub_quick_record_path(const std::u16string& planned) {
+    const FramehubRecordOptions options = FramehubGetRecordOptions();
+    if (options.quickPrefix.empty() && options.quickFolder.empty() && !options.quickDaily) return planned;
+    const std::filesystem::path plannedPath(registry::Utf16ToUtf8(planned));
+    std::filesystem::path folder =
+        options.quickFolder.empty() ? plannedPath.parent_path() : std::filesystem::path(options.quickFolder);
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char day[16], stamp[32];
+    std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    if (options.quickDaily) folder /= day;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::string stem =
+        options.quickPrefix.empty() ? plannedPath.stem().string() : options.quickPrefix + "-" + stamp;
+    const std::string extension = plannedPath.extension().string();
+    std::filesystem::path path = folder / (stem + extension);
+    for (int n = 1; std::filesystem::exists(path, error); ++n)
+        path = folder / (stem + " (" + std::to_string(n) + ")" + extension);
+    return registry::Utf8ToUtf16(path.string());
+}
 
 uint64_t FramehubSteadyMicros() {
     return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -66,7 +156,7 @@ bool FramehubRecorder::Start(int width, int height, std::unique_ptr<FramehubSerS
     if (container_ == Ser) {
         ser_ = std::move(ser);
         if (!ser_ || !ser_->Open(path_)) return false;
-    } else if (!video_.Open(path_, container_ == Mp4, width, height)) {
+    } else if (!OpenVideo(width, height)) {
         return false;
     }
     ended_ = std::move(ended);
@@ -74,6 +164,12 @@ bool FramehubRecorder::Start(int width, int height, std::unique_ptr<FramehubSerS
     running_.store(true);
     thread_ = std::thread([this] { Run(); });
     return true;
+}
+
+bool FramehubRecorder::OpenVideo(int width, int height) {
+    if (container_ != Mp4) return video_.Open(path_, false, width, height);
+    const FramehubRecordOptions options = FramehubGetRecordOptions();
+    return video_.Open(path_, true, width, height, options.mp4Quality, options.keyFrameInterval);
 }
 
 void FramehubRecorder::Offer(const LiveFrame& frame) {

@@ -18,6 +18,26 @@
 
 struct LiveFrame;
 
+// The engine's recording options, which its own dialogs set and it keeps among the user's settings of the
+// program (key Framehub\Record): the MP4 encoder's quality and key-frame interval, and where quick
+// recordings go and how they are named.
+struct FramehubRecordOptions {
+    static constexpr int kLowestQuality = 1, kHighestQuality = 100;
+    static constexpr int kShortestKeyInterval = 1, kLongestKeyInterval = 250;
+    int mp4Quality = 90;
+    // Frames from one key frame to the next; a cut MP4 file loses at most this many.
+    int keyFrameInterval = 10;
+    // Empty: the name the program planned; otherwise the prefix, a hyphen and the date and time.
+    std::string quickPrefix;
+    // Empty: the folder the program planned.
+    std::string quickFolder;
+    // A sub-folder per day (YYYY-MM-DD).
+    bool quickDaily = false;
+};
+FramehubRecordOptions FramehubGetRecordOptions();
+// Keeps the options for the next recordings and stores them; values out of range are brought into it.
+void FramehubPutRecordOptions(const FramehubRecordOptions& options);
+
 // One recording: the engine thread offers every new frame; a copy goes into a queue of at most
 // kQueueBound frames (a full queue drops the frame, so the live video never waits) and the writer
 // thread writes it. The recording ends at its limits, on a failed write or on Stop; `ended` is then
@@ -50,6 +70,8 @@ class FramehubRecorder {
     const std::string& Path() const { return path_; }
 
   private:
+    // An AVI, or an MP4 at the quality and key-frame interval of the engine's options.
+    bool OpenVideo(int width, int height);
     struct QueuedFrame {
         std::vector<uint8_t> pixels;
         int stride = 0;

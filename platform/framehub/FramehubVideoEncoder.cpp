@@ -33,10 +33,12 @@ void FramehubVideoEncoder::Release() {
     stream_ = nullptr;
 }
 
-bool FramehubVideoEncoder::Open(const std::string& path, bool mp4, int width, int height, int quality) {
+bool FramehubVideoEncoder::Open(const std::string& path, bool mp4, int width, int height, int quality,
+                                int keyInterval) {
     Release();
     path_ = path;
     mp4_ = mp4;
+    keyInterval_ = std::max(1, keyInterval);
     width_ = width;
     height_ = height;
     fixedRate_ = false;
@@ -52,6 +54,7 @@ bool FramehubVideoEncoder::OpenFixedRateAvi(const std::string& path, int width, 
     width_ = width;
     height_ = height;
     fixedRate_ = true;
+    keyInterval_ = kDefaultKeyInterval;
     if (frameRate < 1) return false;
     if (quality < 0)
         return OpenFile(AV_CODEC_ID_RAWVIDEO, grey ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGR24, 100, frameRate);
@@ -83,10 +86,9 @@ bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, i
     codec_->framerate = {frameRate, 1};
     codec_->flags |= AV_CODEC_FLAG_QSCALE;
     // Quality 100 is the finest quantiser (1), quality 1 the coarsest (31).
-    const int q = mp4_ ? 4 : 1 + (100 - std::clamp(quality, 1, 100)) * 30 / 99;
+    const int q = 1 + (100 - std::clamp(quality, 1, 100)) * 30 / 99;
     codec_->global_quality = FF_QP2LAMBDA * q;
-    // A fragment ends at every key frame: a cut file loses at most the last ten frames.
-    codec_->gop_size = 10;
+    codec_->gop_size = keyInterval_;
     codec_->thread_count = 2;
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(codec_, codec, nullptr) < 0) return Release(), false;

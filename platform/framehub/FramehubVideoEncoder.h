@@ -20,8 +20,14 @@ class FramehubVideoEncoder {
     FramehubVideoEncoder& operator=(const FramehubVideoEncoder&) = delete;
     ~FramehubVideoEncoder();
 
-    // Creates the file and writes its header; `quality` is the MJPEG quality 1..100 (AVI only).
-    bool Open(const std::string& path, bool mp4, int width, int height, int quality = 90);
+    static constexpr int kDefaultQuality = 90;
+    // A fragment ends at every key frame: a cut MP4 file loses at most this many frames.
+    static constexpr int kDefaultKeyInterval = 10;
+
+    // Creates the file and writes its header; `quality` 1..100 (100 the finest), and for an MP4 file the
+    // frames from one key frame to the next.
+    bool Open(const std::string& path, bool mp4, int width, int height, int quality = kDefaultQuality,
+              int keyInterval = kDefaultKeyInterval);
     // An AVI at a fixed rate of `frameRate` frames per second: MJPEG at `quality` 1..100, or
     // uncompressed when `quality` is negative; `grey` keeps one grey sample per pixel.
     bool OpenFixedRateAvi(const std::string& path, int width, int height, int quality, int frameRate,
@@ -41,6 +47,7 @@ class FramehubVideoEncoder {
     std::string path_;
     bool mp4_ = false;
     bool fixedRate_ = false;
+    int keyInterval_ = kDefaultKeyInterval;
     int width_ = 0, height_ = 0;
     int64_t frames_ = 0;
     int64_t lastMillis_ = 0;

@@ -181,7 +181,13 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
         std::this_thread::sleep_for(std::chrono::microseconds(reader_.FrameMicros()));
         return true;
     }
-    if (kind_ == 3 && uvc_) return uvc_->NextFrame(buffer, width, height);
+    if (kind_ == 3 && uvc_) {
+        if (!uvc_->NextFrame(buffer, width, height)) return false;
+        if (uvcNegative_.load())
+            for (uint8_t& sample : buffer)
+                sample = static_cast<uint8_t>(255 - sample);
+        return true;
+    }
     if (kind_ == 3) {
         // The engine's own devices deliver 25 frames a second.
         std::this_thread::sleep_for(std::chrono::milliseconds(40));

@@ -66,6 +66,9 @@ class LiveSession {
     // Kind 3 without a family: the UVC camera behind the handle.
     void SetUvc(std::unique_ptr<UvcDevice> device) { uvc_ = std::move(device); }
     UvcDevice* Uvc() const { return uvc_.get(); }
+    // Kind 3 without a family: the engine turns every sample v of the device's frames into 255 - v.
+    void SetUvcNegative(bool on) { uvcNegative_.store(on); }
+    bool UvcNegative() const { return uvcNegative_.load(); }
     int Kind() const { return kind_; }
     int Family() const { return family_; }
     void* ViewWindow() const { return view_; }
@@ -232,6 +235,7 @@ class LiveSession {
     std::shared_ptr<EngineDevice> engine_;
     FieldCorrection correction_;
     std::unique_ptr<UvcDevice> uvc_;
+    std::atomic<bool> uvcNegative_{false};
     uint32_t engineFrames_ = 0;
     uint32_t eventMessage_ = 0;
     uint32_t cameraEventMessage_ = 0;

@@ -78,6 +78,16 @@ int32_t NetworkCamera::PutPara(uint32_t para, int32_t value) {
     return handle_ && put ? put(handle_, para, value) : kNetworkCameraFail;
 }
 
+int32_t NetworkCamera::GetNegative(int32_t* value) {
+    const auto get = Entry<decltype(&::Orielnam_get_Negative)>("Orielnam_get_Negative");
+    return handle_ && get ? get(handle_, value) : kNetworkCameraFail;
+}
+
+int32_t NetworkCamera::PutNegative(int32_t value) {
+    const auto put = Entry<decltype(&::Orielnam_put_Negative)>("Orielnam_put_Negative");
+    return handle_ && put ? put(handle_, value) : kNetworkCameraFail;
+}
+
 int32_t NetworkCamera::SetEventCallback(OrielnamEventCallback callback, void* context) {
     const auto install = Entry<decltype(&::Orielnam_put_EventCallback)>("Orielnam_put_EventCallback");
     return handle_ && install ? install(handle_, callback, context) : kNetworkCameraFail;

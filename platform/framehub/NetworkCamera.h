@@ -37,6 +37,9 @@ class NetworkCamera {
     bool Size(int* width, int* height);
     // Sets one of the camera's numbered parameters; an HRESULT.
     int32_t PutPara(uint32_t para, int32_t value);
+    // The camera's negative (0 or 1); HRESULTs.
+    int32_t GetNegative(int32_t* value);
+    int32_t PutNegative(int32_t value);
 
   private:
     template <class Fn>

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr OrielnamResult kHandleError = static_cast<OrielnamResult>(0x80070006u);  // E_HANDLE
+constexpr OrielnamResult kHandleError = static_cast<OrielnamResult>(0x80070006u);   // E_HANDLE
+constexpr OrielnamResult kPointerError = static_cast<OrielnamResult>(0x80004003u);  // E_POINTER
 std::atomic<uint32_t> privateFlags{0};
 std::mutex openCamerasLock;
 std::set<SimNetCamera*> openCameras;
@@ -158,11 +159,18 @@ OrielnamResult Orielnam_get_VFlip(OrielnamHandle, int32_t*) {
 OrielnamResult Orielnam_put_VFlip(OrielnamHandle, int32_t) {
     return kHandleError;
 }
-OrielnamResult Orielnam_get_Negative(OrielnamHandle, int32_t*) {
-    return kHandleError;
+OrielnamResult Orielnam_get_Negative(OrielnamHandle h, int32_t* value) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    if (!camera) return kHandleError;
+    if (!value) return kPointerError;
+    *value = camera->Negative() ? 1 : 0;
+    return 0;
 }
-OrielnamResult Orielnam_put_Negative(OrielnamHandle, int32_t) {
-    return kHandleError;
+OrielnamResult Orielnam_put_Negative(OrielnamHandle h, int32_t value) {
+    SimNetCamera* camera = OrielnamCamera(h);
+    if (!camera) return kHandleError;
+    camera->SetNegative(value != 0);
+    return 0;
 }
 OrielnamResult Orielnam_get_Para(OrielnamHandle h, uint32_t para, int32_t* value) {
     SimNetCamera* camera = OrielnamCamera(h);

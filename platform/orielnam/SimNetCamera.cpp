@@ -311,6 +311,9 @@ void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
         const int markX = static_cast<int>(sequence % 32) * width / 32;
         for (int y = height / 2; y < height / 2 + 16; ++y)
             std::memset(frame.data() + static_cast<size_t>(y) * stride + markX * 3, 255, 16 * 3);
+        if (negative_.load())
+            for (uint8_t& sample : frame)
+                sample = static_cast<uint8_t>(255 - sample);
         callback(context, frame.data(), static_cast<int32_t>(frame.size()));
         // A frame takes its exposure time, and no less than the camera's frame time.
         const auto due = started + std::max<std::chrono::microseconds>(kSimNetFrameTime,

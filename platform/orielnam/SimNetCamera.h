@@ -51,6 +51,9 @@ class SimNetCamera {
     // Sets a parameter the camera has, inside its range.
     OrielnamResult PutPara(uint32_t para, int32_t value);
     void SetEventCallback(OrielnamEventCallback callback, void* context);
+    // The negative turns every sample v of the live frames into 255 - v.
+    void SetNegative(bool on) { negative_.store(on); }
+    bool Negative() const { return negative_.load(); }
     // With device flag 0x8: an uncompressed BGR still of the capture size, delivered on a thread of its own.
     OrielnamResult CaptureStill(OrielnamStillCallback callback, int32_t type);
 
@@ -76,6 +79,7 @@ class SimNetCamera {
     mutable std::mutex valuesLock_;
     std::map<uint32_t, int32_t> values_;
     std::atomic<bool> onePushPending_{false};
+    std::atomic<bool> negative_{false};
     // Held while the callback runs, so that replacing it waits for a call in progress.
     std::mutex eventLock_;
     OrielnamEventCallback eventCallback_ = nullptr;

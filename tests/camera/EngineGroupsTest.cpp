@@ -25,6 +25,8 @@
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
 #include "camera/optics/AutofocusGroup.h"
+#include "camera/picture/MiscFbsGroup.h"
+#include "camera/picture/MiscUvcNetGroup.h"
 #include "platform/framehub/CameraControl.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -634,4 +636,34 @@ TEST_F(EngineGroupsTest, HisAutofocusGroupDrivesAndFollowsTheFocusMotor) {
     ClickControl(group->FindWindow(kAfOnce));
     EXPECT_TRUE(WaitFor([&] { return group->FindWindow(kAfStep)->GetLabel() == "620"; }));
     EXPECT_TRUE(group->IsAfRunning());
+}
+
+// An fbs device's misc group shows its sharpness and denoise properties (0 to 7), a drag writes the
+// sharpness, and Defaults writes 3 and 5.
+TEST_F(EngineGroupsTest, FbsMiscGroupDrivesSharpnessAndDenoiseAndItsDefaults) {
+    Attach(u"engine:fbs", 1, [](FramehubHandle h) { ASSERT_EQ(framehub_put_fbs(h, kFbsDenoise, 1), 0); });
+    auto* group = ShowPaneGroup<CCameraMiscFbsDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    for (CCameraBaseDlg* other : pane_->Groups())
+        EXPECT_EQ(dynamic_cast<CCameraMiscUvcNetDlg*>(other), nullptr);
+    auto* sharpness = Item<wxSlider>(group, kMiscSharpness);
+    auto* denoise = Item<wxSlider>(group, kMiscDenoise);
+    EXPECT_EQ(sharpness->GetMax(), 7);
+    EXPECT_EQ(sharpness->GetValue(), 3);
+    EXPECT_EQ(denoise->GetValue(), 1);
+    EXPECT_EQ(group->FindWindow(kMiscDenoiseValue)->GetLabel(), "1");
+    ASSERT_TRUE(sharpness->IsEnabled());
+    DragSliderTo(sharpness, 6);
+    int32_t value = -1;
+    ASSERT_EQ(framehub_get_fbs(handle_, kFbsSharpness, &value), 0);
+    EXPECT_EQ(value, sharpness->GetValue());
+    EXPECT_GE(value, 5);
+    EXPECT_EQ(group->FindWindow(kMiscSharpnessValue)->GetLabel(), wxString::Format("%d", value));
+    ClickControl(group->FindWindow(kMiscDefaults));
+    EXPECT_TRUE(WaitFor([&] { return group->FindWindow(kMiscDenoiseValue)->GetLabel() == "5"; }));
+    for (auto [property, expected] : {std::pair{kFbsSharpness, 3}, std::pair{kFbsDenoise, 5}}) {
+        ASSERT_EQ(framehub_get_fbs(handle_, property, &value), 0);
+        EXPECT_EQ(value, expected) << property;
+    }
+    EXPECT_EQ(group->FindWindow(kMiscSharpnessValue)->GetLabel(), "3");
 }

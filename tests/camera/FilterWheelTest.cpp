@@ -8,12 +8,33 @@
 #include "camera/optics/FilterWheelDialog.h"
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/SlotButtonRow.h"
+#include "platform/usb/RegisterGuard.h"
+#include "platform/usb/UsbError.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "view/NameDlg.h"
 
 namespace {
 
 constexpr uint16_t kSimWheel = 0xBF10;
+// The wheel's command request and the registers it sets: the direction of the next move, and the move.
+constexpr uint8_t kWheelCommandRequest = 0x0D;
+constexpr uint16_t kWheelMoveRegister = 0x0002, kWheelDirectionRegister = 0x0003;
+constexpr int32_t kWheelRefused = int32_t(0x80070016);
+
+using WheelCommandList = std::vector<std::pair<uint16_t, uint16_t>>;
+
+// The wheel's direction and move commands (register, value) in the device's journal.
+WheelCommandList WheelMoves(const sim::SimDevice& device) {
+    WheelCommandList moves;
+    for (const sim::SimRequest& request : device.requests()) {
+        if (request.request != kWheelCommandRequest) continue;
+        const auto command =
+            usb::RegisterGuard::unguardWrite(device.guardWord(), request.value, request.index);
+        if (command.reg == kWheelMoveRegister || command.reg == kWheelDirectionRegister)
+            moves.emplace_back(command.reg, command.value);
+    }
+    return moves;
+}
 
 class FilterWheelTest : public PaneCameraFixture {
   protected:
@@ -158,6 +179,46 @@ TEST_F(FilterWheelTest, TheGroupsPollFollowsTheWheel) {
     EXPECT_FALSE(wheel->Slots().Button(0)->IsEnabled());
     EXPECT_FALSE(wheel->FindWindow(kWheelDefine)->IsEnabled());
     EXPECT_TRUE(shownErrors.empty());
+}
+
+// Slot 3 with "Unidirectional" reaches the wheel as 0x102 (direction 1, then slot 2); unchecked, slot 4 goes
+// in direction 0. A wheel that refuses a move with 0x80070016 while it still answers its position reads is
+// closed at once: the move's error box shows the code and every button greys.
+TEST_F(FilterWheelTest, MovesCarryTheirDirectionAndARefusedMoveClosesTheWheel) {
+    OpenCamera(RegisterNoTriggerZg410());
+    const sim::SimCamera wheelDevice = sim::PlugSimCamera(*backend_, kSimWheel);
+    ShowPane();
+    CCameraFwDlg* wheel = Wheel();
+    ASSERT_TRUE(wheel && wheel->IsWheelOpen());
+    ScrollGroupIntoView(wheel);
+    // Only the presses reach the wheel: the group's poll is held meanwhile.
+    const auto held = [](wxTimerEvent&) {};
+    wheel->Bind(wxEVT_TIMER, held);
+    wheelDevice.device->clearJournal();
+    ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(2)));
+    EXPECT_EQ(WheelMoves(*wheelDevice.device),
+              (WheelCommandList{{kWheelDirectionRegister, 1}, {kWheelMoveRegister, 2}}));
+    ClickControl(wheel->FindWindow(kWheelUnidirectional));
+    ASSERT_TRUE(GuiWaitFor([&] { return profile_.ints["Fw\\Dir"] == 0; }));
+    wheelDevice.device->clearJournal();
+    ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(3)));
+    EXPECT_EQ(WheelMoves(*wheelDevice.device),
+              (WheelCommandList{{kWheelDirectionRegister, 0}, {kWheelMoveRegister, 3}}));
+    EXPECT_TRUE(shownErrors.empty());
+
+    wheelDevice.device->refuseWheelMoves(usb::kErrBadCommand);
+    wheel->RefreshStatus();
+    ASSERT_TRUE(wheel->IsWheelOpen());
+    ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(0)));
+    EXPECT_EQ(shownErrors, std::vector<int32_t>{kWheelRefused});
+    EXPECT_FALSE(wheel->IsWheelOpen());
+    for (int i = 0; i < kSlotButtonCount; ++i)
+        EXPECT_FALSE(wheel->Slots().Button(i)->IsEnabled()) << i;
+    EXPECT_FALSE(wheel->FindWindow(kWheelDefine)->IsEnabled());
+    EXPECT_FALSE(wheel->FindWindow(kWheelCalibrate)->IsEnabled());
+    wheel->RefreshStatus();
+    EXPECT_EQ(Status(wheel), StatusOf("ids_ioctrlnc"));
+    wheel->Unbind(wxEVT_TIMER, held);
 }
 
 // With no wheel listed the pane has no wheel group.

@@ -56,6 +56,7 @@
 #include "capture/LiveVideoGeometry.h"
 #include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubRecorder.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"
@@ -1411,6 +1412,34 @@ TEST_F(LiveCaptureTest, MicroscopeQuickRecordSkipsTheWizardWhichOtherwiseAsksFor
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
+}
+
+// The engine's own options file and name quick recordings: its folder and prefix take the recording.
+TEST_F(LiveCaptureTest, MicroscopeQuickRecordGoesWhereTheEnginesOptionsSay) {
+    OpenMainFrame(false);
+    profile_.WriteInt("Record", "QuickRecord", 1);
+    profile_.WriteInt("Record", "Ext", 1);
+    profile_.WriteInt("Record", "bLimitFrame", 1);
+    profile_.WriteInt("Record", "LimitFrame", 5);
+    FramehubRecordOptions options;
+    options.quickFolder = scratch_.File("quick-videos");
+    options.quickPrefix = "Q";
+    FramehubPutRecordOptions(options);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    {
+        CancelEveryDialog person;
+        EXPECT_TRUE(RecordUntilEnd(live, nullptr, "File"));
+        EXPECT_TRUE(person.shown.empty());
+    }
+    FramehubPutRecordOptions({});
+    std::vector<std::filesystem::path> recorded;
+    std::error_code missing;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick-videos"), missing))
+        recorded.push_back(entry.path());
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].extension(), ".avi");
+    EXPECT_EQ(recorded[0].filename().string().rfind("Q-", 0), 0u) << recorded[0];
 }
 
 // A SER recording opens again in the program that wrote it: in the microscope mode Open Video plays it;

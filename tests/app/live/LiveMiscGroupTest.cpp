@@ -16,6 +16,7 @@
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/FramehubSamples.h"
 #include "platform/framehub/SimUvcDevice.h"
 #include "platform/framehub/VideoProcAmp.h"
 
@@ -86,6 +87,25 @@ int32_t AmplifierSharpness(FramehubHandle handle) {
     return amp && amp->get_Property(kAmpSharpness, &value, &flags) >= 0 ? value : -1;
 }
 
+// The red sample of the latest frame at (10, 10), away from the moving marks, or -1.
+int RedInTheCorner(FramehubHandle handle) {
+    uint16_t rgb[3] = {};
+    return framehub_get_pt(handle, 10, 10, rgb) >= 0 ? rgb[0] : -1;
+}
+
+// Ticks the misc group's Negative: the device's negative comes on and the live picture's corner turns from
+// v to 255 - v.
+void TickNegativeAndSeeThePictureInverted(CCameraMiscUvcNetDlg* misc, FramehubHandle handle) {
+    wxWindow* negative = misc->FindWindow(kMiscNegative);
+    ASSERT_TRUE(negative->IsEnabled());
+    int before = -1;
+    ASSERT_TRUE(GuiWaitFor([&] { return (before = RedInTheCorner(handle)) >= 0; }, 3000));
+    ClickControl(negative);
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_negative(handle) == 1; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([&] { return std::abs(RedInTheCorner(handle) - (255 - before)) <= 2; }, 3000))
+        << before << " " << RedInTheCorner(handle);
+}
+
 int32_t HisProperty(FramehubHandle handle, int32_t property) {
     int32_t value = -1;
     return framehub_get_his(handle, property, &value) >= 0 ? value : -1;
@@ -150,10 +170,12 @@ TEST_F(LiveMiscGroupTest, OlderHisSamAndUvcDevicesSharpenThroughTheirAmplifier) 
         ASSERT_TRUE(KeySliderTo(sharpness, c.maximum)) << sharpness->GetValue();
         EXPECT_TRUE(GuiWaitFor([&] { return AmplifierSharpness(handle) == sharpness->GetValue(); }, 3000));
         EXPECT_NE(AmplifierSharpness(handle), c.defaultValue);
+        TickNegativeAndSeeThePictureInverted(misc, handle);
         ASSERT_TRUE(misc->FindWindow(kMiscDefaults)->IsEnabled());
         ClickControl(misc->FindWindow(kMiscDefaults));
         EXPECT_TRUE(GuiWaitFor([&] { return AmplifierSharpness(handle) == c.defaultValue; }, 3000));
         EXPECT_EQ(sharpness->GetValue(), c.defaultValue);
+        EXPECT_EQ(framehub_get_negative(handle), 0);
         CloseLive(live);
     }
 }
@@ -175,8 +197,12 @@ TEST_F(LiveMiscGroupTest, NetworkCameraTakesSharpnessAndDenoiseAsParametersAndFo
     EXPECT_EQ(sharpness->GetValue(), 40);
     EXPECT_EQ(denoise->GetMax(), 10);
     EXPECT_EQ(denoise->GetValue(), 3);
-    // The negative is not reached through the network road here.
-    EXPECT_FALSE(misc->FindWindow(kMiscNegative)->IsEnabled());
+    // The negative is the camera's own, reached through its library.
+    TickNegativeAndSeeThePictureInverted(misc, live->CaptureHandle());
+    ASSERT_NE(g_orielnam.get_Negative, nullptr);
+    int32_t negative = -1;
+    EXPECT_GE(g_orielnam.get_Negative(camera, &negative), 0);
+    EXPECT_EQ(negative, 1);
 
     ASSERT_TRUE(DragSliderTo(sharpness, 80));
     EXPECT_TRUE(GuiWaitFor([&] { return para(18) == sharpness->GetValue(); }, 3000));
@@ -190,5 +216,6 @@ TEST_F(LiveMiscGroupTest, NetworkCameraTakesSharpnessAndDenoiseAsParametersAndFo
     ClickControl(misc->FindWindow(kMiscDefaults));
     EXPECT_TRUE(GuiWaitFor([&] { return para(18) == 40 && para(22) == 3; }, 3000));
     EXPECT_EQ(denoise->GetValue(), 3);
+    EXPECT_EQ(framehub_get_negative(live->CaptureHandle()), 0);
     CloseLive(live);
 }

@@ -20,11 +20,16 @@
 #include "camera/optics/NoseDialog.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/optics/SlotButtonRow.h"
+#include "capture/LiveVideoGeometry.h"
 #include "measure/layers/CalibrateDlg.h"
+#include "measure/layers/Layer.h"
+#include "measure/layers/LayerSet.h"
 #include "measure/layers/MagnificationTable.h"
+#include "measure/objects/Mobj.h"
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
 #include "tests/camera/FakeNosepiece.h"
+#include "view/ScopeView.h"
 
 namespace {
 
@@ -131,6 +136,62 @@ TEST_F(LiveNosepieceTest, NosepieceSetUpInTheDialogTurnsAndBecomesTheMagnificati
     EXPECT_EQ(CurrentNosePosition(), 2);
     GuiScreenshot(frame_);
     SaveWindowShot(frame_, "nosepiece-group.png");
+}
+
+// With "4x" current the user turns the nosepiece to "10x" from the group; once it reports the turn the live
+// video takes that objective's calibration, and a line the user then draws on the video is measured with it.
+TEST_F(LiveNosepieceTest, ANewLineOnTheLiveVideoIsMeasuredWithTheTurnedObjective) {
+    FakeNosepiece& device = *device_;
+    ConfigureNosepiece();
+    // The kavalo commands of the configured vendor, as loading the stored configuration chooses them.
+    CurrentNoseProtocol() = FindNoseProtocol(CurrentNoseConfig()->vendor);
+    CurrentNosePosition() = 0;
+    OpenMainFrame();
+    CVideoFrame* live = OpenCamera(wxString("SimNet"), 2);
+    ASSERT_NE(live, nullptr);
+    CCameraNoseDlg* group = frame_->cameraPane()->NoseGroup();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return group->IsPortOpen(); }, kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(GuiWaitFor([] { return TheLiveVideoGeometry().pixelsPerMetre == 0.8e6; }));
+    ASSERT_EQ(OpenPaneGroup<CCameraNoseDlg>(), group);
+    wxButton* tenTimes = group->Slots().Button(1);
+    ASSERT_TRUE(GuiWaitFor([&] { return tenTimes->IsShownOnScreen() && tenTimes->IsEnabled(); }));
+    ASSERT_TRUE(ClickButtonUntilPressed(tenTimes));
+    // The position queries of each opening of the port come before the move.
+    const std::string move("\x5A\xA5\x06\x83\x10\x03\x01\x00\x02\x9F", 10);
+    std::string written;
+    for (int frame = 0; frame < 4 && written != move; ++frame)
+        written = device.Read(10);
+    EXPECT_EQ(written, move);
+    device.Send(std::string("\x5A\xA5\x03\x82\x4F\x4B\x02", 7));
+    ASSERT_TRUE(GuiWaitFor([&] { return TheLiveVideoGeometry().pixelsPerMetre == kTenTimes; }));
+    EXPECT_EQ(frame_->toolbarControls().MagnificationCombo()->GetStringSelection(), "10x");
+
+    // A line 100 video pixels long across the middle of the video.
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Line", "Arbitrary"}));
+    CScopeView* view = live->View();
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    auto videoPoint = [&](int x, int y) {
+        const wxPoint origin = live->LiveVideoOrigin();
+        return view->ClientToScreen(
+            wxPoint(origin.x + x * g.zoomNum / g.zoomDen, origin.y + y * g.zoomNum / g.zoomDen));
+    };
+    frame_->Raise();
+    GuiSettle();
+    ClickAt(videoPoint(200, 240));
+    ClickAt(videoPoint(300, 240));
+    CLayer* layer = view->Layers().CurrentLayer();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return layer->Objects().size() == 1; }));
+    EXPECT_EQ(view->Layers().calibration.magnification, u"10x");
+    EXPECT_DOUBLE_EQ(layer->Resolution(), kTenTimes);
+    double length = 0;
+    ASSERT_TRUE(layer->Objects()[0]->GetLength(length));
+    // 100 pixels at 2 pixels a micrometre, give or take a pixel of the pointer.
+    EXPECT_NEAR(length / layer->UnitScale() * kTenTimes, 100, 1.5);
+    SaveWindowShot(frame_, "nosepiece-live-line.png");
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
 
 // "Calibrate..." of the group calibrates the current objective on the live video and saves it; while the

@@ -1,6 +1,8 @@
 // RecordPagesTest.cpp - the Record, Quick Record, automatic-capture and Quick Save preference pages.
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
+#include <wx/spinctrl.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/AppState.h"
 #include "app/prefs/NamingForm.h"
 #include "app/prefs/RecordPages.h"
+#include "platform/framehub/FramehubRecorder.h"
 
 namespace {
 
@@ -27,6 +30,36 @@ class RecordPagesTest : public NamingPageFixture {
     }
 
     AppState state_;
+};
+
+// The person at an options dialog of the engine: for each press of OK, the named controls are set first.
+struct OptionsPress {
+    std::vector<std::pair<std::string, std::string>> values;
+};
+class OptionsAnswers : public DialogAnswers {
+  public:
+    explicit OptionsAnswers(std::vector<OptionsPress> presses)
+        : DialogAnswers([this](wxDialog* dialog) {
+              return RunOnceShown(dialog, [this](wxDialog* shown) { Answer(shown); });
+          }),
+          presses_(std::move(presses)) {}
+
+  private:
+    void Answer(wxDialog* dialog) {
+        for (const OptionsPress& press : presses_) {
+            if (!dialog->IsModal()) return;
+            for (const auto& [name, value] : press.values) {
+                wxWindow* control = wxWindow::FindWindowByName(name, dialog);
+                if (auto* spin = dynamic_cast<wxSpinCtrl*>(control)) spin->SetValue(std::stoi(value));
+                if (auto* box = dynamic_cast<wxCheckBox*>(control)) box->SetValue(value == "1");
+                if (auto* text = dynamic_cast<wxTextCtrl*>(control))
+                    text->ChangeValue(wxString::FromUTF8(value));
+            }
+            ClickControl(dialog->FindWindow(wxID_OK));
+            GuiSettle(kGuiStepSettleRounds);
+        }
+    }
+    std::vector<OptionsPress> presses_;
 };
 
 // The Record page refuses a bad limit or title and stores nothing then; a good form stores the naming,
@@ -159,6 +192,47 @@ TEST_F(RecordPagesTest, BatchRecordPageChecksCountAndInterval) {
     }
 }
 
+// Option... opens the engine's MP4 options only while MP4 is chosen, and what is typed there becomes the
+// engine's. The Quick Record page's buttons open the engine's naming and folder options, which refuse a
+// prefix with a slash and a folder that is no full path, keeping the dialog open.
+TEST_F(RecordPagesTest, OptionButtonsOpenTheEnginesRecordingOptions) {
+    state_.config.astronomy = true;
+    auto* page = Show(new CRecordPage(frame_, profile_, state_));
+    frame_->Show();
+    frame_->Raise();
+    GuiSettle(kGuiShortSettleRounds);
+    Choose(page, NamingForm::kTypeList, 1);
+    EXPECT_FALSE(page->FindWindow(CRecordPage::kOptions)->IsEnabled());
+    Choose(page, NamingForm::kTypeList, CRecordPage::kMp4Container);
+    {
+        OptionsAnswers person({{{{"mp4-keyframes", "25"}, {"mp4-quality", "70"}}}});
+        Click(page, CRecordPage::kOptions);
+        EXPECT_TRUE(GuiWaitFor([] { return FramehubGetRecordOptions().keyFrameInterval == 25; }));
+        EXPECT_EQ(FramehubGetRecordOptions().mp4Quality, 70);
+        EXPECT_TRUE(person.messages.empty());
+    }
+    page->Destroy();
+
+    auto* quick = Show(new CQuickRecordPage(frame_, profile_, state_));
+    GuiSettle(kGuiShortSettleRounds);
+    {
+        OptionsAnswers person({{{{"quick-prefix", "a/b"}}}, {{{"quick-prefix", " Q "}}}});
+        Click(quick, CQuickRecordPage::kFileNameOptions);
+        EXPECT_TRUE(GuiWaitFor([] { return FramehubGetRecordOptions().quickPrefix == "Q"; }));
+        EXPECT_EQ(person.messages.size(), 1u);
+    }
+    {
+        const std::string folder = scratch_.File("quick-videos");
+        OptionsAnswers person(
+            {{{{"quick-folder", "quick-videos"}}}, {{{"quick-folder", folder}, {"quick-daily", "1"}}}});
+        Click(quick, CQuickRecordPage::kDirectoryOptions);
+        EXPECT_TRUE(GuiWaitFor([&] { return FramehubGetRecordOptions().quickFolder == folder; }));
+        EXPECT_TRUE(FramehubGetRecordOptions().quickDaily);
+        EXPECT_EQ(person.messages.size(), 1u);
+    }
+    FramehubPutRecordOptions({});
+}
+
 // Quick Save: the numbered sample always shows 0001; Apply stores folder, sub-folder, naming, the RAW type
 // and the rename switch. Quick Record greys its rename switch while quick recording is off.
 TEST_F(RecordPagesTest, QuickSaveAndQuickRecordPagesStoreTheirChoices) {
@@ -182,7 +256,7 @@ TEST_F(RecordPagesTest, QuickSaveAndQuickRecordPagesStoreTheirChoices) {
 
     auto* record = Show(new CQuickRecordPage(frame_, profile_, state_));
     EXPECT_FALSE(record->FindWindow(CQuickRecordPage::kShowRename)->IsEnabled());
-    EXPECT_FALSE(record->FindWindow(1478)->IsEnabled());
+    EXPECT_TRUE(record->FindWindow(CQuickRecordPage::kFileNameOptions)->IsEnabled());
     Check(record, CQuickRecordPage::kEnable, true);
     EXPECT_TRUE(record->FindWindow(CQuickRecordPage::kShowRename)->IsEnabled());
     ASSERT_TRUE(record->OnApply());
