@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/DyeingCommand.h"
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
@@ -64,6 +65,12 @@ CVideoFrame* ActiveLiveFrame(wxFrame& main) {
     return live && live->CaptureHandle() ? live : nullptr;
 }
 
+// The live frame has one frame hook: the live composite takes it while no other live tool holds it; a
+// tinted video gives it up.
+bool CanComposeLive(CVideoFrame& live) {
+    return LiveDyeing(live) || !framehub_frame_pre_held(live.CaptureHandle());
+}
+
 bool OutputAlive(CScopeView* view) {
     const auto& views = ScopeViewList();
     return view && std::find(views.begin(), views.end(), view) != views.end();
@@ -105,10 +112,7 @@ void PrepareComposite(CDialogColorComposite& dialog, Profile& profile, ImageFram
                 view->SetResolution(resolution);
         },
         [] { Windows().output = nullptr; });
-    std::vector<std::string> dyeFiles;
-    if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
-    dyeFiles.push_back(DefaultDyeFile());
-    if (auto dyes = ReadDyeList(dyeFiles)) dialog.SetDyes(std::move(dyes->dyes));
+    dialog.SetDyes(CompositeDyes());
     dialog.SetPresetStore(
         {[&profile] {
              return profile.ReadBinary(kPresetSection, kPresetValue).value_or(std::vector<uint8_t>{});
@@ -202,6 +206,24 @@ void OpenLiveComposite(wxFrame& main, CVideoFrame& live, Profile& profile, Image
 
 }  // namespace
 
+bool CompositeWindowOpen() {
+    return Windows().dialog != nullptr;
+}
+
+bool IsCompositeChannel(const CScopeView* view) {
+    const auto& sources = Windows().sources;
+    return Windows().dialog && std::any_of(sources.begin(), sources.end(),
+                                           [view](const auto& source) { return source.first == view; });
+}
+
+std::vector<DyeEntry> CompositeDyes() {
+    std::vector<std::string> dyeFiles;
+    if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
+    dyeFiles.push_back(DefaultDyeFile());
+    auto dyes = ReadDyeList(dyeFiles);
+    return dyes ? std::move(dyes->dyes) : std::vector<DyeEntry>{};
+}
+
 bool IsCompositeSourceImage(const uint8_t* image) {
     if (!image) return false;
     const int bits = DibHeader(image)->biBitCount;
@@ -228,7 +250,8 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
         [&main](wxUpdateUIEvent& e) {
             CScopeView* view = ActiveStillView(main);
             CVideoFrame* live = ActiveLiveFrame(main);
-            e.Enable(!Windows().dialog && ((view && IsCompositeSourceImage(view->Image())) || live));
+            e.Enable(!Windows().dialog &&
+                     ((view && IsCompositeSourceImage(view->Image())) || (live && CanComposeLive(*live))));
         },
         kCmdColorComposite);
     main.Bind(
@@ -236,6 +259,8 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
         [&main, &frames, &profile, pane](wxCommandEvent&) {
             if (Windows().dialog) return;
             if (CVideoFrame* live = ActiveLiveFrame(main)) {
+                if (!CanComposeLive(*live)) return;
+                StopLiveDyeing(*live);
                 OpenLiveComposite(main, *live, profile, frames, pane);
                 return;
             }

@@ -10,6 +10,7 @@
 #include "app/edf/LiveEdf.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
+#include "app/stitch/LiveStitch.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
@@ -33,6 +34,14 @@ std::string EdfSourceName(CScopeView* view) {
     for (wxWindow* w = view; w; w = w->GetParent())
         if (auto* frame = dynamic_cast<wxMDIChildFrame*>(w)) return frame->GetTitle().utf8_string();
     return "Untitled";
+}
+
+// The live frame has one frame hook: live focus stacking takes it only while no other live tool holds it
+// and live stitching does not run, and only while a frame can be had.
+bool CanStackLive(CVideoFrame& live) {
+    FramehubHandle handle = live.CaptureHandle();
+    return handle && !LiveStitchRunning() && !framehub_frame_pre_held(handle) &&
+           framehub_can_grab(handle, kFramehubRgb24);
 }
 
 // The active child when it is a live frame.
@@ -71,7 +80,7 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
                 return;
             }
             if (CVideoFrame* live = ActiveLiveVideoFrame(main)) {
-                e.Enable(live->CaptureHandle() && framehub_can_grab(live->CaptureHandle(), kFramehubRgb24));
+                e.Enable(CanStackLive(*live));
                 return;
             }
             const auto& views = ScopeViewList();
@@ -87,7 +96,7 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
                 return;
             }
             if (CVideoFrame* live = ActiveLiveVideoFrame(main)) {
-                if (auto* parent = dynamic_cast<wxMDIParentFrame*>(&main); parent && live->CaptureHandle())
+                if (auto* parent = dynamic_cast<wxMDIParentFrame*>(&main); parent && CanStackLive(*live))
                     OpenLiveEdf(*parent, *live, profile);
                 return;
             }
