@@ -13,9 +13,6 @@ class Profile;
 class CCameraPane;
 class CScopeView;
 
-// Whether an image can be a composite channel: an 8-bit identity grey image, 24-bit or deep colour.
-bool IsCompositeSourceImage(const uint8_t* image);
-
 // Binds "Color Co&mposite...": enabled on a still image that can be a channel, or on a live frame whose
 // frame hook no other live tool holds (a tinted video is let go first), while no composite window is open;
 // opens the composite window over every open image of that image's size, or over the live camera's frames (F8

@@ -4,6 +4,7 @@
 #include "browse/SteadyScrollBars.h"
 #include "browse/ThumbnailBitmap.h"
 #include "commands/CommandNames.h"
+#include "view/ViewEnvironment.h"
 
 #include <wx/clipbrd.h>
 #include <wx/control.h>
@@ -100,6 +101,8 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kCmdHdr);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunEdfJob(); }, kCmdFocusStack);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunCompositeJob(); }, kCmdColorComposite);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -506,6 +509,10 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     menu.Append(kCmdHdr, "&High Dynamic Range (HDR)...")
         ->Enable(selected > 1 || (selected == 0 && count >= 2));
     menu.Append(kCmdFocusStack, "ED&F...")->Enable(selected > 1 || (selected == 0 && count >= 2));
+    const ViewEnvironment& environment = GetViewEnvironment();
+    menu.Append(kCmdColorComposite, "Color Co&mposite...")
+        ->Enable(environment.canOpenComposite && environment.canOpenComposite(nullptr) &&
+                 !CompositeFileSet().empty());
     PopupMenu(&menu, where);
 }
 
