@@ -23,6 +23,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/ProgramModule.h"
 #include "platform/lingo/Lingo.h"
+#include "view/DibDragSource.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
@@ -199,6 +200,8 @@ void OpenLiveComposite(wxFrame& main, CVideoFrame& live, Profile& profile, Image
         [&frames](const uint8_t* result, double resolution) { ShowComposite(frames, result, resolution); });
     Windows().dialog = dialog;
     PrepareComposite(*dialog, profile, frames);
+    // A captured channel dragged out of the list drops as an image, a new image window on the main window.
+    dialog->SetChannelDrag([](wxWindow* source, const uint8_t* image) { DragDibOut(source, image); });
     dialog->CentreOnParent();
     dialog->Show();
 }
