@@ -462,6 +462,11 @@ void CBrowseView::OnRightUp(wxMouseEvent& event) {
 }
 
 void CBrowseView::ShowContextMenu(const wxPoint& where) {
+    std::unique_ptr<wxMenu> menu = BuildContextMenu();
+    PopupMenu(menu.get(), where);
+}
+
+std::unique_ptr<wxMenu> CBrowseView::BuildContextMenu() {
     int selected = 0;
     {
         std::lock_guard<std::recursive_mutex> guard(list_->lock());
@@ -472,15 +477,15 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     const int count = int(list_->items().size());
     BrowseClipboardFiles clip;
     const bool pastable = !list_->folder().empty() && ReadBrowseClipboard(clip);
-    wxMenu menu;
-    menu.Append(kCmdBrowseOpen, "&Open")->Enable(selected > 0);
-    menu.AppendSeparator();
-    menu.Append(kCmdCut, "Cu&t")->Enable(selected > 0);
-    menu.Append(kCmdCopy, "&Copy")->Enable(selected > 0);
-    menu.Append(kCmdPaste, "&Paste")->Enable(pastable);
-    menu.Append(kCmdPasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
-    menu.Append(kCmdDelete, "&Delete")->Enable(selected > 0);
-    menu.AppendSeparator();
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kCmdBrowseOpen, "&Open")->Enable(selected > 0);
+    menu->AppendSeparator();
+    menu->Append(kCmdCut, "Cu&t")->Enable(selected > 0);
+    menu->Append(kCmdCopy, "&Copy")->Enable(selected > 0);
+    menu->Append(kCmdPaste, "&Paste")->Enable(pastable);
+    menu->Append(kCmdPasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
+    menu->Append(kCmdDelete, "&Delete")->Enable(selected > 0);
+    menu->AppendSeparator();
     auto* sort = new wxMenu;
     const char* keys[] = {"Sort by &Name", "Sort by &Type", "Sort by &Size", "Sort by &Width",
                           "Sort by &Height"};
@@ -494,26 +499,26 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     sort->AppendCheckItem(kCmdBrowseDescending, "&Descending")->Check(list_->descending);
     sort->Enable(kCmdBrowseAscending, loaded);
     sort->Enable(kCmdBrowseDescending, loaded);
-    menu.AppendSubMenu(sort, "&Sort");
+    menu->AppendSubMenu(sort, "&Sort");
     auto* icons = new wxMenu;
     icons->AppendCheckItem(kCmdBrowseLarge, "&Large Icons")->Check(list_->largeMode);
     icons->AppendCheckItem(kCmdBrowseSmall, "&Small Icons")->Check(!list_->largeMode);
-    menu.AppendSubMenu(icons, "&Icons");
-    menu.Append(kCmdBrowseRefresh, "&Refresh");
-    menu.Append(kCmdBrowseProperties, "&Properties...")->Enable(selected == 1);
-    menu.AppendSeparator();
-    menu.Append(kCmdSelectAll, "Select &All");
-    menu.Append(kCmdSelectNone, "Select &None")->Enable(selected > 0);
-    menu.AppendSeparator();
-    menu.Append(kCmdStitch, "S&titch...")->Enable(selected > 1 || (selected == 0 && count >= 2));
-    menu.Append(kCmdHdr, "&High Dynamic Range (HDR)...")
+    menu->AppendSubMenu(icons, "&Icons");
+    menu->Append(kCmdBrowseRefresh, "&Refresh");
+    menu->Append(kCmdBrowseProperties, "&Properties...")->Enable(selected == 1);
+    menu->AppendSeparator();
+    menu->Append(kCmdSelectAll, "Select &All");
+    menu->Append(kCmdSelectNone, "Select &None")->Enable(selected > 0);
+    menu->AppendSeparator();
+    menu->Append(kCmdStitch, "S&titch...")->Enable(selected > 1 || (selected == 0 && count >= 2));
+    menu->Append(kCmdHdr, "&High Dynamic Range (HDR)...")
         ->Enable(selected > 1 || (selected == 0 && count >= 2));
-    menu.Append(kCmdFocusStack, "ED&F...")->Enable(selected > 1 || (selected == 0 && count >= 2));
+    menu->Append(kCmdFocusStack, "ED&F...")->Enable(selected > 1 || (selected == 0 && count >= 2));
     const ViewEnvironment& environment = GetViewEnvironment();
-    menu.Append(kCmdColorComposite, "Color Co&mposite...")
+    menu->Append(kCmdColorComposite, "Color Co&mposite...")
         ->Enable(environment.canOpenComposite && environment.canOpenComposite(nullptr) &&
                  !CompositeFileSet().empty());
-    PopupMenu(&menu, where);
+    return menu;
 }
 
 void CBrowseView::OnKey(wxKeyEvent& event) {

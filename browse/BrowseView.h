@@ -18,6 +18,7 @@
 #include "platform/picfile/DibLayout.h"
 
 class wxDropTarget;
+class wxMenu;
 
 class CBrowseView : public wxScrolledCanvas {
   public:
@@ -68,6 +69,8 @@ class CBrowseView : public wxScrolledCanvas {
     // Opens those files (an open one is brought to the front) and the colour composite over their
     // windows, in the order they were selected.
     void RunCompositeJob();
+    // The context menu, its items enabled for the current selection.
+    std::unique_ptr<wxMenu> BuildContextMenu();
 
   private:
     int CellWidth() const;
