@@ -44,6 +44,14 @@ bool CanStackLive(CVideoFrame& live) {
            framehub_can_grab(handle, kFramehubRgb24);
 }
 
+// The window of the growing live panorama is active: focus stacking is not offered there.
+bool LivePanoramaActive(wxFrame& main) {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
+    CScopeView* panorama = LiveStitchView();
+    return parent && panorama && parent->GetActiveChild() &&
+           panorama->GetParent() == parent->GetActiveChild();
+}
+
 // The active child when it is a live frame.
 CVideoFrame* ActiveLiveVideoFrame(wxFrame& main) {
     auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
@@ -75,6 +83,7 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
         wxEVT_UPDATE_UI,
         [&main](wxUpdateUIEvent& e) {
             // A running live stack is stopped from any frame; a live frame stacks while it can grab.
+            if (LivePanoramaActive(main)) return e.Enable(false);
             if (RunningLiveEdf()) {
                 e.Enable(true);
                 return;
@@ -91,6 +100,7 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
     main.Bind(
         wxEVT_MENU,
         [&main, &frames, &profile](wxCommandEvent&) {
+            if (LivePanoramaActive(main)) return;
             if (RunningLiveEdf()) {
                 StopLiveEdf();
                 return;

@@ -205,6 +205,13 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     ASSERT_NE(view->Image(), nullptr);
     EXPECT_EQ(DibHeader(view->Image())->biWidth, kCanvasFrames * w);
     EXPECT_EQ(DibHeader(view->Image())->biHeight, kCanvasFrames * h);
+    // While it grows the panorama is no image to work on.
+    const auto imageSizeOffered = [this] {
+        wxMenuItem* item = FrameMenuItemLabelled(frame_, "Image Size...");
+        return item && item->IsEnabled();
+    };
+    EXPECT_FALSE(view->HasSource());
+    EXPECT_FALSE(imageSizeOffered());
     ASSERT_TRUE(GuiWaitFor([] { return LiveStitchShown().framesPlaced > 0; }, kGuiLongWaitMilliseconds));
     const PixworkStitchUpdate first = LiveStitchShown();
     EXPECT_EQ(first.matchState, kStitchMatched);
@@ -274,6 +281,7 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     EXPECT_LT(shownAt.diff, kKeptLevels);
     // The window now holds an ordinary image; the live video goes on.
     EXPECT_TRUE(view->HasSource());
+    EXPECT_TRUE(imageSizeOffered());
     EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
     GuiSettle();
     EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-kept.png"));
@@ -345,6 +353,8 @@ TEST_F(LiveStitchTest, OneLiveToolAtATimeTakesTheLiveFrame) {
     ASSERT_NE(panorama, nullptr);
     EXPECT_FALSE(enabled("Color Composite..."));
     EXPECT_FALSE(enabled("Dyeing..."));
+    EXPECT_FALSE(enabled("EDF..."));
+    EXPECT_TRUE(enabled("Stitch..."));
     ASSERT_TRUE(onLive());
     EXPECT_TRUE(enabled("Stitch..."));
     for (const char* label : {"EDF...", "Color Composite...", "Dyeing..."})
