@@ -4,6 +4,7 @@
 #include "browse/SteadyScrollBars.h"
 #include "browse/ThumbnailBitmap.h"
 #include "commands/CommandNames.h"
+#include "view/CommandIds.h"
 #include "view/ViewEnvironment.h"
 
 #include <wx/clipbrd.h>
@@ -85,16 +86,18 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         Bind(
             wxEVT_MENU, [this, key](wxCommandEvent&) { SetSortKey(key); }, kCmdBrowseSortName + key);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); }, kCmdCut);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); },
+        WxCommandId(kCmdCut));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectCopy | kBrowseEffectLink); },
-        kCmdCopy);
+        WxCommandId(kCmdCopy));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, kCmdPaste);
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, WxCommandId(kCmdPaste));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, kCmdPasteLink);
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, WxCommandId(kCmdPasteLink));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); }, kCmdDelete);
+        wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); },
+        WxCommandId(kCmdDelete));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunStitchJob(); }, kCmdStitch);
     Bind(
@@ -480,11 +483,12 @@ std::unique_ptr<wxMenu> CBrowseView::BuildContextMenu() {
     auto menu = std::make_unique<wxMenu>();
     menu->Append(kCmdBrowseOpen, "&Open")->Enable(selected > 0);
     menu->AppendSeparator();
-    menu->Append(kCmdCut, "Cu&t")->Enable(selected > 0);
-    menu->Append(kCmdCopy, "&Copy")->Enable(selected > 0);
-    menu->Append(kCmdPaste, "&Paste")->Enable(pastable);
-    menu->Append(kCmdPasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
-    menu->Append(kCmdDelete, "&Delete")->Enable(selected > 0);
+    menu->Append(WxCommandId(kCmdCut), "Cu&t")->Enable(selected > 0);
+    menu->Append(WxCommandId(kCmdCopy), "&Copy")->Enable(selected > 0);
+    menu->Append(WxCommandId(kCmdPaste), "&Paste")->Enable(pastable);
+    menu->Append(WxCommandId(kCmdPasteLink), "Paste &Shortcut")
+        ->Enable(pastable && (clip.effect & kBrowseEffectLink));
+    menu->Append(WxCommandId(kCmdDelete), "&Delete")->Enable(selected > 0);
     menu->AppendSeparator();
     auto* sort = new wxMenu;
     const char* keys[] = {"Sort by &Name", "Sort by &Type", "Sort by &Size", "Sort by &Width",

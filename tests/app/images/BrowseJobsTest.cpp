@@ -121,10 +121,18 @@ TEST_F(BrowseJobsTest, ColorCompositeOpensTheSelectedFilesAndTakesThemInTheOrder
     click(0, true);
     click(1, true);
     ASSERT_EQ(view->SelectedCount(), 3);
-    const std::vector<int> keys = PopupMenuKeys(view->BuildContextMenu().get(), {"Color Composite..."});
-    ASSERT_FALSE(keys.empty());
+    // The context menu's item, chosen as the menu would send it.
     const size_t before = ScopeViewList().size();
-    ASSERT_TRUE(RightClickAndType(view, ItemCentre(view, 0), keys));
+    {
+        std::unique_ptr<wxMenu> menu = view->BuildContextMenu();
+        const int id = menu->FindItem("Color Composite...");
+        ASSERT_NE(id, wxNOT_FOUND);
+        ASSERT_TRUE(menu->IsEnabled(id));
+        wxCommandEvent choose(wxEVT_MENU, id);
+        choose.SetEventObject(menu.get());
+        view->ProcessWindowEvent(choose);
+        GuiSettle();
+    }
     CDialogColorComposite* dialog = nullptr;
     ASSERT_TRUE(GuiWaitFor([&] { return (dialog = ShownTopLevel<CDialogColorComposite>()) != nullptr; },
                            kGuiLongWaitMilliseconds));

@@ -5,6 +5,7 @@
 #include <wx/combobox.h>
 #include <wx/fontdlg.h>
 #include <wx/generic/prntdlgg.h>
+#include <wx/notebook.h>
 #include <wx/paper.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
@@ -82,6 +83,13 @@ class MosaicCommandTest : public ::testing::Test {
     FrameScratchFolder folder_;
 };
 
+// The sheet's "Parameters" page brought to the front, as a click on its tab does.
+void ShowParameters(CMosaicSheet& sheet) {
+    for (wxWindow* child : sheet.GetChildren())
+        if (auto* book = dynamic_cast<wxNotebook*>(child)) book->SetSelection(1);
+    GuiSettle();
+}
+
 // The lowest row (from the top) of the page above `limit` that holds a dark pixel: where the title ends.
 int TitleBottom(const uint8_t* page, int limit) {
     const BitmapInfoHeader& h = *DibHeader(page);
@@ -140,11 +148,17 @@ TEST_F(MosaicCommandTest, TheFontChosenWritesTheTitleLarger) {
     };
     wxString named;
     Mosaic([&named](CMosaicSheet& sheet) {
+        ShowParameters(sheet);
+        // The page size of an earlier mosaic of this run gives way to the default one.
+        ClickControl(sheet.FindWindow(CMosaicSheet::kDefaultSize));
+        ASSERT_TRUE(GuiWaitFor(
+            [&] { return FindControl<wxSpinCtrl>(&sheet, CMosaicSheet::kWidth)->GetValue() == 1024; }));
         ClickControl(sheet.FindWindow(CMosaicSheet::kFont));
         GuiSettle();
         named = FindControl<wxStaticText>(&sheet, CMosaicSheet::kFontText)->GetLabel();
     });
     EXPECT_TRUE(named.EndsWith(wxString::Format("  %d", kPoints))) << named;
+    EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : messages_[0]);
     ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 6; }));
     // The default font's title ends above the first cell's top at 36; this one reaches well below.
     EXPECT_GT(TitleBottom(ScopeViewList().back()->Image(),
@@ -171,6 +185,7 @@ TEST_F(MosaicCommandTest, APageSetupOfLetterGivesTheQuarterPageAndTheWholeOne) {
                       FindControl<wxSpinCtrl>(&sheet, CMosaicSheet::kHeight)->GetValue());
     };
     Mosaic([&size](CMosaicSheet& sheet) {
+        ShowParameters(sheet);
         ClickControl(sheet.FindWindow(CMosaicSheet::kChange));
         ASSERT_TRUE(GuiWaitFor([&] { return size(sheet) == wxSize(1275, 1650); }, kGuiLongWaitMilliseconds));
         EXPECT_EQ(FindControl<wxStaticText>(&sheet, CMosaicSheet::kPaperText)->GetLabel(), "8500 x 11000");
