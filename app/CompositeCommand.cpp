@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/DyeingCommand.h"
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
@@ -22,13 +23,13 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/ProgramModule.h"
 #include "platform/lingo/Lingo.h"
+#include "view/DibDragSource.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/ViewEnvironment.h"
 
 namespace {
 
-constexpr int kCompositeGreyBits = 8;
-constexpr int kCompositeColourBits = 24;
 constexpr const char* kPresetSection = "ColorComposite";
 constexpr const char* kPresetValue = "save";
 constexpr const char* kExposureGainValue = "expo";
@@ -62,6 +63,12 @@ CVideoFrame* ActiveLiveFrame(wxFrame& main) {
     auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
     auto* live = dynamic_cast<CVideoFrame*>(parent ? parent->GetActiveChild() : nullptr);
     return live && live->CaptureHandle() ? live : nullptr;
+}
+
+// The live frame has one frame hook: the live composite takes it while no other live tool holds it; a
+// tinted video gives it up.
+bool CanComposeLive(CVideoFrame& live) {
+    return LiveDyeing(live) || !framehub_frame_pre_held(live.CaptureHandle());
 }
 
 bool OutputAlive(CScopeView* view) {
@@ -105,10 +112,7 @@ void PrepareComposite(CDialogColorComposite& dialog, Profile& profile, ImageFram
                 view->SetResolution(resolution);
         },
         [] { Windows().output = nullptr; });
-    std::vector<std::string> dyeFiles;
-    if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
-    dyeFiles.push_back(DefaultDyeFile());
-    if (auto dyes = ReadDyeList(dyeFiles)) dialog.SetDyes(std::move(dyes->dyes));
+    dialog.SetDyes(CompositeDyes());
     dialog.SetPresetStore(
         {[&profile] {
              return profile.ReadBinary(kPresetSection, kPresetValue).value_or(std::vector<uint8_t>{});
@@ -196,17 +200,74 @@ void OpenLiveComposite(wxFrame& main, CVideoFrame& live, Profile& profile, Image
         [&frames](const uint8_t* result, double resolution) { ShowComposite(frames, result, resolution); });
     Windows().dialog = dialog;
     PrepareComposite(*dialog, profile, frames);
+    // A captured channel dragged out of the list drops as an image, a new image window on the main window.
+    dialog->SetChannelDrag([](wxWindow* source, const uint8_t* image) { DragDibOut(source, image); });
+    dialog->CentreOnParent();
+    dialog->Show();
+}
+
+// The live composite over the live frame's video, once its frame hook is free for it: a tinted video lets
+// the hook go first.
+void OpenLiveCompositeOf(wxFrame& main, CVideoFrame& live, Profile& profile, ImageFrames& frames,
+                         const std::function<CCameraPane*()>& pane) {
+    if (!CanComposeLive(live)) return;
+    StopLiveDyeing(live);
+    OpenLiveComposite(main, live, profile, frames, pane);
+}
+
+// The composite window over the still views, in this order, that can be channels and have the first such
+// one's size; nothing without one.
+void OpenStillComposite(wxFrame& main, ImageFrames& frames, Profile& profile,
+                        const std::vector<CScopeView*>& views) {
+    std::vector<CompositeSourceEntry> entries;
+    std::vector<std::pair<CScopeView*, const uint8_t*>> sources;
+    int32_t width = 0, height = 0;
+    for (CScopeView* view : views) {
+        if (view->IsLive() || !view->HasImage() || !IsCompositeSourceImage(view->Image())) continue;
+        const BitmapInfoHeader& h = *DibHeader(view->Image());
+        if (sources.empty()) {
+            width = h.biWidth;
+            height = h.biHeight;
+        } else if (h.biWidth != width || h.biHeight != height) {
+            continue;
+        }
+        const std::string path =
+            view->SourcePath().empty() ? view->Document().FrameTitle() : view->SourcePath();
+        entries.push_back({path, view->Image(), view->Document().Info().Resolution()});
+        sources.emplace_back(view, view->Image());
+    }
+    if (entries.empty()) return;
+    Windows().sources = std::move(sources);
+    Windows().live = nullptr;
+    Windows().output = nullptr;
+    auto* dialog = new CDialogColorComposite(
+        &main, entries,
+        [&frames](const uint8_t* result, double resolution) { ShowComposite(frames, result, resolution); },
+        &SourcesAlive);
+    Windows().dialog = dialog;
+    PrepareComposite(*dialog, profile, frames);
     dialog->CentreOnParent();
     dialog->Show();
 }
 
 }  // namespace
 
-bool IsCompositeSourceImage(const uint8_t* image) {
-    if (!image) return false;
-    const int bits = DibHeader(image)->biBitCount;
-    return (bits == kCompositeGreyBits && IsGray8Dib(image)) || bits == kCompositeColourBits ||
-           IsDeepRgbBitCount(bits);
+bool CompositeWindowOpen() {
+    return Windows().dialog != nullptr;
+}
+
+bool IsCompositeChannel(const CScopeView* view) {
+    const auto& sources = Windows().sources;
+    return Windows().dialog && std::any_of(sources.begin(), sources.end(),
+                                           [view](const auto& source) { return source.first == view; });
+}
+
+std::vector<DyeEntry> CompositeDyes() {
+    std::vector<std::string> dyeFiles;
+    if (auto user = GetUserDataPath(".dye")) dyeFiles.push_back(*user);
+    dyeFiles.push_back(DefaultDyeFile());
+    auto dyes = ReadDyeList(dyeFiles);
+    return dyes ? std::move(dyes->dyes) : std::vector<DyeEntry>{};
 }
 
 void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& profile,
@@ -215,8 +276,27 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
     wxEvtHandler::AddFilter(&keys);
     main.Bind(wxEVT_DESTROY, [&main](wxWindowDestroyEvent& e) {
         e.Skip();
-        if (e.GetEventObject() == &main) wxEvtHandler::RemoveFilter(&keys);
+        if (e.GetEventObject() != &main) return;
+        wxEvtHandler::RemoveFilter(&keys);
+        GetViewEnvironment().canOpenComposite = nullptr;
+        GetViewEnvironment().openComposite = nullptr;
     });
+    // The folder browser and the thumbnail strip open it over their images too.
+    GetViewEnvironment().canOpenComposite = [](const CScopeView* view) {
+        if (Windows().dialog) return false;
+        if (!view) return true;
+        auto* live = dynamic_cast<CVideoFrame*>(view->GetParent());
+        return live && live->CaptureHandle() && CanComposeLive(*live);
+    };
+    GetViewEnvironment().openComposite = [&main, &frames, &profile, pane](std::vector<CScopeView*> views) {
+        if (Windows().dialog || views.empty()) return;
+        if (views.size() == 1 && views[0]->IsLive()) {
+            if (auto* live = dynamic_cast<CVideoFrame*>(views[0]->GetParent()); live && live->CaptureHandle())
+                OpenLiveCompositeOf(main, *live, profile, frames, pane);
+            return;
+        }
+        OpenStillComposite(main, frames, profile, views);
+    };
     // The live frame's capture goes after the composite that hooks into its frames.
     SetLiveCaptureClosing("composite", [](CVideoFrame& live) {
         if (Windows().live != &live) return;
@@ -228,43 +308,27 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
         [&main](wxUpdateUIEvent& e) {
             CScopeView* view = ActiveStillView(main);
             CVideoFrame* live = ActiveLiveFrame(main);
-            e.Enable(!Windows().dialog && ((view && IsCompositeSourceImage(view->Image())) || live));
+            e.Enable(!Windows().dialog &&
+                     ((view && IsCompositeSourceImage(view->Image())) || (live && CanComposeLive(*live))));
         },
         kCmdColorComposite);
     main.Bind(
         wxEVT_MENU,
         [&main, &frames, &profile, pane](wxCommandEvent&) {
             if (Windows().dialog) return;
-            if (CVideoFrame* live = ActiveLiveFrame(main)) {
-                OpenLiveComposite(main, *live, profile, frames, pane);
-                return;
-            }
+            if (CVideoFrame* live = ActiveLiveFrame(main))
+                return OpenLiveCompositeOf(main, *live, profile, frames, pane);
             CScopeView* active = ActiveStillView(main);
             if (!active || !IsCompositeSourceImage(active->Image())) return;
+            // Every open image of the active one's size, in the order they were opened.
             const BitmapInfoHeader& size = *DibHeader(active->Image());
-            std::vector<CompositeSourceEntry> entries;
-            Windows().sources.clear();
-            Windows().live = nullptr;
+            std::vector<CScopeView*> views;
             for (CScopeView* view : ScopeViewList()) {
                 if (view->IsLive() || !view->HasImage() || !IsCompositeSourceImage(view->Image())) continue;
                 const BitmapInfoHeader& h = *DibHeader(view->Image());
-                if (h.biWidth != size.biWidth || h.biHeight != size.biHeight) continue;
-                const std::string path =
-                    view->SourcePath().empty() ? view->Document().FrameTitle() : view->SourcePath();
-                entries.push_back({path, view->Image(), view->Document().Info().Resolution()});
-                Windows().sources.emplace_back(view, view->Image());
+                if (h.biWidth == size.biWidth && h.biHeight == size.biHeight) views.push_back(view);
             }
-            Windows().output = nullptr;
-            auto* dialog = new CDialogColorComposite(
-                &main, entries,
-                [&frames](const uint8_t* result, double resolution) {
-                    ShowComposite(frames, result, resolution);
-                },
-                &SourcesAlive);
-            Windows().dialog = dialog;
-            PrepareComposite(*dialog, profile, frames);
-            dialog->CentreOnParent();
-            dialog->Show();
+            OpenStillComposite(main, frames, profile, views);
         },
         kCmdColorComposite);
 }

@@ -10,6 +10,7 @@
 #include "app/edf/LiveEdf.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
+#include "app/stitch/LiveStitch.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
@@ -33,6 +34,22 @@ std::string EdfSourceName(CScopeView* view) {
     for (wxWindow* w = view; w; w = w->GetParent())
         if (auto* frame = dynamic_cast<wxMDIChildFrame*>(w)) return frame->GetTitle().utf8_string();
     return "Untitled";
+}
+
+// The live frame has one frame hook: live focus stacking takes it only while no other live tool holds it
+// and live stitching does not run, and only while a frame can be had.
+bool CanStackLive(CVideoFrame& live) {
+    FramehubHandle handle = live.CaptureHandle();
+    return handle && !LiveStitchRunning() && !framehub_frame_pre_held(handle) &&
+           framehub_can_grab(handle, kFramehubRgb24);
+}
+
+// The window of the growing live panorama is active: focus stacking is not offered there.
+bool LivePanoramaActive(wxFrame& main) {
+    auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
+    CScopeView* panorama = LiveStitchView();
+    return parent && panorama && parent->GetActiveChild() &&
+           panorama->GetParent() == parent->GetActiveChild();
 }
 
 // The active child when it is a live frame.
@@ -66,12 +83,13 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
         wxEVT_UPDATE_UI,
         [&main](wxUpdateUIEvent& e) {
             // A running live stack is stopped from any frame; a live frame stacks while it can grab.
+            if (LivePanoramaActive(main)) return e.Enable(false);
             if (RunningLiveEdf()) {
                 e.Enable(true);
                 return;
             }
             if (CVideoFrame* live = ActiveLiveVideoFrame(main)) {
-                e.Enable(live->CaptureHandle() && framehub_can_grab(live->CaptureHandle(), kFramehubRgb24));
+                e.Enable(CanStackLive(*live));
                 return;
             }
             const auto& views = ScopeViewList();
@@ -82,12 +100,13 @@ void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
     main.Bind(
         wxEVT_MENU,
         [&main, &frames, &profile](wxCommandEvent&) {
+            if (LivePanoramaActive(main)) return;
             if (RunningLiveEdf()) {
                 StopLiveEdf();
                 return;
             }
             if (CVideoFrame* live = ActiveLiveVideoFrame(main)) {
-                if (auto* parent = dynamic_cast<wxMDIParentFrame*>(&main); parent && live->CaptureHandle())
+                if (auto* parent = dynamic_cast<wxMDIParentFrame*>(&main); parent && CanStackLive(*live))
                     OpenLiveEdf(*parent, *live, profile);
                 return;
             }

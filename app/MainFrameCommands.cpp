@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "app/CompositeCommand.h"
+#include "app/DyeingCommand.h"
 #include "app/EdfCommand.h"
 #include "app/ImageStackingCommand.h"
 #include "app/LibraryApi.h"
@@ -150,6 +151,7 @@ void CMainFrame::BindImageCommands() {
     BindImageStackingCommand(*this, *imageFrames_);
     BindColorCompositeCommand(*this, *imageFrames_, profile_, [this] { return cameraPane_; });
     BindEditDyeListCommand(*this);
+    BindDyeingCommand(*this, profile_);
     BindMosaicCommand(*this, *imageFrames_);
     Bind(
         wxEVT_MENU,

@@ -9,6 +9,7 @@
 
 #include "app/EdfCommand.h"
 #include "app/Profile.h"
+#include "app/edf/LiveEdf.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
 #include "app/stitch/LiveStitch.h"
@@ -16,6 +17,7 @@
 #include "commands/CommandNames.h"
 #include "imaging/multi/stitch/HdrDlg.h"
 #include "imaging/multi/stitch/StitchWizard.h"
+#include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/pixwork/Pixwork.h"
 #include "view/ScopeView.h"
@@ -65,6 +67,13 @@ CVideoFrame* StitchActiveLiveFrame(wxFrame& main) {
     auto* parent = dynamic_cast<wxMDIParentFrame*>(&main);
     auto* live = dynamic_cast<CVideoFrame*>(parent ? parent->GetActiveChild() : nullptr);
     return live && live->CaptureHandle() ? live : nullptr;
+}
+
+// The live frame has one frame hook: live stitching takes it only while no other live tool holds it and
+// no live focus stack runs, and only while a frame can be had.
+bool CanStitchLive(CVideoFrame& live) {
+    FramehubHandle handle = live.CaptureHandle();
+    return !RunningLiveEdf() && !framehub_frame_pre_held(handle) && framehub_can_grab(handle, kFramehubRgb24);
 }
 
 StitchSettings ProfileStitchSettings(Profile& profile) {
@@ -146,7 +155,8 @@ void BindStitchHdrCommands(wxFrame& main, ImageFrames& frames, Profile& profile,
     main.Bind(
         wxEVT_UPDATE_UI,
         [&main](wxUpdateUIEvent& e) {
-            if (LiveStitchRunning() || StitchActiveLiveFrame(main)) return e.Enable(true);
+            if (LiveStitchRunning()) return e.Enable(true);
+            if (CVideoFrame* live = StitchActiveLiveFrame(main)) return e.Enable(CanStitchLive(*live));
             e.Enable(!StitchActiveChildIsLive(main) && StitchHdrCandidates().size() >= kFewestStitchImages);
         },
         kCmdStitch);
@@ -155,6 +165,7 @@ void BindStitchHdrCommands(wxFrame& main, ImageFrames& frames, Profile& profile,
         [&main, &frames, &profile, &settings, pane](wxCommandEvent&) {
             if (LiveStitchRunning()) return StopLiveStitch(true);
             if (CVideoFrame* live = StitchActiveLiveFrame(main)) {
+                if (!CanStitchLive(*live)) return;
                 if (!StartLiveStitch(*live, frames, settings, profile, pane))
                     ShowFailure(main, "ids_stitchfail");
                 return;

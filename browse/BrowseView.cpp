@@ -4,6 +4,8 @@
 #include "browse/SteadyScrollBars.h"
 #include "browse/ThumbnailBitmap.h"
 #include "commands/CommandNames.h"
+#include "view/CommandIds.h"
+#include "view/ViewEnvironment.h"
 
 #include <wx/clipbrd.h>
 #include <wx/control.h>
@@ -84,22 +86,26 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
         Bind(
             wxEVT_MENU, [this, key](wxCommandEvent&) { SetSortKey(key); }, kCmdBrowseSortName + key);
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); }, kCmdCut);
+        wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectMove); },
+        WxCommandId(kCmdCut));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyBrowseSelection(kBrowseEffectCopy | kBrowseEffectLink); },
-        kCmdCopy);
+        WxCommandId(kCmdCopy));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, kCmdPaste);
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(false); }, WxCommandId(kCmdPaste));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, kCmdPasteLink);
+        wxEVT_MENU, [this](wxCommandEvent&) { PasteFromClipboard(true); }, WxCommandId(kCmdPasteLink));
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); }, kCmdDelete);
+        wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); },
+        WxCommandId(kCmdDelete));
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunStitchJob(); }, kCmdStitch);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kCmdHdr);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunEdfJob(); }, kCmdFocusStack);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { RunCompositeJob(); }, kCmdColorComposite);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -459,6 +465,11 @@ void CBrowseView::OnRightUp(wxMouseEvent& event) {
 }
 
 void CBrowseView::ShowContextMenu(const wxPoint& where) {
+    std::unique_ptr<wxMenu> menu = BuildContextMenu();
+    PopupMenu(menu.get(), where);
+}
+
+std::unique_ptr<wxMenu> CBrowseView::BuildContextMenu() {
     int selected = 0;
     {
         std::lock_guard<std::recursive_mutex> guard(list_->lock());
@@ -469,15 +480,16 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     const int count = int(list_->items().size());
     BrowseClipboardFiles clip;
     const bool pastable = !list_->folder().empty() && ReadBrowseClipboard(clip);
-    wxMenu menu;
-    menu.Append(kCmdBrowseOpen, "&Open")->Enable(selected > 0);
-    menu.AppendSeparator();
-    menu.Append(kCmdCut, "Cu&t")->Enable(selected > 0);
-    menu.Append(kCmdCopy, "&Copy")->Enable(selected > 0);
-    menu.Append(kCmdPaste, "&Paste")->Enable(pastable);
-    menu.Append(kCmdPasteLink, "Paste &Shortcut")->Enable(pastable && (clip.effect & kBrowseEffectLink));
-    menu.Append(kCmdDelete, "&Delete")->Enable(selected > 0);
-    menu.AppendSeparator();
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kCmdBrowseOpen, "&Open")->Enable(selected > 0);
+    menu->AppendSeparator();
+    menu->Append(WxCommandId(kCmdCut), "Cu&t")->Enable(selected > 0);
+    menu->Append(WxCommandId(kCmdCopy), "&Copy")->Enable(selected > 0);
+    menu->Append(WxCommandId(kCmdPaste), "&Paste")->Enable(pastable);
+    menu->Append(WxCommandId(kCmdPasteLink), "Paste &Shortcut")
+        ->Enable(pastable && (clip.effect & kBrowseEffectLink));
+    menu->Append(WxCommandId(kCmdDelete), "&Delete")->Enable(selected > 0);
+    menu->AppendSeparator();
     auto* sort = new wxMenu;
     const char* keys[] = {"Sort by &Name", "Sort by &Type", "Sort by &Size", "Sort by &Width",
                           "Sort by &Height"};
@@ -491,22 +503,26 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
     sort->AppendCheckItem(kCmdBrowseDescending, "&Descending")->Check(list_->descending);
     sort->Enable(kCmdBrowseAscending, loaded);
     sort->Enable(kCmdBrowseDescending, loaded);
-    menu.AppendSubMenu(sort, "&Sort");
+    menu->AppendSubMenu(sort, "&Sort");
     auto* icons = new wxMenu;
     icons->AppendCheckItem(kCmdBrowseLarge, "&Large Icons")->Check(list_->largeMode);
     icons->AppendCheckItem(kCmdBrowseSmall, "&Small Icons")->Check(!list_->largeMode);
-    menu.AppendSubMenu(icons, "&Icons");
-    menu.Append(kCmdBrowseRefresh, "&Refresh");
-    menu.Append(kCmdBrowseProperties, "&Properties...")->Enable(selected == 1);
-    menu.AppendSeparator();
-    menu.Append(kCmdSelectAll, "Select &All");
-    menu.Append(kCmdSelectNone, "Select &None")->Enable(selected > 0);
-    menu.AppendSeparator();
-    menu.Append(kCmdStitch, "S&titch...")->Enable(selected > 1 || (selected == 0 && count >= 2));
-    menu.Append(kCmdHdr, "&High Dynamic Range (HDR)...")
+    menu->AppendSubMenu(icons, "&Icons");
+    menu->Append(kCmdBrowseRefresh, "&Refresh");
+    menu->Append(kCmdBrowseProperties, "&Properties...")->Enable(selected == 1);
+    menu->AppendSeparator();
+    menu->Append(kCmdSelectAll, "Select &All");
+    menu->Append(kCmdSelectNone, "Select &None")->Enable(selected > 0);
+    menu->AppendSeparator();
+    menu->Append(kCmdStitch, "S&titch...")->Enable(selected > 1 || (selected == 0 && count >= 2));
+    menu->Append(kCmdHdr, "&High Dynamic Range (HDR)...")
         ->Enable(selected > 1 || (selected == 0 && count >= 2));
-    menu.Append(kCmdFocusStack, "ED&F...")->Enable(selected > 1 || (selected == 0 && count >= 2));
-    PopupMenu(&menu, where);
+    menu->Append(kCmdFocusStack, "ED&F...")->Enable(selected > 1 || (selected == 0 && count >= 2));
+    const ViewEnvironment& environment = GetViewEnvironment();
+    menu->Append(kCmdColorComposite, "Color Co&mposite...")
+        ->Enable(environment.canOpenComposite && environment.canOpenComposite(nullptr) &&
+                 !CompositeFileSet().empty());
+    return menu;
 }
 
 void CBrowseView::OnKey(wxKeyEvent& event) {

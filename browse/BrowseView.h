@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "browse/BrowseFileOps.h"
 #include "browse/BrowseLayout.h"
@@ -16,6 +18,7 @@
 #include "platform/picfile/DibLayout.h"
 
 class wxDropTarget;
+class wxMenu;
 
 class CBrowseView : public wxScrolledCanvas {
   public:
@@ -60,6 +63,14 @@ class CBrowseView : public wxScrolledCanvas {
     void RunHdrJob();
     // Focus stacking of the job files: the wizard, then the job behind its progress dialog.
     void RunEdfJob();
+    // The files of a colour composite with their selection order, in list order: every selected item,
+    // all loaded, of one size, each a grey 8-bit, 24-bit or deep colour image; else none.
+    std::vector<std::pair<int, std::string>> CompositeFileSet();
+    // Opens those files (an open one is brought to the front) and the colour composite over their
+    // windows, in the order they were selected.
+    void RunCompositeJob();
+    // The context menu, its items enabled for the current selection.
+    std::unique_ptr<wxMenu> BuildContextMenu();
 
   private:
     int CellWidth() const;

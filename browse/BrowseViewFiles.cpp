@@ -1,9 +1,13 @@
-// BrowseViewFiles.cpp - the browser view's file commands: clipboard, paste, delete, drag and drop, HDR.
+// BrowseViewFiles.cpp - the browser view's file commands: clipboard, paste, delete, drag and drop and the
+// multi-image jobs.
 #include <wx/app.h>
 #include <wx/dnd.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "browse/BrowseView.h"
@@ -11,11 +15,29 @@
 #include "files/FileContext.h"
 #include "files/FileTexts.h"
 #include "files/SettingsStore.h"
+#include "imaging/multi/composite/ColorComposite.h"
 #include "imaging/multi/stacking/EdfMessages.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
 #include "imaging/multi/stitch/StitchWizard.h"
+#include "view/ScopeView.h"
+#include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
+
+namespace {
+
+// The loader's mark of an identity grey 8-bit image.
+constexpr uint16_t kBrowseGreyKind = 2;
+constexpr int kBrowseColourBits = 24;
+
+// The still image window that shows the file, or null.
+CScopeView* ViewShowingFile(const std::string& path) {
+    for (CScopeView* view : ScopeViewList())
+        if (!view->IsLive() && strcasecmp(view->SourcePath().c_str(), path.c_str()) == 0) return view;
+    return nullptr;
+}
+
+}  // namespace
 
 // The view as a drop target: files from elsewhere are moved (copied with Ctrl, linked with Alt or
 // Ctrl+Shift); the view's own files may only be linked into their own folder.
@@ -189,6 +211,48 @@ void CBrowseView::RunEdfJob() {
                                               wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, parent);
                              }});
     progress.ShowModal();
+}
+
+std::vector<std::pair<int, std::string>> CBrowseView::CompositeFileSet() {
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    std::vector<std::pair<int, std::string>> files;
+    int width = 0, height = 0;
+    for (const BrowseItemPtr& item : list_->items()) {
+        if (!item->selected()) continue;
+        const bool source = (item->kind & kBrowseGreyKind) != 0 || item->bitCount == kBrowseColourBits ||
+                            IsDeepRgbBitCount(item->bitCount);
+        if (!item->loaded() || !source) return {};
+        if (files.empty()) {
+            width = item->imageWidth;
+            height = item->imageHeight;
+        } else if (item->imageWidth != width || item->imageHeight != height) {
+            return {};
+        }
+        files.emplace_back(item->selectionOrder, item->ImagePath());
+    }
+    return files;
+}
+
+void CBrowseView::RunCompositeJob() {
+    const ViewEnvironment& environment = GetViewEnvironment();
+    std::vector<std::pair<int, std::string>> files = CompositeFileSet();
+    if (files.empty() || !open_ || !environment.canOpenComposite || !environment.openComposite ||
+        !environment.canOpenComposite(nullptr))
+        return;
+    for (const auto& file : files) {
+        if (file.second.empty()) return;
+        open_(file.second);
+    }
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<CScopeView*> views;
+    for (const auto& file : files) {
+        CScopeView* view = ViewShowingFile(file.second);
+        // A file that did not open ends the command; opening said why.
+        if (!view) return;
+        views.push_back(view);
+    }
+    environment.openComposite(std::move(views));
 }
 
 void CBrowseView::StartBrowseDrag() {

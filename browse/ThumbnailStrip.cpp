@@ -56,10 +56,11 @@ CThumbnailView::CThumbnailView(wxWindow* parent)
     Bind(wxEVT_KEY_DOWN, &CThumbnailView::OnKey, this);
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { SyncWithViews(); }, kStripSyncTimerId);
-    for (int id : {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete,
-                   kCmdSelectAll, kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath,
-                   kCmdBrowseContainingFolder, kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare,
-                   kCmdStitch, kCmdHdr, kCmdFocusStack, kCmdCurrentReport, kCmdInsertDatabase}) {
+    for (int id :
+         {kCmdQuickSave, kCmdBatchSave, kCmdStripClose, kCmdStripCloseOthers, kCmdDelete, kCmdSelectAll,
+          kCmdSelectNone, kCmdFileProperties, kCmdCopyFullPath, kCmdBrowseContainingFolder,
+          kCmdOpenContainingFolder, kCmdExternalProgram, kCmdCompare, kCmdStitch, kCmdHdr, kCmdFocusStack,
+          kCmdColorComposite, kCmdCurrentReport, kCmdInsertDatabase}) {
         Bind(
             wxEVT_MENU, [this](wxCommandEvent& event) { RunStripCommand(event.GetId()); }, id);
         // The popup menu asks before it shows; the frames above would answer for their own views.

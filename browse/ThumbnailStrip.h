@@ -106,6 +106,9 @@ class CThumbnailView : public wxScrolledCanvas {
     std::vector<CScopeView*> CompareSet() const;
     // The selected still images, which a report shows.
     std::vector<CScopeView*> ReportSet() const;
+    // The colour composite's views: the one selected live view, or the selected still images in the
+    // order they were selected.
+    std::vector<CScopeView*> CompositeSet() const;
     // The templates, one item each, the first 32 with the template commands; a greyed "None" without.
     std::unique_ptr<wxMenu> BuildReportMenu(bool enabled) const;
     // Reports the selection with the template of this command.

@@ -14,6 +14,7 @@
 #include "files/ImageDocument.h"
 #include "files/SettingsStore.h"
 #include "files/TextServices.h"
+#include "imaging/multi/composite/ColorComposite.h"
 #include "imaging/multi/stacking/CommonResolution.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
@@ -103,6 +104,18 @@ std::vector<CScopeView*> CThumbnailView::EdfSet() const {
     return set;
 }
 
+std::vector<CScopeView*> CThumbnailView::CompositeSet() const {
+    std::vector<TThumbnail*> selected = SelectedItems();
+    if (selected.size() == 1 && selected[0]->m_view->IsLive()) return {selected[0]->m_view};
+    std::stable_sort(selected.begin(), selected.end(), [](const TThumbnail* a, const TThumbnail* b) {
+        return a->m_selectOrder < b->m_selectOrder;
+    });
+    std::vector<CScopeView*> set;
+    for (TThumbnail* item : selected)
+        if (!item->m_view->IsLive()) set.push_back(item->m_view);
+    return set;
+}
+
 std::vector<CScopeView*> CThumbnailView::CompareSet() const {
     std::vector<CScopeView*> set;
     int32_t width = 0, height = 0;
@@ -185,8 +198,16 @@ bool CThumbnailView::CanRunStripCommand(int id) const {
                    std::any_of(selected.begin(), selected.end(), [](TThumbnail* i) {
                        return i->m_view->HasSource() && i->m_view->Kind() != SerVideo;
                    });
+        case kCmdColorComposite: {
+            // A live view as its own command would; still images as the first one selected decides.
+            const ViewEnvironment& environment = GetViewEnvironment();
+            const std::vector<CScopeView*> set = CompositeSet();
+            if (set.empty() || !environment.canOpenComposite || !environment.openComposite) return false;
+            if (set[0]->IsLive()) return environment.canOpenComposite(set[0]);
+            return environment.canOpenComposite(nullptr) && set[0]->HasImage() &&
+                   IsCompositeSourceImage(set[0]->Image());
+        }
         default:
-            // Colour composite is not part of this program yet.
             return false;
     }
 }
@@ -246,6 +267,9 @@ void CThumbnailView::RunStripCommand(int id) {
             break;
         case kCmdFocusStack:
             RunEdf();
+            break;
+        case kCmdColorComposite:
+            GetViewEnvironment().openComposite(CompositeSet());
             break;
         case kCmdCurrentReport:
             GetViewEnvironment().reportOfViews(ReportSet(), std::nullopt);

@@ -100,7 +100,12 @@ class CScopeView : public wxScrolledCanvas,
     void HideSelection();
 
     virtual bool CanProcessImage() const;
-    virtual bool HasImage() const { return m_image != nullptr; }
+    virtual bool HasImage() const { return m_image != nullptr && !m_liveResult; }
+    // While a live tool grows its result in the view (live stitching), the view shows it but holds no
+    // image to process, save or pick as a source.
+    void SetLiveResult(bool growing) { m_liveResult = growing; }
+    // Drawn over everything else at the end of each paint, in client pixels; empty draws nothing.
+    void SetTopDrawing(std::function<void(wxDC&)> draw) { m_topDrawing = std::move(draw); }
 
     // A report can be made now: a live view's picture can be grabbed, or a still view holds an image.
     bool CanReport() const;
@@ -629,6 +634,8 @@ class CScopeView : public wxScrolledCanvas,
     ViewPoint m_dragOutStart;
     int m_reticle = 0;
     ViewPoint m_overlayCentre{-1, -1};
+    bool m_liveResult = false;
+    std::function<void(wxDC&)> m_topDrawing;
     int32_t m_imageOriginX = 0;
     int32_t m_imageOriginY = 0;
     // How the picture as opened was mirrored, turned, resized and cropped into the current one.

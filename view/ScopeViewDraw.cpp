@@ -105,6 +105,10 @@ void CScopeView::OnDraw(wxDC& dc) {
     }
     DrawGuideLinesGdi(dc);
     DrawObjectBand(dc);
+    if (m_topDrawing) {
+        dc.SetDeviceOrigin(0, 0);
+        m_topDrawing(dc);
+    }
     LogDrawTiming(start);
 }
 

@@ -168,6 +168,10 @@ bool CScopeView::DrawGraphics(wxDC& target) {
     dc.SetDeviceOrigin(-s.x, -s.y);
     DrawGuideLinesGdi(dc);
     DrawObjectBand(dc);
+    if (m_topDrawing) {
+        dc.SetDeviceOrigin(0, 0);
+        m_topDrawing(dc);
+    }
     LogDrawTiming(start);
     return true;
 }

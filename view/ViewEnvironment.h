@@ -68,6 +68,12 @@ struct ViewEnvironment {
     std::function<void(DibBuffer, bool temporary, double pixelsPerMetre)> openResultImage;
     // Opens a comparison frame of these views (the first is the one compared with the others).
     std::function<void(std::vector<CScopeView*>)> openCompare;
+    // Whether the colour composite can open now over a live view, or (null) over still images; null
+    // while no main frame is there.
+    std::function<bool(const CScopeView* live)> canOpenComposite;
+    // Opens the colour composite over a live view, or over these still views in this order (those that
+    // can be channels and have the first such one's size).
+    std::function<void(std::vector<CScopeView*>)> openComposite;
     // Shows the rulers' menu of units and grids at a screen point; null while no main frame is there.
     std::function<void(wxWindow* ruler, ViewPoint screen)> showRulerMenu;
     // Called after the grid presets were saved or edited, so that the menus list them.

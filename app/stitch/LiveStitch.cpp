@@ -21,6 +21,7 @@
 #include "app/StartupSettings.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
+#include "app/stitch/StitchOverlay.h"
 #include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
 #include "capture/LiveVideoGeometry.h"
@@ -41,6 +42,9 @@ constexpr int kStitchScrollTolerance = 16;
 constexpr int kStitchShownSide = 4096;
 constexpr size_t kStitchBytesPerPixel = 3;
 constexpr auto kStitchInFlightPoll = std::chrono::milliseconds(1);
+// The outline's pen, in pixels at 96 dots per inch.
+constexpr int kStitchOutlinePen = 2;
+constexpr float kStitchPercent = 100;
 
 // The part of the canvas that frames painted since the window last read it (canvas pixels, top row first),
 // or the whole canvas.
@@ -75,6 +79,10 @@ class LiveStitchSession {
     void ReadWhole(int width, int height);
     // Only the changed part of the canvas is read into the window's image.
     void ReadPart(const StitchDirty& changed);
+    // Where the current frame lies in the window (client pixels).
+    wxRect FrameOnScreen() const;
+    // The frame's outline, its match and the growing notice over the panorama.
+    void DrawOverlay(wxDC& dc) const;
 
     CVideoFrame* live = nullptr;
     FramehubHandle handle = nullptr;
@@ -95,7 +103,10 @@ class LiveStitchSession {
     std::mutex latestLock;
     PixworkStitchUpdate latest;
     StitchDirty dirty;
+    // The canvas grows: from the stitcher's notice until a frame is placed on the grown canvas.
+    bool expanding = false;
     PixworkStitchUpdate shown;
+    bool shownExpanding = false;
     // Canvas pixels per pixel of the window's image.
     int shownScale = 1;
 };
@@ -129,19 +140,8 @@ void OnStitchFrame(void* context, uint8_t* pixels, int width, int height, int bi
     session->framesInFlight.fetch_sub(1);
 }
 
-// Stitcher thread.
-void OnStitchUpdate(void* context, const PixworkStitchUpdate& update) {
-    auto* session = static_cast<LiveStitchSession*>(context);
-    if (!session->running.load()) return;
-    {
-        std::lock_guard guard(session->latestLock);
-        session->latest = update;
-        if (update.canvasResized) session->dirty.all = true;
-        const int top = update.canvasHeight - update.frameY - session->frameHeight;
-        if (update.contentChanged)
-            session->dirty.Add(update.frameX, top, update.frameX + session->frameWidth,
-                               top + session->frameHeight);
-    }
+// Stitcher thread: the latest report goes to the window once the window has shown the one before.
+void PostShowLatest(LiveStitchSession* session) {
     if (session->showPosted.exchange(true) || !wxTheApp) return;
     std::weak_ptr<LiveStitchSession> weak = session->self;
     wxTheApp->CallAfter([weak] {
@@ -150,9 +150,35 @@ void OnStitchUpdate(void* context, const PixworkStitchUpdate& update) {
 }
 
 // Stitcher thread.
+void OnStitchUpdate(void* context, const PixworkStitchUpdate& update) {
+    auto* session = static_cast<LiveStitchSession*>(context);
+    if (!session->running.load()) return;
+    {
+        std::lock_guard guard(session->latestLock);
+        session->latest = update;
+        if (update.canvasResized)
+            session->dirty.all = true;
+        else
+            session->expanding = false;
+        const int top = update.canvasHeight - update.frameY - session->frameHeight;
+        if (update.contentChanged)
+            session->dirty.Add(update.frameX, top, update.frameX + session->frameWidth,
+                               top + session->frameHeight);
+    }
+    PostShowLatest(session);
+}
+
+// Stitcher thread.
 void OnStitchStatus(void* context, int32_t code) {
     auto* session = static_cast<LiveStitchSession*>(context);
-    if (!session->running.load() || code == kStitchExpanding || !wxTheApp) return;
+    if (!session->running.load() || !wxTheApp) return;
+    if (code == kStitchExpanding) {
+        {
+            std::lock_guard guard(session->latestLock);
+            session->expanding = true;
+        }
+        return PostShowLatest(session);
+    }
     std::weak_ptr<LiveStitchSession> weak = session->self;
     wxTheApp->CallAfter([weak, code] {
         if (auto alive = weak.lock()) alive->Fail(code);
@@ -168,6 +194,7 @@ void LiveStitchSession::ShowLatest() {
     {
         std::lock_guard guard(latestLock);
         shown = latest;
+        shownExpanding = expanding;
         changed = std::exchange(dirty, {});
     }
     const int scale = std::max(
@@ -181,9 +208,30 @@ void LiveStitchSession::ShowLatest() {
     } else if (changed.any) {
         ReadPart(changed);
     } else {
-        return;
+        // The outline, its match or the notice changed.
+        view->Refresh(false);
     }
     FollowFrame();
+}
+
+wxRect LiveStitchSession::FrameOnScreen() const {
+    const ZoomRatio zoom = view->Zoom();
+    // Canvas pixels to view pixels: the shown scale, then the zoom.
+    const auto zoomed = [&zoom, this](int pixels) {
+        return int(int64_t(pixels) * zoom.num / (int64_t(zoom.den) * shownScale));
+    };
+    // The canvas rows above what a whole scale covers are not shown.
+    const int shownRows = int(DibHeight(*DibHeader(view->Image()))) * shownScale;
+    const ViewPoint scroll = view->ScrollPosition();
+    const ViewRect display = view->GetImageDisplayRect().Offset(-scroll.x, -scroll.y);
+    return {display.left + zoomed(shown.frameX), display.top + zoomed(shownRows - shown.frameY - frameHeight),
+            zoomed(frameWidth), zoomed(frameHeight)};
+}
+
+void LiveStitchSession::DrawOverlay(wxDC& dc) const {
+    if (!running || !view || !view->Image()) return;
+    DrawStitchOverlay(dc, StitchOverlayFor(shown.matchState, shown.match * kStitchPercent, shownExpanding),
+                      FrameOnScreen(), view->FromDIP(kStitchOutlinePen));
 }
 
 void LiveStitchSession::ReadWhole(int width, int height) {
@@ -269,6 +317,11 @@ void LiveStitchSession::Stop(bool keep) {
     pixwork_stitch_delete(stitcher);
     stitcher = nullptr;
     if (CCameraPane* cameraPane = pane ? pane() : nullptr) cameraPane->SetRunMode(false, kRunStitching);
+    if (view) {
+        view->SetLiveResult(false);
+        view->SetTopDrawing({});
+        view->Refresh(false);
+    }
     if (!keep || !view) return;
     if (!result) return WarnStitch("ids_memory");
     const int dpi = profile->GetInt("Settings", "CaptureDPI", 0);
@@ -291,6 +344,11 @@ CScopeView* LiveStitchView() {
 
 PixworkStitchUpdate LiveStitchShown() {
     return CurrentStitch() ? CurrentStitch()->shown : PixworkStitchUpdate{};
+}
+
+wxRect LiveStitchFrameOnScreen() {
+    const auto& session = CurrentStitch();
+    return session && session->view && session->view->Image() ? session->FrameOnScreen() : wxRect();
 }
 
 bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings& settings, Profile& profile,
@@ -330,6 +388,12 @@ bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings
         return false;
     }
     session->view->SetTitle(StitchText("ids_stitch") + std::to_string(++StitchWindowsOpened()));
+    // While it grows the panorama is no image to process or save; the frame's outline lies over it.
+    session->view->SetLiveResult(true);
+    std::weak_ptr<LiveStitchSession> drawn = session;
+    session->view->SetTopDrawing([drawn](wxDC& dc) {
+        if (auto alive = drawn.lock()) alive->DrawOverlay(dc);
+    });
     session->shown.canvasWidth = canvasWidth;
     session->shown.canvasHeight = canvasHeight;
     // Closing the panorama's window ends live stitching; what it showed goes with it.

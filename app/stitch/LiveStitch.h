@@ -1,6 +1,8 @@
 // LiveStitch.h - live stitching: the live camera's frames placed into a growing panorama in an image window.
 #pragma once
 
+#include <wx/gdicmn.h>
+
 #include <functional>
 
 #include "platform/pixwork/PixworkLiveStitch.h"
@@ -19,6 +21,9 @@ CScopeView* LiveStitchView();
 // The stitcher's report the window shows now: canvas size, the frame's place (y from the canvas bottom) and
 // how it matched; zeros while nothing runs.
 PixworkStitchUpdate LiveStitchShown();
+// Where the window shows the current frame (client pixels), which its outline surrounds; empty while
+// nothing runs.
+wxRect LiveStitchFrameOnScreen();
 
 // Opens a window for the panorama and hooks the live frame's video: every frame is handed to the live
 // stitcher, whose panorama the window shows as it grows. The stitcher's background, precision and

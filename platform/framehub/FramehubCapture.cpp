@@ -273,6 +273,10 @@ void framehub_frame_pre(FramehubHandle handle, int install, FramehubFramePreHook
     if (handle) handle->SetFramePreHook(install ? hook : nullptr, install ? context : nullptr);
 }
 
+bool framehub_frame_pre_held(FramehubHandle handle) {
+    return handle && handle->HasFramePreHook();
+}
+
 void framehub_control_framerate(FramehubHandle handle, int everyFrame) {
     if (handle) handle->SetEveryFrame(everyFrame != 0);
 }

@@ -48,6 +48,8 @@ void framehub_put_frame_callback(FramehubHandle handle, void (*callback)(void* c
 // The hook that sees every new frame of a live frame before it is stored and drawn (install 1), or its
 // removal (install 0), which waits for a call in progress.
 void framehub_frame_pre(FramehubHandle handle, int install, FramehubFramePreHook hook, void* context);
+// Whether a live frame's one frame hook is taken: a second hook would replace the first.
+bool framehub_frame_pre_held(FramehubHandle handle);
 // 1: every delivered frame is wanted (capture every frame), 0: back to normal pacing.
 void framehub_control_framerate(FramehubHandle handle, int everyFrame);
 

@@ -123,7 +123,10 @@ class LiveSession {
         std::lock_guard lock(preHookLock_);
         preHook_ = hook;
         preHookContext_ = context;
+        preHookHeld_ = hook != nullptr;
     }
+    // Whether a hook is installed; asked without waiting for a call in progress.
+    bool HasFramePreHook() const { return preHookHeld_.load(); }
     // Called on the engine thread with the luminance, red, green and blue counts of every frame of a sam
     // device; null removes it, waiting for a call in progress to end.
     void SetHistogramCallback(void (*callback)(const uint32_t* histograms[4], void* context), void* context) {
@@ -272,6 +275,7 @@ class LiveSession {
     std::mutex preHookLock_;
     FramehubFramePreHook preHook_ = nullptr;
     void* preHookContext_ = nullptr;
+    std::atomic<bool> preHookHeld_{false};
     std::mutex histogramLock_;
     void (*histogramCallback_)(const uint32_t* histograms[4], void* context) = nullptr;
     void* histogramContext_ = nullptr;

@@ -249,6 +249,13 @@ bool ApplyCompositeLevels(uint8_t* image, int bitsPerChannel, const CompositeLev
     return true;
 }
 
+bool IsCompositeSourceImage(const uint8_t* image) {
+    if (!image) return false;
+    const int bits = DibHeader(image)->biBitCount;
+    return (bits == kCompByteBits && IsGray8Dib(image)) || bits == kCompColourStorageBits ||
+           IsDeepRgbBitCount(bits);
+}
+
 void TintImage(uint8_t* rows, int width, int height, int bitsPerSample, uint32_t colour) {
     if ((colour & kCompWhite) == kCompWhite || width <= 0 || height <= 0) return;
     const uint32_t factor[3] = {(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF};  // blue first

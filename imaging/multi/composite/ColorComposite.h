@@ -105,6 +105,8 @@ class ColorComposite {
 // 8-bit grey or 24-bit images; deeper: three 16-bit samples, clamped to the significant bits first).
 // False for an 8-bit path image of another depth, which stays unchanged.
 bool ApplyCompositeLevels(uint8_t* image, int bitsPerChannel, const CompositeLevels& levels);
+// Whether an image can be a composite channel: an 8-bit identity grey image, 24-bit or deep colour.
+bool IsCompositeSourceImage(const uint8_t* image);
 // Multiplies rows of 8-bit (24-bit pixels) or deeper samples (48-bit pixels, at most 2^bits - 1) by a
 // colour (0x00BBGGRR) in place; white changes nothing.
 void TintImage(uint8_t* rows, int width, int height, int bitsPerSample, uint32_t colour);

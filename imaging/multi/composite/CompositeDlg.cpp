@@ -340,6 +340,7 @@ void CDialogColorComposite::BuildWindow() {
         wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
     list_->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateControls(); });
     list_->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateControls(); });
+    list_->Bind(wxEVT_LIST_BEGIN_DRAG, [this](wxListEvent& e) { DragChannelOut(e.GetIndex()); });
     auto toggled = [this](wxListEvent& event) {
         const long row = event.GetIndex();
         if (row < 0 || size_t(row) >= rows_.size()) return;

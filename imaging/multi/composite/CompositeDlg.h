@@ -93,6 +93,10 @@ class CDialogColorComposite : public wxDialog {
     // result's image window go after "Reset".
     using OpenImage = std::function<void(DibBuffer image, double resolution)>;
     void SetItemTargets(OpenImage exportImage, std::function<void()> unlinkOutput);
+    // Live: a captured channel's row dragged out of the list drags a copy of its image (the window it
+    // starts from, the image block); the channel keeps its image.
+    using DragImage = std::function<void(wxWindow* source, const uint8_t* image)>;
+    void SetChannelDrag(DragImage drag) { dragImage_ = std::move(drag); }
     // The dyes offered by "Dye..." and named in the list.
     void SetDyes(std::vector<DyeEntry> dyes);
     // Reads the stored presets; "Preset" then saves and loads through the store.
@@ -111,6 +115,7 @@ class CDialogColorComposite : public wxDialog {
     void ShowPresetMenu();
     void ShowItemMenu();
     void ExportSelected();
+    void DragChannelOut(long row);
     // "...": the "Source Images" dialog; images reordered or removed there start afresh.
     void EditSourceImages();
     void ResetChannels();
@@ -135,6 +140,7 @@ class CDialogColorComposite : public wxDialog {
     PresetStore presetStore_;
     OpenImage exportImage_;
     std::function<void()> unlinkOutput_;
+    DragImage dragImage_;
     std::vector<CompositePreset> presets_;
     std::vector<size_t> rows_;     // channel index of each list row
     std::vector<size_t> offered_;  // channel index of each source item

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "platform/lingo/Lingo.h"
@@ -98,6 +100,21 @@ void CDialogColorComposite::ExportSelected() {
     std::memcpy(copy.get(), c->image, size);
     if (!c->levels.Neutral()) ApplyCompositeLevels(copy.get(), composite_.bitsPerChannel(), c->levels);
     exportImage_(std::move(copy), c->resolution);
+}
+
+void CDialogColorComposite::DragChannelOut(long row) {
+    if (!live_ || !dragImage_ || row < 0 || size_t(row) >= rows_.size()) return;
+    // Held while the drag runs, whatever the worker and the list do with the channel meanwhile.
+    std::shared_ptr<const std::vector<uint8_t>> image;
+    {
+        std::lock_guard lock(frameLock_);
+        const auto& channels = composite_.channels();
+        if (rows_[size_t(row)] >= channels.size()) return;
+        const CompositeChannel& c = channels[rows_[size_t(row)]];
+        if (c.placeholder || !c.captured) return;
+        image = c.captured;
+    }
+    dragImage_(list_, image->data());
 }
 
 void CDialogColorComposite::ResetChannels() {

@@ -8,6 +8,8 @@ namespace {
 constexpr int kLargestPageSide = 32767;
 constexpr int kTitleGap = 10;     // below the title
 constexpr int kCaptionRoom = 20;  // taken off the rows for the page number and footer line
+constexpr double kThousandthsPerInch = 1000;
+constexpr double kQuarterDivisor = 4;
 
 int CellWidth(const MosaicSettings& s, int columns) {
     return (s.pageWidth - (columns + 1) * s.columnSpacing) / columns;
@@ -52,6 +54,13 @@ std::vector<MosaicPageLayout> LayoutMosaicPages(size_t n, const MosaicSettings& 
             page.items.push_back(item);
         }
     return layout;
+}
+
+MosaicPageSize MosaicPrinterPage(int paperWidth, int paperHeight, int dotsPerInchX, int dotsPerInchY,
+                                 bool quarter) {
+    const double divisor = quarter ? kQuarterDivisor : 1;
+    return {int(paperWidth / kThousandthsPerInch * dotsPerInchX / divisor),
+            int(paperHeight / kThousandthsPerInch * dotsPerInchY / divisor)};
 }
 
 std::string MosaicPageNumber(int page, int pages) {

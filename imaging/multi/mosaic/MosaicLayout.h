@@ -35,5 +35,13 @@ std::vector<MosaicPageLayout> LayoutMosaicPages(size_t n, const MosaicSettings& 
 // Whether a layout can be made of these settings and grid: page sizes 1..32767, cells of a pixel or more.
 bool MosaicLayoutFits(const MosaicSettings& settings, int titleHeight, int columns, int rows);
 
+// A printer page in pixels: the paper (thousandths of an inch) at the printer's dots per inch, each side
+// divided by 4 for a quarter page, truncated.
+struct MosaicPageSize {
+    int width, height;
+};
+MosaicPageSize MosaicPrinterPage(int paperWidth, int paperHeight, int dotsPerInchX, int dotsPerInchY,
+                                 bool quarter);
+
 // "Pg.   k/P".
 std::string MosaicPageNumber(int page, int pages);

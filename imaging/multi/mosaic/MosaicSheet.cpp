@@ -3,12 +3,19 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/cmndata.h>
+#include <wx/fontdlg.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/paper.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <cmath>
 
 #include "imaging/multi/mosaic/MosaicPages.h"
 #include "platform/lingo/LingoDialog.h"
@@ -19,6 +26,14 @@ constexpr int kMosaicGap = 4;
 constexpr int kMostCells = 100000;
 constexpr int kMostField = 100000;
 constexpr int kFewest = 1;
+constexpr int kDefaultPageWidth = 1024, kDefaultPageHeight = 1280;
+// A printer that does not tell its density is taken at a laser printer's.
+constexpr int kPrinterDotsPerInch = 600;
+constexpr int kQuarterFactor = 4;
+// Paper sizes come in tenths of a millimetre; the page is worked out in thousandths of an inch.
+constexpr double kTenthMillimetresPerInch = 254;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kThousandths = 1000;
 
 wxString MosaicText(const char* key, const char* fallback) {
     const std::string& text = lingo_string_utf8(key);
@@ -72,6 +87,34 @@ CMosaicSheet::CMosaicSheet(wxWindow* parent, std::vector<ImageListItem> availabl
     footer_ = text(kFooter, "Footer:", settings_.footer);
     columnSpacing_ = spin(kColumnSpacing, "Col spacing:", 0, settings_.columnSpacing);
     rowSpacing_ = spin(kRowSpacing, "Row spacing:", 0, settings_.rowSpacing);
+    // The pages' font, and where the page size comes from.
+    font_ = MosaicFont();
+    grid->Add(new wxButton(layout, kFont, "Font..."));
+    fontText_ = new wxStaticText(layout, kFontText, MosaicText("ids_systemfont", "System font"));
+    grid->Add(fontText_, 0, wxALIGN_CENTER_VERTICAL);
+    auto* defaultSize =
+        new wxRadioButton(layout, kDefaultSize, "Default size", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    auto* printerSize = new wxRadioButton(layout, kPrinterSize, "Use printer's size");
+    printerSize->SetValue(true);
+    grid->Add(defaultSize);
+    grid->Add(printerSize);
+    change_ = new wxButton(layout, kChange, "Change...");
+    grid->Add(change_);
+    paperText_ = new wxStaticText(layout, kPaperText, wxEmptyString);
+    grid->Add(paperText_, 0, wxALIGN_CENTER_VERTICAL);
+    grid->AddSpacer(0);
+    quarter_ = new wxCheckBox(layout, kQuarter, "Use 1/4 Size");
+    quarter_->SetValue(true);
+    grid->Add(quarter_);
+    printerWidth_ = settings_.pageWidth;
+    printerHeight_ = settings_.pageHeight;
+    layout->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFont(); }, kFont);
+    layout->Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ChangePaper(); }, kChange);
+    quarter_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { ToggleQuarter(); });
+    defaultSize->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UseDefaultSize(); });
+    printerSize->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UsePrinterSize(); });
     columns_->Enable(false);
     rows_->Enable(false);
     auto_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
@@ -145,7 +188,7 @@ void CMosaicSheet::ReadFields() {
 bool CMosaicSheet::Apply() {
     if (!pending_ || picker_->Selected().empty()) return true;
     ReadFields();
-    const wxFont font = MosaicFont();
+    const wxFont& font = font_;
     const int titleHeight = MosaicTitleHeight(settings_, font);
     int columns = std::min(columns_->GetValue(), kMostCells), rows = std::min(rows_->GetValue(), kMostCells);
     const std::vector<MosaicPageLayout> layout = LayoutMosaicPages(
@@ -166,4 +209,79 @@ bool CMosaicSheet::Apply() {
     pending_ = false;
     FindWindow(wxID_APPLY)->Enable(false);
     return true;
+}
+
+void CMosaicSheet::ShowPageSize(int width, int height) {
+    showing_ = true;
+    width_->SetValue(width);
+    height_->SetValue(height);
+    showing_ = false;
+    settings_.pageWidth = width;
+    settings_.pageHeight = height;
+    Changed();
+}
+
+void CMosaicSheet::ChooseFont() {
+    wxFontData data;
+    data.SetInitialFont(font_);
+    data.SetChosenFont(font_);
+    data.EnableEffects(true);
+    wxFontDialog dialog(this, data);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxFont chosen = dialog.GetFontData().GetChosenFont();
+    if (!chosen.IsOk()) return;
+    font_ = chosen;
+    fontText_->SetLabel(
+        wxString::Format("%s  %d", font_.GetFaceName(), int(std::ceil(font_.GetFractionalPointSize()))));
+    Changed();
+}
+
+void CMosaicSheet::ChangePaper() {
+    wxPageSetupDialogData data;
+    wxGenericPageSetupDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK) return;
+    const wxPageSetupDialogData& chosen = dialog.GetPageSetupDialogData();
+    // The paper in thousandths of an inch: from the paper table when it names the paper.
+    double paperWidth = chosen.GetPaperSize().x / kMillimetresPerInch * kThousandths;
+    double paperHeight = chosen.GetPaperSize().y / kMillimetresPerInch * kThousandths;
+    if (const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(chosen.GetPaperId())) {
+        paperWidth = paper->GetWidth() / kTenthMillimetresPerInch * kThousandths;
+        paperHeight = paper->GetHeight() / kTenthMillimetresPerInch * kThousandths;
+    }
+    const int quality = chosen.GetPrintData().GetQuality();
+    const int density = quality > 0 ? quality : kPrinterDotsPerInch;
+    const int pw = int(std::lround(paperWidth)), ph = int(std::lround(paperHeight));
+    const MosaicPageSize page = MosaicPrinterPage(pw, ph, density, density, quarter_->GetValue());
+    printerWidth_ = page.width;
+    printerHeight_ = page.height;
+    paperText_->SetLabel(wxString::Format("%d x %d", pw, ph));
+    ShowPageSize(printerWidth_, printerHeight_);
+}
+
+void CMosaicSheet::ToggleQuarter() {
+    if (quarterOn_) {
+        printerWidth_ *= kQuarterFactor;
+        printerHeight_ *= kQuarterFactor;
+    } else {
+        printerWidth_ /= kQuarterFactor;
+        printerHeight_ /= kQuarterFactor;
+    }
+    quarterOn_ = !quarterOn_;
+    ShowPageSize(printerWidth_, printerHeight_);
+}
+
+void CMosaicSheet::UseDefaultSize() {
+    change_->Enable(false);
+    quarter_->Enable(false);
+    width_->Enable(true);
+    height_->Enable(true);
+    ShowPageSize(kDefaultPageWidth, kDefaultPageHeight);
+}
+
+void CMosaicSheet::UsePrinterSize() {
+    width_->Enable(false);
+    height_->Enable(false);
+    change_->Enable(true);
+    quarter_->Enable(true);
+    ShowPageSize(printerWidth_, printerHeight_);
 }

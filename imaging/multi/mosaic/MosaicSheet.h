@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/font.h>
 
 #include <functional>
 #include <vector>
@@ -9,7 +10,10 @@
 #include "imaging/multi/mosaic/MosaicLayout.h"
 #include "imaging/multi/stitch/ImagePicker.h"
 
+class wxButton;
 class wxCheckBox;
+class wxRadioButton;
+class wxStaticText;
 class wxSpinCtrl;
 class wxTextCtrl;
 
@@ -26,6 +30,13 @@ class CMosaicSheet : public wxDialog {
     static constexpr int kFooter = 1514;
     static constexpr int kColumnSpacing = 1516;
     static constexpr int kRowSpacing = 1515;
+    static constexpr int kFont = 1074;
+    static constexpr int kFontText = 1512;
+    static constexpr int kDefaultSize = 1507;
+    static constexpr int kPrinterSize = 1508;
+    static constexpr int kChange = 1509;
+    static constexpr int kPaperText = 1510;
+    static constexpr int kQuarter = 1511;
 
     CMosaicSheet(wxWindow* parent, std::vector<ImageListItem> available, MosaicSettings& settings,
                  std::function<void(DibBuffer page)> open);
@@ -34,10 +45,23 @@ class CMosaicSheet : public wxDialog {
     // Makes the pages when a change is pending; false when they could not all be made.
     bool Apply();
 
+    // The font the pages are written in.
+    const wxFont& font() const { return font_; }
+
   private:
     void Changed();
     void ReadFields();
     void ShowGrid();
+    // "Font...": the pages' font, named with its size in points.
+    void ChooseFont();
+    // "Change...": the paper of the page setup at the printer's density becomes the page size.
+    void ChangePaper();
+    // "Use 1/4 Size": the printer's page grows fourfold on each side, or shrinks back.
+    void ToggleQuarter();
+    // "Default size" and "Use printer's size".
+    void UseDefaultSize();
+    void UsePrinterSize();
+    void ShowPageSize(int width, int height);
 
     MosaicSettings& settings_;
     std::function<void(DibBuffer)> open_;
@@ -51,6 +75,14 @@ class CMosaicSheet : public wxDialog {
     wxTextCtrl* footer_ = nullptr;
     wxSpinCtrl* columnSpacing_ = nullptr;
     wxSpinCtrl* rowSpacing_ = nullptr;
+    wxStaticText* fontText_ = nullptr;
+    wxButton* change_ = nullptr;
+    wxStaticText* paperText_ = nullptr;
+    wxCheckBox* quarter_ = nullptr;
+    wxFont font_;
+    // The printer's page in pixels, the page size while the printer's size is used.
+    int printerWidth_ = 0, printerHeight_ = 0;
+    bool quarterOn_ = true;
     bool pending_ = false;
     bool showing_ = false;
 };

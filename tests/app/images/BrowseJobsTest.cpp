@@ -2,12 +2,16 @@
 // window, and the failures say why.
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 
 #include "BrowseFrameSupport.h"
 #include "browse/FileJobs.h"
 #include "imaging/multi/EdfEngine.h"
+#include "imaging/multi/composite/CompositeDlg.h"
 #include "tests/app/images/EdfWizardWalk.h"
 #include "tests/app/images/StitchWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
@@ -90,6 +94,65 @@ TEST_F(BrowseJobsTest, HdrOfTheFolderOpensTheMergedImageAndNamesFailures) {
         EXPECT_EQ(ScopeViewList().size(), before) << c.folder;
         EXPECT_EQ(answers_.messages, std::vector<std::string>{lingo_string_utf8(c.key)}) << c.folder;
     }
+}
+
+// Color Composite of the selected files opens each in a window and composes them in the order they were
+// selected; a selection of two sizes is not offered.
+TEST_F(BrowseJobsTest, ColorCompositeOpensTheSelectedFilesAndTakesThemInTheOrderSelected) {
+    StartAstronomyFrame();
+    for (int k = 0; k < 3; ++k)
+        Picture("grey", "g" + std::to_string(k) + ".png", 40, 30, CV_8UC1, 60 + 60 * k);
+    Picture("grey", "wide.png", 80, 30, CV_8UC1, 100);
+    CBrowseFrame* frame = Browse(pictures_.File("grey"));
+    ASSERT_NE(frame, nullptr);
+    WaitLoaded(frame);
+    CBrowseView* view = frame->view();
+    // Sorted by name: g0, g1, g2, wide. A click selects g2, Ctrl+clicks add g0 and g1.
+    const auto click = [&](size_t k, bool control) {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(ItemCentre(view, k));
+        GuiSettle();
+        if (control) mouse.KeyDown(WXK_CONTROL);
+        mouse.MouseClick();
+        if (control) mouse.KeyUp(WXK_CONTROL);
+        GuiSettle();
+    };
+    click(2, false);
+    click(0, true);
+    click(1, true);
+    ASSERT_EQ(view->SelectedCount(), 3);
+    // The context menu's item, chosen as the menu would send it.
+    const size_t before = ScopeViewList().size();
+    {
+        std::unique_ptr<wxMenu> menu = view->BuildContextMenu();
+        const int id = menu->FindItem("Color Composite...");
+        ASSERT_NE(id, wxNOT_FOUND);
+        ASSERT_TRUE(menu->IsEnabled(id));
+        wxCommandEvent choose(wxEVT_MENU, id);
+        choose.SetEventObject(menu.get());
+        view->ProcessWindowEvent(choose);
+        GuiSettle();
+    }
+    CDialogColorComposite* dialog = nullptr;
+    ASSERT_TRUE(GuiWaitFor([&] { return (dialog = ShownTopLevel<CDialogColorComposite>()) != nullptr; },
+                           kGuiLongWaitMilliseconds));
+    EXPECT_GE(ScopeViewList().size(), before + 3);
+    ASSERT_EQ(dialog->composite().channels().size(), 3u);
+    const char* const order[] = {"g2.png", "g0.png", "g1.png"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(dialog->composite().channels()[i].name, order[i]) << i;
+    wxWeakRef<CDialogColorComposite> alive(dialog);
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return !alive; }));
+
+    frame->Activate();
+    GuiSettle();
+    click(3, true);
+    ASSERT_EQ(view->SelectedCount(), 4);
+    std::unique_ptr<wxMenu> menu = view->BuildContextMenu();
+    const int id = menu->FindItem("Color Composite...");
+    ASSERT_NE(id, wxNOT_FOUND);
+    EXPECT_FALSE(menu->IsEnabled(id));
 }
 
 TEST_F(BrowseJobsTest, StitchingWithOneUsableImageSaysItFailed) {

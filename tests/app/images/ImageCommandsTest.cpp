@@ -513,6 +513,47 @@ TEST_F(ImageCommandsTest, DeepGreyImagesOfferOnlyTheCommandsThatChangeThem) {
     EXPECT_TRUE(ItemEnabled(main_, {"Image", "Image Size..."}));
 }
 
+// Dyeing multiplies the image by the colour chosen as one undo step, which undo takes back; a grey image
+// is dyed through its palette; a deep grey image is not offered.
+TEST_F(ImageCommandsTest, DyeingMultipliesTheImageByTheChosenColourAsOneStep) {
+    constexpr int kRedSwatch = 1174, kGreenSwatch = 1642;
+    const auto dye = [this](int swatch) {
+        WhileShown<wxDialog> user(answers_, [swatch](wxDialog* dialog) {
+            ClickControl(dialog->FindWindow(swatch));
+            GuiSettle();
+            ClickButtonUntilPressed(dialog->FindWindow(wxID_OK));
+        });
+        EXPECT_TRUE(ClickFrameMenuLabelled(main_, "Dyeing..."));
+        EXPECT_EQ(user.shown, 1);
+    };
+    CScopeView* view = Open(cv::Mat(30, 40, CV_8UC3, cv::Scalar(200, 100, 50)), "dye.png");
+    ASSERT_NE(view, nullptr);
+    dye(kGreenSwatch);
+    EXPECT_EQ(PixelOf(view, 5, 5), cv::Vec3b(0, 100, 0));
+    ASSERT_EQ(UndoRowCount(), 2);
+    auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
+    EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Dyeing: 0, 255, 0");
+    EXPECT_EQ(profile_.ReadInt("Settings", "DyeColor").value_or(-1), 0x00FF00);
+    PressUndoPaneButton(kCmdUndo);
+    EXPECT_EQ(PixelOf(view, 5, 5), cv::Vec3b(200, 100, 50));
+
+    // Level 200 of a grey image in the red swatch's colour, 255, 0, 3.
+    CScopeView* grey = Open(cv::Mat(30, 40, CV_8UC1, cv::Scalar(200)), "dye-grey.png");
+    ASSERT_NE(grey, nullptr);
+    ASSERT_EQ(DibHeader(grey->Image())->biBitCount, 8);
+    dye(kRedSwatch);
+    const uint8_t* entry = grey->Image() + DibHeader(grey->Image())->biSize + 200 * 4;
+    EXPECT_EQ(entry[0], 200 * 3 / 255);
+    EXPECT_EQ(entry[1], 0);
+    EXPECT_EQ(entry[2], 200);
+
+    CScopeView* deep = Open(cv::Mat(30, 40, CV_16UC1, cv::Scalar(3000)), "dye-deep.png");
+    ASSERT_NE(deep, nullptr);
+    wxMenuItem* item = FrameMenuItemLabelled(main_, "Dyeing...");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->IsEnabled());
+}
+
 namespace imagecmdtest {
 
 // A scene with edges and noise, so that every filter changes it.

@@ -17,6 +17,7 @@
 #include "files/FileTexts.h"
 #include "files/ImageDocument.h"
 #include "imaging/multi/EdfEngine.h"
+#include "imaging/multi/composite/CompositeDlg.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/shapes/Rect.h"
 #include "platform/picfile/DibLayout.h"
@@ -201,8 +202,7 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
 
     const char* const single[] = {"File Properties...", "Copy Full Path", "Browse Containing Folder",
                                   "Open Containing Folder"};
-    const char* const disabledHere[] = {"Color Composite...", "Insert into Database...",
-                                        "External Application"};
+    const char* const disabledHere[] = {"Insert into Database...", "External Application"};
     struct Case {
         std::vector<size_t> selected;
         bool one, close, compare;
@@ -230,6 +230,8 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
         EXPECT_EQ(StripEnabled(view, "High Dynamic Range (HDR)..."), c.selected.size() != 1);
         EXPECT_EQ(StripEnabled(view, "Stitch..."), c.selected.size() != 1);
         EXPECT_EQ(StripEnabled(view, "EDF..."), c.selected.size() != 1);
+        // The first image selected can be a channel.
+        EXPECT_EQ(StripEnabled(view, "Color Composite..."), !c.selected.empty());
         for (const char* label : disabledHere)
             EXPECT_FALSE(StripEnabled(view, label)) << label;
     }
@@ -239,6 +241,37 @@ TEST_F(ThumbnailStripTest, CommandsFollowTheSelectionAndCompareTakesTwoImagesOfO
     Click(view, 1, true);
     ASSERT_TRUE(StripChoose(view, "Compare"));
     ASSERT_TRUE(GuiWaitFor([&] { return dynamic_cast<CCompareFrame*>(main_->GetActiveChild()) != nullptr; }));
+}
+
+// The composite takes the selected images in the order they were selected; while its window is open no
+// other composite is offered.
+TEST_F(ThumbnailStripTest, ColorCompositeTakesTheSelectedImagesInTheOrderSelected) {
+    StartMainFrame();
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(cv::imwrite(folder_.File("g" + std::to_string(k) + ".png"),
+                                cv::Mat(30, 40, CV_8UC1, cv::Scalar(50 + 50 * k))));
+    for (int k = 0; k < 3; ++k) {
+        main_->imageFrames().OpenPath(folder_.File("g" + std::to_string(k) + ".png"));
+        GuiSettle();
+    }
+    CThumbnailView* view = OpenStrip();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ItemCount(), 3u);
+    Click(view, 2);
+    Click(view, 0, true);
+    Click(view, 1, true);
+    ASSERT_TRUE(StripChoose(view, "Color Composite..."));
+    CDialogColorComposite* dialog = nullptr;
+    ASSERT_TRUE(GuiWaitFor([&] { return (dialog = ShownTopLevel<CDialogColorComposite>()) != nullptr; }));
+    ASSERT_EQ(dialog->composite().channels().size(), 3u);
+    const char* const order[] = {"g2.png", "g0.png", "g1.png"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(dialog->composite().channels()[i].name, order[i]) << i;
+    view->SyncWithViews();
+    EXPECT_FALSE(StripEnabled(view, "Color Composite..."));
+    wxWeakRef<CDialogColorComposite> alive(dialog);
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return !alive; }));
 }
 
 TEST_F(ThumbnailStripTest, DeleteClosesWithoutTheSaveQuestionAndCloseAsksIt) {

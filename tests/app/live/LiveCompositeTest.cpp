@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/CompositePresets.h"
 #include "platform/framehub/LiveSession.h"
+#include "platform/picfile/DibLayout.h"
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 
@@ -174,6 +176,38 @@ TEST_F(LiveCompositeTest, PresetChannelsFollowEachF8WithTintAndStoredExposure) {
     dialog->Raise();
     EXPECT_TRUE(GuiScreenshot(dialog).SaveFile(std::string(TEST_BINARY_DIR) + "/live-composite-window.png",
                                                wxBITMAP_TYPE_PNG));
+
+    // The first channel's row dragged out of the list onto the main window's windows opens there as an image
+    // of its own; the channel keeps it.
+    {
+        const size_t before = ScopeViewList().size();
+        wxRect row;
+        ASSERT_TRUE(rows->GetItemRect(0, row));
+        const wxPoint from = rows->ClientToScreen(row.GetPosition() + wxPoint(row.width / 4, row.height / 2));
+        const wxRect video = live->View()->GetScreenRect(), covered = dialog->GetScreenRect();
+        wxPoint to = video.GetLeftTop();
+        for (const wxPoint& at : {wxPoint(video.x + video.width / 8, video.y + video.height / 2),
+                                  wxPoint(video.x + video.width * 7 / 8, video.y + video.height / 2),
+                                  wxPoint(video.x + video.width / 2, video.y + video.height / 8),
+                                  wxPoint(video.x + video.width / 2, video.y + video.height * 7 / 8)})
+            if (!covered.Contains(at)) to = at;
+        ASSERT_FALSE(covered.Contains(to));
+        // The list begins its drag on the third move with the button down.
+        ASSERT_TRUE(DragUntil(from, to, [&] { return ScopeViewList().size() > before; },
+                              {.startMoves = 3, .nudge = wxPoint(9, 0), .steps = 4}));
+        const auto& channel = dialog->composite().channels()[0];
+        ASSERT_TRUE(channel.captured);
+        const uint8_t* kept = channel.captured->data();
+        const uint8_t* opened = ScopeViewList().back()->Image();
+        ASSERT_NE(opened, nullptr);
+        const BitmapInfoHeader& h = *DibHeader(kept);
+        EXPECT_EQ(DibHeader(opened)->biWidth, h.biWidth);
+        EXPECT_EQ(DibHeader(opened)->biHeight, h.biHeight);
+        ASSERT_EQ(DibHeader(opened)->biBitCount, h.biBitCount);
+        EXPECT_EQ(std::memcmp(DibPixels(opened), DibPixels(kept), DibStride(h) * DibHeight(h)), 0);
+        dialog->Raise();
+        GuiSettle();
+    }
 
     // The item menu: the second channel's image exported opens in a window of its own; "Delete" >
     // "Image" makes it wait again, in green; "Delete" > "All Items" leaves nothing to add.

@@ -1,6 +1,7 @@
 // LiveStitchTest.cpp - a user stitches live: the simulated ZG410 pans over a larger picture, "Stitch..."
-// on the live window opens the growing panorama, "Stitch..." again keeps it; closing the camera or the
-// panorama's window while frames arrive ends live stitching with no frame hook left behind.
+// on the live window opens the growing panorama with the current frame outlined, "Stitch..." again keeps
+// it; closing the camera or the panorama's window while frames arrive ends live stitching with no frame
+// hook left behind; the live tools that take the live frame's frames are offered one at a time.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,9 +10,13 @@
 #include <vector>
 
 #include "LiveFrameFixture.h"
+#include "app/DyeingCommand.h"
+#include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
 #include "app/stitch/LiveStitch.h"
+#include "app/stitch/StitchOverlay.h"
 #include "capture/LiveVideoGeometry.h"
+#include "imaging/multi/composite/CompositeDlg.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
 #include "tests/support/GuiHarness.h"
@@ -34,6 +39,8 @@ constexpr double kKeptLevels = 1.0;
 constexpr int kSampleStep = 6;
 constexpr int kSearchStep = 3;
 constexpr int kOffPlace = 6;
+// Pixels either side of the frame's edge where its outline may lie.
+constexpr int kOutlineReach = 3;
 
 // A frame as the video stores it: BGR rows, top row first.
 struct StitchPicture {
@@ -115,6 +122,38 @@ StitchPlace BestStitchPlace(const StitchPicture& whole, const StitchPicture& par
     return best;
 }
 
+// Whether the screen shows the outline's colour across the frame's top edge, half way along it, and
+// across its left edge, half way down.
+bool OutlineShown(CScopeView* view, const wxRect& frame, const wxColour& colour) {
+    const wxImage shot = GuiScreenshot(view);
+    const auto across = [&](int x0, int y0, int dx, int dy) {
+        for (int k = -kOutlineReach; k <= kOutlineReach; ++k) {
+            const int x = x0 + k * dx, y = y0 + k * dy;
+            if (x >= 0 && y >= 0 && x < shot.GetWidth() && y < shot.GetHeight() &&
+                shot.GetRed(x, y) == colour.Red() && shot.GetGreen(x, y) == colour.Green() &&
+                shot.GetBlue(x, y) == colour.Blue())
+                return true;
+        }
+        return false;
+    };
+    return across(frame.x + frame.width / 2, frame.y, 0, 1) &&
+           across(frame.x, frame.y + frame.height / 2, 1, 0);
+}
+
+// Whether the latest frame the video stored holds no green and no blue: tinted red.
+bool LatestFrameRed(CVideoFrame* live) {
+    uint64_t red = 0, other = 0;
+    live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) {
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                const uint8_t* p = f.pixels.data() + size_t(y) * size_t(f.stride) + size_t(x) * 3;
+                other += p[0] + p[1];
+                red += p[2];
+            }
+    });
+    return red > 0 && other == 0;
+}
+
 uint64_t StitchFramesReceived(CVideoFrame* live) {
     FramehubInfo info{};
     return framehub_info(live->CaptureHandle(), &info) ? info.framesReceived : 0;
@@ -166,6 +205,13 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     ASSERT_NE(view->Image(), nullptr);
     EXPECT_EQ(DibHeader(view->Image())->biWidth, kCanvasFrames * w);
     EXPECT_EQ(DibHeader(view->Image())->biHeight, kCanvasFrames * h);
+    // While it grows the panorama is no image to work on.
+    const auto imageSizeOffered = [this] {
+        wxMenuItem* item = FrameMenuItemLabelled(frame_, "Image Size...");
+        return item && item->IsEnabled();
+    };
+    EXPECT_FALSE(view->HasSource());
+    EXPECT_FALSE(imageSizeOffered());
     ASSERT_TRUE(GuiWaitFor([] { return LiveStitchShown().framesPlaced > 0; }, kGuiLongWaitMilliseconds));
     const PixworkStitchUpdate first = LiveStitchShown();
     EXPECT_EQ(first.matchState, kStitchMatched);
@@ -197,6 +243,14 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     GuiSettle();
     // A frame handed in just before may still land.
     EXPECT_LE(LiveStitchShown().framesPlaced, held + 1);
+    // The last frame placed is outlined in the colour of its match.
+    const PixworkStitchUpdate frozen = LiveStitchShown();
+    const StitchOverlay overlay = StitchOverlayFor(frozen.matchState, frozen.match * 100, false);
+    ASSERT_TRUE(overlay.outline);
+    const wxRect outlined = LiveStitchFrameOnScreen();
+    ASSERT_FALSE(outlined.IsEmpty());
+    EXPECT_TRUE(OutlineShown(view, outlined, overlay.colour));
+    EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-outline.png"));
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     ASSERT_TRUE(
         GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds));
@@ -227,6 +281,7 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     EXPECT_LT(shownAt.diff, kKeptLevels);
     // The window now holds an ordinary image; the live video goes on.
     EXPECT_TRUE(view->HasSource());
+    EXPECT_TRUE(imageSizeOffered());
     EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
     GuiSettle();
     EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-kept.png"));
@@ -267,3 +322,118 @@ TEST_F(LiveStitchTest, ClosingTheCameraOrThePanoramaWhileFramesArriveLeavesNoHoo
 }
 
 }  // namespace
+
+// The live frame's one frame hook: while live stitching, live focus stacking or the tinted video holds it,
+// the other live tools are greyed and their menu items do nothing; the live composite takes over from the
+// tint, which it lets go.
+TEST_F(LiveStitchTest, OneLiveToolAtATimeTakesTheLiveFrame) {
+    int w = 0, h = 0;
+    CVideoFrame* live = OpenBinnedCamera(&w, &h);
+    ASSERT_NE(live, nullptr);
+    // The dye colour dialog answered with the colour it opens on: red, the first time.
+    DialogAnswers answers([](wxDialog*) { return wxID_OK; });
+    answers.yesNoAnswer = wxID_NO;
+    const auto enabled = [this](const char* label) {
+        wxMenuItem* item = FrameMenuItemLabelled(frame_, label);
+        return item && item->IsEnabled();
+    };
+    // The live window brought to the front, as a click on its tab does.
+    const auto onLive = [&] {
+        live->Activate();
+        const bool active = GuiWaitFor([&] { return frame_->GetActiveChild() == live; });
+        GuiSettle();
+        return active;
+    };
+    const char* const liveTools[] = {"Stitch...", "EDF...", "Color Composite...", "Dyeing..."};
+    for (const char* label : liveTools)
+        EXPECT_TRUE(enabled(label)) << label;
+
+    // Live stitching: the growing panorama is no image to compose or dye, and the other tools wait.
+    CScopeView* panorama = StartStitching();
+    ASSERT_NE(panorama, nullptr);
+    EXPECT_FALSE(enabled("Color Composite..."));
+    EXPECT_FALSE(enabled("Dyeing..."));
+    EXPECT_FALSE(enabled("EDF..."));
+    EXPECT_TRUE(enabled("Stitch..."));
+    ASSERT_TRUE(onLive());
+    EXPECT_TRUE(enabled("Stitch..."));
+    for (const char* label : {"EDF...", "Color Composite...", "Dyeing..."})
+        EXPECT_FALSE(ClickFrameMenuLabelled(frame_, label)) << label;
+    EXPECT_EQ(RunningLiveEdf(), nullptr);
+    EXPECT_EQ(ShownTopLevel<CDialogColorComposite>(), nullptr);
+    EXPECT_FALSE(LiveDyeing(*live));
+    ASSERT_TRUE(GuiWaitFor([] { return LiveStitchShown().framesPlaced > 0; }, kGuiLongWaitMilliseconds));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Stitch..."));
+    ASSERT_TRUE(GuiWaitFor([] { return !LiveStitchRunning(); }));
+
+    // Live focus stacking.
+    ASSERT_TRUE(onLive());
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "EDF..."));
+    ASSERT_TRUE(GuiWaitFor([] { return RunningLiveEdf() != nullptr; }, kGuiLongWaitMilliseconds));
+    ASSERT_TRUE(onLive());
+    for (const char* label : {"Stitch...", "Color Composite...", "Dyeing..."})
+        EXPECT_FALSE(ClickFrameMenuLabelled(frame_, label)) << label;
+    EXPECT_FALSE(LiveStitchRunning());
+    EXPECT_FALSE(LiveDyeing(*live));
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "EDF..."));
+    ASSERT_TRUE(GuiWaitFor([] { return RunningLiveEdf() == nullptr; }, kGuiLongWaitMilliseconds));
+
+    // The tinted video: stitching and stacking wait; the composite takes the frames over.
+    ASSERT_TRUE(onLive());
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Dyeing..."));
+    ASSERT_TRUE(LiveDyeing(*live));
+    const uint64_t tinted = StitchFramesReceived(live) + 2;
+    EXPECT_TRUE(LiveFramesReceived(live, tinted, kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(LatestFrameRed(live));
+    for (const char* label : {"Stitch...", "EDF..."})
+        EXPECT_FALSE(ClickFrameMenuLabelled(frame_, label)) << label;
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Color Composite..."));
+    CDialogColorComposite* dialog = nullptr;
+    ASSERT_TRUE(GuiWaitFor([&] { return (dialog = ShownTopLevel<CDialogColorComposite>()) != nullptr; }));
+    EXPECT_FALSE(LiveDyeing(*live));
+    ASSERT_TRUE(onLive());
+    for (const char* label : liveTools)
+        EXPECT_FALSE(enabled(label)) << label;
+
+    // The composite window closed: every tool is offered again.
+    wxWeakRef<CDialogColorComposite> alive(dialog);
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return !alive; }, kGuiLongWaitMilliseconds));
+    ASSERT_TRUE(onLive());
+    for (const char* label : liveTools)
+        EXPECT_TRUE(enabled(label)) << label;
+}
+
+// What the panorama's window draws over the current frame, by match state, match percentage and growth.
+TEST(StitchOverlayTest, MatchStateChoosesTheOutlineItsTextAndTheNotice) {
+    ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+    const wxColour green(0, 255, 0), red(255, 0, 0), yellow(255, 255, 0);
+    struct Case {
+        int32_t state;
+        float percent;
+        bool growing;
+        bool outline;
+        wxColour colour;
+        std::string match;
+        bool notice;
+    };
+    const Case cases[] = {
+        // The first frame while the canvas grows: green, and only the notice.
+        {kStitchMatched, -100, true, true, green, "", true},
+        {kStitchMatched, 93.44f, false, true, green, "Match: 93.4%", false},
+        {kStitchLost, 12.5f, false, true, red, "Match: 12.5%", false},
+        {2, 0, false, true, yellow, "", false},
+        {4, 50, true, true, yellow, "Match: 50.0%", true},
+        // No state, or one unknown: nothing at all.
+        {0, 80, true, false, wxColour(), "", false},
+        {7, 80, false, false, wxColour(), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        const StitchOverlay overlay = StitchOverlayFor(c.state, c.percent, c.growing);
+        EXPECT_EQ(overlay.outline, c.outline);
+        if (c.outline) EXPECT_EQ(overlay.colour, c.colour);
+        EXPECT_EQ(overlay.match, c.match);
+        EXPECT_EQ(overlay.expanding, c.notice);
+    }
+}

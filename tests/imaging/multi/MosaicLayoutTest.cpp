@@ -20,6 +20,20 @@ TEST(MosaicLayoutTest, TheAutomaticGridHasOneColumnMoreThanTheRoot) {
     }
 }
 
+// A Letter page at 600 dots per inch: a quarter page, and the whole page.
+TEST(MosaicLayoutTest, APrinterPageIsThePaperAtThePrintersDensity) {
+    const MosaicPageSize quarter = MosaicPrinterPage(8500, 11000, 600, 600, true);
+    EXPECT_EQ(quarter.width, 1275);
+    EXPECT_EQ(quarter.height, 1650);
+    const MosaicPageSize whole = MosaicPrinterPage(8500, 11000, 600, 600, false);
+    EXPECT_EQ(whole.width, 5100);
+    EXPECT_EQ(whole.height, 6600);
+    // Fractions of a pixel are cut off: A4 at 300 by 150 dots per inch.
+    const MosaicPageSize a4 = MosaicPrinterPage(8268, 11693, 300, 150, false);
+    EXPECT_EQ(a4.width, 2480);
+    EXPECT_EQ(a4.height, 1753);
+}
+
 TEST(MosaicLayoutTest, FiveImagesFillOnePageOfThreeByTwo) {
     int columns = 1, rows = 1;
     const auto pages = LayoutMosaicPages(5, MosaicSettings{}, kTitleHeight, true, columns, rows);
