@@ -249,7 +249,9 @@ TEST_F(ManualCountTest, ListRenamesOnASecondClickOnTheNameAndItsColourPopupRecol
         wxUIActionSimulator keys;
         keys.Text(text);
         keys.Char(key);
-        return GuiWaitFor([&] { return list->Editor() == nullptr; });
+        // The list goes with the dialog, should the key have closed it.
+        GuiWaitFor([&] { return view->CountManualDialog() != dialog || list->Editor() == nullptr; });
+        return view->CountManualDialog() == dialog && list->Editor() == nullptr;
     };
     // The first click on a name selects its row, the second opens the editor on the name.
     clickCell(0, CCountManualListCtrl::kNameColumn);
