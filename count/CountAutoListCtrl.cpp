@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "count/CountAutoDlg.h"
+#include "count/CountListEditing.h"
 #include "count/CountViewHost.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/Utf16Text.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr int kColumnPadding = 16;
 constexpr int kMinColumnWidth = 24;
 constexpr int kNameSlack = 4;
-constexpr int kCellInsetX = 3;
-constexpr int kCellInsetY = 2;
-constexpr int kRowPadding = 6;
-constexpr int kPopupColumns = 5;
 constexpr long kAutomaticFill = 0x0000FF;
 constexpr long kAutomaticLabel = 0x00FF00;
 constexpr const char* kTitleKeys[] = {"ids_en", "ids_cate", "ids_color", "ids_llcolor"};
@@ -45,7 +42,7 @@ class CCountAutoListCtrl::RowsBox : public wxVListBox {
 
   protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override { list_->DrawRow(dc, rect, n); }
-    wxCoord OnMeasureItem(size_t) const override { return GetCharHeight() + FromDIP(kRowPadding); }
+    wxCoord OnMeasureItem(size_t) const override { return GetCharHeight() + FromDIP(kCountRowPadding); }
 
   private:
     CCountAutoListCtrl* list_;
@@ -72,13 +69,6 @@ CCountAutoListCtrl::CCountAutoListCtrl(CCountAutoDlg* owner, int id)
 
 CCountAutoListCtrl::~CCountAutoListCtrl() {
     if (popup_) popup_->bar()->SetCallback(nullptr);
-}
-
-const std::vector<long>& CCountAutoListCtrl::Palette() {
-    static const std::vector<long> palette = {
-        0x0000FF, 0x00FF00, 0xFF0000, 0x000080, 0xFFFF00, 0x008000, 0xFF00FF, 0x008080, 0x800000, 0x00FFFF,
-        0x800080, 0x808000, 0xC0DCC0, 0xF0CAA6, 0x8080C0, 0x0080C0, 0x8000C0, 0x80C000, 0xFFC000, 0x00C0A8};
-    return palette;
 }
 
 void CCountAutoListCtrl::LayoutColumns() {
@@ -140,7 +130,7 @@ void CCountAutoListCtrl::DrawRow(wxDC& dc, const wxRect& rect, size_t row) const
 
     cell.x += cell.width;
     cell.width = widths_[kNameColumn];
-    const wxRect text = cell.Deflate(FromDIP(kCellInsetX), 0);
+    const wxRect text = cell.Deflate(FromDIP(kCountCellInsetX), 0);
     const wxString name = wxControl::Ellipsize(Text(category.name), dc, wxELLIPSIZE_END, text.width);
     dc.DrawLabel(name, text, wxALIGN_RIGHT | wxALIGN_CENTER_VERTICAL);
 
@@ -150,7 +140,7 @@ void CCountAutoListCtrl::DrawRow(wxDC& dc, const wxRect& rect, size_t row) const
         const long colour = column == kFillColumn ? long(category.colour) : long(category.options.labelcolor);
         dc.SetBrush(wxBrush(ColorRefToColour(colour)));
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(cell.Deflate(FromDIP(kCellInsetX), FromDIP(kCellInsetY)));
+        dc.DrawRectangle(cell.Deflate(FromDIP(kCountCellInsetX), FromDIP(kCountCellInsetY)));
     }
 }
 
@@ -194,36 +184,12 @@ void CCountAutoListCtrl::LeftDown(wxMouseEvent& event) {
 }
 
 void CCountAutoListCtrl::OpenEditor(int row) {
-    const wxRect cell = CellRect(row, kNameColumn);
-    editor_ = new wxTextCtrl(rows_, kEditorId, Text(owner_->View()->CountCategories()[size_t(row)].name),
-                             cell.GetPosition(), cell.GetSize(), wxTE_PROCESS_ENTER);
-    editor_->SetFont(GetFont());
-    editor_->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-        if (e.GetKeyCode() == WXK_ESCAPE || e.GetKeyCode() == WXK_RETURN ||
-            e.GetKeyCode() == WXK_NUMPAD_ENTER) {
-            const bool commit = e.GetKeyCode() != WXK_ESCAPE;
-            CallAfter([this, commit] {
-                EndEdit(commit);
-                rows_->SetFocus();
-            });
-            return;
-        }
-        e.Skip();
-    });
-    editor_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) {
-        CallAfter([this] {
-            EndEdit(true);
-            rows_->SetFocus();
-        });
-    });
-    editor_->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        e.Skip();
-        wxWindow* next = e.GetWindow();
-        const bool inside = next && (next == rows_ || next->GetParent() == rows_);
-        if (!inside) CallAfter([this] { EndEdit(true); });
-    });
-    editor_->SetFocus();
-    editor_->SelectAll();
+    editor_ = OpenCountNameEditor(rows_, kEditorId, CellRect(row, kNameColumn),
+                                  Text(owner_->View()->CountCategories()[size_t(row)].name),
+                                  [this](bool commit, bool focusList) {
+                                      EndEdit(commit);
+                                      if (focusList) rows_->SetFocus();
+                                  });
 }
 
 void CCountAutoListCtrl::EndEdit(bool commit) {
@@ -245,18 +211,7 @@ void CCountAutoListCtrl::EndEdit(bool commit) {
 }
 
 void CCountAutoListCtrl::ShowColorPopup(const wxRect& cell, long colour, long automatic) {
-    if (popup_) {
-        CMFCColorPopupMenuEx* open = std::exchange(popup_, nullptr);
-        open->bar()->SetCallback(nullptr);
-        open->Dismiss();
-        return;
-    }
-    popup_ = new CMFCColorPopupMenuEx(
-        this, nullptr, Palette(), colour, wxString::FromUTF8(lingo_string_utf8("ids_default")),
-        wxString::FromUTF8(lingo_string_utf8("ids_colorbuttonother")), kPopupColumns, automatic);
-    popup_->bar()->SetCallback(this);
-    popup_->ShowAt(rows_->ClientToScreen(cell.GetBottomLeft()));
-    popup_->bar()->SetFocus();
+    ToggleCountColorPopup(popup_, this, this, rows_->ClientToScreen(cell.GetBottomLeft()), colour, automatic);
 }
 
 void CCountAutoListCtrl::ColorChosen(long colour) {

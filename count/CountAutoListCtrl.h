@@ -8,7 +8,6 @@
 #include <wx/vlbox.h>
 
 #include <array>
-#include <vector>
 
 #include "controls/ColorControls.h"
 
@@ -39,9 +38,6 @@ class CCountAutoListCtrl : public wxPanel, public IColorBar {
     void ColorChosen(long colour) override;
     void ColorBarClosed() override;
     void ColorDialogOpening(bool opening) override;
-
-    // The 20 colours of the popup.
-    static const std::vector<long>& Palette();
 
   private:
     class RowsBox;

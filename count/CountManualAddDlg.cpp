@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "controls/ColorControls.h"
-#include "count/CountAutoListCtrl.h"
+#include "count/CountListEditing.h"
 #include "count/CountManualShapeList.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/lingo/Utf.h"
@@ -30,7 +30,7 @@ CCountManualAddDlg::CCountManualAddDlg(wxWindow* parent, ManualCountHost* host, 
     : wxDialog(parent, wxID_ANY, "Add"), host_(host) {
     name_ = new wxTextCtrl(this, kNameId);
     colour_ = new CColorButton(this, kColourId, long(proposed));
-    colour_->SetPalette(CCountAutoListCtrl::Palette());
+    colour_->SetPalette(CountCategoryPalette());
     size_ = new wxChoice(this, kSizeId);
     for (const char* key : kMarkerSizeKeys)
         size_->Append(wxString::FromUTF8(lingo_string_utf8(key)));

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "commands/CommandNames.h"
-#include "count/CountAutoListCtrl.h"
+#include "count/CountListEditing.h"
 #include "count/CountManualAddDlg.h"
 #include "count/CountPresetBlob.h"
 #include "count/CountPresetManagerDlg.h"
@@ -23,9 +23,6 @@ namespace {
 constexpr const char* kManualPresetSection = "CountManual";
 constexpr const char* kManualPresetValue = "save";
 constexpr const char* kManualPresetExtension = ".cmpst";
-constexpr const char* kManualColumnKeys[] = {"ids_current", "ids_type", "ids_color", "ids_count",
-                                             "ids_perct"};
-constexpr int kManualColumnWidths[] = {50, 120, 50, 64, 64};
 constexpr int kMarkerBaseDpi = 96;
 constexpr int kMarkerPointsPerInch = 72;
 constexpr int kMarkerPercent = 100;
@@ -54,12 +51,7 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
     TakeCategories();
     showSequence_ = host_->ReadManualProfile("showSeq").value_or(0) != 0;
 
-    list_ = new wxListCtrl(this, kListId, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
-    list_->EnableCheckBoxes();
-    for (int c = 0; c < kColumnCount; ++c)
-        list_->AppendColumn(wxString::FromUTF8(lingo_string_utf8(kManualColumnKeys[c])),
-                            c == kCurrentColumn ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT,
-                            FromDIP(kManualColumnWidths[c]));
+    list_ = new CCountManualListCtrl(this, kListId);
     auto* add = new wxButton(this, kAddId, "Add...");
     auto* remove = new wxButton(this, kDeleteId, "Delete");
     auto* reset = new wxButton(this, kResetId, "Reset");
@@ -96,8 +88,6 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
         host_->WriteManualProfile("showSeq", showSequence_ ? 1 : 0);
         host_->ManualMarksChanged();
     });
-    list_->Bind(wxEVT_LIST_ITEM_CHECKED, [this](wxListEvent& e) { OnCheck(e.GetIndex(), true); });
-    list_->Bind(wxEVT_LIST_ITEM_UNCHECKED, [this](wxListEvent& e) { OnCheck(e.GetIndex(), false); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
@@ -232,26 +222,7 @@ void CCountManualDlg::ManagePresets() {
 }
 
 void CCountManualDlg::FillCategoryList() {
-    filling_ = true;
-    list_->DeleteAllItems();
-    const size_t total = ManualMarkTotal(categories_);
-    const auto row = [this](long index, const std::string& name, size_t count, const std::string& share) {
-        list_->InsertItem(index, wxString());
-        list_->SetItem(index, kNameColumn, wxString::FromUTF8(name));
-        list_->SetItem(index, kCountColumn, std::to_string(count));
-        list_->SetItem(index, kShareColumn, wxString::FromUTF8(share));
-    };
-    for (size_t i = 0; i < categories_.size(); ++i) {
-        const CountManualCategory& category = categories_[i];
-        row(long(i), ManualCategoryName(category), category.marks.size(),
-            ManualShareText(category.marks.size(), total));
-        list_->SetItemBackgroundColour(long(i), *wxWHITE);
-        list_->SetItemTextColour(long(i), MarkerColour(category.colour));
-        list_->CheckItem(long(i), int(i) == current_);
-    }
-    if (categories_.size() >= 2)
-        row(long(categories_.size()), lingo_string_utf8("ids_total"), total, total ? "100%" : "");
-    filling_ = false;
+    list_->Reload();
 }
 
 void CCountManualDlg::UpdateButtons() {
@@ -278,20 +249,21 @@ void CCountManualDlg::SetErase(bool on) {
     }
 }
 
-void CCountManualDlg::OnCheck(long row, bool checked) {
-    if (filling_) return;
-    const bool category = row >= 0 && size_t(row) < categories_.size();
-    if (checked && category)
-        SetCurrent(int(row));
-    else if (!checked && category && row == current_)
-        SetCurrent(-1);
-    else
-        FillCategoryList();  // the total row has no check box to keep
+bool CCountManualDlg::RenameCategory(size_t index, const std::u16string& name) {
+    if (index >= categories_.size() || name.empty() || categories_[index].name == name) return false;
+    categories_[index].name = name;
+    return true;
+}
+
+bool CCountManualDlg::RecolourCategory(size_t index, uint32_t colour) {
+    if (index >= categories_.size() || categories_[index].colour == colour) return false;
+    categories_[index].colour = colour;
+    host_->ManualMarksChanged();
+    return true;
 }
 
 void CCountManualDlg::OnAdd() {
-    const std::vector<long>& palette = CCountAutoListCtrl::Palette();
-    const uint32_t proposed = uint32_t(palette[std::min(categories_.size(), palette.size() - 1)]);
+    const auto proposed = uint32_t(CountPaletteColour(categories_.size()));
     CCountManualAddDlg add(this, host_, proposed);
     host_->ManualModalStep(false);
     const int answer = add.ShowModal();

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <wx/dialog.h>
-#include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/tglbtn.h>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "count/CountManual.h"
+#include "count/CountManualListCtrl.h"
 #include "count/ManualCountHost.h"
 #include "count/ManualPresetContainer.h"
 
@@ -26,7 +26,6 @@ class CCountManualDlg : public wxDialog {
     static constexpr int kEraseId = 1063;
     static constexpr int kExportId = 1097;
     static constexpr int kShowSequenceId = 1059;
-    enum Column { kCurrentColumn, kNameColumn, kColourColumn, kCountColumn, kShareColumn, kColumnCount };
 
     // Takes the view's categories over; the view keeps an empty list until the dialog lets it go.
     explicit CCountManualDlg(ManualCountHost* host);
@@ -43,8 +42,14 @@ class CCountManualDlg : public wxDialog {
     int Current() const { return current_; }
     bool EraseMode() const { return erase_; }
     bool ShowSequence() const { return showSequence_; }
-    wxListCtrl* List() const { return list_; }
+    CCountManualListCtrl* List() const { return list_; }
     const std::vector<CountManualPreset>& Presets() const { return presets_; }
+
+    // The category `index` becomes the current one (ending erasing), or none with -1.
+    void SetCurrent(int index);
+    // A new name or colour of a category; false when it is empty or unchanged.
+    bool RenameCategory(size_t index, const std::u16string& name);
+    bool RecolourCategory(size_t index, uint32_t colour);
 
     // A click of the view: a mark of the current category at an image point inside the image.
     void AddMark(ManualMark at);
@@ -67,7 +72,6 @@ class CCountManualDlg : public wxDialog {
     void LetViewGo();
     void FillCategoryList();
     void UpdateButtons();
-    void SetCurrent(int index);
     void SetErase(bool on);
     void OnAdd();
     void OnDelete();
@@ -80,7 +84,6 @@ class CCountManualDlg : public wxDialog {
     // The stored presets in place of the list's, when there are any stored.
     void LoadStoredPresets();
     void StorePresets(const std::vector<CountManualPreset>& presets);
-    void OnCheck(long row, bool checked);
 
     ManualCountHost* host_;
     std::vector<CountManualCategory> categories_;
@@ -88,7 +91,6 @@ class CCountManualDlg : public wxDialog {
     int current_ = -1;
     bool erase_ = false;
     bool showSequence_ = false;
-    bool filling_ = false;
-    wxListCtrl* list_;
+    CCountManualListCtrl* list_;
     wxToggleButton* eraseButton_;
 };

@@ -527,6 +527,16 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     keys.Char(WXK_RETURN);
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Blobs"; }));
     ASSERT_TRUE(GuiWaitFor([&] { return PaneCell(0, 1) == "Blobs"; }));
+    // Escape drops the typed name and leaves the dialog open.
+    clickName();
+    ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() != nullptr; }));
+    list->Editor()->SetFocus();
+    list->Editor()->SelectAll();
+    keys.Text("Other");
+    keys.Char(WXK_ESCAPE);
+    ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() == nullptr; }));
+    ASSERT_EQ(view->CountAutoDialog(), dialog);
+    EXPECT_EQ(view->CountCategories()[0].name, u"Blobs");
 
     dialog->Raise();
     ClickControl(dialog->FindWindow(CCountAutoDlg::kDeleteId));

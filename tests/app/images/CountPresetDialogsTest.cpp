@@ -261,7 +261,7 @@ TEST_F(CountPresetDialogsTest, ManualPresetsKeepCategoriesWithoutMarksAndTheMana
     ASSERT_TRUE(ChooseManualPreset(dialog, "Pair"));
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->Categories().size() == 2; }));
     EXPECT_EQ(dialog->Current(), -1);
-    EXPECT_EQ(dialog->List()->GetItemCount(), 3);
+    EXPECT_EQ(dialog->List()->RowCount(), 3);
 
     // Files the manager is given: a damaged container, and forty presets.
     const std::string damaged = folder_.File("damaged.cmpst");

@@ -1,15 +1,15 @@
 // ManualCountTest.cpp - manual counting in the real main frame: the dialog from the Process menu,
 // categories added through their dialog with its shape glyphs, marks clicked onto the image and erased,
-// the counts and shares in the list, and the counts copied to the clipboard, written into a workbook
-// read back by outside readers and drawn into a new image.
+// the counts and shares in the list, categories renamed and recoloured in the list, and the counts copied to
+// the clipboard, written into a workbook read back by outside readers and drawn into a new image.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/mdi.h>
-#include <wx/renderer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/uiaction.h>
 #include <wx/vlbox.h>
 
 #include <array>
@@ -17,7 +17,7 @@
 
 #include "CountFrameFixture.h"
 #include "controls/ColorControls.h"
-#include "count/CountAutoListCtrl.h"
+#include "count/CountListEditing.h"
 #include "count/CountManualAddDlg.h"
 #include "count/CountManualDlg.h"
 #include "count/CountManualShapeList.h"
@@ -75,7 +75,7 @@ class ManualCountTest : public CountFrameTest {
     }
 
     std::string Cell(CCountManualDlg* dialog, long row, int column) {
-        return dialog->List()->GetItemText(row, column).utf8_string();
+        return dialog->List()->CellText(int(row), column).utf8_string();
     }
 };
 
@@ -106,13 +106,13 @@ TEST_F(ManualCountTest, ClickedMarksCountWithTheirSharesAndTheLastColumnIsTheEdg
     ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 2) == 2; }));
     EXPECT_EQ(dialog->Categories()[2].marks[1].x, 0);
 
-    ASSERT_EQ(dialog->List()->GetItemCount(), 4);
+    ASSERT_EQ(dialog->List()->RowCount(), 4);
     const char* rows[][3] = {
         {"Cells", "1", "25.00%"}, {"Spores", "1", "25.00%"}, {"Edge", "2", "50.00%"}, {"Total", "4", "100%"}};
     for (long row = 0; row < 4; ++row) {
-        EXPECT_EQ(Cell(dialog, row, CCountManualDlg::kNameColumn), rows[row][0]);
-        EXPECT_EQ(Cell(dialog, row, CCountManualDlg::kCountColumn), rows[row][1]);
-        EXPECT_EQ(Cell(dialog, row, CCountManualDlg::kShareColumn), rows[row][2]);
+        EXPECT_EQ(Cell(dialog, row, CCountManualListCtrl::kNameColumn), rows[row][0]);
+        EXPECT_EQ(Cell(dialog, row, CCountManualListCtrl::kCountColumn), rows[row][1]);
+        EXPECT_EQ(Cell(dialog, row, CCountManualListCtrl::kShareColumn), rows[row][2]);
     }
     EXPECT_TRUE(SaveWindowShot(main_, "count-manual-marks.png"));
 
@@ -153,7 +153,7 @@ TEST_F(ManualCountTest, EraseTakesTheEarliestMarkInReachOfEachCategoryAndRenumbe
     ClickImage(view, 400, 250);
     GuiSettle();
     EXPECT_EQ(ManualMarkTotal(dialog->Categories()), 3u);
-    EXPECT_EQ(Cell(dialog, 2, CCountManualDlg::kCountColumn), "3");
+    EXPECT_EQ(Cell(dialog, 2, CCountManualListCtrl::kCountColumn), "3");
 }
 
 TEST_F(ManualCountTest, ClipboardHoldsTheHeaderTheRowsAndTheTotalWithoutALineEnd) {
@@ -198,15 +198,12 @@ TEST_F(ManualCountTest, CheckBoxOfARowMakesItCurrentAndEndsErasingAClickOnTheCur
     ClickDialogControl(dialog, CCountManualDlg::kEraseId);
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->EraseMode() && dialog->Current() == -1; }));
 
-    const auto clickCheckBox = [&](long row) {
-        wxListCtrl* list = dialog->List();
-        wxRect rect;
-        ASSERT_TRUE(list->GetItemRect(row, rect));
-        const wxSize box = wxRendererNative::Get().GetCheckBoxSize(list);
+    const auto clickCheckBox = [&](int row) {
+        CCountManualListCtrl* list = dialog->List();
+        const wxRect box = list->CheckBoxRect(row);
         dialog->Raise();
         GuiSettle();
-        ClickAt(
-            list->ClientToScreen(wxPoint(rect.x + list->FromDIP(4) + box.x / 2, rect.y + rect.height / 2)));
+        ClickAt(list->RowsWindow()->ClientToScreen(box.GetPosition() + box.GetSize() / 2));
     };
     clickCheckBox(0);
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->Current() == 0; }));
@@ -220,6 +217,93 @@ TEST_F(ManualCountTest, CheckBoxOfARowMakesItCurrentAndEndsErasingAClickOnTheCur
     ClickImage(view, 80, 50);
     GuiSettle();
     EXPECT_EQ(ManualMarkTotal(dialog->Categories()), 1u);
+}
+
+TEST_F(ManualCountTest, ListRenamesOnASecondClickOnTheNameAndItsColourPopupRecoloursTheMarks) {
+    CScopeView* view = Open(EightRectangles(), "rectangles.png");
+    ASSERT_NE(view, nullptr);
+    CCountManualDlg* dialog = OpenManual(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(AddCategory(dialog, "A"));
+    ClickImage(view, 100, 100);
+    ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 0) == 1; }));
+    CCountManualListCtrl* list = dialog->List();
+    // One category has no total row.
+    EXPECT_EQ(list->RowCount(), 1);
+    ASSERT_TRUE(AddCategory(dialog, "B"));
+    ASSERT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(Cell(dialog, 2, CCountManualListCtrl::kNameColumn), "Total");
+
+    const auto clickCell = [&](int row, int column) {
+        dialog->Raise();
+        GuiSettle();
+        const wxRect cell = list->CellRect(row, column);
+        ClickAt(list->RowsWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+        GuiSettle();
+    };
+    // The editor typed into, ended with `key`.
+    const auto typeName = [&](const char* text, int key) {
+        if (!GuiWaitFor([&] { return list->Editor() != nullptr; })) return false;
+        list->Editor()->SetFocus();
+        list->Editor()->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Text(text);
+        keys.Char(key);
+        // The list goes with the dialog, should the key have closed it.
+        GuiWaitFor([&] { return view->CountManualDialog() != dialog || list->Editor() == nullptr; });
+        return view->CountManualDialog() == dialog && list->Editor() == nullptr;
+    };
+    // The first click on a name selects its row, the second opens the editor on the name.
+    clickCell(0, CCountManualListCtrl::kNameColumn);
+    ASSERT_TRUE(GuiWaitFor([&] { return list->RowsWindow()->GetSelection() == 0; }));
+    EXPECT_EQ(list->Editor(), nullptr);
+    clickCell(0, CCountManualListCtrl::kNameColumn);
+    ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() != nullptr; }));
+    EXPECT_EQ(list->Editor()->GetValue(), "A");
+    ASSERT_TRUE(typeName("Cells", WXK_RETURN));
+    EXPECT_EQ(dialog->Categories()[0].name, u"Cells");
+    EXPECT_EQ(Cell(dialog, 0, CCountManualListCtrl::kNameColumn), "Cells");
+    // Escape, and a name of blanks, keep the name.
+    clickCell(0, CCountManualListCtrl::kNameColumn);
+    ASSERT_TRUE(typeName("Spores", WXK_ESCAPE));
+    clickCell(0, CCountManualListCtrl::kNameColumn);
+    ASSERT_TRUE(typeName("   ", WXK_RETURN));
+    EXPECT_EQ(dialog->Categories()[0].name, u"Cells");
+
+    // The mark is drawn in the first palette colour, then in the colour picked from the popup.
+    const auto markColour = [&] {
+        main_->Raise();
+        GuiSettle();
+        const wxImage shot = GuiScreenshot(view);
+        const ViewRect display = view->GetImageDisplayRect();
+        const ViewPoint scroll = view->ScrollPosition();
+        const wxPoint at =
+            view->ClientToScreen(wxPoint(display.left - scroll.x + 100, display.top - scroll.y + 100)) -
+            view->GetScreenRect().GetPosition();
+        return uint32_t(shot.GetRed(at.x, at.y)) | uint32_t(shot.GetGreen(at.x, at.y)) << 8 |
+               uint32_t(shot.GetBlue(at.x, at.y)) << 16;
+    };
+    EXPECT_EQ(markColour(), uint32_t(CountCategoryPalette()[0]));
+    clickCell(0, CCountManualListCtrl::kColourColumn);
+    ASSERT_TRUE(GuiWaitFor([&] { return list->Popup() && list->Popup()->IsShownOnScreen(); }));
+    // The third palette entry is blue (0xFF0000).
+    ClickControl(list->Popup()->bar()->FindWindow(CMFCColorBarEx::kFirstCellId + 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->Categories()[0].colour == 0xFF0000u; }));
+    EXPECT_TRUE(GuiWaitFor([&] { return markColour() == 0xFF0000u; }));
+    EXPECT_EQ(dialog->Categories()[1].colour, uint32_t(CountCategoryPalette()[1]));
+
+    // The check box of the first row makes it current: a click on the image marks it.
+    dialog->Raise();
+    GuiSettle();
+    const wxRect box = list->CheckBoxRect(0);
+    ClickAt(list->RowsWindow()->ClientToScreen(box.GetPosition() + box.GetSize() / 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->Current() == 0; }));
+    ClickImage(view, 200, 100);
+    ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 0) == 2; }));
+    EXPECT_EQ(Cell(dialog, 0, CCountManualListCtrl::kShareColumn), "100.00%");
+    dialog->Raise();
+    GuiSettle();
+    EXPECT_TRUE(SaveWindowShot(dialog, "count-manual-list.png"));
 }
 
 TEST_F(ManualCountTest, WorkbookHoldsTheHeaderTheRowsAndTheTotalAsTexts) {
@@ -312,7 +396,7 @@ TEST_F(ManualCountTest, ImageExportOpensANewFrameWithTheMarksDrawnIn) {
                             size_t(DibStride(header)) * (DibHeight(header) - 1 - unsigned(y)) + size_t(x) * 3;
         return uint32_t(at[2]) | uint32_t(at[1]) << 8 | uint32_t(at[0]) << 16;
     };
-    const auto colour = uint32_t(CCountAutoListCtrl::Palette()[0]);
+    const auto colour = uint32_t(CountCategoryPalette()[0]);
     // Square markers of half-size 3 (size level 3 at 116%) around each mark.
     for (const auto& [x, y] : {std::pair{30, 250}, std::pair{560, 120}}) {
         EXPECT_EQ(pixel(marked->Image(), x, y), colour) << x;
@@ -330,7 +414,7 @@ TEST_F(ManualCountTest, AddDialogStartsAtTheProposedColourAndTakesOneFromThePale
     ASSERT_NE(view, nullptr);
     CCountManualDlg* dialog = OpenManual(view);
     ASSERT_NE(dialog, nullptr);
-    const std::vector<long>& palette = CCountAutoListCtrl::Palette();
+    const std::vector<long>& palette = CountCategoryPalette();
     long shownFirst = -1;
     DialogAnswers person(answers_, [&](wxDialog* shown) {
         auto* add = dynamic_cast<CCountManualAddDlg*>(shown);

@@ -9,7 +9,7 @@
 
 #include "LiveFrameFixture.h"
 #include "capture/LiveVideoGeometry.h"
-#include "count/CountAutoListCtrl.h"
+#include "count/CountListEditing.h"
 #include "count/CountManualAddDlg.h"
 #include "count/CountManualDlg.h"
 #include "view/ExportOptionsDlg.h"
@@ -106,7 +106,7 @@ TEST_F(LiveManualCountTest, MarksClickedOnTheVideoStayInsideItAndGoWithTheFrameI
     EXPECT_EQ(marks[1].y, 200);
 
     // The marks are drawn over the video in the category's colour.
-    const auto colour = uint32_t(CCountAutoListCtrl::Palette()[0]);
+    const auto colour = uint32_t(CountCategoryPalette()[0]);
     frame_->Raise();
     const wxImage shot = GuiScreenshot(view);
     const wxPoint drawn = PictureOrigin(view) + wxPoint(100, 80);
