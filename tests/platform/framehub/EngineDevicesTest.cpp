@@ -266,6 +266,10 @@ TEST_F(FramehubEngineDevices, RegionMirrorsAndNegativeShapeTheFrames) {
     // Only the masked bit changes; four zeros return to the whole frame.
     EXPECT_EQ(framehub_put_flip(his, 0, 1), 0);
     EXPECT_EQ(framehub_get_flip(his), 2u);
+    EXPECT_EQ(framehub_put_flip(his, 0, 3), 0);
+    EXPECT_EQ(framehub_put_flip(his, 3, 1), 0);
+    EXPECT_EQ(framehub_get_flip(his), 1u) << "flip 3 under mask 1 sets the horizontal bit alone";
+    EXPECT_EQ(framehub_put_flip(his, 2, 2), 0);
     ASSERT_EQ(framehub_put_roi(his, 0, 0, 0, 0), 0);
     device->Render(shaped, kFrameNumber, &size);
     EXPECT_EQ(size, full);
