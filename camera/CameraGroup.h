@@ -24,6 +24,9 @@ struct NetParaCalls {
     // The camera's codecs as four-character codes from its device record (get_Codec): how many were
     // written into the 64 codes.
     int32_t (*codecs)(const void* device, int32_t* codes) = nullptr;
+    // Colour (0) or grey (1) through the library's own calls, for cameras without parameter 38.
+    int32_t (*getChrome)(void* camera, int32_t* value) = nullptr;
+    int32_t (*putChrome)(void* camera, int32_t value) = nullptr;
 };
 
 struct CameraGroupContext {

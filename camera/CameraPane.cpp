@@ -239,7 +239,11 @@ void CCameraPane::LayoutGroups() {
     const bool bitDepth = driverLayout && state_.caps[CapFormatType] == kFormatTypeBitDepth;
     const bool pixelFormat3 = driverLayout && state_.caps[CapFormatType] == kFormatTypeThreeButtons;
     // Colour driver cameras and the engine's his and sam devices switch between colour and grey.
-    const bool colourMode = (driverLayout && colour) || (engineType && engineType != kDeviceEngineFbs);
+    // Colour or grey on every layout but the monochrome driver cameras and the network camera of type 4;
+    // the fbs devices add negative.
+    const bool colourModeFbs = engineType == kDeviceEngineFbs;
+    const bool colourMode = (driverLayout && colour) || uvcLayout || (engineType && !colourModeFbs) ||
+                            (IsNetworkCamera(type) && type != kDeviceNetworkUvc);
     // Driver cameras with the two-gain HDR combination, and with denoising in the camera.
     const bool hdr = driverLayout && state_.caps[CapSupportHDR];
     const bool denoise = driverLayout && state_.caps[CapSupportNR];
@@ -421,6 +425,7 @@ void CCameraPane::LayoutGroups() {
                          },
                          0);
                  }));
+    if (colourModeFbs) addGroup("ids_colorgray", new CCameraModeFbsDlg(groupArea_, context));
     if (codec) addGroup("ids_codec", new CCameraCodecDlg(groupArea_, context));
     // Every layout mirrors the picture.
     addGroup("ids_flip", new CCameraFlipDlg(groupArea_, context));
@@ -568,8 +573,10 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
         for (CCameraBaseDlg* group : Groups())
             if (auto* bandwidth = dynamic_cast<CCameraBpsDlg*>(group))
                 bandwidth->OnNetParaChanged(para, value);
-    for (CCameraBaseDlg* group : Groups())
+    for (CCameraBaseDlg* group : Groups()) {
         if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->OnNetParaChanged(para, value);
+        if (auto* mode = dynamic_cast<CCameraModeDlg*>(group)) mode->OnNetParaChanged(para, value);
+    }
     if (para == 14 && !astronomy_)
         for (CCameraBaseDlg* group : Groups())
             if (auto* flicker = dynamic_cast<CCameraLsUvcDlg*>(group)) flicker->OnNetParaChanged(para, value);

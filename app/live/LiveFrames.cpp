@@ -109,6 +109,12 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
              },
              [](const void* device, int32_t* codes) {
                  return g_orielnam.get_Codec ? g_orielnam.get_Codec(device, codes) : 0;
+             },
+             [](void* camera, int32_t* value) {
+                 return g_orielnam.get_Chrome ? g_orielnam.get_Chrome(camera, value) : -1;
+             },
+             [](void* camera, int32_t value) {
+                 return g_orielnam.put_Chrome ? g_orielnam.put_Chrome(camera, value) : -1;
              }});
     // The network address of a GigE camera goes through the driver's own entry points.
     if (pane_)

@@ -1,24 +1,31 @@
-// ColorModeGroup.cpp - the colour/grey group: a driver camera's or an engine device's video switched and read
-// back.
+// ColorModeGroup.cpp - the colour/grey group: a driver, network or engine camera's video switched and read
+// back; and the fbs devices' colour/grey/negative group.
 #include "camera/picture/ColorModeGroup.h"
 
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
 #include "camera/RunModeFlags.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
 
-// Family bits of the his and sam devices, and the sam family alone, whose histograms follow the switch.
-constexpr uint32_t kColorModeHisSam = 0x2 | 0x8;
-constexpr uint32_t kColorModeSam = 0x8;
 constexpr int32_t kColorModeColourValue = 0, kColorModeGreyValue = 1;
 constexpr int kColorModeGap = 4;
+// The network parameter and his property that hold the colour/grey mode.
+constexpr uint32_t kNetParaChrome = 38;
+constexpr int32_t kHisChrome = 32;
+// The fbs property that holds colour (0), grey (1) or negative (2).
+constexpr int32_t kFbsPictureMode = 1;
 
 wxString ColorModeText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
+}
+
+FramehubHandle EngineHandle(const CameraState& state) {
+    return state.kind == CameraEngine ? static_cast<FramehubHandle>(state.captureHandle) : nullptr;
 }
 
 }  // namespace
@@ -38,41 +45,103 @@ CCameraModeDlg::CCameraModeDlg(wxWindow* parent, const CameraGroupContext& conte
 }
 
 void* CCameraModeDlg::Device() const {
-    return State().kind == CameraEngine && (State().family & kColorModeHisSam) ? State().captureHandle
-                                                                               : nullptr;
+    // The fbs devices have a group of their own.
+    FramehubHandle handle = EngineHandle(State());
+    return handle && !(State().family & kFamilyFbs) ? handle : nullptr;
 }
 
-ICam* CCameraModeDlg::ColourDriverCamera() const {
-    return State().caps[CapColorMode] ? DriverCamera() : nullptr;
+void* CCameraModeDlg::ColourCamera() const {
+    if (!State().caps[CapColorMode]) return nullptr;
+    if (DriverCamera()) return DriverCamera();
+    return IsNetwork() ? State().camera : nullptr;
+}
+
+bool CCameraModeDlg::NetworkChromeByPara() const {
+    return ParaSupported(int(kNetParaChrome));
 }
 
 void CCameraModeDlg::Write(int32_t grey) {
-    if (ICam* camera = ColourDriverCamera()) {
-        camera->put_Chrome(grey);
+    if (void* camera = ColourCamera()) {
+        if (ICam* driver = DriverCamera())
+            driver->put_Chrome(grey);
+        else if (NetworkChromeByPara())
+            PutPara(kNetParaChrome, grey);
+        else if (Net().putChrome)
+            Net().putChrome(camera, grey);
         return;
     }
-    void* device = Device();
-    if (!device || framehub_put_chrome(static_cast<FramehubHandle>(device), grey) < 0) return;
-    if ((State().family & kColorModeSam) && chromeChanged_) chromeChanged_();
+    auto* device = static_cast<FramehubHandle>(Device());
+    if (!device) return;
+    if (State().family & kFamilyHisAbove10) framehub_put_his(device, kHisChrome, grey);
+    if (framehub_put_chrome(device, grey) < 0) return;
+    if ((State().family & kFamilySam) && chromeChanged_) chromeChanged_();
 }
 
-void CCameraModeDlg::UpdateControls() {
-    ICam* camera = ColourDriverCamera();
-    void* device = Device();
-    colour_->Enable(camera || device);
-    grey_->Enable(camera || device);
-    int32_t grey = kColorModeGreyValue;
-    if (camera) {
-        if (camera->get_Chrome(&grey) < 0) return;
-    } else if (device) {
-        grey = framehub_get_chrome(static_cast<FramehubHandle>(device));
-    } else if (!DriverCamera()) {
-        // A monochrome driver camera shows grey; no camera at all shows nothing.
-        return;
-    }
+void CCameraModeDlg::ShowMode(int32_t grey) {
     (grey != kColorModeColourValue ? grey_ : colour_)->SetValue(true);
 }
 
+void CCameraModeDlg::UpdateControls() {
+    void* camera = ColourCamera();
+    auto* device = static_cast<FramehubHandle>(Device());
+    colour_->Enable(camera || device);
+    grey_->Enable(camera || device);
+    int32_t grey = kColorModeGreyValue;
+    if (ICam* driver = camera ? DriverCamera() : nullptr) {
+        if (driver->get_Chrome(&grey) < 0) return;
+    } else if (camera) {
+        const bool read = NetworkChromeByPara() ? GetPara(kNetParaChrome, &grey)
+                                                : Net().getChrome && Net().getChrome(camera, &grey) >= 0;
+        if (!read) return;
+    } else if (device) {
+        if (State().family & kFamilyHisAbove10) {
+            if (framehub_get_his(device, kHisChrome, &grey) < 0) return;
+        } else {
+            grey = framehub_get_chrome(device);
+        }
+    } else if (!DriverCamera() && !IsNetwork()) {
+        // A monochrome camera shows grey; no camera at all shows nothing.
+        return;
+    }
+    ShowMode(grey);
+}
+
 void CCameraModeDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
-    if (bits & kRunEngineStateHandled) UpdateControls();
+    if ((bits & kRunEngineStateHandled) && Device()) UpdateControls();
+}
+
+void CCameraModeDlg::OnNetParaChanged(int para, int32_t value) {
+    if (para == int(kNetParaChrome)) ShowMode(value);
+}
+
+CCameraModeFbsDlg::CCameraModeFbsDlg(wxWindow* parent, const CameraGroupContext& context)
+    : CCameraBaseDlg(parent, context) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const int ids[3] = {kColorModeColour, kColorModeGrey, kColorModeNegative};
+    const char* keys[3] = {"ids_color", "ids_gray", "ids_negative"};
+    for (int value = 0; value < 3; ++value) {
+        buttons_[value] = new wxRadioButton(this, ids[value], ColorModeText(keys[value]), wxDefaultPosition,
+                                            wxDefaultSize, value == 0 ? wxRB_GROUP : 0);
+        row->Add(buttons_[value], 1, wxALL, kColorModeGap);
+        buttons_[value]->Bind(wxEVT_RADIOBUTTON, [this, value](wxCommandEvent&) {
+            if (auto* device = static_cast<FramehubHandle>(Device()))
+                framehub_put_fbs(device, kFbsPictureMode, value);
+        });
+    }
+    SetSizer(row);
+}
+
+void* CCameraModeFbsDlg::Device() const {
+    FramehubHandle handle = EngineHandle(State());
+    return handle && (State().family & kFamilyFbs) ? handle : nullptr;
+}
+
+void CCameraModeFbsDlg::UpdateControls() {
+    auto* device = static_cast<FramehubHandle>(Device());
+    int32_t mode = 0;
+    const bool read =
+        device && framehub_get_fbs(device, kFbsPictureMode, &mode) >= 0 && mode >= 0 && mode < 3;
+    for (wxRadioButton* button : buttons_)
+        button->Enable(read);
+    if (read) buttons_[mode]->SetValue(true);
 }

@@ -1,5 +1,5 @@
-// ColorModeGroup.h - the colour/grey group of the camera pane for colour driver cameras and the engine's his
-// and sam devices.
+// ColorModeGroup.h - the colour/grey group of the camera pane, and the fbs devices' colour/grey/negative
+// group.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,13 @@
 
 class wxRadioButton;
 
-enum ColorModeGroupId : int { kColorModeColour = 1016, kColorModeGrey = 1018 };
+enum ColorModeGroupId : int { kColorModeColour = 1016, kColorModeGrey = 1018, kColorModeNegative = 1019 };
 
-// "Color" and "Gray" switch a colour driver camera's or an engine device's video between colour and grey;
-// after a switch of a sam device the live histogram group hears of it through `chromeChanged` (posted, so
-// it may be gone by then).
+// "Color" and "Gray" switch the video between colour and grey: a colour driver camera by its chrome
+// call, a network camera by parameter 38 (or its chrome call when the camera lacks the parameter), an
+// engine device through the engine (his devices above version 10 by their property 32 first). After a
+// switch of a sam device the live histogram group hears of it through `chromeChanged` (posted, so it may
+// be gone by then).
 class CCameraModeDlg : public CCameraBaseDlg {
   public:
     CCameraModeDlg(wxWindow* parent, const CameraGroupContext& context, std::function<void()> chromeChanged);
@@ -21,15 +23,33 @@ class CCameraModeDlg : public CCameraBaseDlg {
     void UpdateControls() override;
     void RefreshValues(bool) override { UpdateControls(); }
     void OnRunModeChanged(uint32_t, uint32_t bits) override;
+    // A network camera's notice of parameter 38.
+    void OnNetParaChanged(int para, int32_t value);
 
   private:
     // The engine device whose video this group switches, or null.
     void* Device() const;
-    // The driver camera when it delivers colour, or null.
-    ICam* ColourDriverCamera() const;
+    // The driver or network camera when it delivers colour, or null.
+    void* ColourCamera() const;
+    bool NetworkChromeByPara() const;
     void Write(int32_t grey);
+    void ShowMode(int32_t grey);
 
     std::function<void()> chromeChanged_;
     wxRadioButton* colour_ = nullptr;
     wxRadioButton* grey_ = nullptr;
+};
+
+// An fbs device's "Color", "Gray" and "Negative", which write its property 1 as 0, 1 or 2.
+class CCameraModeFbsDlg : public CCameraBaseDlg {
+  public:
+    CCameraModeFbsDlg(wxWindow* parent, const CameraGroupContext& context);
+
+    void UpdateControls() override;
+    void RefreshValues(bool) override { UpdateControls(); }
+
+  private:
+    void* Device() const;
+
+    wxRadioButton* buttons_[3] = {};
 };
