@@ -359,9 +359,8 @@ void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int h
     });
 }
 
-// The homogeneity-directed kernel; `Fast` takes the refinement with sorting networks over row pointers and
-// the homogeneity counts over row pointers, which give the same values as the plain loops.
-template <typename T, bool Fast>
+// The homogeneity-directed kernel as plain loops over the whole frame, step after step.
+template <typename T>
 void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
               int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
               const RowSplit& split) {
@@ -478,95 +477,42 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
             }
     });
     const int near[4][2] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
-    if constexpr (Fast) {
-        RunDmRows(split, height - 4, [&](int first, int last) {
-            for (int r = 2 + first; r < 2 + last; ++r)
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                const int64_t luma = work.lumaLimit[at(r, c)];
+                const int64_t chromaSq =
+                    static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
                 for (int k = 0; k < 2; ++k) {
-                    const T* row = &work.ycc[k][3 * at(r, 0)];
-                    const ptrdiff_t step[4] = {3 * width, 3, -3, -3 * width};
-                    uint8_t* counts = &work.homogeneity[k][at(r, 0)];
-                    const uint32_t* luma = &work.lumaLimit[at(r, 0)];
-                    const uint32_t* chroma = &work.chromaLimit[at(r, 0)];
-                    for (int c = 2; c <= width - 3; ++c) {
-                        const T* y = row + 3 * c;
-                        const int64_t chromaSq = static_cast<int64_t>(chroma[c]) * chroma[c];
-                        uint8_t count = 1;
-                        for (const ptrdiff_t d : step) {
-                            const int64_t db = y[d + 1] - y[1];
-                            const int64_t dr = y[d + 2] - y[2];
-                            if (std::llabs(int64_t{y[d]} - y[0]) <= luma[c] && db * db + dr * dr <= chromaSq)
-                                ++count;
-                        }
-                        counts[c] = count;
-                    }
+                    uint8_t count = 1;
+                    for (const auto& d : near)
+                        if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
+                            chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
+                            ++count;
+                    work.homogeneity[k][at(r, c)] = count;
                 }
-        });
-    } else {
-        RunDmRows(split, height - 4, [&](int first, int last) {
-            for (int r = 2 + first; r < 2 + last; ++r)
-                for (int c = 2; c <= width - 3; ++c) {
-                    const int64_t luma = work.lumaLimit[at(r, c)];
-                    const int64_t chromaSq =
-                        static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
-                    for (int k = 0; k < 2; ++k) {
-                        uint8_t count = 1;
-                        for (const auto& d : near)
-                            if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
-                                chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
-                                ++count;
-                        work.homogeneity[k][at(r, c)] = count;
-                    }
-                }
-        });
-    }
+            }
+    });
     const auto take = [&](int r, int c, int k) {
         work.choice[at(r, c)] = static_cast<uint8_t>(k);
         const T* from = &work.candidate[k][3 * at(r, c)];
         T* to = f.Px(r, c);
         to[0] = from[0], to[1] = from[1], to[2] = from[2];
     };
-    if constexpr (Fast) {
-        // The counts are zero outside the interior, so each 3 x 3 sum is a plain box sum: the columns of
-        // three rows first, then three columns of those.
-        RunDmRows(split, height - 4, [&](int first, int last) {
-            std::vector<uint16_t> columns[2];
-            for (auto& column : columns)
-                column.resize(static_cast<size_t>(width));
-            for (int r = 2 + first; r < 2 + last; ++r) {
-                for (int k = 0; k < 2; ++k) {
-                    const uint8_t* up = &work.homogeneity[k][at(r - 1, 0)];
-                    const uint8_t* here = up + width;
-                    const uint8_t* down = here + width;
-                    uint16_t* column = columns[k].data();
-                    for (int c = 1; c <= width - 2; ++c)
-                        column[c] = static_cast<uint16_t>(up[c] + here[c] + down[c]);
-                }
-                const uint16_t* h = columns[0].data();
-                const uint16_t* v = columns[1].data();
-                for (int c = 2; c <= width - 3; ++c)
-                    take(r, c, h[c - 1] + h[c] + h[c + 1] > v[c - 1] + v[c] + v[c + 1] ? 0 : 1);
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                int sums[2] = {0, 0};
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if (inside(r + dr, c + dc))
+                            for (int k = 0; k < 2; ++k)
+                                sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
+                take(r, c, sums[0] > sums[1] ? 0 : 1);
             }
-        });
-    } else {
-        RunDmRows(split, height - 4, [&](int first, int last) {
-            for (int r = 2 + first; r < 2 + last; ++r)
-                for (int c = 2; c <= width - 3; ++c) {
-                    int sums[2] = {0, 0};
-                    for (int dr = -1; dr <= 1; ++dr)
-                        for (int dc = -1; dc <= 1; ++dc)
-                            if (inside(r + dr, c + dc))
-                                for (int k = 0; k < 2; ++k)
-                                    sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
-                    take(r, c, sums[0] > sums[1] ? 0 : 1);
-                }
-        });
-    }
-    // In place: each site reads its neighbours above and to the left as this pass left them, so the plain
-    // pass runs in row order on one thread, whoever ran the steps before; the fast one as a wavefront.
-    if constexpr (Fast) {
-        AhdRefineRows(f, redIndex, split);
-        return;
-    }
+    });
+    // In place: each site reads its neighbours above and to the left as this pass left them, so the pass runs
+    // in row order on one thread, whoever ran the steps before.
     RunDmRows({}, height - 4, [&](int first, int last) {
         for (int r = 2 + first; r < 2 + last; ++r)
             for (int c = 2; c <= width - 3; ++c) {
@@ -606,27 +552,27 @@ template <typename T>
 void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
                  int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
                  const RowSplit& split) {
-    AhdFrame<T, false>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown,
-                       split);
+    AhdFrame<T>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown, split);
 }
 
 template <typename T>
-void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
-                       int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
-                       bool topDown, const RowSplit& split) {
-    AhdFrame<T, true>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown,
-                      split);
+void AhdRefine(int redIndex, int width, int height, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
+               const RowSplit& split) {
+    if (width <= 4 || height <= 4 || channels < 3) return;
+    const DmView<T> f{nullptr, out,      width,
+                      height,  channels, zv::RowPitch<T>(width, channels),
+                      topDown, nullptr,  static_cast<int>(zv::MaxSample<T>(bitDepth))};
+    AhdRefineRows(f, redIndex, split);
 }
 
-#define INSTANTIATE_DEMOSAIC_METHODS(T)                                                                      \
-    template void DemosaicVng<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,   \
-                                 bool, const RowSplit&);                                                     \
-    template void DemosaicEdge<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,  \
-                                  bool, const RowSplit&);                                                    \
-    template void DemosaicAhd<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, T*,   \
-                                 uint8_t, uint8_t, bool, const RowSplit&);                                   \
-    template void DemosaicAhdVector<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, \
-                                       T*, uint8_t, uint8_t, bool, const RowSplit&);
+#define INSTANTIATE_DEMOSAIC_METHODS(T)                                                                     \
+    template void DemosaicVng<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,  \
+                                 bool, const RowSplit&);                                                    \
+    template void DemosaicEdge<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t, \
+                                  bool, const RowSplit&);                                                   \
+    template void DemosaicAhd<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, T*,  \
+                                 uint8_t, uint8_t, bool, const RowSplit&);                                  \
+    template void AhdRefine<T>(int, int, int, T*, uint8_t, uint8_t, bool, const RowSplit&);
 
 INSTANTIATE_DEMOSAIC_METHODS(uint8_t)
 INSTANTIATE_DEMOSAIC_METHODS(uint16_t)

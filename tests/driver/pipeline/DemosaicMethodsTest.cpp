@@ -154,7 +154,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{1, 1}, {7, 1}, {9, 2}, {5, 5}, {6, 7}, {17, 9}, {70, 6}, {61, 37}};
+    const Size sizes[] = {{1, 1}, {7, 1}, {9, 2}, {5, 5}, {6, 7}, {17, 9}, {70, 6}, {131, 11}, {61, 37}};
     BandWorkers band;
     ASSERT_EQ(band.Start(3), 3u);
     const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
@@ -163,8 +163,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
         });
     };
     std::mt19937 rng(5);
-    // The homogeneity-directed kernel has no AVX2 build: it is compared in the first round only.
-    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax, int methods) {
+    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax) {
         using T = decltype(zero);
         for (const Size& s : sizes)
             for (int channels : {3, 4}) {
@@ -179,7 +178,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                     const zv::RowSplit none;
                     const zv::RowSplit& rows = variant & 16 ? split : none;
                     const auto c = static_cast<uint8_t>(channels);
-                    for (int method = 1; method <= methods; ++method) {
+                    for (int method = 1; method <= 3; ++method) {
                         std::vector<T> plain(samples, T{0x5A}), vector(samples, T{0x5A});
                         if (method == 1) {
                             zv::DemosaicVng(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
@@ -210,17 +209,17 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     for (const bool avx2 : {true, false}) {
         if (avx2 && !hasAvx2) continue;
         cpuHasAvx2 = avx2;
-        const int methods = avx2 == hasAvx2 ? 3 : 2;
-        compare(uint8_t{}, 8, 255, methods);
-        compare(uint16_t{}, 12, 4095, methods);
-        compare(uint16_t{}, 12, 65535, methods);
-        compare(uint16_t{}, 16, 65535, methods);
+        compare(uint8_t{}, 8, 255);
+        compare(uint16_t{}, 12, 4095);
+        compare(uint16_t{}, 12, 65535);
+        compare(uint16_t{}, 16, 65535);
     }
     cpuHasAvx2 = hasAvx2;
 }
 
-// The homogeneity-directed kernel's refinement runs as a wavefront of rows over the band workers: on frames
-// many stretches wide and many rows tall, with seven workers racing, it still gives the plain loop's bits.
+// The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
+// it made again, and its refinement as a wavefront of rows over the band workers: on frames many stretches
+// wide and many rows tall, with seven workers racing, it still gives the plain loop's bits.
 TEST(DemosaicMethodsTest, RefinementWavefrontGivesThePlainLoopsBits) {
     constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
     BandWorkers band;
