@@ -39,14 +39,17 @@ class UsbGrabFrameTest : public ::testing::Test {
     std::vector<uint8_t> frame_ = std::vector<uint8_t>(kFrame);
 };
 
+// Every whole block is read straight into its place in the frame, with no copy after it.
 TEST_F(UsbGrabFrameTest, WholeBlockFrameTakesOneMoreEmptyRead) {
     Stream();
     sim_.device->clearJournal();
     ASSERT_EQ(dev_.UsbGrabFrame(frame_.data(), nullptr, kFrame, 1000), 1);
     auto reads = sim_.device->bulkReads();
     ASSERT_EQ(reads.size(), 5u);
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(reads[i].returned, kBlock);
+        EXPECT_EQ(reads[i].buffer, frame_.data() + i * kBlock) << i;
+    }
     EXPECT_EQ(reads[4].returned, 0u);
     EXPECT_EQ(frame_[9], sim::RampFrameSource::sample(1, 2, 0, false));
     EXPECT_EQ(Sequence(), 0u);
@@ -64,6 +67,9 @@ TEST_F(UsbGrabFrameTest, FrameWithARemainderEndsInAShortBlock) {
     auto reads = sim_.device->bulkReads();
     ASSERT_EQ(reads.size(), 4u);
     EXPECT_EQ(reads[3].returned, 996u);
+    // The short block, read into a slot's buffer as a whole block would not fit the frame, is copied in.
+    EXPECT_NE(reads[3].buffer, frame_.data() + 3 * kBlock);
+    EXPECT_EQ(frame_[3100], sim::RampFrameSource::sample(0, 775, 0, false));
 }
 
 TEST_F(UsbGrabFrameTest, ShortBlockRestartsOnceThenGivesUp) {
@@ -73,6 +79,8 @@ TEST_F(UsbGrabFrameTest, ShortBlockRestartsOnceThenGivesUp) {
     EXPECT_EQ(dev_.retryCount, 1u);
     EXPECT_EQ(dev_.badPacketCount, 1u);
     EXPECT_EQ(Sequence(), 1u);  // the frame after the broken one
+    // Its blocks read before the restart were moved down to their places.
+    EXPECT_EQ(frame_[9], sim::RampFrameSource::sample(1, 2, 1, false));
 
     LogCapture log(LOG_ERROR);
     sim_.device->injectShortBlocks(2);
