@@ -6,7 +6,7 @@
 // Every loop computes one formula for every column of a row, with the choices made by selects, so that the
 // compiler turns it into vector code. Each gives what the plain loop (DemosaicMethods.cpp) gives for the
 // row: the integer divisions truncate alike, Y, Cb and Cr are summed in double in the same order, and the
-// chroma distances, below 2^33, are exact in double.
+// chroma distances are exact in their type (AhdDistance).
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "driver/pipeline/demosaic/DemosaicEdgeRows.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
 #include "driver/pipeline/tone/ToneColour.h"
 
 namespace zv {
@@ -95,10 +96,11 @@ using AhdYccRows = const T* const (*)[3];
 
 // The squared chroma distance of column c to column c + d of the planes.
 template <typename T>
-[[gnu::always_inline]] inline double AhdChroma(const T* cbFrom, const T* crFrom, const T* cbTo, const T* crTo,
-                                               int c, int d) {
-    const double db = static_cast<double>(cbTo[c + d]) - static_cast<double>(cbFrom[c]);
-    const double dr = static_cast<double>(crTo[c + d]) - static_cast<double>(crFrom[c]);
+[[gnu::always_inline]] inline AhdDistance<T> AhdChroma(const T* cbFrom, const T* crFrom, const T* cbTo,
+                                                       const T* crTo, int c, int d) {
+    using D = AhdDistance<T>;
+    const D db = static_cast<D>(cbTo[c + d]) - static_cast<D>(cbFrom[c]);
+    const D dr = static_cast<D>(crTo[c + d]) - static_cast<D>(crFrom[c]);
     return db * db + dr * dr;
 }
 
@@ -107,7 +109,7 @@ template <typename T>
 // square root squared is the chroma limit.
 template <typename T>
 [[gnu::always_inline]] inline void AhdLimitsRowBody(AhdYccRows<T> h, AhdYccRows<T> v, int width,
-                                                    int* __restrict luma, double* __restrict chroma) {
+                                                    int* __restrict luma, AhdDistance<T>* __restrict chroma) {
     const T* __restrict yUp = v[0][0];
     const T* __restrict yHere = v[1][0];
     const T* __restrict yDown = v[2][0];
@@ -116,18 +118,20 @@ template <typename T>
         const int lv = std::max(std::abs(yUp[c] - yHere[c]), std::abs(yDown[c] - yHere[c]));
         const int lh = std::max(std::abs(yRow[c + 1] - yRow[c]), std::abs(yRow[c - 1] - yRow[c]));
         luma[c] = std::min(lv, lh);
-        const double cv = std::max(AhdChroma(v[1][1], v[1][2], v[0][1], v[0][2], c, 0),
-                                   AhdChroma(v[1][1], v[1][2], v[2][1], v[2][2], c, 0));
-        const double ch = std::max(AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, 1),
-                                   AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, -1));
+        const AhdDistance<T> cv = std::max(AhdChroma(v[1][1], v[1][2], v[0][1], v[0][2], c, 0),
+                                           AhdChroma(v[1][1], v[1][2], v[2][1], v[2][2], c, 0));
+        const AhdDistance<T> ch = std::max(AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, 1),
+                                           AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, -1));
         chroma[c] = std::min(cv, ch);
     }
 }
 
-// The chroma limits squared from the distances, columns from..width - 3, one at a time.
-[[gnu::always_inline]] inline void AhdChromaSquaresScalar(double* chroma, int from, int width) {
+// The chroma limits squared from the distances, columns from..width - 3, one at a time: the plain loop's
+// square root in double, truncated.
+template <typename D>
+[[gnu::always_inline]] inline void AhdChromaSquaresScalar(D* chroma, int from, int width) {
     for (int c = from; c <= width - 3; ++c) {
-        const double root = static_cast<int>(std::sqrt(chroma[c]));
+        const D root = static_cast<int>(std::sqrt(static_cast<double>(chroma[c])));
         chroma[c] = root * root;
     }
 }
@@ -137,7 +141,7 @@ template <typename T>
 template <typename T>
 [[gnu::always_inline]] inline void AhdCandidateCountsBody(AhdYccRows<T> k, int width,
                                                           const int* __restrict luma,
-                                                          const double* __restrict chromaSquare,
+                                                          const AhdDistance<T>* __restrict chromaSquare,
                                                           uint8_t* __restrict counts) {
     const T* __restrict yUp = k[0][0];
     const T* __restrict yHere = k[1][0];
@@ -145,7 +149,7 @@ template <typename T>
     for (int c = 2; c <= width - 3; ++c) {
         const int y = yHere[c];
         const int l = luma[c];
-        const double limit = chromaSquare[c];
+        const AhdDistance<T> limit = chromaSquare[c];
         const bool up =
             (std::abs(yUp[c] - y) <= l) & (AhdChroma(k[1][1], k[1][2], k[0][1], k[0][2], c, 0) <= limit);
         const bool down =
@@ -162,8 +166,8 @@ template <typename T>
 // distances into the chroma limits squared (AhdChromaSquaresScalar or a vector form of it).
 template <typename T, typename Squares>
 [[gnu::always_inline]] inline void AhdCountsRowBody(AhdYccRows<T> h, AhdYccRows<T> v, int width, int* luma,
-                                                    double* chroma, uint8_t* hCounts, uint8_t* vCounts,
-                                                    Squares squares) {
+                                                    AhdDistance<T>* chroma, uint8_t* hCounts,
+                                                    uint8_t* vCounts, Squares squares) {
     AhdLimitsRowBody<T>(h, v, width, luma, chroma);
     squares(chroma, width);
     AhdCandidateCountsBody<T>(h, width, luma, chroma, hCounts);

@@ -1,5 +1,6 @@
 // DemosaicAhdAvx2.cpp - the homogeneity-directed demosaic's row loops for AVX2: the loops of AhdRows.h as the
-// compiler vectorizes them, the chroma limits' square roots four at a time. Gives the plain loop's bits.
+// compiler vectorizes them, the chroma limits' square roots with vector instructions. Gives the plain loop's
+// bits.
 #include <immintrin.h>
 
 // Every outside header before the region, so that none of its inline functions is built for AVX2 here.
@@ -22,6 +23,7 @@ namespace zv {
 namespace {
 
 constexpr int kRootLanes = 4;
+constexpr int kFloatRootLanes = 8;
 
 // AhdChromaSquaresScalar with correctly rounded square roots truncated, four columns at a time.
 void ChromaSquares(double* chroma, int width) {
@@ -30,6 +32,20 @@ void ChromaSquares(double* chroma, int width) {
         const __m256d root = _mm256_round_pd(_mm256_sqrt_pd(_mm256_loadu_pd(chroma + c)),
                                              _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
         _mm256_storeu_pd(chroma + c, _mm256_mul_pd(root, root));
+    }
+    AhdChromaSquaresScalar(chroma, c, width);
+}
+
+// The same for 8-bit samples, eight columns at a time in float: the distances, below 2^18, are exact in
+// float, and the correctly rounded float square root of an integer below 2^24 never rounds up to the next
+// integer, so it truncates as the double one does.
+void ChromaSquares(int* chroma, int width) {
+    int c = 2;
+    for (; c + kFloatRootLanes - 1 <= width - 3; c += kFloatRootLanes) {
+        const __m256 distance =
+            _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(chroma + c)));
+        const __m256i root = _mm256_cvttps_epi32(_mm256_sqrt_ps(distance));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(chroma + c), _mm256_mullo_epi32(root, root));
     }
     AhdChromaSquaresScalar(chroma, c, width);
 }
@@ -54,9 +70,10 @@ void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int m
 }
 
 template <typename T>
-void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma, double* chroma,
-                      uint8_t* hCounts, uint8_t* vCounts) {
-    AhdCountsRowBody<T>(h, v, width, luma, chroma, hCounts, vCounts, ChromaSquares);
+void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
+                      AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+    AhdCountsRowBody<T>(h, v, width, luma, chroma, hCounts, vCounts,
+                        [](AhdDistance<T>* m, int w) { ChromaSquares(m, w); });
 }
 
 template <typename T>
@@ -69,8 +86,8 @@ void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const 
     template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                          \
     template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);  \
     template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, double, T*, T*, T*);          \
-    template void AhdCountsRowAvx2<T>(const T* const[3][3], const T* const[3][3], int, int*, double*,    \
-                                      uint8_t*, uint8_t*);                                               \
+    template void AhdCountsRowAvx2<T>(const T* const[3][3], const T* const[3][3], int, int*,             \
+                                      AhdDistance<T>*, uint8_t*, uint8_t*);                              \
     template void AhdTakeRowAvx2<T>(const uint8_t* const[3], const uint8_t* const[3], const T* const[3], \
                                     const T* const[3], int, uint16_t*, uint8_t*, T* const[3]);
 

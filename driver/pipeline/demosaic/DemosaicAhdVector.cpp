@@ -43,9 +43,9 @@ void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, i
 
 template <typename T>
 void AhdCountsRowBaseline(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
-                          double* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+                          zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
     zv::AhdCountsRowBody<T>(h, v, width, luma, chroma, hCounts, vCounts,
-                            [](double* m, int w) { zv::AhdChromaSquaresScalar(m, 2, w); });
+                            [](zv::AhdDistance<T>* m, int w) { zv::AhdChromaSquaresScalar(m, 2, w); });
 }
 
 template <typename T>
@@ -88,8 +88,8 @@ void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, 
 }
 
 template <typename T>
-void AhdCountsRow(const T* const h[3][3], const T* const v[3][3], int width, int* luma, double* chroma,
-                  uint8_t* hCounts, uint8_t* vCounts) {
+void AhdCountsRow(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
+                  zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
     if (cpuHasAvx2) return zv::AhdCountsRowAvx2(h, v, width, luma, chroma, hCounts, vCounts);
     AhdCountsRowBaseline(h, v, width, luma, chroma, hCounts, vCounts);
 }
@@ -118,7 +118,7 @@ struct AhdRing {
     std::vector<T> samples;
     std::vector<uint8_t> counts;
     std::vector<int> luma;
-    std::vector<double> chroma;
+    std::vector<zv::AhdDistance<T>> chroma;
     std::vector<uint16_t> sums;
     T* green[kAhdCandidates][kAhdRing];
     T* candidate[kAhdCandidates][kAhdRing][3];
