@@ -200,5 +200,92 @@ template <typename T>
     }
 }
 
+// Columns a row of the refinement does between two reports of its progress.
+constexpr int kAhdRefineStretch = 64;
+
+// x limited to lo..hi (lo <= hi).
+[[gnu::always_inline]] inline int AhdClamp(int x, int lo, int hi) {
+    return std::min(std::max(x, lo), hi);
+}
+
+// Sorts a pair: the smaller first.
+[[gnu::always_inline]] inline void AhdSortPair(int& a, int& b) {
+    const int lo = std::min(a, b);
+    b = std::max(a, b);
+    a = lo;
+}
+
+// Sites [from, to) of an interior row of the picture refined in place as the plain loop's last step does
+// them, one after another (to - from <= kAhdRefineStretch): `rows[0..2]` point at column 0 of the picture
+// rows r - 1 .. r + 1, Ch samples per pixel; the row above must be refined through column `to`, the row below
+// not yet from column from - 1. Of a site's eight neighbours only the left one changes while the stretch
+// runs, so the other seven are sorted for every site at once; the left one then joins each site's middle pair
+// in turn.
+template <typename T, int Ch>
+[[gnu::always_inline]] inline void AhdRefineStretchBody(T* const rows[3], int redIndex, int max, int from,
+                                                        int to) {
+    constexpr int kSpan = kAhdRefineStretch + 2;
+    constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
+                                          {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
+    const int n = to - from;
+    // Samples 0 and 2 less green on the three rows, columns from - 1 .. to.
+    int first[3][kSpan];
+    int last[3][kSpan];
+    for (int i = 0; i < 3; ++i) {
+        const T* p = rows[i] + static_cast<size_t>(from - 1) * Ch;
+        for (int j = 0; j < n + 2; ++j) {
+            first[i][j] = int{p[j * Ch]} - int{p[j * Ch + 1]};
+            last[i][j] = int{p[j * Ch + 2]} - int{p[j * Ch + 1]};
+        }
+    }
+    // For red (0) and blue (1): ranks 2 to 4 of the seven other neighbours' differences, and the three other
+    // cross neighbours' green less the colour, sorted.
+    int rank[2][3][kAhdRefineStretch];
+    int cross[2][3][kAhdRefineStretch];
+    for (int k = 0; k < 2; ++k) {
+        const int(*d)[kSpan] = (k == 0) == (redIndex == 0) ? first : last;
+        for (int j = 0; j < n; ++j) {
+            int v[7] = {d[0][j], d[0][j + 1], d[0][j + 2], d[1][j + 2], d[2][j], d[2][j + 1], d[2][j + 2]};
+#pragma GCC unroll 16
+            for (const auto& e : kSevenNetwork)
+                AhdSortPair(v[e[0]], v[e[1]]);
+            int u[3] = {-d[0][j + 1], -d[1][j + 2], -d[2][j + 1]};
+            AhdSortPair(u[0], u[1]);
+            AhdSortPair(u[1], u[2]);
+            AhdSortPair(u[0], u[1]);
+            for (int m = 0; m < 3; ++m) {
+                rank[k][m][j] = v[2 + m];
+                cross[k][m][j] = u[m];
+            }
+        }
+    }
+    const int blueIndex = 2 - redIndex;
+    // The left neighbour's samples, carried from site to site rather than read back from the picture.
+    const T* start = rows[1] + static_cast<size_t>(from - 1) * Ch;
+    int leftRed = start[redIndex], leftGreen = start[1], leftBlue = start[blueIndex];
+    for (int j = 0; j < n; ++j) {
+        T* px = rows[1] + static_cast<size_t>(from + j) * Ch;
+        const int x[2] = {leftRed - leftGreen, leftBlue - leftGreen};
+        // The middle pair of eight: the fourth and fifth smallest; of four: the second and third.
+        const auto middleOfEight = [&](int k) {
+            return (AhdClamp(x[k], rank[k][0][j], rank[k][1][j]) +
+                    AhdClamp(x[k], rank[k][1][j], rank[k][2][j])) /
+                   2;
+        };
+        const auto middleOfFour = [&](int k) {
+            return (AhdClamp(-x[k], cross[k][0][j], cross[k][1][j]) +
+                    AhdClamp(-x[k], cross[k][1][j], cross[k][2][j])) /
+                   2;
+        };
+        const int g = px[1];
+        leftRed = Limit(middleOfEight(0) + g, max);
+        leftBlue = Limit(middleOfEight(1) + g, max);
+        leftGreen = Limit((middleOfFour(1) + leftRed + leftBlue + middleOfFour(0)) / 2, max);
+        px[redIndex] = static_cast<T>(leftRed);
+        px[blueIndex] = static_cast<T>(leftBlue);
+        px[1] = static_cast<T>(leftGreen);
+    }
+}
+
 }  // namespace
 }  // namespace zv

@@ -82,12 +82,19 @@ void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const 
     AhdTakeRowBody(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
+template <typename T>
+void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
+    if (channels == 3) return AhdRefineStretchBody<T, 3>(rows, redIndex, max, from, to);
+    AhdRefineStretchBody<T, 4>(rows, redIndex, max, from, to);
+}
+
 #define INSTANTIATE_AHD_AVX2(T)                                                                          \
     template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                          \
     template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);  \
     template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, double, T*, T*, T*);          \
     template void AhdCountsRowAvx2<T>(const T* const[3][3], const T* const[3][3], int, int*,             \
                                       AhdDistance<T>*, uint8_t*, uint8_t*);                              \
+    template void AhdRefineStretchAvx2<T>(T* const[3], int, int, int, int, int);                         \
     template void AhdTakeRowAvx2<T>(const uint8_t* const[3], const uint8_t* const[3], const T* const[3], \
                                     const T* const[3], int, uint16_t*, uint8_t*, T* const[3]);
 

@@ -2,14 +2,17 @@
 // pass over rings of rows (green, both candidates, their Y, Cb, Cr and homogeneity counts), then the
 // refinement.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "driver/core/CpuFeatures.h"
+#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -56,6 +59,12 @@ void AhdTakeRowBaseline(const uint8_t* const h[3], const uint8_t* const v[3], co
 }
 
 template <typename T>
+void AhdRefineStretchBaseline(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
+    if (channels == 3) return zv::AhdRefineStretchBody<T, 3>(rows, redIndex, max, from, to);
+    zv::AhdRefineStretchBody<T, 4>(rows, redIndex, max, from, to);
+}
+
+template <typename T>
 void AhdInterleave3Baseline(const T* first, const T* mid, const T* last, int width, T* out) {
     zv::InterleavePlanes3(first, mid, last, width, out);
 }
@@ -99,6 +108,12 @@ void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* c
                 const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]) {
     if (cpuHasAvx2) return zv::AhdTakeRowAvx2(h, v, hPlanes, vPlanes, width, sums, choice, to);
     AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
+}
+
+template <typename T>
+void AhdRefineStretch(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
+    if (cpuHasAvx2) return zv::AhdRefineStretchAvx2(rows, channels, redIndex, max, from, to);
+    AhdRefineStretchBaseline(rows, channels, redIndex, max, from, to);
 }
 
 template <typename T>
@@ -258,6 +273,40 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, double scale, uint8_t* choic
     }
 }
 
+// The refinement of the picture in place. Each site reads its neighbours above and to its left as this pass
+// left them and those below as the steps before left them, so the rows go as a wavefront: a row does a
+// stretch of columns once the row above has done one column past its end (and so never passes the row above,
+// which in turn keeps the row below unrefined where it reads). Rows are taken in order from one counter by
+// whichever thread the split runs, so a row only ever waits for a row that a running thread holds, and the
+// bits are those of one thread going in row order.
+template <typename T>
+void AhdRefineRows(const PlaneFrame<T>& f, int redIndex, const zv::RowSplit& split) {
+    const int first = 2, last = f.height - 3, end = f.width - 2;
+    std::vector<std::atomic<int>> done(static_cast<size_t>(last - first + 1));
+    std::atomic<int> next{first};
+    const auto rowsOf = [&] {
+        for (int r = next.fetch_add(1); r <= last; r = next.fetch_add(1)) {
+            T* const rows[3] = {f.OutRow(r - 1), f.OutRow(r), f.OutRow(r + 1)};
+            std::atomic<int>* above = r > first ? &done[static_cast<size_t>(r - 1 - first)] : nullptr;
+            std::atomic<int>& mine = done[static_cast<size_t>(r - first)];
+            for (int a = 2; a < end; a += zv::kAhdRefineStretch) {
+                const int b = std::min(a + zv::kAhdRefineStretch, end);
+                const int need = std::min(b + 1, end);
+                while (above != nullptr && above->load(std::memory_order_acquire) < need)
+                    std::this_thread::yield();
+                AhdRefineStretch(rows, f.channels, redIndex, f.max, a, b);
+                mine.store(b, std::memory_order_release);
+            }
+        }
+    };
+    if (!split) {
+        rowsOf();
+        return;
+    }
+    // One piece for each thread the split may run; a piece that finds no rows left returns at once.
+    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { rowsOf(); });
+}
+
 }  // namespace
 
 namespace zv {
@@ -278,7 +327,7 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
     RunPieces(f, split, [redIndex, scale, choice](const PlaneFrame<T>& frame, int first, int last) {
         AhdPiece(frame, redIndex, scale, choice, first, last);
     });
-    AhdRefine(redIndex, width, height, out, bitDepth, channels, topDown, split);
+    AhdRefineRows(f, redIndex, split);
 }
 
 #define INSTANTIATE_DEMOSAIC_AHD_VECTOR(T)                                                                   \

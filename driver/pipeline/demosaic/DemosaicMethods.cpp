@@ -2,12 +2,9 @@
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
-#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/VngTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
@@ -126,96 +123,6 @@ int EdgeGuided(int a, int gA, int gB, int pA, int pB, int max) {
         v = (2 * a - gA - gB) / 4 + ((pA + pB) >> 1);
     }
     return static_cast<int>(std::clamp<int64_t>(v, 0, max));
-}
-
-// Sorts a pair: the smaller first.
-[[gnu::always_inline]] inline void SortPair(int& a, int& b) {
-    const int lo = std::min(a, b);
-    b = std::max(a, b);
-    a = lo;
-}
-
-// (fourth + fifth smallest) / 2 of eight values, by a sorting network.
-[[gnu::always_inline]] inline int MiddlePairOfEight(int d[8]) {
-    constexpr int kNetwork[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
-                                     {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
-                                     {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
-#pragma GCC unroll 19
-    for (const auto& e : kNetwork)
-        SortPair(d[e[0]], d[e[1]]);
-    return (d[3] + d[4]) / 2;
-}
-
-// (second + third smallest) / 2 of four values: their sum without the smallest and the largest.
-[[gnu::always_inline]] inline int MiddlePairOfFour(int a, int b, int c, int d) {
-    return (a + b + c + d - std::min({a, b, c, d}) - std::max({a, b, c, d})) / 2;
-}
-
-// One site of the refinement of the homogeneity-directed kernel in place, over the pointers to its row and
-// the rows above and below.
-template <typename T>
-[[gnu::always_inline]] inline void AhdRefineSite(const DmView<T>& f, T* const (&rows)[3], int c,
-                                                 int redIndex) {
-    const int blueIndex = 2 - redIndex;
-    const int ch = f.channels;
-    const size_t left = static_cast<size_t>(c - 1) * ch, here = left + ch, right = here + ch;
-    T* px = rows[1] + here;
-    const auto difference = [](const T* q, int s) { return int{q[s]} - int{q[1]}; };
-    const auto medianOfEight = [&](int s) {
-        int d[8] = {difference(rows[0] + left, s),  difference(rows[0] + here, s),
-                    difference(rows[0] + right, s), difference(rows[1] + left, s),
-                    difference(rows[1] + right, s), difference(rows[2] + left, s),
-                    difference(rows[2] + here, s),  difference(rows[2] + right, s)};
-        return MiddlePairOfEight(d);
-    };
-    px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
-    px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
-    const auto medianOfFour = [&](int s) {
-        return MiddlePairOfFour(-difference(rows[0] + here, s), -difference(rows[1] + left, s),
-                                -difference(rows[1] + right, s), -difference(rows[2] + here, s));
-    };
-    const int mR = medianOfFour(redIndex);
-    const int mB = medianOfFour(blueIndex);
-    px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
-}
-
-// Columns a row of the refinement does between two reports of its progress.
-constexpr int kRefineStretch = 64;
-
-// The refinement of the homogeneity-directed kernel in place. Each site reads its neighbours above and to
-// its left as this pass left them and those below as the steps before left them, so the rows go as a
-// wavefront: a row does a stretch of columns once the row above has done one column past its end (and so
-// never passes the row above, which in turn keeps the row below unrefined where it reads). Rows are taken in
-// order from one counter by whichever thread the split runs, so a row only ever waits for a row that a
-// running thread holds, and the bits are those of one thread going in row order.
-template <typename T>
-void AhdRefineRows(const DmView<T>& f, int redIndex, const RowSplit& split) {
-    const int first = 2, last = f.height - 3, end = f.width - 2;
-    if (last < first || end <= 2) return;
-    std::vector<std::atomic<int>> done(static_cast<size_t>(last - first + 1));
-    std::atomic<int> next{first};
-    const auto rowsOf = [&](int) {
-        for (int r = next.fetch_add(1); r <= last; r = next.fetch_add(1)) {
-            T* const rows[3] = {f.Px(r - 1, 0), f.Px(r, 0), f.Px(r + 1, 0)};
-            std::atomic<int>* above = r > first ? &done[static_cast<size_t>(r - 1 - first)] : nullptr;
-            std::atomic<int>& mine = done[static_cast<size_t>(r - first)];
-            for (int a = 2; a < end; a += kRefineStretch) {
-                const int b = std::min(a + kRefineStretch, end);
-                const int need = std::min(b + 1, end);
-                while (above != nullptr && above->load(std::memory_order_acquire) < need)
-                    std::this_thread::yield();
-                for (int c = a; c < b; ++c)
-                    AhdRefineSite(f, rows, c, redIndex);
-                mine.store(b, std::memory_order_release);
-            }
-        }
-    };
-    if (!split) {
-        rowsOf(0);
-        return;
-    }
-    // One piece for each thread the split may run; a piece that finds no rows left returns at once.
-    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { rowsOf(0); });
 }
 
 }  // namespace zv::dm_detail
@@ -555,24 +462,13 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
     AhdFrame<T>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown, split);
 }
 
-template <typename T>
-void AhdRefine(int redIndex, int width, int height, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
-               const RowSplit& split) {
-    if (width <= 4 || height <= 4 || channels < 3) return;
-    const DmView<T> f{nullptr, out,      width,
-                      height,  channels, zv::RowPitch<T>(width, channels),
-                      topDown, nullptr,  static_cast<int>(zv::MaxSample<T>(bitDepth))};
-    AhdRefineRows(f, redIndex, split);
-}
-
 #define INSTANTIATE_DEMOSAIC_METHODS(T)                                                                     \
     template void DemosaicVng<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,  \
                                  bool, const RowSplit&);                                                    \
     template void DemosaicEdge<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t, \
                                   bool, const RowSplit&);                                                   \
     template void DemosaicAhd<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, T*,  \
-                                 uint8_t, uint8_t, bool, const RowSplit&);                                  \
-    template void AhdRefine<T>(int, int, int, T*, uint8_t, uint8_t, bool, const RowSplit&);
+                                 uint8_t, uint8_t, bool, const RowSplit&);
 
 INSTANTIATE_DEMOSAIC_METHODS(uint8_t)
 INSTANTIATE_DEMOSAIC_METHODS(uint16_t)

@@ -57,17 +57,12 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
                  const RowSplit& split = {});
 
 // The same as vector row loops (AVX2 builds when the processor has them): each piece of rows of the split in
-// one pass over rings of rows, so that no step's frame leaves the cache, then the refinement; the bits of
+// one pass over rings of rows, so that no step's frame leaves the cache, then the refinement as a wavefront
+// of rows over the split, each stretch of a row sorting its sites' unchanging neighbours at once; the bits of
 // DemosaicAhd, which stays the reference. Of `work` it fills only `choice`.
 template <typename T>
 void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
                        int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
                        bool topDown, const RowSplit& split = {});
-
-// The homogeneity-directed kernel's last step on its picture in place, by sorting networks over row pointers
-// and as a wavefront of rows over the split: the bits of DemosaicAhd's refinement.
-template <typename T>
-void AhdRefine(int redIndex, int width, int height, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
-               const RowSplit& split);
 
 }  // namespace zv
