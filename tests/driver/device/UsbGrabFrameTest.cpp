@@ -18,12 +18,15 @@ class UsbGrabFrameTest : public ::testing::Test {
   protected:
     static constexpr uint32_t kFrame = 4096;
     static constexpr uint32_t kBlock = 1024;
+    static constexpr uint32_t kWidth = 4;
+    static constexpr uint32_t kHeight = 1007;
+    static constexpr uint32_t kSamples = kWidth * kHeight;
 
     void SetUp() override {
         dev_.blockSize = kBlock;
         ASSERT_EQ(dev_.bOpenUSB(true), S_OK);
         ASSERT_EQ(dev_.WriteRegister(0x0800, 1), S_OK);
-        ASSERT_EQ(dev_.WriteRegister(0x0900, 1007), S_OK);
+        ASSERT_EQ(dev_.WriteRegister(0x0900, kHeight), S_OK);
         ASSERT_EQ(dev_.WriteRegister(0x0200, 0), S_OK);
     }
 
@@ -79,8 +82,9 @@ TEST_F(UsbGrabFrameTest, ShortBlockRestartsOnceThenGivesUp) {
     EXPECT_EQ(dev_.retryCount, 1u);
     EXPECT_EQ(dev_.badPacketCount, 1u);
     EXPECT_EQ(Sequence(), 1u);  // the frame after the broken one
-    // Its blocks read before the restart were moved down to their places.
-    EXPECT_EQ(frame_[9], sim::RampFrameSource::sample(1, 2, 1, false));
+    // Its blocks read before the restart were moved down to their places: every sample is that frame's.
+    for (uint32_t i = 0; i < kSamples; ++i)
+        ASSERT_EQ(frame_[i], sim::RampFrameSource::sample(i % kWidth, i / kWidth, 1, false)) << i;
 
     LogCapture log(LOG_ERROR);
     sim_.device->injectShortBlocks(2);
