@@ -20,6 +20,17 @@
 namespace zv {
 namespace {
 
+// The larger and the smaller of two values, written out: not every compiler inlines the standard ones into
+// these loops, which then stay scalar.
+template <typename V>
+[[gnu::always_inline]] inline V AhdLarger(V a, V b) {
+    return a < b ? b : a;
+}
+template <typename V>
+[[gnu::always_inline]] inline V AhdSmaller(V a, V b) {
+    return b < a ? b : a;
+}
+
 // Green of both candidates of a frame row, columns 2..width - 3, from the raw rows r - 2 .. r + 2
 // (`raw[0..4]`): the raw sample at green sites, else the estimate along the row (`across`) and along the
 // column (`along`). Halves and quarters are summed before the one division, rounded down.
@@ -85,7 +96,7 @@ template <typename T>
         T* __restrict to = planes[s];
         for (int c = 0; c < width; ++c) {
             const double v = k.red * red[c] + k.green * green[c] + k.blue * blue[c] + offset;
-            to[c] = static_cast<T>(static_cast<int>(std::min(std::max(v, 0.0), top)));
+            to[c] = static_cast<T>(static_cast<int>(AhdSmaller(AhdLarger(v, 0.0), top)));
         }
     }
 }
@@ -115,14 +126,14 @@ template <typename T>
     const T* __restrict yDown = v[2][0];
     const T* __restrict yRow = h[1][0];
     for (int c = 2; c <= width - 3; ++c) {
-        const int lv = std::max(std::abs(yUp[c] - yHere[c]), std::abs(yDown[c] - yHere[c]));
-        const int lh = std::max(std::abs(yRow[c + 1] - yRow[c]), std::abs(yRow[c - 1] - yRow[c]));
-        luma[c] = std::min(lv, lh);
-        const AhdDistance<T> cv = std::max(AhdChroma(v[1][1], v[1][2], v[0][1], v[0][2], c, 0),
-                                           AhdChroma(v[1][1], v[1][2], v[2][1], v[2][2], c, 0));
-        const AhdDistance<T> ch = std::max(AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, 1),
-                                           AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, -1));
-        chroma[c] = std::min(cv, ch);
+        const int lv = AhdLarger(std::abs(yUp[c] - yHere[c]), std::abs(yDown[c] - yHere[c]));
+        const int lh = AhdLarger(std::abs(yRow[c + 1] - yRow[c]), std::abs(yRow[c - 1] - yRow[c]));
+        luma[c] = AhdSmaller(lv, lh);
+        const AhdDistance<T> cv = AhdLarger(AhdChroma(v[1][1], v[1][2], v[0][1], v[0][2], c, 0),
+                                            AhdChroma(v[1][1], v[1][2], v[2][1], v[2][2], c, 0));
+        const AhdDistance<T> ch = AhdLarger(AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, 1),
+                                            AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, -1));
+        chroma[c] = AhdSmaller(cv, ch);
     }
 }
 
@@ -205,13 +216,13 @@ constexpr int kAhdRefineStretch = 64;
 
 // x limited to lo..hi (lo <= hi).
 [[gnu::always_inline]] inline int AhdClamp(int x, int lo, int hi) {
-    return std::min(std::max(x, lo), hi);
+    return AhdSmaller(AhdLarger(x, lo), hi);
 }
 
 // Sorts a pair: the smaller first.
 [[gnu::always_inline]] inline void AhdSortPair(int& a, int& b) {
-    const int lo = std::min(a, b);
-    b = std::max(a, b);
+    const int lo = AhdSmaller(a, b);
+    b = AhdLarger(a, b);
     a = lo;
 }
 
