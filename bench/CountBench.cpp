@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllowedCpus.h"
 #include "count/CountCategory.h"
 #include "platform/picfile/DibLayout.h"
 #include "platform/pixwork/PixworkSegm.h"
@@ -143,8 +144,8 @@ int main(int argc, char** argv) {
         const std::string ours = "count_ours_" + std::to_string(bits);
         const std::string theirs = "count_opencv_" + std::to_string(bits);
         if (seconds[theirs] > 0)
-            std::printf("%-16s / %-18s %.2f\n", ours.c_str(), theirs.c_str(),
-                        seconds[ours] / seconds[theirs]);
+            std::printf("%-16s / %-18s %.2f  (threads 1 / %d, allowed CPUs %ld)\n", ours.c_str(),
+                        theirs.c_str(), seconds[ours] / seconds[theirs], cv::getNumThreads(), AllowedCpus());
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // Bilinear demosaic of a 3840 x 2160 12-bit and 8-bit Bayer frame to 24-bit RGB: our kernel on one thread and
 // in bands, and OpenCV's Bayer conversion on one thread and on as many threads as ours, each reporting frames
-// per second. Outputs are allocated and written once before timing; the last line prints the ratios with the
-// thread counts.
+// per second, with the driver's switches set as it sets them when it loads and the band workers it would
+// start for this process. Outputs are allocated and written once before timing; the last lines print the
+// ratios with the thread counts and the processors the process may use.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "driver/core/CpuFeatures.h"
+#include "driver/core/Log.h"
 #include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/Demosaic.h"
@@ -74,11 +76,11 @@ const std::vector<uint8_t>& RawFrame8() {
 // meanwhile.
 template <typename T>
 void Ours(benchmark::State& state, bool banded) {
-    DetectCpuFeatures();
     std::vector<T> deep(zv::RowPitch<T>(kWidth, 3) * kHeight);
     std::vector<uint8_t> rgb24(zv::RowPitch8(kWidth, 3) * kHeight);
     BandWorkers workers;
-    if (banded) workers.Start(BandWorkers::CountFor(processorCount));
+    if (banded) workers.Start(BandWorkers::CountFor(AllowedCpuCount()));
+    const bool simd = LogOn(USE_SIMD);
     const auto cells = static_cast<uint32_t>(zv::BilinearCellRows(kWidth, kHeight));
     const size_t pitch16 = zv::RowPitch16(kWidth, 3);
     const size_t pitch8 = zv::RowPitch8(kWidth, 3);
@@ -90,18 +92,18 @@ void Ours(benchmark::State& state, bool banded) {
             zv::DemosaicBorderRowEnds<uint16_t>(kPattern, kBgrCodes, RawFrame().data(), deep.data(), kWidth,
                                                 kHeight, kDepth, 3, false, from, to);
             zv::DemosaicBilinearCells<uint16_t>(true, kPattern, kWidth, kHeight, RawFrame().data(),
-                                                deep.data(), 3, false, from, to, true);
+                                                deep.data(), 3, false, from, to, simd);
         } else {
             zv::DemosaicBorderRowEnds<uint8_t>(kPattern, kBgrCodes, RawFrame8().data(), rgb24.data(), kWidth,
                                                kHeight, 8, 3, false, from, to);
             zv::DemosaicBilinearCells<uint8_t>(true, kPattern, kWidth, kHeight, RawFrame8().data(),
-                                               rgb24.data(), 3, false, from, to, true);
+                                               rgb24.data(), 3, false, from, to, simd);
         }
     };
     const auto narrow = [&](uint32_t first, uint32_t n, uint32_t) {
         if constexpr (sizeof(T) == 2)
             zv::Rows16To8(deep.data() + first * pitch16, rgb24.data() + first * pitch8, kWidth,
-                          static_cast<int>(n), 3, kDepth, true);
+                          static_cast<int>(n), 3, kDepth, simd);
     };
     const auto border = [&] {
         if constexpr (sizeof(T) == 2) {
@@ -139,9 +141,8 @@ void Ours(benchmark::State& state, bool banded) {
 // OpenCV: Bayer to BGR (the 12-bit frame then scaled to 8 bits); on one thread and on as many as ours.
 template <typename T>
 void OpenCv(benchmark::State& state, bool pool) {
-    DetectCpuFeatures();
     const int saved = cv::getNumThreads();
-    const int threads = pool ? static_cast<int>(BandWorkers::CountFor(processorCount)) + 1 : 1;
+    const int threads = pool ? static_cast<int>(BandWorkers::CountFor(AllowedCpuCount())) + 1 : 1;
     cv::setNumThreads(threads);
     const cv::Mat raw = sizeof(T) == 2
                             ? cv::Mat(kHeight, kWidth, CV_16UC1, const_cast<uint16_t*>(RawFrame().data()))
@@ -200,8 +201,9 @@ BENCHMARK(BM_OpenCv8ThreadPool)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void PrintRatio(const char* what, const std::string& ours, const std::string& reference) {
     if (msPerFrame[ours] <= 0 || msPerFrame[reference] <= 0) return;
-    std::printf("%-40s %5.2f  (threads %d / %d, goal <= 1.0)\n", what,
-                msPerFrame[ours] / msPerFrame[reference], threadsOf[ours], threadsOf[reference]);
+    std::printf("%-40s %5.2f  (threads %d / %d, allowed CPUs %u, goal <= 1.0)\n", what,
+                msPerFrame[ours] / msPerFrame[reference], threadsOf[ours], threadsOf[reference],
+                AllowedCpuCount());
 }
 
 }  // namespace
@@ -209,6 +211,9 @@ void PrintRatio(const char* what, const std::string& ours, const std::string& re
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    // As the driver does when it loads: processor features, the vector-kernel and table switches on.
+    DetectCpuFeatures();
+    PutPrivateFlag(USE_IPP | USE_SIMD, 0);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("bilinear demosaic 3840x2160 to rgb24, time ours / opencv:\n");

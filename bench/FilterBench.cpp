@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllowedCpus.h"
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/filters/BuiltinKernels.h"
 #include "imaging/ops/filters/DibConvolve.h"
@@ -176,8 +177,8 @@ int main(int argc, char** argv) {
             const std::string ours = Name(pair.name, "ours", bits);
             const std::string theirs = Name(pair.name, "opencv", bits);
             if (seconds[theirs] > 0 && seconds[ours] > 0)
-                std::printf("%-24s / %-26s %.2f\n", ours.c_str(), theirs.c_str(),
-                            seconds[ours] / seconds[theirs]);
+                std::printf("%-24s / %-26s %.2f  (threads 1 / 1, allowed CPUs %ld)\n", ours.c_str(),
+                            theirs.c_str(), seconds[ours] / seconds[theirs], AllowedCpus());
         }
     return 0;
 }

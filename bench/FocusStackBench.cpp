@@ -9,6 +9,7 @@
 #include <opencv2/imgproc.hpp>
 #include <vector>
 
+#include "bench/AllowedCpus.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/edf/EdfJobRunner.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
@@ -83,8 +84,10 @@ EdfParams Params() {
 }
 
 void Report(const char* what, int workers, double ours, double reference) {
-    std::printf("%-36s workers %d  ours %8.3f s  reference %8.3f s  ratio %.2f\n", what, workers, ours,
-                reference, ours / reference);
+    std::printf(
+        "%-36s workers %d  ours %8.3f s  reference %8.3f s  ratio %.2f  (OpenCV threads %d, allowed CPUs "
+        "%ld)\n",
+        what, workers, ours, reference, ours / reference, cv::getNumThreads(), AllowedCpus());
 }
 
 }  // namespace

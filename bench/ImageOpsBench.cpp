@@ -3,8 +3,6 @@
 // itself) and histogram with automatic levels, each next to the OpenCV call that does the same work, both
 // warmed by one untimed call. The last lines print our time over OpenCV's per pair.
 #include <benchmark/benchmark.h>
-#include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllowedCpus.h"
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibGeometry.h"
 #include "imaging/ops/DibTone.h"
@@ -30,13 +29,6 @@ constexpr int kBenchWidth = 3840;
 constexpr int kBenchHeight = 2160;
 
 std::map<std::string, double> seconds;
-
-// Processors this process may run on.
-long AllowedCpus() {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    return sched_getaffinity(0, sizeof mask, &mask) == 0 ? CPU_COUNT(&mask) : sysconf(_SC_NPROCESSORS_ONLN);
-}
 
 struct BenchFormat {
     const char* name;

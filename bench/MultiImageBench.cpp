@@ -10,6 +10,7 @@
 #include <opencv2/stitching.hpp>
 #include <vector>
 
+#include "bench/AllowedCpus.h"
 #include "imaging/multi/composite/ColorComposite.h"
 #include "imaging/multi/stitch/StitchOptions.h"
 #include "platform/pixwork/Pixwork.h"
@@ -50,8 +51,8 @@ DibBuffer Block(const cv::Mat& picture) {
 }
 
 void Report(const char* what, double ours, double reference) {
-    std::printf("%-28s ours %8.3f s  reference %8.3f s  ratio %.2f\n", what, ours, reference,
-                ours / reference);
+    std::printf("%-28s ours %8.3f s  reference %8.3f s  ratio %.2f  (OpenCV threads %d, allowed CPUs %ld)\n",
+                what, ours, reference, ours / reference, cv::getNumThreads(), AllowedCpus());
 }
 
 void BenchStitch() {

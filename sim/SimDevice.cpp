@@ -256,7 +256,7 @@ void SimDevice::serveReads() {
         if (readErrors_) {
             --readErrors_;
             pending_.pop_front();
-            bulkReads_.push_back({p.read->length, 0, readError_});
+            bulkReads_.push_back({p.read->length, 0, readError_, p.read->buffer});
             p.read->complete(0, readError_);
             continue;
         }
@@ -267,7 +267,7 @@ void SimDevice::serveReads() {
         }
         pending_.pop_front();
         uint32_t n = stream_.read(p.read->buffer, p.read->length);
-        bulkReads_.push_back({p.read->length, n, usb::kOk});
+        bulkReads_.push_back({p.read->length, n, usb::kOk, p.read->buffer});
         p.read->complete(n, usb::kOk);
     }
 }

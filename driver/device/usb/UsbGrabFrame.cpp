@@ -59,6 +59,10 @@ class FrameGrab {
     uint32_t timeout_;
     bool noPacket_ = false;
     bool aborted_ = false;  // the caller's abort event ended the call
+    // Whole blocks inside the frame are read straight into their place in it. After a restart the reads
+    // issued before it sit where their old block numbers put them, above their new places; later reads go
+    // through the slots' buffers, so that none lands on a block not yet moved down.
+    bool straight_ = true;
     uint32_t allowed_ = 1;
     uint32_t restarts_ = 0;
     int32_t result_ = 0;
@@ -91,6 +95,7 @@ int32_t FrameGrab::Run() {
         noPacket_ = true;
     }
     if (ctx_.blockSize == 0 || dev_.slotCount == 0 || !dev_.slots_[0].buffer) return -1;
+    straight_ = !dev_.bridgeMode && ctx_.destination != nullptr;
     LayOut();
     issued_.reserve(ctx_.blocks + 1);
     if (LogOn(LOGMASK_VERBOSE))
@@ -111,7 +116,9 @@ FrameGrab::Next FrameGrab::Issue() {
         CUsb::Slot& slot = SlotAt(s);
         if (slot.pending) continue;
         slot.event->reset();
-        slot.read.buffer = slot.buffer.get();
+        const uint64_t at = uint64_t{issued_.size()} * ctx_.blockSize;
+        const bool straight = straight_ && at + ctx_.blockSize <= ctx_.frameSize;
+        slot.read.buffer = straight ? ctx_.destination + at : slot.buffer.get();
         slot.read.length = ctx_.blockSize;
         slot.read.event = slot.event.get();
         slot.read.transferred = 0;
@@ -173,6 +180,7 @@ FrameGrab::Next FrameGrab::OnBlock(uint32_t s) {
 FrameGrab::Next FrameGrab::Restart() {
     ++restarts_;
     ++dev_.retryCount;
+    straight_ = false;
     if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: retry = %d", "UsbGrabFrame", static_cast<int>(restarts_));
     issued_.erase(issued_.begin(), issued_.begin() + ctx_.received + 1);
     ctx_.received = 0;
@@ -275,8 +283,11 @@ bool CUsb::OnGrabPacket(GrabContext& context, uint32_t slot) {
             LogPrintf("%s: bad, read = %u, length = %u, return = %u", "OnGrabPacket", n, expected, actual);
         return false;
     }
-    std::memcpy(context.destination + size_t{context.received} * context.blockSize, slots_[slot].buffer.get(),
-                actual);
+    // A block read straight into its place needs no copy; one read into the frame before a restart moves
+    // down to its new place.
+    uint8_t* to = context.destination + size_t{context.received} * context.blockSize;
+    const uint8_t* from = slots_[slot].read.buffer;
+    if (from != to) std::memmove(to, from, actual);
     context.received.fetch_add(1);
     if (LogOn(LOGMASK_VERBOSE))
         LogPrintf("%s: ok, read = %u, length = %u, return = %u", "OnGrabPacket", n, expected, actual);

@@ -2,12 +2,9 @@
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
-#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/VngTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
@@ -126,96 +123,6 @@ int EdgeGuided(int a, int gA, int gB, int pA, int pB, int max) {
         v = (2 * a - gA - gB) / 4 + ((pA + pB) >> 1);
     }
     return static_cast<int>(std::clamp<int64_t>(v, 0, max));
-}
-
-// Sorts a pair: the smaller first.
-[[gnu::always_inline]] inline void SortPair(int& a, int& b) {
-    const int lo = std::min(a, b);
-    b = std::max(a, b);
-    a = lo;
-}
-
-// (fourth + fifth smallest) / 2 of eight values, by a sorting network.
-[[gnu::always_inline]] inline int MiddlePairOfEight(int d[8]) {
-    constexpr int kNetwork[19][2] = {{0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6},
-                                     {3, 7}, {0, 1}, {2, 3}, {4, 5}, {6, 7}, {2, 4}, {3, 5},
-                                     {1, 4}, {3, 6}, {1, 2}, {3, 4}, {5, 6}};
-#pragma GCC unroll 19
-    for (const auto& e : kNetwork)
-        SortPair(d[e[0]], d[e[1]]);
-    return (d[3] + d[4]) / 2;
-}
-
-// (second + third smallest) / 2 of four values: their sum without the smallest and the largest.
-[[gnu::always_inline]] inline int MiddlePairOfFour(int a, int b, int c, int d) {
-    return (a + b + c + d - std::min({a, b, c, d}) - std::max({a, b, c, d})) / 2;
-}
-
-// One site of the refinement of the homogeneity-directed kernel in place, over the pointers to its row and
-// the rows above and below.
-template <typename T>
-[[gnu::always_inline]] inline void AhdRefineSite(const DmView<T>& f, T* const (&rows)[3], int c,
-                                                 int redIndex) {
-    const int blueIndex = 2 - redIndex;
-    const int ch = f.channels;
-    const size_t left = static_cast<size_t>(c - 1) * ch, here = left + ch, right = here + ch;
-    T* px = rows[1] + here;
-    const auto difference = [](const T* q, int s) { return int{q[s]} - int{q[1]}; };
-    const auto medianOfEight = [&](int s) {
-        int d[8] = {difference(rows[0] + left, s),  difference(rows[0] + here, s),
-                    difference(rows[0] + right, s), difference(rows[1] + left, s),
-                    difference(rows[1] + right, s), difference(rows[2] + left, s),
-                    difference(rows[2] + here, s),  difference(rows[2] + right, s)};
-        return MiddlePairOfEight(d);
-    };
-    px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
-    px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
-    const auto medianOfFour = [&](int s) {
-        return MiddlePairOfFour(-difference(rows[0] + here, s), -difference(rows[1] + left, s),
-                                -difference(rows[1] + right, s), -difference(rows[2] + here, s));
-    };
-    const int mR = medianOfFour(redIndex);
-    const int mB = medianOfFour(blueIndex);
-    px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
-}
-
-// Columns a row of the refinement does between two reports of its progress.
-constexpr int kRefineStretch = 64;
-
-// The refinement of the homogeneity-directed kernel in place. Each site reads its neighbours above and to
-// its left as this pass left them and those below as the steps before left them, so the rows go as a
-// wavefront: a row does a stretch of columns once the row above has done one column past its end (and so
-// never passes the row above, which in turn keeps the row below unrefined where it reads). Rows are taken in
-// order from one counter by whichever thread the split runs, so a row only ever waits for a row that a
-// running thread holds, and the bits are those of one thread going in row order.
-template <typename T>
-void AhdRefineRows(const DmView<T>& f, int redIndex, const RowSplit& split) {
-    const int first = 2, last = f.height - 3, end = f.width - 2;
-    if (last < first || end <= 2) return;
-    std::vector<std::atomic<int>> done(static_cast<size_t>(last - first + 1));
-    std::atomic<int> next{first};
-    const auto rowsOf = [&](int) {
-        for (int r = next.fetch_add(1); r <= last; r = next.fetch_add(1)) {
-            T* const rows[3] = {f.Px(r - 1, 0), f.Px(r, 0), f.Px(r + 1, 0)};
-            std::atomic<int>* above = r > first ? &done[static_cast<size_t>(r - 1 - first)] : nullptr;
-            std::atomic<int>& mine = done[static_cast<size_t>(r - first)];
-            for (int a = 2; a < end; a += kRefineStretch) {
-                const int b = std::min(a + kRefineStretch, end);
-                const int need = std::min(b + 1, end);
-                while (above != nullptr && above->load(std::memory_order_acquire) < need)
-                    std::this_thread::yield();
-                for (int c = a; c < b; ++c)
-                    AhdRefineSite(f, rows, c, redIndex);
-                mine.store(b, std::memory_order_release);
-            }
-        }
-    };
-    if (!split) {
-        rowsOf(0);
-        return;
-    }
-    // One piece for each thread the split may run; a piece that finds no rows left returns at once.
-    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { rowsOf(0); });
 }
 
 }  // namespace zv::dm_detail
@@ -359,9 +266,8 @@ void DemosaicEdge(uint8_t pattern, const ColourCodeTable codes, int width, int h
     });
 }
 
-// The homogeneity-directed kernel; `Fast` takes the refinement with sorting networks over row pointers and
-// the homogeneity counts over row pointers, which give the same values as the plain loops.
-template <typename T, bool Fast>
+// The homogeneity-directed kernel as plain loops over the whole frame, step after step.
+template <typename T>
 void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
               int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
               const RowSplit& split) {
@@ -478,95 +384,42 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
             }
     });
     const int near[4][2] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
-    if constexpr (Fast) {
-        RunDmRows(split, height - 4, [&](int first, int last) {
-            for (int r = 2 + first; r < 2 + last; ++r)
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                const int64_t luma = work.lumaLimit[at(r, c)];
+                const int64_t chromaSq =
+                    static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
                 for (int k = 0; k < 2; ++k) {
-                    const T* row = &work.ycc[k][3 * at(r, 0)];
-                    const ptrdiff_t step[4] = {3 * width, 3, -3, -3 * width};
-                    uint8_t* counts = &work.homogeneity[k][at(r, 0)];
-                    const uint32_t* luma = &work.lumaLimit[at(r, 0)];
-                    const uint32_t* chroma = &work.chromaLimit[at(r, 0)];
-                    for (int c = 2; c <= width - 3; ++c) {
-                        const T* y = row + 3 * c;
-                        const int64_t chromaSq = static_cast<int64_t>(chroma[c]) * chroma[c];
-                        uint8_t count = 1;
-                        for (const ptrdiff_t d : step) {
-                            const int64_t db = y[d + 1] - y[1];
-                            const int64_t dr = y[d + 2] - y[2];
-                            if (std::llabs(int64_t{y[d]} - y[0]) <= luma[c] && db * db + dr * dr <= chromaSq)
-                                ++count;
-                        }
-                        counts[c] = count;
-                    }
+                    uint8_t count = 1;
+                    for (const auto& d : near)
+                        if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
+                            chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
+                            ++count;
+                    work.homogeneity[k][at(r, c)] = count;
                 }
-        });
-    } else {
-        RunDmRows(split, height - 4, [&](int first, int last) {
-            for (int r = 2 + first; r < 2 + last; ++r)
-                for (int c = 2; c <= width - 3; ++c) {
-                    const int64_t luma = work.lumaLimit[at(r, c)];
-                    const int64_t chromaSq =
-                        static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
-                    for (int k = 0; k < 2; ++k) {
-                        uint8_t count = 1;
-                        for (const auto& d : near)
-                            if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
-                                chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
-                                ++count;
-                        work.homogeneity[k][at(r, c)] = count;
-                    }
-                }
-        });
-    }
+            }
+    });
     const auto take = [&](int r, int c, int k) {
         work.choice[at(r, c)] = static_cast<uint8_t>(k);
         const T* from = &work.candidate[k][3 * at(r, c)];
         T* to = f.Px(r, c);
         to[0] = from[0], to[1] = from[1], to[2] = from[2];
     };
-    if constexpr (Fast) {
-        // The counts are zero outside the interior, so each 3 x 3 sum is a plain box sum: the columns of
-        // three rows first, then three columns of those.
-        RunDmRows(split, height - 4, [&](int first, int last) {
-            std::vector<uint16_t> columns[2];
-            for (auto& column : columns)
-                column.resize(static_cast<size_t>(width));
-            for (int r = 2 + first; r < 2 + last; ++r) {
-                for (int k = 0; k < 2; ++k) {
-                    const uint8_t* up = &work.homogeneity[k][at(r - 1, 0)];
-                    const uint8_t* here = up + width;
-                    const uint8_t* down = here + width;
-                    uint16_t* column = columns[k].data();
-                    for (int c = 1; c <= width - 2; ++c)
-                        column[c] = static_cast<uint16_t>(up[c] + here[c] + down[c]);
-                }
-                const uint16_t* h = columns[0].data();
-                const uint16_t* v = columns[1].data();
-                for (int c = 2; c <= width - 3; ++c)
-                    take(r, c, h[c - 1] + h[c] + h[c + 1] > v[c - 1] + v[c] + v[c + 1] ? 0 : 1);
+    RunDmRows(split, height - 4, [&](int first, int last) {
+        for (int r = 2 + first; r < 2 + last; ++r)
+            for (int c = 2; c <= width - 3; ++c) {
+                int sums[2] = {0, 0};
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if (inside(r + dr, c + dc))
+                            for (int k = 0; k < 2; ++k)
+                                sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
+                take(r, c, sums[0] > sums[1] ? 0 : 1);
             }
-        });
-    } else {
-        RunDmRows(split, height - 4, [&](int first, int last) {
-            for (int r = 2 + first; r < 2 + last; ++r)
-                for (int c = 2; c <= width - 3; ++c) {
-                    int sums[2] = {0, 0};
-                    for (int dr = -1; dr <= 1; ++dr)
-                        for (int dc = -1; dc <= 1; ++dc)
-                            if (inside(r + dr, c + dc))
-                                for (int k = 0; k < 2; ++k)
-                                    sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
-                    take(r, c, sums[0] > sums[1] ? 0 : 1);
-                }
-        });
-    }
-    // In place: each site reads its neighbours above and to the left as this pass left them, so the plain
-    // pass runs in row order on one thread, whoever ran the steps before; the fast one as a wavefront.
-    if constexpr (Fast) {
-        AhdRefineRows(f, redIndex, split);
-        return;
-    }
+    });
+    // In place: each site reads its neighbours above and to the left as this pass left them, so the pass runs
+    // in row order on one thread, whoever ran the steps before.
     RunDmRows({}, height - 4, [&](int first, int last) {
         for (int r = 2 + first; r < 2 + last; ++r)
             for (int c = 2; c <= width - 3; ++c) {
@@ -606,27 +459,16 @@ template <typename T>
 void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex, int width,
                  int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
                  const RowSplit& split) {
-    AhdFrame<T, false>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown,
-                       split);
+    AhdFrame<T>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown, split);
 }
 
-template <typename T>
-void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
-                       int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
-                       bool topDown, const RowSplit& split) {
-    AhdFrame<T, true>(work, pattern, codes, redIndex, width, height, raw, out, bitDepth, channels, topDown,
-                      split);
-}
-
-#define INSTANTIATE_DEMOSAIC_METHODS(T)                                                                      \
-    template void DemosaicVng<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,   \
-                                 bool, const RowSplit&);                                                     \
-    template void DemosaicEdge<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,  \
-                                  bool, const RowSplit&);                                                    \
-    template void DemosaicAhd<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, T*,   \
-                                 uint8_t, uint8_t, bool, const RowSplit&);                                   \
-    template void DemosaicAhdVector<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, \
-                                       T*, uint8_t, uint8_t, bool, const RowSplit&);
+#define INSTANTIATE_DEMOSAIC_METHODS(T)                                                                     \
+    template void DemosaicVng<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t,  \
+                                 bool, const RowSplit&);                                                    \
+    template void DemosaicEdge<T>(uint8_t, const ColourCodeTable, int, int, const T*, T*, uint8_t, uint8_t, \
+                                  bool, const RowSplit&);                                                   \
+    template void DemosaicAhd<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, T*,  \
+                                 uint8_t, uint8_t, bool, const RowSplit&);
 
 INSTANTIATE_DEMOSAIC_METHODS(uint8_t)
 INSTANTIATE_DEMOSAIC_METHODS(uint16_t)

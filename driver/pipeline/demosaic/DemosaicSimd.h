@@ -1,7 +1,9 @@
-// DemosaicSimd.h - the vector forms of the bilinear demosaic's interior rows and of the edge-directed rows.
+// DemosaicSimd.h - the vector forms of the bilinear demosaic's interior rows and of the gradient,
+// edge-directed and homogeneity-directed rows.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 // Vector form of the bilinear interior, called by Demosaic.cpp once the processor has been checked.
 namespace zv {
@@ -39,5 +41,30 @@ void VngRowAvx2(const uint8_t* const raw[5], int width, int max, int greenParity
                 uint8_t* other);
 void VngRowAvx2(const uint16_t* const raw[5], int width, int max, int greenParity, uint16_t* own,
                 uint16_t* mid, uint16_t* other);
+
+// The squared chroma distances of the homogeneity-directed rows, in a type that holds them exactly: int for
+// 8-bit samples (below 2^18), double for 16-bit ones (below 2^33).
+template <typename T>
+using AhdDistance = std::conditional_t<sizeof(T) == 1, int, double>;
+
+// The AVX2 builds of the homogeneity-directed demosaic's rows (AhdRows.h gives what each computes), for 8-
+// and 16-bit samples. AhdCountsRowAvx2 gives both candidates' homogeneity counts of an interior row from
+// their Y, Cb, Cr planes on the rows r - 1 .. r + 1 (`luma` and `chroma` are width-long scratch rows).
+template <typename T>
+void AhdGreenRowAvx2(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
+template <typename T>
+void AhdColourRowAvx2(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
+                      T* own, T* mid, T* other);
+template <typename T>
+void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y, T* cb,
+                   T* cr);
+template <typename T>
+void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
+                      AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
+template <typename T>
+void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max, int from, int to);
+template <typename T>
+void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
+                    const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/demosaic/PlaneFrame.h"
 #include "driver/pipeline/kernels/TargetRegion.h"
 
 // The baseline builds of the row loops, for processors without AVX2.
@@ -86,24 +87,6 @@ void Interleave3(const T* first, const T* mid, const T* last, int width, T* out)
     Interleave3Baseline(first, mid, last, width, out);
 }
 
-// One frame's geometry as the pieces of both kernels see it.
-template <typename T>
-struct PlaneFrame {
-    const T* raw;
-    T* out;
-    int width;
-    int height;
-    int channels;
-    size_t pitch;
-    bool topDown;
-    const uint8_t* codes;  // the pattern's four entries
-    int max;
-
-    const T* RawRow(int r) const { return raw + static_cast<size_t>(r) * width; }
-    T* OutRow(int r) const { return out + pitch * static_cast<size_t>(topDown ? r : height - 1 - r); }
-    int Code(int r, int c) const { return codes[(c & 1) * 2 + (r & 1)]; }
-};
-
 // Green of frame row r (1 <= r <= height - 2) at columns 1..width - 2: the border pass's values in the
 // border rows and columns, the estimates in between.
 template <typename T>
@@ -173,39 +156,6 @@ void VngPiece(const PlaneFrame<T>& f, int first, int last) {
         }
         WritePlanes(f, r, f.Code(r, greenParity ^ 1), b.plane);
     }
-}
-
-// Every interior row through `run` (EdgePiece or VngPiece), in the split's pieces when there is a split.
-template <typename T, typename Piece>
-void RunPieces(const PlaneFrame<T>& f, const zv::RowSplit& split, Piece run) {
-    const auto piece = [&f, run](int first, int last) { run(f, 2 + first, 2 + last); };
-    if (split) {
-        split(f.height - 4, piece);
-    } else {
-        piece(0, f.height - 4);
-    }
-}
-
-// The border pass, then the frame as the kernels see it, or nothing when it has no interior.
-template <typename T>
-bool StartFrame(uint8_t pattern, const zv::ColourCodeTable codes, int width, int height, const T* raw, T* out,
-                uint8_t bitDepth, uint8_t channels, bool topDown, PlaneFrame<T>& f) {
-    if constexpr (sizeof(T) == 1) {
-        zv::DemosaicBorder8(pattern, codes, raw, out, width, height, 0, bitDepth, channels, topDown);
-    } else {
-        zv::DemosaicBorder16(pattern, codes, raw, out, width, height, 0, bitDepth, channels, topDown);
-    }
-    if (width <= 4 || height <= 4 || channels < 3) return false;
-    f = PlaneFrame<T>{raw,
-                      out,
-                      width,
-                      height,
-                      channels,
-                      zv::RowPitch<T>(width, channels),
-                      topDown,
-                      codes + (pattern & 3) * 4,
-                      static_cast<int>(zv::MaxSample<T>(bitDepth))};
-    return true;
 }
 
 }  // namespace

@@ -116,9 +116,12 @@ void RgbToYCbCrT(uint32_t r, uint32_t g, uint32_t b, T* y, T* cb, T* cr, uint8_t
     auto limit = [max](double v) {
         return static_cast<T>(v > max ? max : v < 0 ? 0 : static_cast<uint32_t>(v));
     };
-    *y = limit(0.2567882352941176 * r + 0.5041294117647058 * g + 0.09790588235294118 * b + 16 * k);
-    *cb = limit(-0.1482235294117647 * r - 0.2909921568627451 * g + 0.4392156862745098 * b + 128 * k);
-    *cr = limit(0.4392156862745098 * r - 0.36778823529411764 * g - 0.07142745098039215 * b + 128 * k);
+    const auto row = [&](const YCbCrRow& c) {
+        return limit(c.red * r + c.green * g + c.blue * b + c.offset * k);
+    };
+    *y = row(kYCbCrRows[0]);
+    *cb = row(kYCbCrRows[1]);
+    *cr = row(kYCbCrRows[2]);
 }
 
 }  // namespace

@@ -69,7 +69,16 @@ void Matrix16Rgb(const int32_t* tables, int width, int height, uint16_t* frame, 
 template <typename T>
 void ToneOnly(const T* tone, int width, int height, T* frame, uint8_t bitDepth, int comp);
 
-// BT.601 studio-range YCbCr of one triple, scaled to the bit depth.
+// BT.601 studio-range YCbCr of one triple, scaled to the bit depth: each of Y, Cb and Cr is
+// ((red x r + green x g) + blue x b) + offset x k, summed in double in this order, k the largest sample / 255
+// in integers, then limited to 0..largest sample and truncated.
+struct YCbCrRow {
+    double red, green, blue, offset;
+};
+inline constexpr YCbCrRow kYCbCrRows[3] = {
+    {0.2567882352941176, 0.5041294117647058, 0.09790588235294118, 16},
+    {-0.1482235294117647, -0.2909921568627451, 0.4392156862745098, 128},
+    {0.4392156862745098, -0.36778823529411764, -0.07142745098039215, 128}};
 void RgbToYCbCr8(uint8_t r, uint8_t g, uint8_t b, uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t bitDepth);
 void RgbToYCbCr16(uint16_t r, uint16_t g, uint16_t b, uint16_t* y, uint16_t* cb, uint16_t* cr,
                   uint8_t bitDepth);

@@ -18,12 +18,15 @@ class UsbGrabFrameTest : public ::testing::Test {
   protected:
     static constexpr uint32_t kFrame = 4096;
     static constexpr uint32_t kBlock = 1024;
+    static constexpr uint32_t kWidth = 4;
+    static constexpr uint32_t kHeight = 1007;
+    static constexpr uint32_t kSamples = kWidth * kHeight;
 
     void SetUp() override {
         dev_.blockSize = kBlock;
         ASSERT_EQ(dev_.bOpenUSB(true), S_OK);
         ASSERT_EQ(dev_.WriteRegister(0x0800, 1), S_OK);
-        ASSERT_EQ(dev_.WriteRegister(0x0900, 1007), S_OK);
+        ASSERT_EQ(dev_.WriteRegister(0x0900, kHeight), S_OK);
         ASSERT_EQ(dev_.WriteRegister(0x0200, 0), S_OK);
     }
 
@@ -39,14 +42,17 @@ class UsbGrabFrameTest : public ::testing::Test {
     std::vector<uint8_t> frame_ = std::vector<uint8_t>(kFrame);
 };
 
+// Every whole block is read straight into its place in the frame, with no copy after it.
 TEST_F(UsbGrabFrameTest, WholeBlockFrameTakesOneMoreEmptyRead) {
     Stream();
     sim_.device->clearJournal();
     ASSERT_EQ(dev_.UsbGrabFrame(frame_.data(), nullptr, kFrame, 1000), 1);
     auto reads = sim_.device->bulkReads();
     ASSERT_EQ(reads.size(), 5u);
-    for (size_t i = 0; i < 4; ++i)
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(reads[i].returned, kBlock);
+        EXPECT_EQ(reads[i].buffer, frame_.data() + i * kBlock) << i;
+    }
     EXPECT_EQ(reads[4].returned, 0u);
     EXPECT_EQ(frame_[9], sim::RampFrameSource::sample(1, 2, 0, false));
     EXPECT_EQ(Sequence(), 0u);
@@ -64,6 +70,9 @@ TEST_F(UsbGrabFrameTest, FrameWithARemainderEndsInAShortBlock) {
     auto reads = sim_.device->bulkReads();
     ASSERT_EQ(reads.size(), 4u);
     EXPECT_EQ(reads[3].returned, 996u);
+    // The short block, read into a slot's buffer as a whole block would not fit the frame, is copied in.
+    EXPECT_NE(reads[3].buffer, frame_.data() + 3 * kBlock);
+    EXPECT_EQ(frame_[3100], sim::RampFrameSource::sample(0, 775, 0, false));
 }
 
 TEST_F(UsbGrabFrameTest, ShortBlockRestartsOnceThenGivesUp) {
@@ -73,6 +82,9 @@ TEST_F(UsbGrabFrameTest, ShortBlockRestartsOnceThenGivesUp) {
     EXPECT_EQ(dev_.retryCount, 1u);
     EXPECT_EQ(dev_.badPacketCount, 1u);
     EXPECT_EQ(Sequence(), 1u);  // the frame after the broken one
+    // Its blocks read before the restart were moved down to their places: every sample is that frame's.
+    for (uint32_t i = 0; i < kSamples; ++i)
+        ASSERT_EQ(frame_[i], sim::RampFrameSource::sample(i % kWidth, i / kWidth, 1, false)) << i;
 
     LogCapture log(LOG_ERROR);
     sim_.device->injectShortBlocks(2);

@@ -154,7 +154,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{1, 1}, {7, 1}, {9, 2}, {5, 5}, {6, 7}, {17, 9}, {70, 6}, {61, 37}};
+    const Size sizes[] = {{1, 1}, {7, 1}, {9, 2}, {5, 5}, {6, 7}, {17, 9}, {70, 6}, {131, 11}, {61, 37}};
     BandWorkers band;
     ASSERT_EQ(band.Start(3), 3u);
     const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
@@ -163,8 +163,10 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
         });
     };
     std::mt19937 rng(5);
-    // The homogeneity-directed kernel has no AVX2 build: it is compared in the first round only.
-    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax, int methods) {
+    // The plain loop once per case, then the vector kernel of each build, on one thread and in bands.
+    std::vector<bool> builds = {false};
+    if (hasAvx2) builds.push_back(true);
+    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax) {
         using T = decltype(zero);
         for (const Size& s : sizes)
             for (int channels : {3, 4}) {
@@ -172,55 +174,62 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                 for (auto& v : raw)
                     v = static_cast<T>(rng() % (rawMax + 1));
                 const size_t samples = zv::RowPitch<T>(s.w, channels) * s.h;
-                for (int variant = 0; variant < 32; ++variant) {
+                for (int variant = 0; variant < 16; ++variant) {
                     const auto pattern = static_cast<uint8_t>(variant & 3);
                     const uint8_t* codes = variant & 4 ? kBgr : rgb;
+                    const int red = codes == kBgr ? 2 : 0;
                     const bool topDown = variant & 8;
-                    const zv::RowSplit none;
-                    const zv::RowSplit& rows = variant & 16 ? split : none;
                     const auto c = static_cast<uint8_t>(channels);
-                    for (int method = 1; method <= methods; ++method) {
-                        std::vector<T> plain(samples, T{0x5A}), vector(samples, T{0x5A});
+                    for (int method = 1; method <= 3; ++method) {
+                        std::vector<T> plain(samples, T{0x5A});
+                        zv::AhdWork<T> work;
                         if (method == 1) {
                             zv::DemosaicVng(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
                                             topDown);
-                            zv::DemosaicVngVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
-                                                  c, topDown, rows);
                         } else if (method == 2) {
                             zv::DemosaicEdge(pattern, codes, s.w, s.h, raw.data(), plain.data(), depth, c,
                                              topDown);
-                            zv::DemosaicEdgeVector(pattern, codes, s.w, s.h, raw.data(), vector.data(), depth,
-                                                   c, topDown, rows);
                         } else {
-                            const int red = codes == kBgr ? 2 : 0;
-                            zv::AhdWork<T> plainWork, vectorWork;
-                            zv::DemosaicAhd(plainWork, pattern, codes, red, s.w, s.h, raw.data(),
-                                            plain.data(), depth, c, topDown);
-                            zv::DemosaicAhdVector(vectorWork, pattern, codes, red, s.w, s.h, raw.data(),
-                                                  vector.data(), depth, c, topDown, rows);
+                            zv::DemosaicAhd(work, pattern, codes, red, s.w, s.h, raw.data(), plain.data(),
+                                            depth, c, topDown);
                         }
-                        ASSERT_EQ(vector, plain)
-                            << "method " << method << ", " << sizeof(T) << " bytes, depth " << int{depth}
-                            << ", " << s.w << " x " << s.h << ", " << channels << " samples, variant "
-                            << variant;
+                        for (const bool avx2 : builds)
+                            for (const bool banded : {false, true}) {
+                                cpuHasAvx2 = avx2;
+                                const zv::RowSplit none;
+                                const zv::RowSplit& rows = banded ? split : none;
+                                std::vector<T> vector(samples, T{0x5A});
+                                if (method == 1) {
+                                    zv::DemosaicVngVector(pattern, codes, s.w, s.h, raw.data(), vector.data(),
+                                                          depth, c, topDown, rows);
+                                } else if (method == 2) {
+                                    zv::DemosaicEdgeVector(pattern, codes, s.w, s.h, raw.data(),
+                                                           vector.data(), depth, c, topDown, rows);
+                                } else {
+                                    zv::DemosaicAhdVector(work, pattern, codes, red, s.w, s.h, raw.data(),
+                                                          vector.data(), depth, c, topDown, rows);
+                                }
+                                cpuHasAvx2 = hasAvx2;
+                                ASSERT_EQ(vector, plain)
+                                    << "method " << method << ", " << sizeof(T) << " bytes, depth "
+                                    << int{depth} << ", " << s.w << " x " << s.h << ", " << channels
+                                    << " samples, variant " << variant << (avx2 ? ", AVX2" : ", baseline")
+                                    << (banded ? ", bands" : "");
+                            }
                     }
                 }
             }
     };
-    for (const bool avx2 : {true, false}) {
-        if (avx2 && !hasAvx2) continue;
-        cpuHasAvx2 = avx2;
-        const int methods = avx2 == hasAvx2 ? 3 : 2;
-        compare(uint8_t{}, 8, 255, methods);
-        compare(uint16_t{}, 12, 4095, methods);
-        compare(uint16_t{}, 12, 65535, methods);
-        compare(uint16_t{}, 16, 65535, methods);
-    }
+    compare(uint8_t{}, 8, 255);
+    compare(uint16_t{}, 12, 4095);
+    compare(uint16_t{}, 12, 65535);
+    compare(uint16_t{}, 16, 65535);
     cpuHasAvx2 = hasAvx2;
 }
 
-// The homogeneity-directed kernel's refinement runs as a wavefront of rows over the band workers: on frames
-// many stretches wide and many rows tall, with seven workers racing, it still gives the plain loop's bits.
+// The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
+// it made again, and its refinement as a wavefront of rows over the band workers: on frames many stretches
+// wide and many rows tall, with seven workers racing, it still gives the plain loop's bits.
 TEST(DemosaicMethodsTest, RefinementWavefrontGivesThePlainLoopsBits) {
     constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
     BandWorkers band;

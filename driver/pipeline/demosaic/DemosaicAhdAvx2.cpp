@@ -1,0 +1,109 @@
+// DemosaicAhdAvx2.cpp - the homogeneity-directed demosaic's row loops for AVX2: the loops of AhdRows.h as the
+// compiler vectorizes them, the chroma limits' square roots with vector instructions. Gives the plain loop's
+// bits.
+#include <immintrin.h>
+
+// Every outside header before the region, so that none of its inline functions is built for AVX2 here.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <type_traits>
+
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
+#include "driver/pipeline/tone/ToneColour.h"
+
+ZV_TARGET_BEGIN("avx2")
+ZV_VECTORIZE_BEGIN
+
+#include "driver/pipeline/demosaic/AhdRows.h"
+
+namespace zv {
+namespace {
+
+constexpr int kRootLanes = 4;
+constexpr int kFloatRootLanes = 8;
+
+// AhdChromaSquaresScalar with correctly rounded square roots truncated, four columns at a time.
+void ChromaSquares(double* chroma, int width) {
+    int c = 2;
+    for (; c + kRootLanes - 1 <= width - 3; c += kRootLanes) {
+        const __m256d root = _mm256_round_pd(_mm256_sqrt_pd(_mm256_loadu_pd(chroma + c)),
+                                             _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        _mm256_storeu_pd(chroma + c, _mm256_mul_pd(root, root));
+    }
+    AhdChromaSquaresScalar(chroma, c, width);
+}
+
+// The same for 8-bit samples, eight columns at a time in float: the distances, below 2^18, are exact in
+// float, and the correctly rounded float square root of an integer below 2^24 never rounds up to the next
+// integer, so it truncates as the double one does.
+void ChromaSquares(int* chroma, int width) {
+    int c = 2;
+    for (; c + kFloatRootLanes - 1 <= width - 3; c += kFloatRootLanes) {
+        const __m256 distance =
+            _mm256_cvtepi32_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(chroma + c)));
+        const __m256i root = _mm256_cvttps_epi32(_mm256_sqrt_ps(distance));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(chroma + c), _mm256_mullo_epi32(root, root));
+    }
+    AhdChromaSquaresScalar(chroma, c, width);
+}
+
+}  // namespace
+
+template <typename T>
+void AhdGreenRowAvx2(const T* const raw[5], int width, int max, int greenParity, T* across, T* along) {
+    AhdGreenRowBody(raw, width, max, greenParity, across, along);
+}
+
+template <typename T>
+void AhdColourRowAvx2(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
+                      T* own, T* mid, T* other) {
+    AhdColourRowBody(raw, green, width, max, greenParity, own, mid, other);
+}
+
+template <typename T>
+void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y, T* cb,
+                   T* cr) {
+    AhdYccRowBody(red, green, blue, width, max, scale, y, cb, cr);
+}
+
+template <typename T>
+void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
+                      AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+    AhdCountsRowBody<T>(h, v, width, luma, chroma, hCounts, vCounts,
+                        [](AhdDistance<T>* m, int w) { ChromaSquares(m, w); });
+}
+
+template <typename T>
+void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
+                    const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]) {
+    AhdTakeRowBody(h, v, hPlanes, vPlanes, width, sums, choice, to);
+}
+
+template <typename T>
+void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
+    if (channels == 3) return AhdRefineStretchBody<T, 3>(rows, redIndex, max, from, to);
+    AhdRefineStretchBody<T, 4>(rows, redIndex, max, from, to);
+}
+
+#define INSTANTIATE_AHD_AVX2(T)                                                                          \
+    template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                          \
+    template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);  \
+    template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, double, T*, T*, T*);          \
+    template void AhdCountsRowAvx2<T>(const T* const[3][3], const T* const[3][3], int, int*,             \
+                                      AhdDistance<T>*, uint8_t*, uint8_t*);                              \
+    template void AhdRefineStretchAvx2<T>(T* const[3], int, int, int, int, int);                         \
+    template void AhdTakeRowAvx2<T>(const uint8_t* const[3], const uint8_t* const[3], const T* const[3], \
+                                    const T* const[3], int, uint16_t*, uint8_t*, T* const[3]);
+
+INSTANTIATE_AHD_AVX2(uint8_t)
+INSTANTIATE_AHD_AVX2(uint16_t)
+
+#undef INSTANTIATE_AHD_AVX2
+
+}  // namespace zv
+
+ZV_VECTORIZE_END
+ZV_TARGET_END

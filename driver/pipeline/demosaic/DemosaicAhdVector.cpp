@@ -1,0 +1,342 @@
+// DemosaicAhdVector.cpp - the homogeneity-directed demosaic as vector row loops: each piece of rows in one
+// pass over rings of rows (green, both candidates, their Y, Cb, Cr and homogeneity counts), then the
+// refinement.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "driver/core/CpuFeatures.h"
+#include "driver/pipeline/BandWorkers.h"
+#include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/DemosaicMethods.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/demosaic/PlaneFrame.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
+#include "driver/pipeline/tone/ToneColour.h"
+
+// The baseline builds of the row loops, for processors without AVX2.
+ZV_VECTORIZE_BEGIN
+
+#include "driver/pipeline/demosaic/AhdRows.h"
+
+namespace {
+
+template <typename T>
+void AhdGreenRowBaseline(const T* const raw[5], int width, int max, int greenParity, T* across, T* along) {
+    zv::AhdGreenRowBody(raw, width, max, greenParity, across, along);
+}
+
+template <typename T>
+void AhdColourRowBaseline(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
+                          T* own, T* mid, T* other) {
+    zv::AhdColourRowBody(raw, green, width, max, greenParity, own, mid, other);
+}
+
+template <typename T>
+void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y,
+                       T* cb, T* cr) {
+    zv::AhdYccRowBody(red, green, blue, width, max, scale, y, cb, cr);
+}
+
+template <typename T>
+void AhdCountsRowBaseline(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
+                          zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+    zv::AhdCountsRowBody<T>(h, v, width, luma, chroma, hCounts, vCounts,
+                            [](zv::AhdDistance<T>* m, int w) { zv::AhdChromaSquaresScalar(m, 2, w); });
+}
+
+template <typename T>
+void AhdTakeRowBaseline(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
+                        const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice,
+                        T* const to[3]) {
+    zv::AhdTakeRowBody(h, v, hPlanes, vPlanes, width, sums, choice, to);
+}
+
+template <typename T>
+void AhdRefineStretchBaseline(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
+    if (channels == 3) return zv::AhdRefineStretchBody<T, 3>(rows, redIndex, max, from, to);
+    zv::AhdRefineStretchBody<T, 4>(rows, redIndex, max, from, to);
+}
+
+template <typename T>
+void AhdInterleave3Baseline(const T* first, const T* mid, const T* last, int width, T* out) {
+    zv::InterleavePlanes3(first, mid, last, width, out);
+}
+
+}  // namespace
+
+ZV_VECTORIZE_END
+
+namespace {
+
+// The row loops of the processor: AVX2 builds when it has them, else the baseline builds of the same loops.
+template <typename T>
+void AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* across, T* along) {
+    if (cpuHasAvx2) return zv::AhdGreenRowAvx2(raw, width, max, greenParity, across, along);
+    AhdGreenRowBaseline(raw, width, max, greenParity, across, along);
+}
+
+template <typename T>
+void AhdColourRow(const T* const raw[3], const T* const green[3], int width, int max, int greenParity, T* own,
+                  T* mid, T* other) {
+    if (cpuHasAvx2) return zv::AhdColourRowAvx2(raw, green, width, max, greenParity, own, mid, other);
+    AhdColourRowBaseline(raw, green, width, max, greenParity, own, mid, other);
+}
+
+template <typename T>
+void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, double scale,
+               T* const ycc[3]) {
+    if (cpuHasAvx2) return zv::AhdYccRowAvx2(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
+    AhdYccRowBaseline(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
+}
+
+template <typename T>
+void AhdCountsRow(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
+                  zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+    if (cpuHasAvx2) return zv::AhdCountsRowAvx2(h, v, width, luma, chroma, hCounts, vCounts);
+    AhdCountsRowBaseline(h, v, width, luma, chroma, hCounts, vCounts);
+}
+
+template <typename T>
+void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
+                const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]) {
+    if (cpuHasAvx2) return zv::AhdTakeRowAvx2(h, v, hPlanes, vPlanes, width, sums, choice, to);
+    AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
+}
+
+template <typename T>
+void AhdRefineStretch(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
+    if (cpuHasAvx2) return zv::AhdRefineStretchAvx2(rows, channels, redIndex, max, from, to);
+    AhdRefineStretchBaseline(rows, channels, redIndex, max, from, to);
+}
+
+template <typename T>
+void AhdInterleave3(const T* first, const T* mid, const T* last, int width, T* out) {
+    if (cpuHasAvx2) return zv::InterleavePlanes3Avx2(first, mid, last, width, out);
+    AhdInterleave3Baseline(first, mid, last, width, out);
+}
+
+// Rows kept by the ring of one thread: each step reads rows up to two behind the one it writes.
+constexpr int kAhdRing = 3;
+constexpr int kAhdCandidates = 2;  // horizontal, vertical
+
+// The rings of one thread, a row of `width` each, kept for the thread's next frame: both candidates' green,
+// samples in output order and Y, Cb, Cr planes, their homogeneity counts, the chosen samples and scratch.
+template <typename T>
+struct AhdRing {
+    std::vector<T> samples;
+    std::vector<uint8_t> counts;
+    std::vector<int> luma;
+    std::vector<zv::AhdDistance<T>> chroma;
+    std::vector<uint16_t> sums;
+    T* green[kAhdCandidates][kAhdRing];
+    T* candidate[kAhdCandidates][kAhdRing][3];
+    T* ycc[kAhdCandidates][kAhdRing][3];
+    uint8_t* homogeneity[kAhdCandidates][kAhdRing];
+    T* chosen[3];
+
+    void Size(int width) {
+        const auto w = static_cast<size_t>(width);
+        constexpr size_t kSampleRows = kAhdCandidates * kAhdRing * 7 + 3;
+        if (samples.size() < kSampleRows * w) samples.resize(kSampleRows * w);
+        if (counts.size() < kAhdCandidates * kAhdRing * w) counts.resize(kAhdCandidates * kAhdRing * w);
+        if (luma.size() < w) luma.resize(w);
+        if (chroma.size() < w) chroma.resize(w);
+        if (sums.size() < 2 * w) sums.resize(2 * w);
+        T* next = samples.data();
+        const auto take = [&next, w] { return std::exchange(next, next + w); };
+        for (int k = 0; k < kAhdCandidates; ++k)
+            for (int r = 0; r < kAhdRing; ++r) {
+                green[k][r] = take();
+                for (int s = 0; s < 3; ++s) {
+                    candidate[k][r][s] = take();
+                    ycc[k][r][s] = take();
+                }
+                homogeneity[k][r] = counts.data() + (k * kAhdRing + r) * w;
+            }
+        for (T*& plane : chosen)
+            plane = take();
+    }
+};
+
+template <typename T>
+AhdRing<T>& AhdThreadRing() {
+    thread_local AhdRing<T> ring;
+    return ring;
+}
+
+template <typename T>
+int AhdGreenParity(const PlaneFrame<T>& f, int r) {
+    return f.Code(r, 0) == 1 ? 0 : 1;
+}
+
+// One piece of the frame: interior rows [first, last). Row y of the candidates and their Y, Cb, Cr is made at
+// step y, the counts of row y - 1 and the choice of row y - 2 after it; the rows around the piece are made
+// again by the pieces beside it.
+template <typename T>
+void AhdPiece(const PlaneFrame<T>& f, int redIndex, double scale, uint8_t* choice, int first, int last) {
+    AhdRing<T>& b = AhdThreadRing<T>();
+    const int w = f.width;
+    b.Size(w);
+    const auto interior = [&f](int r) { return r >= 2 && r <= f.height - 3; };
+    const auto fromPicture = [&f](int r, int c, int s) {
+        return f.OutRow(r)[static_cast<size_t>(c) * f.channels + s];
+    };
+    const int edges[4] = {0, 1, w - 2, w - 1};
+    // Green of both candidates on row r (1 <= r <= height - 2): the border pass's green on the border rows
+    // and columns, the estimates in between.
+    const auto fillGreen = [&](int r) {
+        T* across = b.green[0][r % kAhdRing];
+        T* along = b.green[1][r % kAhdRing];
+        if (!interior(r)) {
+            for (int c = 1; c <= w - 2; ++c)
+                across[c] = along[c] = fromPicture(r, c, 1);
+            return;
+        }
+        const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
+        AhdGreenRow(rows, w, f.max, AhdGreenParity(f, r), across, along);
+        for (int c : {1, w - 2})
+            across[c] = along[c] = fromPicture(r, c, 1);
+    };
+    int greenDone = std::max(first - 2, 2) - 2;  // the last row of green made
+    for (int y = first - 2; y <= last + 1; ++y) {
+        const int slot = y % kAhdRing;
+        if (interior(y)) {
+            while (greenDone < y + 1)
+                fillGreen(++greenDone);
+            const T* raw[3] = {f.RawRow(y - 1), f.RawRow(y), f.RawRow(y + 1)};
+            const int parity = AhdGreenParity(f, y);
+            const int q = f.Code(y, parity ^ 1);
+            for (int k = 0; k < kAhdCandidates; ++k) {
+                const T* green[3] = {b.green[k][(y - 1) % kAhdRing], b.green[k][slot],
+                                     b.green[k][(y + 1) % kAhdRing]};
+                T* const* planes = b.candidate[k][slot];
+                AhdColourRow(raw, green, w, f.max, parity, planes[q], planes[1], planes[2 - q]);
+                for (int c : edges)
+                    for (int s = 0; s < 3; ++s)
+                        planes[s][c] = fromPicture(y, c, s);
+            }
+        } else {
+            for (int k = 0; k < kAhdCandidates; ++k)
+                for (int c = 0; c < w; ++c)
+                    for (int s = 0; s < 3; ++s)
+                        b.candidate[k][slot][s][c] = fromPicture(y, c, s);
+        }
+        for (int k = 0; k < kAhdCandidates; ++k) {
+            T* const* planes = b.candidate[k][slot];
+            AhdYccRow<T>(planes[redIndex], planes[1], planes[2 - redIndex], w, f.max, scale, b.ycc[k][slot]);
+        }
+        const int r = y - 1;
+        if (r >= first - 1) {
+            uint8_t* hCounts = b.homogeneity[0][r % kAhdRing];
+            uint8_t* vCounts = b.homogeneity[1][r % kAhdRing];
+            if (interior(r)) {
+                const auto rows = [&](int k, int i) { return b.ycc[k][(r - 1 + i) % kAhdRing]; };
+                const T* const h[3][3] = {{rows(0, 0)[0], rows(0, 0)[1], rows(0, 0)[2]},
+                                          {rows(0, 1)[0], rows(0, 1)[1], rows(0, 1)[2]},
+                                          {rows(0, 2)[0], rows(0, 2)[1], rows(0, 2)[2]}};
+                const T* const v[3][3] = {{rows(1, 0)[0], rows(1, 0)[1], rows(1, 0)[2]},
+                                          {rows(1, 1)[0], rows(1, 1)[1], rows(1, 1)[2]},
+                                          {rows(1, 2)[0], rows(1, 2)[1], rows(1, 2)[2]}};
+                AhdCountsRow(h, v, w, b.luma.data(), b.chroma.data(), hCounts, vCounts);
+                for (int c : edges)
+                    hCounts[c] = vCounts[c] = 0;
+            } else {
+                std::fill_n(hCounts, w, uint8_t{0});
+                std::fill_n(vCounts, w, uint8_t{0});
+            }
+        }
+        const int t = y - 2;
+        if (t < first) continue;
+        const auto counts = [&](int k, int i) { return b.homogeneity[k][(t - 1 + i) % kAhdRing]; };
+        const uint8_t* const hCounts[3] = {counts(0, 0), counts(0, 1), counts(0, 2)};
+        const uint8_t* const vCounts[3] = {counts(1, 0), counts(1, 1), counts(1, 2)};
+        uint8_t* chosenFrom = choice + static_cast<size_t>(t) * w;
+        AhdTakeRow<T>(hCounts, vCounts, b.candidate[0][t % kAhdRing], b.candidate[1][t % kAhdRing], w,
+                      b.sums.data(), chosenFrom, b.chosen);
+        for (int c : edges)
+            chosenFrom[c] = 0;
+        T* out = f.OutRow(t) + 2 * f.channels;
+        if (f.channels == 3) {
+            AhdInterleave3(b.chosen[0], b.chosen[1], b.chosen[2], w, out);
+            continue;
+        }
+        for (int c = 2; c <= w - 3; ++c, out += f.channels)
+            for (int s = 0; s < 3; ++s)
+                out[s] = b.chosen[s][c];
+    }
+}
+
+// The refinement of the picture in place. Each site reads its neighbours above and to its left as this pass
+// left them and those below as the steps before left them, so the rows go as a wavefront: a row does a
+// stretch of columns once the row above has done one column past its end (and so never passes the row above,
+// which in turn keeps the row below unrefined where it reads). Rows are taken in order from one counter by
+// whichever thread the split runs, so a row only ever waits for a row that a running thread holds, and the
+// bits are those of one thread going in row order.
+template <typename T>
+void AhdRefineRows(const PlaneFrame<T>& f, int redIndex, const zv::RowSplit& split) {
+    const int first = 2, last = f.height - 3, end = f.width - 2;
+    std::vector<std::atomic<int>> done(static_cast<size_t>(last - first + 1));
+    std::atomic<int> next{first};
+    const auto rowsOf = [&] {
+        for (int r = next.fetch_add(1); r <= last; r = next.fetch_add(1)) {
+            T* const rows[3] = {f.OutRow(r - 1), f.OutRow(r), f.OutRow(r + 1)};
+            std::atomic<int>* above = r > first ? &done[static_cast<size_t>(r - 1 - first)] : nullptr;
+            std::atomic<int>& mine = done[static_cast<size_t>(r - first)];
+            for (int a = 2; a < end; a += zv::kAhdRefineStretch) {
+                const int b = std::min(a + zv::kAhdRefineStretch, end);
+                const int need = std::min(b + 1, end);
+                while (above != nullptr && above->load(std::memory_order_acquire) < need)
+                    std::this_thread::yield();
+                AhdRefineStretch(rows, f.channels, redIndex, f.max, a, b);
+                mine.store(b, std::memory_order_release);
+            }
+        }
+    };
+    if (!split) {
+        rowsOf();
+        return;
+    }
+    // One piece for each thread the split may run; a piece that finds no rows left returns at once.
+    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { rowsOf(); });
+}
+
+}  // namespace
+
+namespace zv {
+
+template <typename T>
+void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
+                       int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
+                       bool topDown, const RowSplit& split) {
+    PlaneFrame<T> f{};
+    if (!StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f)) return;
+    const size_t pixels = static_cast<size_t>(width) * height;
+    if (work.choice.size() != pixels) work.choice.assign(pixels, 0);
+    for (int r : {0, 1, height - 2, height - 1})
+        std::fill_n(work.choice.data() + static_cast<size_t>(r) * width, width, uint8_t{0});
+    // The offsets of Y, Cb and Cr grow with the largest sample / 255, taken in integers.
+    const double scale = f.max / 255;
+    uint8_t* choice = work.choice.data();
+    RunPieces(f, split, [redIndex, scale, choice](const PlaneFrame<T>& frame, int first, int last) {
+        AhdPiece(frame, redIndex, scale, choice, first, last);
+    });
+    AhdRefineRows(f, redIndex, split);
+}
+
+#define INSTANTIATE_DEMOSAIC_AHD_VECTOR(T)                                                                   \
+    template void DemosaicAhdVector<T>(AhdWork<T>&, uint8_t, const ColourCodeTable, int, int, int, const T*, \
+                                       T*, uint8_t, uint8_t, bool, const RowSplit&);
+
+INSTANTIATE_DEMOSAIC_AHD_VECTOR(uint8_t)
+INSTANTIATE_DEMOSAIC_AHD_VECTOR(uint16_t)
+
+#undef INSTANTIATE_DEMOSAIC_AHD_VECTOR
+
+}  // namespace zv
