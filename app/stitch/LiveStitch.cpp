@@ -21,6 +21,7 @@
 #include "app/StartupSettings.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
+#include "app/stitch/LiveStitchWindow.h"
 #include "camera/CameraPane.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
@@ -361,6 +362,7 @@ bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings
         cameraPane->SetRunMode(true, kRunModeStitching);
     session->running = true;
     CurrentStitch() = session;
+    BeginLiveStitchWindow(*view, live, profile);
     framehub_frame_pre(handle, 1, &OnStitchFrame, session.get());
     return true;
 }
@@ -369,7 +371,9 @@ void StopLiveStitch(bool keep) {
     // Out of the current slot first: what the stop shows may ask the user, and the Stitch command must
     // already see live stitching ended.
     std::shared_ptr<LiveStitchSession> session = std::move(CurrentStitch());
-    if (session) session->Stop(keep);
+    if (!session) return;
+    session->Stop(keep);
+    EndLiveStitchWindow(session->view, keep);
 }
 
 void ConnectLiveStitchToLiveFrames() {
