@@ -31,10 +31,10 @@ CScopeView* CEdfFrame::MakeView() {
 
 bool CEdfFrame::Create(wxMDIParentFrame* parent) {
     if (!CScopeFrame::Create(parent, wxString())) return false;
-    // Bound after the base frame's handler, so it runs first: no frame is fused while the user decides.
     // While it stacks the status bar shows the live focus-stacking layout, afterwards the image layout.
     SetStatusLayoutRule(
         [this] { return EdfView()->Stacking() ? kMsgEdfStatusLayout : kMsgImageStatusLayout; });
+    // Bound after the base frame's handler, so it runs first: no frame is fused while the user decides.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
         EdfView()->SetFeeding(false);
         wxWeakRef<CEdfFrame> self(this);
