@@ -24,6 +24,7 @@
 #include "app/prefs/TreeOptionsCtrl.h"
 #include "browse/ThumbnailStrip.h"
 #include "camera/ExposureGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/app/GtkProbe.h"
 #include "tests/camera/PaneGroupAccess.h"
@@ -197,7 +198,8 @@ TEST_F(LiveEdfSettingsTest, StatusBarStripCalibrationAndInsetSizeFollowTheSettin
 TEST_F(LiveEdfSettingsTest, AutomaticExposureIsOffWhileStackingAsThePreferencesSay) {
     CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
-    auto* exposure = ShowPaneGroup<CCameraExposureDlg>(frame_->cameraPane());
+    // The ZG410's exposure sits in its trigger group.
+    CCameraTriggerDlg* exposure = frame_->cameraPane()->TriggerGroup();
     ASSERT_NE(exposure, nullptr);
     auto* box = dynamic_cast<wxCheckBox*>(exposure->FindWindow(kAutoExposureBox));
     ASSERT_NE(box, nullptr);
