@@ -25,6 +25,7 @@
 #include "browse/ThumbnailStrip.h"
 #include "camera/ExposureGroup.h"
 #include "camera/trigger/TriggerGroup.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/app/GtkProbe.h"
 #include "tests/camera/PaneGroupAccess.h"
@@ -206,10 +207,18 @@ TEST_F(LiveEdfSettingsTest, AutomaticExposureIsOffWhileStackingAsThePreferencesS
     if (!box->GetValue()) ClickControl(box);
     ASSERT_TRUE(GuiWaitFor([&] { return box->GetValue(); }));
 
+    auto* camera = static_cast<ICam*>(live->Camera());
+    const auto cameraAutoExposure = [camera] {
+        int32_t on = -1;
+        camera->get_AutoExpoEnable(&on);
+        return on;
+    };
     ASSERT_NO_FATAL_FAILURE(ClickEdf(true));
     EXPECT_FALSE(box->GetValue()) << "automatic exposure off while stacking";
+    EXPECT_EQ(cameraAutoExposure(), 0);
     ASSERT_NO_FATAL_FAILURE(ClickEdf(false));
     EXPECT_TRUE(box->GetValue()) << "and on again after";
+    EXPECT_EQ(cameraAutoExposure(), 1);
 
     // Unticked on the Misc page: the next stack leaves automatic exposure on.
     ASSERT_NO_FATAL_FAILURE(ChooseOnMiscPage({{nullptr, "Switch automatic exposure off while focus"}}));
