@@ -40,6 +40,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/DecodeBudget.h"
+#include "platform/pixwork/Pixwork.h"
 #include "records/ReportTemplates.h"
 #include "view/GraphicsSupport.h"
 
@@ -55,6 +56,14 @@ namespace {
 std::optional<int> OptionalInt(std::optional<int64_t> value) {
     if (!value) return std::nullopt;
     return static_cast<int>(*value);
+}
+
+// OpenCL as the preferences chose it (off unless chosen), before any processing uses it.
+void ApplyOpenclSettings(const Profile& profile) {
+    if (!pwx_has_opencl()) return;
+    const std::string device = profile.GetString("Settings", "OpenclDev");
+    if (!device.empty()) pwx_opencl_set_device(device.c_str());
+    pwx_set_opencl(profile.GetBool("Settings", "Opencl", false));
 }
 
 }  // namespace
@@ -137,6 +146,7 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
 
     ReadSettings(state);
     InitEdfEngine();
+    ApplyOpenclSettings(profile_);
     state.switches.alternativeDrawing = StartAlternativeDrawing(profile_);
     ConfigureViewEnvironment(state, profile_);
     StartMeasurement(state);

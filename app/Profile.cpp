@@ -2,6 +2,20 @@
 #include "app/Profile.h"
 
 #include <algorithm>
+#include <cctype>
+
+namespace {
+
+// Section and value names are matched without regard to case, as the persistent store matches them.
+std::pair<std::string, std::string> FoldedKey(const std::string& section, const std::string& name) {
+    std::pair<std::string, std::string> key{section, name};
+    for (std::string* part : {&key.first, &key.second})
+        for (char& c : *part)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+}  // namespace
 
 int Profile::GetInt(const std::string& section, const std::string& name, int def) const {
     const auto value = ReadInt(section, name);
@@ -24,37 +38,37 @@ std::string Profile::GetString(const std::string& section, const std::string& na
 }
 
 std::optional<int64_t> MemoryProfile::ReadInt(const std::string& section, const std::string& name) const {
-    const auto it = ints_.find({section, name});
+    const auto it = ints_.find(FoldedKey(section, name));
     if (it == ints_.end()) return std::nullopt;
     return it->second;
 }
 
 std::optional<std::string> MemoryProfile::ReadString(const std::string& section,
                                                      const std::string& name) const {
-    const auto it = strings_.find({section, name});
+    const auto it = strings_.find(FoldedKey(section, name));
     if (it == strings_.end()) return std::nullopt;
     return it->second;
 }
 
 std::optional<std::vector<uint8_t>> MemoryProfile::ReadBinary(const std::string& section,
                                                               const std::string& name) const {
-    const auto it = binaries_.find({section, name});
+    const auto it = binaries_.find(FoldedKey(section, name));
     if (it == binaries_.end()) return std::nullopt;
     return it->second;
 }
 
 void MemoryProfile::WriteInt(const std::string& section, const std::string& name, int64_t value) {
-    ints_[{section, name}] = value;
+    ints_[FoldedKey(section, name)] = value;
 }
 
 void MemoryProfile::WriteString(const std::string& section, const std::string& name,
                                 const std::string& value) {
-    strings_[{section, name}] = value;
+    strings_[FoldedKey(section, name)] = value;
 }
 
 void MemoryProfile::WriteBinary(const std::string& section, const std::string& name,
                                 std::vector<uint8_t> value) {
-    binaries_[{section, name}] = std::move(value);
+    binaries_[FoldedKey(section, name)] = std::move(value);
 }
 
 std::optional<uint32_t> MemoryProfile::ReadMachineDword(const std::string& name) const {

@@ -37,7 +37,8 @@ class Profile {
                           const std::string& def = {}) const;
 };
 
-// Profile kept in memory: used when no persistent store is at hand, and by tests.
+// Profile kept in memory: used when no persistent store is at hand, and by tests. Like the persistent
+// store it matches section and value names without regard to case.
 class MemoryProfile : public Profile {
   public:
     std::optional<int64_t> ReadInt(const std::string& section, const std::string& name) const override;

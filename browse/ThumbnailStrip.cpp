@@ -131,6 +131,13 @@ void CThumbnailView::SyncWithViews() {
     }
 }
 
+void CThumbnailView::RefreshViewThumbnail(const CScopeView* view) {
+    for (const std::shared_ptr<TThumbnail>& item : m_items)
+        if (item->m_view == view) item->m_imageShown = nullptr;
+    SyncWithViews();
+    Refresh();
+}
+
 int CThumbnailView::Columns() const {
     return std::max(1, GetClientSize().x / (m_cellSize + 2 * m_spacing));
 }

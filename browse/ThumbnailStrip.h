@@ -66,6 +66,8 @@ class CThumbnailView : public wxScrolledCanvas {
 
     // Adds views that have appeared, drops those that are gone, redraws changed pictures.
     void SyncWithViews();
+    // Makes the picture of a view again from its image now, as after its pixels changed in place.
+    void RefreshViewThumbnail(const CScopeView* view);
     void UpdateScrollSizes();
     int CountSelected() const;
     size_t ItemCount() const { return m_items.size(); }

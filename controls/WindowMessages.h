@@ -11,6 +11,8 @@ constexpr int kMsgLiveStatusLayout = 1132;
 constexpr int kMsgImageStatusLayout = 1134;
 constexpr int kMsgBrowseStatusLayout = 1133;
 constexpr int kMsgThumbnailStatusLayout = 1161;
+constexpr int kMsgStitchStatusLayout = 1162;
+constexpr int kMsgEdfStatusLayout = 1163;
 // The zoom ratio (numerator, denominator) for the main toolbar's zoom box.
 constexpr int kMsgToolbarZoom = 1226;
 // The SER frame shown (wParam index from 0) of lParam frames, for the status bar.
@@ -63,6 +65,8 @@ constexpr int kMsgHardwareBinChanged = 1184;  // wParam x, lParam y
 // To the live focus-stacking view: a new fused result is ready; the fusion failed (wParam its code).
 constexpr int kMsgLiveEdfResult = 1931;
 constexpr int kMsgLiveEdfError = 1933;
+// To the live focus-stacking view: the inset's size setting changed.
+constexpr int kMsgLiveEdfInsetSize = 1934;
 // Overlay settings changed: wParam 1 marker geometry, 2 overlay texts, 3 capture page.
 constexpr int kMsgOverlaySettingsChanged = 1926;
 

@@ -21,6 +21,7 @@
 #include "app/live/LiveCapture.h"
 #include "app/live/LiveStatusTexts.h"
 #include "app/live/VideoFrame.h"
+#include "app/stitch/LiveStitch.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
 #include "measure/layers/LengthUnits.h"
@@ -55,6 +56,10 @@ constexpr int kVideoPropertyPane = 173;
 constexpr int kDbLayout = 8;
 constexpr int kDbTotalPane = 563;
 constexpr int kDbPagePane = 566;
+constexpr int kStitchLayout = 5;
+constexpr int kStitchQualityPane = 151;
+// The match-state icons of the live stitching layout are discs of this size.
+constexpr int kStitchIconDips = 12;
 
 struct LayoutMessage {
     int message;
@@ -97,6 +102,18 @@ std::string WidestScaleSample(wxDC& dc) {
             widest = label;
     }
     return widest;
+}
+
+// Matched green, doubtful yellow, lost red.
+wxColour StitchIconColour(int icon) {
+    switch (icon) {
+        case 1:
+            return {0, 200, 0};
+        case 2:
+            return {230, 200, 0};
+        default:
+            return {220, 0, 0};
+    }
 }
 
 CScopeFrame* ActiveScopeFrame(wxFrame* main) {
@@ -304,6 +321,10 @@ void MainStatusBar::ShowLayout(int layout, bool force) {
     progress_.clear();
     ShowPaneTip(0);
     if (layout == 0) SetStatusText(wxString::FromUTF8(IdleStatusTitle(config_)), 0);
+    if (layout == kStitchLayout) {
+        stitchIcon_ = 0;
+        SetPaneText(kStitchQualityPane, wxString::FromUTF8(StatusText("ids_quality")));
+    }
     Refresh();
 }
 
@@ -371,6 +392,17 @@ int MainStatusBar::PaneProgress(int paneId) const {
 void MainStatusBar::DrawField(wxDC& dc, int i, int textHeight) {
     const auto found = size_t(i) < paneIds_.size() ? progress_.find(paneIds_[size_t(i)]) : progress_.end();
     wxRect rect;
+    if (stitchIcon_ != 0 && PaneIndex(kStitchQualityPane) == i && GetFieldRect(i, rect)) {
+        // The match state's icon, then the pane's text after it.
+        const int side = std::min(rect.height - 2, FromDIP(kStitchIconDips));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(StitchIconColour(stitchIcon_)));
+        dc.DrawEllipse(rect.x + 2, rect.y + (rect.height - side) / 2, side, side);
+        const wxString text = GetStatusText(i);
+        dc.SetTextForeground(GetForegroundColour());
+        dc.DrawText(text, rect.x + side + 6, rect.y + (rect.height - dc.GetTextExtent(text).y) / 2);
+        return;
+    }
     if (found == progress_.end() || !GetFieldRect(i, rect)) {
         wxStatusBar::DrawField(dc, i, textHeight);
         return;
@@ -454,6 +486,34 @@ void MainStatusBar::OnIdle(wxIdleEvent& event) {
     if (layout_ == kCompareLayout) UpdateComparePanes();
     if (layout_ == kLiveLayout) UpdateLivePanes();
     if (layout_ == kDbLayout) UpdateDatabasePanes();
+    if (layout_ == kStitchLayout) UpdateStitchPanes();
+}
+
+void MainStatusBar::SetStitchStatusIcon(int state) {
+    if (layout_ != kStitchLayout) return;
+    const int icon = state == 4 ? 2 : state >= 0 && state <= 3 ? state : 0;
+    if (icon == stitchIcon_) return;
+    stitchIcon_ = icon;
+    if (icon == 0) SetPaneText(kStitchQualityPane, wxString());
+    Refresh();
+}
+
+void MainStatusBar::UpdateStitchPanes() {
+    CScopeView* view = LiveStitchView();
+    CScopeFrame* frame = ActiveScopeFrame(main_);
+    if (!view || !frame || frame->View() != view) return;
+    const PixworkStitchUpdate shown = LiveStitchShown();
+    SetPaneText(kSizePane,
+                wxString::FromUTF8(StatusFormat("%d %s %d", shown.canvasWidth, StatusText("ids_mul").c_str(),
+                                                shown.canvasHeight)));
+    // A large canvas is shown scaled down: the zoom is that of the canvas's own pixels.
+    const ZoomRatio zoom = view->Zoom();
+    int64_t percent = zoom.den > 0 ? int64_t(zoom.num) * 100 / zoom.den : 0;
+    if (view->Image() && shown.canvasWidth > 0)
+        percent = percent * DibHeader(view->Image())->biWidth / shown.canvasWidth;
+    SetPaneText(kZoomPane,
+                wxString::FromUTF8(StatusFormat("%s: %d%%", StatusText("ids_zoom").c_str(), int(percent))));
+    SetStitchStatusIcon(shown.matchState);
 }
 
 void MainStatusBar::UpdateDatabasePanes() {

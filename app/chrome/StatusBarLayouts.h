@@ -56,6 +56,11 @@ class MainStatusBar : public wxStatusBar {
     void SuppressLayouts(bool suppress) { suppressed_ = suppress; }
     // The pane under a status-bar client point, 0 when none.
     int PaneAt(wxPoint point) const;
+    // Live stitching layout: the match state's icon in the quality pane (1 matched, 2 and 4 doubtful,
+    // 3 lost); any other state shows none and empties the pane.
+    void SetStitchStatusIcon(int state);
+    // The icon shown: 0 none, 1 matched, 2 doubtful, 3 lost.
+    int StitchStatusIcon() const { return stitchIcon_; }
 
   protected:
     // A pane with a progress bar draws the bar with its text centred over it.
@@ -77,6 +82,8 @@ class MainStatusBar : public wxStatusBar {
     void UpdateComparePanes();
     void UpdateLivePanes();
     void UpdateDatabasePanes();
+    // The panorama's canvas size, zoom and match state while its window is the active one.
+    void UpdateStitchPanes();
     int PaneWidth(const StatusPaneSpec& pane, int shareSum) const;
 
     wxFrame* main_;
@@ -89,4 +96,5 @@ class MainStatusBar : public wxStatusBar {
     std::map<int, int> progress_;
     int tipPane_ = 0;
     const void* fileShownFor_ = nullptr;
+    int stitchIcon_ = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
+#include "controls/WindowMessages.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ CScopeView* CEdfFrame::MakeView() {
 
 bool CEdfFrame::Create(wxMDIParentFrame* parent) {
     if (!CScopeFrame::Create(parent, wxString())) return false;
+    // While it stacks the status bar shows the live focus-stacking layout, afterwards the image layout.
+    SetStatusLayoutRule(
+        [this] { return EdfView()->Stacking() ? kMsgEdfStatusLayout : kMsgImageStatusLayout; });
     // Bound after the base frame's handler, so it runs first: no frame is fused while the user decides.
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
         EdfView()->SetFeeding(false);
@@ -51,7 +55,7 @@ void LiveEdfStopped(CEdfView* view) {
 }
 
 void StopLiveEdf() {
-    if (CEdfView* view = RunningView()) view->StopEdf();
+    if (CEdfView* view = RunningView()) view->StopEdf(true);
 }
 
 bool OpenLiveEdf(wxMDIParentFrame& main, CVideoFrame& live, Profile& profile) {
@@ -69,5 +73,6 @@ bool OpenLiveEdf(wxMDIParentFrame& main, CVideoFrame& live, Profile& profile) {
     RunningView() = frame->EdfView();
     frame->Show();
     frame->Activate();
+    SendFrameMessage(&main, kMsgEdfStatusLayout, 1, 0);
     return true;
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr int kEdfInsetPercents[] = {40, 35, 30, 25, 20, 15, 10};
 constexpr int kEdfDefaultInsetPercent = 25;
-constexpr int kEdfInsetSizes = int(sizeof kEdfInsetPercents / sizeof kEdfInsetPercents[0]);
+static_assert(kEdfInsetSizes == int(sizeof kEdfInsetPercents / sizeof kEdfInsetPercents[0]));
 
 }  // namespace
 

@@ -15,7 +15,9 @@
 #include "app/Profile.h"
 #include "app/edf/EdfInset.h"
 #include "app/edf/LiveEdf.h"
+#include "app/images/BrowseCommand.h"
 #include "app/live/VideoFrame.h"
+#include "browse/ThumbnailStrip.h"
 #include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
 #include "commands/CommandNames.h"
@@ -28,9 +30,8 @@
 namespace {
 
 constexpr const char* kLiveEdfSection = "EDF";
-constexpr int kLiveEdfDefaultMethod = 0, kLiveEdfLastMethod = 2;
+constexpr int kLiveEdfDefaultMethod = 0;
 constexpr int kLiveEdfDefaultCorner = 1;
-constexpr int kLiveEdfDefaultSize = 3;
 constexpr int kLiveEdfDepth = 24;
 constexpr int kWidePixelBytes = 4;
 // Image size and calibration changed.
@@ -53,7 +54,7 @@ bool CEdfView::StartStacking() {
         return false;
     }
     capture_ = source_->CaptureHandle();
-    percent_ = EdfInsetPercent(profile_.GetInt(kLiveEdfSection, "Size", kLiveEdfDefaultSize));
+    percent_ = EdfInsetPercent(profile_.GetInt(kLiveEdfSection, "Size", kEdfDefaultInsetSize));
     const int method =
         std::clamp(profile_.GetInt(kLiveEdfSection, "Method", kLiveEdfDefaultMethod), 0, kLiveEdfLastMethod);
     corner_ = EdfInsetCorner(profile_.GetInt(kLiveEdfSection, "Pos", kLiveEdfDefaultCorner));
@@ -98,7 +99,7 @@ void CEdfView::WaitForCallbacks() const {
         wxMilliSleep(kLiveEdfPollMilliseconds);
 }
 
-void CEdfView::StopEdf() {
+void CEdfView::StopEdf(bool refreshThumbnail) {
     if (!engine_) return;
     // Removing the hook waits for a frame in progress; stopping the fusion for its callback.
     framehub_frame_pre(capture_, 0, &CEdfView::OnFrame, nullptr);
@@ -122,6 +123,11 @@ void CEdfView::StopEdf() {
     if (CCameraPane* pane = EdfCameraPane()) pane->SetRunMode(false, kRunLiveEdf);
     InvalidateDisplayCache();
     Refresh(false);
+    if (CThumbnailFrame* strip = CurrentThumbnailFrame(); strip && refreshThumbnail)
+        strip->view()->RefreshViewThumbnail(this);
+    // The window now counts as a still image.
+    if (!GetParent()->IsBeingDeleted() && g_mainFrame->GetActiveChild() == GetParent())
+        SendFrameMessage(g_mainFrame, kMsgImageStatusLayout, 1, 0);
 }
 
 void CEdfView::KeepPooledResult() {
@@ -196,6 +202,9 @@ void CEdfView::OnMessage(FrameMessageEvent& event) {
     if (event.Message() == kMsgLiveEdfResult) {
         resultPosted_.store(false);
         ReadResult();
+    } else if (event.Message() == kMsgLiveEdfInsetSize) {
+        percent_ = EdfInsetPercent(profile_.GetInt(kLiveEdfSection, "Size", kEdfDefaultInsetSize));
+        Refresh(false);
     } else if (event.Message() == kMsgLiveEdfError) {
         if (!Stacking()) return;
         StopLiveEdf();

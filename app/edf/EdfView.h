@@ -28,8 +28,11 @@ class CEdfView : public CScopeView {
     // frames hooked. False when the fusion cannot be made or the picture cannot be had.
     bool StartStacking();
     // Ends stacking: frames unhooked, the fusion stopped after the callbacks in flight, the fused picture
-    // kept as the view's image and the inset corner stored. Its frame stops it before it goes.
-    void StopEdf();
+    // kept as the view's image and the inset corner stored; with refreshThumbnail the thumbnail strip shows
+    // the still at once. Its frame stops it before it goes.
+    void StopEdf(bool refreshThumbnail = false);
+    // The inset's width in percent of the client width.
+    int InsetPercent() const { return percent_; }
 
     bool Stacking() const { return engine_ != nullptr; }
     CVideoFrame* Source() const { return source_; }

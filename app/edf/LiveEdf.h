@@ -6,6 +6,9 @@ class CEdfView;
 class CVideoFrame;
 class Profile;
 
+// The live fusion's methods, 0 to this one.
+constexpr int kLiveEdfLastMethod = 2;
+
 // The view of the live focus-stacking window while it stacks, or null; one stacks at a time.
 CEdfView* RunningLiveEdf();
 // Opens a live focus-stacking window over the live frame's video; false when it could not start.

@@ -232,10 +232,14 @@ void CScopeFrame::OnSize(wxSizeEvent& event) {
     RecalcLayout();
 }
 
+int CScopeFrame::StatusLayoutMessage() const {
+    if (statusLayoutRule_) return statusLayoutRule_();
+    return IsLiveKind(kind_) ? kMsgLiveStatusLayout : kMsgImageStatusLayout;
+}
+
 void CScopeFrame::OnActivate(wxActivateEvent& event) {
     event.Skip();
-    int layout = IsLiveKind(kind_) ? kMsgLiveStatusLayout : kMsgImageStatusLayout;
-    SendFrameMessage(GetMDIParent(), layout, event.GetActive() ? 1 : 0, 0);
+    SendFrameMessage(GetMDIParent(), StatusLayoutMessage(), event.GetActive() ? 1 : 0, 0);
     if (!event.GetActive()) return;
     UndoHistories::Instance().ShowUndoHistory(view_);
     SetActiveLayerSet(view_);

@@ -1,6 +1,8 @@
 // ScopeFrame.h - the MDI child frame that holds one image view with its rulers and frame slider.
 #pragma once
 
+#include <functional>
+
 #include <wx/mdi.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -47,6 +49,10 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     void InvalidateRulersAndView();
     // The tab keeps its close button when the title changes.
     void SetTitle(const wxString& title) override;
+    // The status-bar layout message the frame sends when it is activated. A frame whose layout follows
+    // what it does (live stacking or stitching into it) gives a rule; without one its kind decides.
+    void SetStatusLayoutRule(std::function<int()> rule) { statusLayoutRule_ = std::move(rule); }
+    int StatusLayoutMessage() const;
 
     // ViewFrameHost
     void OnViewZoom(ZoomRatio zoom) override;
@@ -82,6 +88,7 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     void OnUpdateFileSaveAs(wxUpdateUIEvent& event);
 
     ViewKind kind_;
+    std::function<int()> statusLayoutRule_;
     int rulerThickness_;
     int sliderHeight_;
     CScopeView* view_ = nullptr;

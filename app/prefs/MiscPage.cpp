@@ -25,14 +25,13 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 
-namespace {
-
-constexpr int kMiscTreeId = 1187;
-
-// "A (B)" of two localised texts.
 wxString MiscPair(const char* first, const char* second) {
     return LookText(first) + " (" + LookText(second) + ")";
 }
+
+namespace {
+
+constexpr int kMiscTreeId = 1187;
 
 wxString MiscRangeLabel(const char* key, const char* format, double low, double high, double def) {
     return LookText(key) + " (" + LookText("ids_range") + ":[" + wxString::Format(format, low) + ", " +
@@ -173,6 +172,8 @@ void CMiscPage::BuildTree() {
     backEnd_ =
         tree_->InsertSpinEditItem(MiscRangeLabel("ids_bend", "%.0f", 2, 1024, 3), 0, queue, true, 2, 1024);
     tree_->SetItemValueText(backEnd_, wxString::Format("%d", general.backEnd));
+    AddStitchItems(root);
+    AddEdfItems(root);
     if (!astronomy_) {
         const wxTreeItemId exportGroup = tree_->InsertGroupItem(LookText("ids_exportmea"), 0, root);
         AddProfileCheck("ids_exportshowdlg", exportGroup, "ExportOptions", "ShowDlg", 1);
@@ -236,6 +237,7 @@ void CMiscPage::BuildTree() {
             languageIndex = position;
     }
     AddRadioGroup(language_Group_, languages, languageIndex);
+    AddOpenclItems(root);
     const wxTreeItemId privacy = tree_->InsertGroupItem(LookText("ids_miscprivacy"), 0, root);
     recentFiles_ = tree_->InsertSpinEditItem(LookText("ids_miscrecent"), 0, privacy, true, 0, 8);
     tree_->SetItemValueText(recentFiles_, wxString::Format("%d", state_.maxRecentFiles));
@@ -364,6 +366,7 @@ void CMiscPage::SaveOptions() {
         const int index = RadioIndex(radio.parent);
         profile_.WriteInt(radio.section, radio.name, radio.inverted ? 1 - index : index + radio.offset);
     }
+    SaveLiveOptions();
     const int imageInterp = RadioIndex(imageInterp_) - 1;
     if (imageInterp != general.imageInterp) {
         general.imageInterp = imageInterp;
@@ -476,6 +479,7 @@ bool CMiscPage::OnApply() {
     profile_.WriteInt("Settings", "ClearRecentFiles", clearRecent_);
     profile_.WriteInt("Settings", "SaveCurrentDirectory", saveCurrentDirectory_);
     if (!saveCurrentDirectory_) profile_.WriteBinary("titleext", "bdir", {});
+    NotifyLiveEdf();
     SetModified(false);
     return true;
 }

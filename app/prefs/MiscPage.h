@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/prefs/PreferencePage.h"
@@ -10,6 +11,9 @@
 
 struct AppState;
 class Profile;
+
+// "A (B)" of two localised texts, as the page's items pair them.
+wxString MiscPair(const char* first, const char* second);
 
 // "Misc": start-up and display behaviour, cooling and gamma defaults, side panes, interpolation,
 // queue lengths, live stitching and focus stacking, grey calibration, full screen, zoom, time
@@ -56,6 +60,14 @@ class CMiscPage : public CPreferencePage {
     bool SaveGamma();
     bool SaveRangedInt(wxTreeItemId item, int min, int max, int& value);
     void SaveOptions();
+    // Live stitching, live focus stacking (microscope mode) and OpenCL.
+    void AddStitchItems(wxTreeItemId root);
+    void AddEdfItems(wxTreeItemId root);
+    void AddOpenclItems(wxTreeItemId root);
+    // Stores the stitching choices, also as the application's values, and the OpenCL choice.
+    void SaveLiveOptions();
+    // The live focus-stacking window, when one stacks, shows its inset at the size chosen.
+    void NotifyLiveEdf();
     bool Failed(wxTreeItemId item, const wxString& text, long icon);
     bool Checked(wxTreeItemId item) const;
     int RadioIndex(wxTreeItemId parent) const;
@@ -92,4 +104,7 @@ class CMiscPage : public CPreferencePage {
     wxTreeItemId uiStyle_, language_Group_, recentFiles_, clearRecentItem_, saveDirectoryItem_;
     std::vector<ProfileCheck> checks_;
     std::vector<ProfileRadio> radios_;
+    wxTreeItemId stitchPrecision_, stitchThreshold_, stitchBackground_, stitchScroll_, opencl_;
+    // The OpenCL devices offered: name and identifier.
+    std::vector<std::pair<std::string, std::string>> openclDevices_;
 };

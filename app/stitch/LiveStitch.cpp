@@ -21,6 +21,7 @@
 #include "app/StartupSettings.h"
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
+#include "app/stitch/LiveStitchWindow.h"
 #include "app/stitch/StitchOverlay.h"
 #include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
@@ -425,6 +426,7 @@ bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings
         cameraPane->SetRunMode(true, kRunStitching);
     session->running = true;
     CurrentStitch() = session;
+    BeginLiveStitchWindow(*view, live, profile);
     framehub_frame_pre(handle, 1, &OnStitchFrame, session.get());
     return true;
 }
@@ -433,7 +435,9 @@ void StopLiveStitch(bool keep) {
     // Out of the current slot first: what the stop shows may ask the user, and the Stitch command must
     // already see live stitching ended.
     std::shared_ptr<LiveStitchSession> session = std::move(CurrentStitch());
-    if (session) session->Stop(keep);
+    if (!session) return;
+    session->Stop(keep);
+    EndLiveStitchWindow(session->view, keep);
 }
 
 void ConnectLiveStitchToLiveFrames() {

@@ -920,6 +920,7 @@ void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
         }
         EnableItems({kTriggerVideoRadio, kTriggerModeRadio}, handle && !(set & kRunAnyState));
     }
+    SuspendAutoExposureForLiveWork(set, changed);
     EnableSnapButton();
     if (!DriverCamera()) return;
     // A trigger recording that ended by itself (its time or frame limit) ends the triggering too.

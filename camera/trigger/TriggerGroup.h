@@ -147,6 +147,9 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     void OnLoop(wxCommandEvent& event);
     void OnMultiple(wxCommandEvent& event);
     void OnAutoExposure(wxCommandEvent& event);
+    // Live stitching and live focus stacking switch a ticked automatic exposure off while they run, when
+    // their section's "DisableAutoExpo" asks for it, and on again after.
+    void SuspendAutoExposureForLiveWork(uint32_t set, uint32_t changed);
     void OnSlider(wxCommandEvent& event);
     void OnExposureButton(wxCommandEvent& event);
     void OnGainButton(wxCommandEvent& event);
@@ -172,6 +175,8 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     uint32_t shownExposure_ = 0, videoExposure_ = 0, triggerExposure_ = 0;
     uint16_t counter_ = 0, requestedCount_ = 2;
     bool filling_ = false, dragging_ = false, recordPending_ = false;
+    // Automatic exposure was switched off for live stitching or focus stacking.
+    bool aeSuspended_ = false;
     int quickSaveButton_ = 0;
     int captureFormat_ = 0;
 

@@ -135,3 +135,13 @@ int32_t pixwork_edf_readdata(PixworkEdf* edf, uint8_t* firstRow, int32_t stride,
 void pixwork_edf_stop(PixworkEdf* edf);
 // Stops the fusion when running and frees it; null is ignored.
 void pixwork_edf_delete(PixworkEdf* edf);
+
+// OpenCL for the processing that can use it. Whether an OpenCL device can be had at all; the devices as
+// strings in pairs, name then identifier, ended by a null name (each string and then the list freed with
+// std::free), null when there are none; whether OpenCL is in use now; switching its use on or off; and the
+// device to use, by its identifier, which counts only when given before OpenCL is first used.
+bool pwx_has_opencl();
+char** pwx_opencl_enum_device();
+bool pwx_use_opencl();
+void pwx_set_opencl(bool on);
+void pwx_opencl_set_device(const char* id);

@@ -120,6 +120,10 @@ class LiveEdfTest : public LiveFrameFixture {
     void SetUp() override {
         // Without noise only the focus decides how sharp a band looks.
         setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
+        // Automatic exposure stays on, as the chart was measured with it: switched off, the camera would
+        // also hand over every frame in turn rather than the newest, and the fusion would then meet the
+        // sweep at a steady stride that can pass a band by on every round.
+        profile_.WriteInt("Edf", "DisableAutoExpo", 0);
         ASSERT_NO_FATAL_FAILURE(OpenMainFrame());
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -350,6 +351,65 @@ TEST_F(PreferencesSheetTest, TheMiscPageChoosesTheDrawingCursor) {
     keys.Char('p', wxMOD_CONTROL);
     GuiSettle();
     EXPECT_EQ(ExchangeCursorStyle(&before), 1);
+}
+
+// Live stitching's and live focus stacking's options chosen on the Misc page reach the profile and the
+// application's stitching values; without an OpenCL device its choice is greyed and nothing of it is stored.
+TEST_F(PreferencesSheetTest, TheMiscPageSetsLiveStitchingAndFocusStackingAndGreysOpenclWithoutDevices) {
+    // Without a runtime OpenCV finds no device, as here.
+    setenv("OPENCV_OPENCL_RUNTIME", "disabled", 1);
+    StartMainFrame();
+    std::vector<std::string> openclChoices;
+    bool openclGreyed = true;
+    driver_.step = [&](wxDialog* dialog) {
+        ShowSheetPage(dialog, 7);
+        CMiscPage* misc = SheetPage<CMiscPage>(dialog);
+        CTreeOptionsCtrl* tree = misc->Tree();
+        ToggleOption(tree, misc->FindItem("Crop the panorama"));
+        ToggleOption(tree, ChildWithLabel(tree, misc->FindItem("Precision"), "Higher"));
+        ToggleOption(tree, ChildWithLabel(tree, misc->FindItem("Threshold"), "Smaller"));
+        ToggleOption(tree, ChildWithLabel(tree, misc->FindItem("Following the Frame"),
+                                          "Scroll only when the frame leaves the window"));
+        ToggleOption(tree, misc->FindItem("Switch automatic exposure off while focus"));
+        ToggleOption(tree, ChildWithLabel(tree, misc->FindItem("Method:"), "Weighted: blend by sharpness"));
+        ToggleOption(tree, ChildWithLabel(tree, misc->FindItem("Live Picture Size"), "35%"));
+        const wxTreeItemId opencl = misc->FindItem("OpenCL");
+        ASSERT_TRUE(opencl.IsOk());
+        ToggleOption(tree, ChildWithLabel(tree, opencl, "Yes"));
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(opencl, cookie); child.IsOk();
+             child = tree->GetNextChild(opencl, cookie)) {
+            openclChoices.push_back(tree->GetItemText(child).utf8_string());
+            openclGreyed = openclGreyed && tree->Record(child) && !tree->Record(child)->enabled;
+        }
+        int chosen = -1;
+        wxTreeItemId radio;
+        EXPECT_TRUE(tree->GetSelectedRadio(opencl, chosen, radio));
+        EXPECT_EQ(chosen, 0) << "the greyed Yes stays unchosen";
+        ClickControl(dialog->FindWindow(wxID_OK));
+    };
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Setup", "Preferences..."}));
+    GuiSettle();
+    unsetenv("OPENCV_OPENCL_RUNTIME");
+    EXPECT_TRUE(driver_.messages.empty());
+    EXPECT_EQ(profile_.ReadInt("Stitch", "AutoCrop"), 0);
+    EXPECT_EQ(profile_.ReadInt("Stitch", "DisableAutoExpo"), 1);
+    EXPECT_EQ(profile_.ReadInt("Stitch", "Res"), 1);
+    EXPECT_EQ(profile_.ReadInt("Stitch", "Precision"), 4);
+    EXPECT_EQ(profile_.ReadInt("Stitch", "Threshold"), 0);
+    EXPECT_EQ(profile_.ReadInt("Stitch", "Background"), 0);
+    EXPECT_EQ(profile_.ReadInt("Stitch", "ScrollMode"), 0);
+    EXPECT_EQ(state_.ruler.stitchPrecision, 4);
+    EXPECT_EQ(state_.ruler.stitchThreshold, 0);
+    EXPECT_FALSE(state_.ruler.stitchScrollMode);
+    // The camera pane reads the section as "Edf": the same one.
+    EXPECT_EQ(profile_.ReadInt("Edf", "DisableAutoExpo"), 0);
+    EXPECT_EQ(profile_.ReadInt("EDF", "Method"), 1);
+    EXPECT_EQ(profile_.ReadInt("EDF", "Size"), 1);
+    EXPECT_EQ(openclChoices, (std::vector<std::string>{"No", "Yes"}));
+    EXPECT_TRUE(openclGreyed);
+    EXPECT_FALSE(profile_.ReadInt("Settings", "Opencl"));
+    EXPECT_FALSE(profile_.ReadString("Settings", "OpenclDev"));
 }
 
 // The export question, BMP for captures, the camera pane's capture buttons and the external program, set
