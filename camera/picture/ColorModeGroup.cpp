@@ -17,8 +17,6 @@ constexpr int kColorModeGap = 4;
 // The network parameter and his property that hold the colour/grey mode.
 constexpr uint32_t kNetParaChrome = 38;
 constexpr int32_t kHisChrome = 32;
-// The fbs property that holds colour (0), grey (1) or negative (2).
-constexpr int32_t kFbsPictureMode = 1;
 
 wxString ColorModeText(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));

@@ -89,17 +89,18 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
     const char* scene = std::getenv("ZENVOYCAM_SIM_SCENE");
     evenScene_ = scene && std::strcmp(scene, "even") == 0;
     if (family_ == kEngineFbs) {
-        Define(7, 0, 1, 0);      // auto exposure
-        Define(8, 0, 2, 1);      // white-balance mode
-        Define(12, 1, 999, 16);  // exposure, ms
-        Define(6, 0, 2, 0);      // anti-flicker: 0 50 Hz, 1 60 Hz, 2 DC
-        Define(14, 0, 63, 0);    // gain
-        Define(68, 0, 19, 9);    // exposure target
-        Define(69, 0, 63, 18);   // red gain
-        Define(71, 0, 63, 20);   // blue gain
-        Define(66, 0, 15, 8);    // saturation
-        Define(67, 0, 15, 8);    // contrast
-        Define(72, 0, 63, 32);   // gamma
+        Define(7, 0, 1, 0);                // auto exposure
+        Define(8, 0, 2, 1);                // white-balance mode
+        Define(12, 1, 999, 16);            // exposure, ms
+        Define(6, 0, 2, 0);                // anti-flicker: 0 50 Hz, 1 60 Hz, 2 DC
+        Define(14, 0, 63, 0);              // gain
+        Define(68, 0, 19, 9);              // exposure target
+        Define(69, 0, 63, 18);             // red gain
+        Define(71, 0, 63, 20);             // blue gain
+        Define(66, 0, 15, 8);              // saturation
+        Define(67, 0, 15, 8);              // contrast
+        Define(72, 0, 63, 32);             // gamma
+        Define(kFbsPictureMode, 0, 2, 0);  // colour, grey, negative
         Define(kFbsSharpness, 0, 7, 3);
         Define(kFbsDenoise, 0, 7, 5);
         Define(113, 0, w, w * 2 / 5);

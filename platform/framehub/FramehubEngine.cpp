@@ -147,14 +147,18 @@ int32_t framehub_put_negative(FramehubHandle handle, int32_t on) {
 }
 
 int32_t framehub_get_chrome(FramehubHandle handle) {
-    EngineDevice* device = OwnDevice(handle);
-    return device && device->Grey() ? 1 : 0;
+    if (EngineDevice* device = OwnDevice(handle)) return device->Grey() ? 1 : 0;
+    return handle && handle->Kind() == 3 && handle->Uvc() && handle->UvcGrey() ? 1 : 0;
 }
 
 int32_t framehub_put_chrome(FramehubHandle handle, int32_t grey) {
     EngineDevice* device = OwnDevice(handle);
-    if (!device) return kFamilyCallNotImpl;
+    const bool uvc = !device && handle && handle->Kind() == 3 && handle->Uvc();
+    if (!device && !uvc) return kFamilyCallNotImpl;
     if (grey != 0 && grey != 1) return kFamilyCallInvalidArg;
-    device->PutGrey(grey == 1);
+    if (device)
+        device->PutGrey(grey == 1);
+    else
+        handle->SetUvcGrey(grey == 1);
     return 0;
 }

@@ -13,7 +13,7 @@
 int32_t framehub_get_fbs(FramehubHandle handle, int32_t property, int32_t* value);
 int32_t framehub_put_fbs(FramehubHandle handle, int32_t property, int32_t value);
 // The sharpness and denoise of an fbs device, each 0 to 7 (defaults 3 and 5).
-enum FbsPictureProperty : int32_t { kFbsSharpness = 65, kFbsDenoise = 73 };
+enum FbsPictureProperty : int32_t { kFbsPictureMode = 1, kFbsSharpness = 65, kFbsDenoise = 73 };
 
 int32_t framehub_get_his(FramehubHandle handle, int32_t property, int32_t* value);
 int32_t framehub_put_his(FramehubHandle handle, int32_t property, int32_t value);

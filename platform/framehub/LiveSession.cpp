@@ -183,9 +183,10 @@ bool LiveSession::NextFrame(std::vector<uint8_t>& buffer, int* width, int* heigh
     }
     if (kind_ == 3 && uvc_) {
         if (!uvc_->NextFrame(buffer, width, height)) return false;
-        if (uvcNegative_.load())
-            for (uint8_t& sample : buffer)
-                sample = static_cast<uint8_t>(255 - sample);
+        EngineFrameShape shape;
+        shape.negative = uvcNegative_.load();
+        shape.grey = uvcGrey_.load();
+        if (shape.negative || shape.grey) ShapeEngineFrame(buffer, {*width, *height}, shape);
         return true;
     }
     if (kind_ == 3) {

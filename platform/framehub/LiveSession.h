@@ -69,6 +69,9 @@ class LiveSession {
     // Kind 3 without a family: the engine turns every sample v of the device's frames into 255 - v.
     void SetUvcNegative(bool on) { uvcNegative_.store(on); }
     bool UvcNegative() const { return uvcNegative_.load(); }
+    // Kind 3 without a family: the engine turns the device's frames into their grey levels.
+    void SetUvcGrey(bool on) { uvcGrey_.store(on); }
+    bool UvcGrey() const { return uvcGrey_.load(); }
     int Kind() const { return kind_; }
     int Family() const { return family_; }
     void* ViewWindow() const { return view_; }
@@ -239,6 +242,7 @@ class LiveSession {
     FieldCorrection correction_;
     std::unique_ptr<UvcDevice> uvc_;
     std::atomic<bool> uvcNegative_{false};
+    std::atomic<bool> uvcGrey_{false};
     uint32_t engineFrames_ = 0;
     uint32_t eventMessage_ = 0;
     uint32_t cameraEventMessage_ = 0;

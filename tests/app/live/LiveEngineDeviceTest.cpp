@@ -193,6 +193,37 @@ TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups)
     EXPECT_EQ(pane->State().kind, 0);
 }
 
+// Colour or grey on the engine's other roads: a plain video-class device's frames made grey by the
+// engine, an fbs device's three-way property.
+TEST_F(LiveEngineDeviceTest, ColourGreySwitchesUvcAndFbsDevices) {
+    CVideoFrame* live = OpenCamera("Simulated UVC camera");
+    ASSERT_NE(live, nullptr);
+    auto* modes = OpenPaneGroup<CCameraModeDlg>();
+    ASSERT_NE(modes, nullptr);
+    auto* grey = FindControl<wxRadioButton>(modes, kColorModeGrey);
+    ASSERT_TRUE(grey && grey->IsEnabled());
+    ClickControl(grey);
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_get_chrome(live->CaptureHandle()) != 0; }, 3000));
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+
+    live = OpenCamera("Simulated fbs camera");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(OpenPaneGroup<CCameraModeDlg>(), nullptr) << "the fbs devices have the three-way group";
+    auto* fbsModes = OpenPaneGroup<CCameraModeFbsDlg>();
+    ASSERT_NE(fbsModes, nullptr);
+    auto* negative = FindControl<wxRadioButton>(fbsModes, kColorModeNegative);
+    ASSERT_TRUE(negative && negative->IsEnabled());
+    ClickControl(negative);
+    int32_t mode = -1;
+    EXPECT_TRUE(GuiWaitFor(
+        [&] { return framehub_get_fbs(live->CaptureHandle(), kFbsPictureMode, &mode) >= 0 && mode == 2; },
+        3000));
+    SaveWindowShot(frame_->cameraPane(), "fbs-colour-grey-negative-group.png");
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
 TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibratedAndGreyMeasured) {
     // A stored objective of 2 pixels per micrometre, current since the last run.
     MagnificationRecord objective;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/picture/ColorModeGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
 #include "imaging/analysis/ProfileDlg.h"
@@ -329,6 +331,25 @@ TEST_F(LiveViewClickTest, ALineMeasuredOnTheShrunkLiveVideoLiesOnItAndGoesWithAC
     ASSERT_TRUE(GuiWaitFor([&] { return !ScopeViewList().empty(); }, 5000));
     EXPECT_EQ(ScopeViewList().back()->Layers().GetObjectCount(), 1);
 
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// The colour/grey group writes a network camera's parameter 38, and the camera's notice of it moves the
+// buttons.
+TEST_F(LiveViewClickTest, ColourGreyReachesTheNetworkCamerasParameterAndFollowsItsNotice) {
+    CVideoFrame* live = OpenCamera(1, 2);
+    ASSERT_NE(live, nullptr);
+    auto* modes = OpenPaneGroup<CCameraModeDlg>();
+    ASSERT_NE(modes, nullptr);
+    auto* grey = FindControl<wxRadioButton>(modes, kColorModeGrey);
+    auto* colour = FindControl<wxRadioButton>(modes, kColorModeColour);
+    ASSERT_TRUE(grey && colour && grey->IsEnabled());
+    ClickControl(grey);
+    void* camera = frame_->cameraPane()->State().camera;
+    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(camera, 38) == 1; }, 3000));
+    frame_->cameraPane()->OnNetParaChanged(38, 0);
+    EXPECT_TRUE(colour->GetValue());
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
