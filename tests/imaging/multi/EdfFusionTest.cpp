@@ -59,7 +59,7 @@ cv::Mat Fuse(const std::vector<cv::Mat>& slices, int32_t method, const EdfParams
 }
 
 TEST(EdfFusion, EveryMethodMakesEveryBandOfAFocusSeriesSharp) {
-    const cv::Mat sharp = TexturedPicture(640, 480);
+    const cv::Mat sharp = TexturedPicture(1024, 768);
     const auto slices = Slices(sharp);
     const cv::Mat reference = LaplacianMaxFusion(slices);
     struct Case {
