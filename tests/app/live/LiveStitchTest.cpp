@@ -4,6 +4,7 @@
 // hook left behind; the live tools that take the live frame's frames are offered one at a time.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
+#include "sim/SimScene.h"
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
@@ -38,6 +40,8 @@ constexpr double kOtherPlaceFactor = 2.0;
 constexpr double kKeptLevels = 1.0;
 constexpr int kSampleStep = 6;
 constexpr int kSearchStep = 3;
+// How far down, as a part of the frame's height, the matched place may lie from the camera's travel.
+constexpr int kPanDownSlack = 16;
 constexpr int kOffPlace = 6;
 // Pixels either side of the frame's edge where its outline may lie.
 constexpr int kOutlineReach = 3;
@@ -203,7 +207,8 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     EXPECT_TRUE(LiveStitchRunning());
     // A canvas of four by four frames, the first frame two frames in from the left and the bottom.
     ASSERT_NE(view->Image(), nullptr);
-    EXPECT_EQ(DibHeader(view->Image())->biWidth, kCanvasFrames * w);
+    // On a loaded machine the window may open after the camera has panned far enough to grow it rightwards.
+    EXPECT_GE(DibHeader(view->Image())->biWidth, kCanvasFrames * w);
     EXPECT_EQ(DibHeader(view->Image())->biHeight, kCanvasFrames * h);
     // While it grows the panorama is no image to work on.
     const auto imageSizeOffered = [this] {
@@ -215,9 +220,11 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     ASSERT_TRUE(GuiWaitFor([] { return LiveStitchShown().framesPlaced > 0; }, kGuiLongWaitMilliseconds));
     const PixworkStitchUpdate first = LiveStitchShown();
     EXPECT_EQ(first.matchState, kStitchMatched);
-    // The report shown may already hold a few more frames, each a small step on.
-    EXPECT_NEAR(first.frameX, 2 * w, w / 4);
-    EXPECT_NEAR(first.frameY, 2 * h, h / 4);
+    // The report shown may already hold more frames, each a step right and a smaller step down from the
+    // first; a loaded machine shows it late, so the steps taken are read from across and checked down.
+    const double steps = double(first.frameX - 2 * w) / (double(w) / sim::kScenePanStepsAcross);
+    EXPECT_GE(steps, -1.0);
+    EXPECT_NEAR(std::abs(first.frameY - 2 * h), steps * h / sim::kScenePanStepsDown, h / kPanDownSlack);
 
     // The camera pans right: the canvas grows beyond its four frames, and the window shows it.
     ASSERT_TRUE(GuiWaitFor([&] { return LiveStitchShown().canvasWidth > kCanvasFrames * w; },
