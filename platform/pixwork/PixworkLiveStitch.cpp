@@ -22,8 +22,12 @@ namespace {
 constexpr int kStitchCanvasFrames = 4;
 constexpr int kStitchFirstFrameOffset = 2;
 constexpr int kStitchBitsPerSample = 8;
-constexpr int kStitchBackgrounds = 3;
-constexpr std::array<uint8_t, kStitchBackgrounds> kStitchBackgroundLevel = {0, 255, 128};
+// Backgrounds where no frame lies yet: a checker pattern of two light greys in squares this many pixels
+// across, white or black.
+enum StitchBackground { kStitchChecker, kStitchWhite, kStitchBlack, kStitchBackgrounds };
+constexpr int kStitchCheckerSquare = 16;
+constexpr uint8_t kStitchCheckerLight = 255, kStitchCheckerDark = 204, kStitchWhiteLevel = 255,
+                  kStitchBlackLevel = 0;
 // Scale of the grey copies frames are matched at, by precision.
 constexpr std::array<double, 5> kStitchMatchScale = {0.25, 0.35, 0.5, 0.75, 1.0};
 // Phase-correlation peaks below this match nothing, by threshold.
@@ -54,7 +58,9 @@ int StitchWholeSteps(int need, int step) {
 
 struct PixworkStitcher {
     int width = 0, height = 0;
-    uint8_t background = 0;
+    int background = kStitchChecker;
+    // Where the first canvas's top-left corner now lies, so the checker pattern runs on as the canvas grows.
+    int patternX = 0, patternY = 0;
     double scale = 1;
     double minResponse = 0;
     double minAgreement = 0;
@@ -85,6 +91,7 @@ struct PixworkStitcher {
     // grey levels, 0 when they overlap too little or either is flat.
     double Agreement(const cv::Mat& frame, int atX, int atY) const;
     bool Grow(int atX, int atY, bool* grown);
+    void FillBackground(cv::Mat& area) const;
     void Paint(const cv::Mat& frame);
     void Report(int state, float match, bool changed, bool resized);
     uint8_t* Panorama(bool autocrop);
@@ -140,6 +147,8 @@ double PixworkStitcher::Agreement(const cv::Mat& frame, int atX, int atY) const 
         cv::resize(a, a, small, 0, 0, cv::INTER_AREA);
         cv::resize(b, b, small, 0, 0, cv::INTER_AREA);
         cv::resize(mask, mask, small, 0, 0, cv::INTER_NEAREST);
+        // A shrunk pixel on the painted part's edge blends in the background, which is no part of the view.
+        cv::erode(mask, mask, cv::Mat());
     }
     const double least = double(width) * height * scale * scale / kStitchLeastOverlapDivisor;
     if (cv::countNonZero(mask) < least) return 0;
@@ -190,7 +199,9 @@ bool PixworkStitcher::Grow(int atX, int atY, bool* grown) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    bigger.setTo(cv::Scalar::all(background));
+    patternX += left;
+    patternY += top;
+    FillBackground(bigger);
     biggerCovered.setTo(0);
     const cv::Rect old(left, top, canvas.cols, canvas.rows);
     canvas.copyTo(bigger(old));
@@ -201,6 +212,24 @@ bool PixworkStitcher::Grow(int atX, int atY, bool* grown) {
     x += left;
     y += top;
     return true;
+}
+
+void PixworkStitcher::FillBackground(cv::Mat& area) const {
+    if (background != kStitchChecker) {
+        area.setTo(cv::Scalar::all(background == kStitchWhite ? kStitchWhiteLevel : kStitchBlackLevel));
+        return;
+    }
+    const auto square = [](int at) {
+        return at >= 0 ? at / kStitchCheckerSquare
+                       : -((kStitchCheckerSquare - 1 - at) / kStitchCheckerSquare);
+    };
+    for (int r = 0; r < area.rows; ++r) {
+        auto* row = area.ptr<cv::Vec3b>(r);
+        const int squareY = square(r - patternY);
+        for (int c = 0; c < area.cols; ++c)
+            row[c] = cv::Vec3b::all((square(c - patternX) + squareY) & 1 ? kStitchCheckerDark
+                                                                         : kStitchCheckerLight);
+    }
 }
 
 void PixworkStitcher::Paint(const cv::Mat& frame) {
@@ -276,7 +305,7 @@ PixworkStitcher* pixwork_stitch_newV3(int, int, int width, int height, int backg
     auto* s = new PixworkStitcher;
     s->width = width;
     s->height = height;
-    s->background = kStitchBackgroundLevel[size_t(std::clamp(background, 0, kStitchBackgrounds - 1))];
+    s->background = std::clamp(background, 0, kStitchBackgrounds - 1);
     s->scale = kStitchMatchScale[size_t(std::clamp(precision, 0, int(kStitchMatchScale.size()) - 1))];
     const size_t strictness = size_t(std::clamp(threshold, 0, int(kStitchMatchResponse.size()) - 1));
     s->minResponse = kStitchMatchResponse[strictness];
@@ -299,7 +328,8 @@ int32_t pixwork_stitch_start(PixworkStitcher* s) {
     } catch (const std::bad_alloc&) {
         return -1;
     }
-    s->canvas.setTo(cv::Scalar::all(s->background));
+    s->patternX = s->patternY = 0;
+    s->FillBackground(s->canvas);
     s->covered.setTo(0);
     s->x = kStitchFirstFrameOffset * s->width;
     s->y = s->canvas.rows - kStitchFirstFrameOffset * s->height - s->height;

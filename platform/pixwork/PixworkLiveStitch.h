@@ -28,9 +28,9 @@ constexpr int32_t kStitchError = 1, kStitchNoMemory = 2, kStitchExpanding = 3, k
 using PixworkStitchUpdateFn = void (*)(void* context, const PixworkStitchUpdate& update);
 using PixworkStitchStatusFn = void (*)(void* context, int32_t code);
 
-// A stitcher for frames of width x height: background 0 black, 1 white, 2 grey; precision 0..4 (the scale
-// frames are matched at, coarse to full); threshold 0..4 (how clear a match must be, lenient to strict).
-// `globalShutter` and `reserved` are kept for the caller's record. Null for sizes below one pixel or
+// A stitcher for frames of width x height: background 0 a checker pattern, 1 white, 2 black; precision 0..4
+// (the scale frames are matched at, coarse to full); threshold 0..4 (how clear a match must be, lenient to
+// strict). `globalShutter` and `reserved` are kept for the caller's record. Null for sizes below one pixel or
 // without callbacks.
 PixworkStitcher* pixwork_stitch_newV3(int reserved, int globalShutter, int width, int height, int background,
                                       int precision, int threshold, PixworkStitchUpdateFn update,

@@ -1,9 +1,11 @@
 // The live stitcher of the processing component: frames cut from a textured picture along a path are placed
-// where they were cut, the canvas grows and the panorama shows the picture; a frame from elsewhere is lost.
+// where they were cut, the canvas grows and the panorama shows the picture; a frame from elsewhere is lost;
+// where no frame lies the panorama shows the chosen background.
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -26,6 +28,9 @@ constexpr int kStartX = 40, kStartY = 60;
 constexpr int kDefaultPrecision = 2, kDefaultThreshold = 2;
 constexpr int kWaitSeconds = 20;
 constexpr double kLevelTolerance = 2.0;
+// The checker pattern's squares and greys.
+constexpr size_t kCheckerSquare = 16;
+constexpr uint8_t kCheckerLight = 255, kCheckerDark = 204;
 
 size_t StitchRowBytes(int width) {
     return (size_t(width) * 24 + 31) / 32 * 4;
@@ -88,9 +93,9 @@ struct StitchReports {
     }
 };
 
-PixworkStitcher* NewTestStitcher(StitchReports& reports) {
-    return pixwork_stitch_newV3(0, 0, kFrameWidth, kFrameHeight, 0, kDefaultPrecision, kDefaultThreshold,
-                                &StitchReports::Update, &StitchReports::Status, &reports);
+PixworkStitcher* NewTestStitcher(StitchReports& reports, int background = 0) {
+    return pixwork_stitch_newV3(0, 0, kFrameWidth, kFrameHeight, background, kDefaultPrecision,
+                                kDefaultThreshold, &StitchReports::Update, &StitchReports::Status, &reports);
 }
 
 double StitchMeanAbsDiff(const cv::Mat& a, const cv::Mat& b) {
@@ -213,6 +218,70 @@ TEST(LiveStitcherTest, StopWhileFramesArriveEndsEveryCallbackAndRefusesLaterFram
     EXPECT_EQ(pixwork_stitch_newV3(0, 0, 0, kFrameHeight, 0, 2, 2, &StitchReports::Update,
                                    &StitchReports::Status, nullptr),
               nullptr);
+}
+
+// Whether a line of grey pixels is the checker pattern: two light greys alternating in runs of one square,
+// shorter only at the line's ends.
+bool CheckerLine(const std::vector<uint8_t>& line) {
+    std::vector<size_t> runs{1};
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] == line[i - 1]) {
+            ++runs.back();
+        } else {
+            runs.push_back(1);
+        }
+    }
+    for (uint8_t v : line)
+        if (v != kCheckerLight && v != kCheckerDark) return false;
+    for (size_t i = 1; i + 1 < runs.size(); ++i)
+        if (runs[i] != kCheckerSquare) return false;
+    return runs.size() > 2 && runs.front() <= kCheckerSquare && runs.back() <= kCheckerSquare;
+}
+
+TEST(LiveStitcherTest, WhereNoFrameLiesThePanoramaShowsTheChosenBackgroundAsTheCanvasGrows) {
+    const cv::Mat picture = StitchScene(11);
+    // The camera travels up and left, so the canvas grows on the left and the top; the first canvas's right
+    // column and bottom row stay uncovered and run through the grown parts.
+    constexpr int kBackStartX = 450, kBackStartY = 300, kBackStepX = -12, kBackStepY = -8;
+    for (int background : {0, 1, 2}) {
+        SCOPED_TRACE(background);
+        StitchReports reports;
+        PixworkStitcher* s = NewTestStitcher(reports, background);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(pixwork_stitch_start(s), 0);
+        PixworkStitchUpdate u = reports.Feed(s, StitchFrameAt(picture, kBackStartX, kBackStartY));
+        bool grew = false;
+        for (int i = 1; i <= kSteps; ++i) {
+            u = reports.Feed(
+                s, StitchFrameAt(picture, kBackStartX + i * kBackStepX, kBackStartY + i * kBackStepY));
+            ASSERT_EQ(u.matchState, kStitchMatched) << "step " << i;
+            grew = grew || u.canvasResized;
+        }
+        EXPECT_TRUE(grew);
+        EXPECT_GT(u.canvasWidth, 4 * kFrameWidth);
+        EXPECT_GT(u.canvasHeight, 4 * kFrameHeight);
+        uint8_t* kept = pixwork_stitch_stop(s, 1, 0);
+        ASSERT_NE(kept, nullptr);
+        const BitmapInfoHeader& h = *DibHeader(kept);
+        cv::Mat panorama;
+        cv::flip(cv::Mat(h.biHeight, h.biWidth, CV_8UC3, DibPixels(kept), StitchRowBytes(h.biWidth)),
+                 panorama, 0);
+        std::vector<uint8_t> column, row;
+        for (int y = 0; y < panorama.rows; ++y)
+            column.push_back(panorama.at<cv::Vec3b>(y, panorama.cols - 1)[1]);
+        for (int x = 0; x < panorama.cols; ++x)
+            row.push_back(panorama.at<cv::Vec3b>(panorama.rows - 1, x)[1]);
+        if (background == 0) {
+            EXPECT_TRUE(CheckerLine(column));
+            EXPECT_TRUE(CheckerLine(row));
+        } else {
+            const uint8_t level = background == 1 ? 255 : 0;
+            EXPECT_EQ(std::count(column.begin(), column.end(), level), panorama.rows);
+            EXPECT_EQ(std::count(row.begin(), row.end(), level), panorama.cols);
+        }
+        std::free(kept);
+        pixwork_stitch_delete(s);
+    }
 }
 
 }  // namespace
