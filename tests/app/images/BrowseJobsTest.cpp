@@ -1,5 +1,5 @@
-// HDR and stitching of the browser's files in the real main frame: the result opens in a new image
-// window, and the failures say why.
+// HDR, stitching and focus stacking of the browser's files in the real main frame: the result opens in a
+// new image window, and the failures say why.
 #include <gtest/gtest.h>
 
 #include <wx/uiaction.h>
@@ -203,6 +203,38 @@ TEST_F(BrowseJobsTest, EdfOfThreeFilesOpensTheFusedImageAndNamesAMissingFile) {
     EXPECT_EQ(ScopeViewList().size(), before + 1);
     ASSERT_EQ(walking.messages.size(), 1u);
     EXPECT_NE(walking.messages[0].find("s0.png"), std::string::npos);
+}
+
+TEST_F(BrowseJobsTest, EdfOfMoreFilesThanTheEngineTakesSaysItsLimitAndOpensNothing) {
+    struct Engine {
+        Engine() { InitEdfEngine(); }
+        ~Engine() { ShutdownEdfEngine(); }
+    } engine;
+    StartAstronomyFrame();
+    constexpr int kTooMany = kEdfMaxImages + 1, kTinySide = 8;
+    for (int k = 0; k < kTooMany; ++k)
+        Picture("many", "m" + std::to_string(k) + ".png", kTinySide, kTinySide, CV_8UC3, 200);
+    CBrowseFrame* frame = Browse(pictures_.File("many"));
+    ASSERT_NE(frame, nullptr);
+    WaitLoaded(frame);
+    ASSERT_EQ(frame->view()->JobFileSet().size(), size_t(kTooMany));
+    const size_t before = ScopeViewList().size();
+    DialogAnswers walking(ChromeFrameTest::answers_, LetDialogShow);
+    // The context menu's item, with nothing selected: the job takes every file.
+    WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] {
+        std::unique_ptr<wxMenu> menu = frame->view()->BuildContextMenu();
+        const int id = menu->FindItem("EDF...");
+        ASSERT_NE(id, wxNOT_FOUND);
+        ASSERT_TRUE(menu->IsEnabled(id));
+        wxCommandEvent choose(wxEVT_MENU, id);
+        choose.SetEventObject(menu.get());
+        frame->view()->ProcessWindowEvent(choose);
+    });
+    WaitForOutcome(before);
+    EXPECT_EQ(ScopeViewList().size(), before);
+    const std::string limit =
+        wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_maxedf")), kEdfMaxImages).utf8_string();
+    EXPECT_EQ(walking.messages, std::vector<std::string>{limit});
 }
 
 TEST_F(BrowseJobsTest, StitchOfTwoOverlappingFilesOpensTheScene) {
