@@ -495,6 +495,31 @@ TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
     EXPECT_EQ(fused.biBitCount, 24);
     EXPECT_EQ(result->Layers().calibration.resolution, 1000.0);
     EXPECT_TRUE(IsTemporaryImage(result));
+
+    // Two images of different sizes: the job names the one that differs and opens nothing.
+    const std::string other = folder_.File("other.png");
+    ASSERT_TRUE(cv::imwrite(other, cv::Mat(96, 128, CV_8UC3, cv::Scalar::all(90))));
+    main_->imageFrames().OpenPath(other);
+    GuiSettle();
+    ASSERT_EQ(ScopeViewList().size(), 6u);
+    const auto itemOf = [&](const std::string& file) {
+        for (size_t k = 0; k < view->Items().size(); ++k)
+            if (view->Items()[k]->m_view->SourcePath() == file) return k;
+        return view->Items().size();
+    };
+    ASSERT_LT(itemOf(path), view->Items().size());
+    ASSERT_LT(itemOf(other), view->Items().size());
+    Click(view, itemOf(path));
+    Click(view, itemOf(other), true);
+    ASSERT_EQ(view->EdfSet().size(), 2u);
+    answers_.messages.clear();
+    EXPECT_TRUE(StripChoose(view, "EDF..."));
+    GuiSettle();
+    EXPECT_EQ(ScopeViewList().size(), 6u);
+    const std::string differs =
+        wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_imagesizenotsame")), "other.png")
+            .utf8_string();
+    EXPECT_EQ(answers_.messages, std::vector<std::string>{differs});
 }
 
 TEST_F(ThumbnailStripTest, StitchJoinsTwoOverlappingThumbnailsIntoTheScene) {
