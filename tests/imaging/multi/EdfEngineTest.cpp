@@ -1,8 +1,10 @@
 // EdfEngineTest.cpp - tests that the focus-stacking thread starts once, runs one job at a time,
-// cancels and ends.
+// cancels and ends, and that without a thread a submit ends at once.
 #include "imaging/multi/EdfEngine.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstddef>
@@ -100,6 +102,30 @@ TEST(EdfEngine, RunsOneJobAtATimeCancelsAndEndsItsThreadOnce) {
     SubmitEdfImages(images.data(), 2, 256, 192, kEdfMethodFft, params, third.data, Track, uint64_t(&e));
     EXPECT_EQ(e.finals, std::vector<int32_t>{kEdfNoMemory});
     ShutdownEdfEngine();
+}
+
+// In a child process of its own: an unprivileged user allowed one process, so no thread can be made; the
+// process leaves at once, as the leak check at exit would need a thread of its own.
+[[noreturn]] void SubmitWithoutAThread() {
+    constexpr uid_t kUnprivileged = 65534;
+    constexpr int kSetupFailed = 2, kWrongOutcome = 3;
+    if (geteuid() == 0 && setuid(kUnprivileged) != 0) _exit(kSetupFailed);
+    const rlimit one{1, 1};
+    if (setrlimit(RLIMIT_NPROC, &one) != 0) _exit(kSetupFailed);
+    InitEdfEngine();
+    const bool running = EdfEngineRunning();
+    cv::Mat result(8, 8, CV_8UC3);
+    const void* images[2] = {result.data, result.data};
+    Job job;
+    SubmitEdfImages(images, 2, 8, 8, kEdfMethodMaxFocus, EdfParams{{100, 100, 100, 0, 0, 10}}, result.data,
+                    Track, uint64_t(&job));
+    ShutdownEdfEngine();
+    _exit(!running && job.finals == std::vector<int32_t>{kEdfNoMemory} ? 0 : kWrongOutcome);
+}
+
+TEST(EdfEngine, WithoutAThreadASubmitEndsAtOnceWithNoMemoryAndShutdownReturns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(SubmitWithoutAThread(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
