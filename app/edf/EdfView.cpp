@@ -21,6 +21,7 @@
 #include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
 #include "commands/CommandNames.h"
+#include "measure/layers/MagnificationTable.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubDraw.h"
 #include "platform/lingo/Lingo.h"
@@ -118,8 +119,10 @@ void CEdfView::StopEdf(bool refreshThumbnail) {
     // While the main window goes, its panes and toolbar may be gone already: nothing more to show.
     if (!g_mainFrame) return;
     if (dragging_) EndDrag(false);
-    // Now a still image: its layers take its size and calibration.
+    // Now a still image: its layers take its size and calibration, and the name of the optics in use.
     UpdateImageLayout(kLiveEdfStillLayout);
+    if (!GetViewEnvironment().astronomy)
+        Layers().calibration.magnification = GetCurrentMagnificationName().value_or(std::u16string());
     if (CCameraPane* pane = EdfCameraPane()) pane->SetRunMode(false, kRunLiveEdf);
     InvalidateDisplayCache();
     Refresh(false);

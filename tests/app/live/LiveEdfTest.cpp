@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LiveFrameFixture.h"
+#include "LiveMagnification.h"
 #include "app/edf/EdfView.h"
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
@@ -38,6 +39,8 @@ constexpr double kLeastBandSharpness = 0.8;
 constexpr double kSharperThanAFrame = 1.5;
 constexpr int kSweepWaitMilliseconds = 120000;
 constexpr int kStops = 20;
+// A 10X objective's calibration.
+constexpr double kTenTimesPixelsPerMetre = 2.5e6;
 constexpr int kTopLeft = 3;
 
 // Every other column is measured: the 4K picture is measured on every poll of the wait.
@@ -269,8 +272,10 @@ TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
         GuiSettle(kGuiStepSettleRounds);
     }
 
-    // The camera closed while it stacks: the stack stops first and the window keeps its picture.
+    // The camera closed while it stacks: the stack stops first and the window keeps its picture, named by
+    // the magnification in use.
     ASSERT_NO_FATAL_FAILURE(ActivateLive(live));
+    ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10X", kTenTimesPixelsPerMetre));
     ASSERT_NO_FATAL_FAILURE(ClickEdf(true));
     CEdfView* view = RunningLiveEdf();
     FramehubInfo info{};
@@ -281,6 +286,8 @@ TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
     EXPECT_EQ(RunningLiveEdf(), nullptr);
     EXPECT_FALSE(view->IsResultMode());
     EXPECT_TRUE(view->HasImage());
+    EXPECT_EQ(view->Layers().calibration.magnification, u"10X");
+    ForgetLiveTestMagnifications();
     GuiSettle();
 }
 
