@@ -67,6 +67,11 @@ endfunction()
 # sanitized, they cost the live tests more than the optimized kernels around them.
 set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp sim/SimScene.cpp)
 
+# Sources whose row loops are written plainly for the compiler to turn into vector code: the focus-stacking
+# pyramids. The optimizer's default cost model at -O2 leaves loops with a remainder scalar, so they are
+# compiled alone at -O3 in every build.
+set(VIREON_VECTOR_LOOP_SOURCES imaging/multi/edf/EdfPyramid.cpp imaging/multi/edf/EdfPyramidFusion.cpp)
+
 # unity_sources(<out-var> <target> <sources>...)
 # Returns the sources to compile: unity batch files for the C++ sources that can share a translation
 # unit, the others as they are. A file that switches the instruction set for itself (a vector
@@ -79,15 +84,24 @@ function(unity_sources out target)
     # build, sanitizers still on, alone and without the unoptimized precompiled header.
     # Plain code that runs for every pixel of every simulated live frame is treated the same way.
     set(kernels)
+    set(vector_loops)
     foreach(source IN LISTS sources)
         file(STRINGS ${source} intrinsics REGEX "^#include <[a-z]*intrin\\.h>")
         file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
-        if(intrinsics OR rel IN_LIST VIREON_PER_PIXEL_SOURCES)
+        if(rel IN_LIST VIREON_VECTOR_LOOP_SOURCES)
+            list(APPEND vector_loops ${source})
+        elseif(intrinsics OR rel IN_LIST VIREON_PER_PIXEL_SOURCES)
             list(APPEND kernels ${source})
         endif()
     endforeach()
     if(kernels)
         set_property(SOURCE ${kernels} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Debug>:-O2>)
+    endif()
+    if(vector_loops)
+        set_property(SOURCE ${vector_loops} APPEND PROPERTY COMPILE_OPTIONS -O3)
+        list(APPEND kernels ${vector_loops})
+    endif()
+    if(kernels)
         set_source_files_properties(${kernels} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     if(NOT VIREON_UNITY)

@@ -20,11 +20,6 @@ constexpr int32_t kBoxCells = 25;
 constexpr int kMarkerShift = 24;
 constexpr int kChannelsPerCell = 3;
 
-// The difference kernel of the decomposition, rows above, same and below; sum 16.
-constexpr int32_t kDifference[3][3] = {{0, 2, 2}, {2, 4, 2}, {1, 2, 1}};
-// The binomial kernel of the expansion; sum 16.
-constexpr int32_t kBinomial[3][3] = {{1, 2, 1}, {2, 4, 2}, {1, 2, 1}};
-
 int32_t Next(int32_t size) {
     const int32_t n = (size - kLevelBorder) / 2 + kLevelBorder;
     return n % 2 ? n + 1 : n;
@@ -51,38 +46,56 @@ void FillLevelEdge(const EdfGeometry& g, int32_t* a, int l) {
     std::memcpy(a + int64_t(h - 1) * w, a + int64_t(h - 2) * w, sizeof(int32_t) * w);
 }
 
-int32_t Kernel(const int32_t (&k)[3][3], const int32_t* s, int32_t w, int32_t r, int32_t c) {
-    int32_t sum = 0;
-    for (int dy = 0; dy < 3; ++dy)
-        for (int dx = 0; dx < 3; ++dx)
-            sum += k[dy][dx] * s[int64_t(r + dy - 1) * w + c + dx - 1];
-    return sum;
+// The kernels below work on whole rows of plain arrays, so that the compiler turns them into vector code.
+
+// The difference kernel of the decomposition at sample c of a row, from the rows above, same and below
+// (weights 0 2 2 / 2 4 2 / 1 2 1, sum 16).
+inline int32_t DifferenceAt(const int32_t* up, const int32_t* mid, const int32_t* down, int32_t c) {
+    return 2 * (up[c] + up[c + 1] + mid[c - 1] + mid[c + 1] + down[c]) + 4 * mid[c] + down[c - 1] +
+           down[c + 1];
+}
+
+// The binomial kernel of the expansion (weights 1 2 1 / 2 4 2 / 1 2 1, sum 16).
+inline int32_t BinomialAt(const int32_t* up, const int32_t* mid, const int32_t* down, int32_t c) {
+    return up[c - 1] + up[c + 1] + down[c - 1] + down[c + 1] +
+           2 * (up[c] + down[c] + mid[c - 1] + mid[c + 1]) + 4 * mid[c];
+}
+
+// Row r of a level (width w) less its difference kernel over s, squared for the focus energy.
+template <bool kSquared>
+void SubtractDifferenceRow(int32_t* __restrict row, const int32_t* __restrict s, int32_t w, int32_t r) {
+    const int32_t* up = s + int64_t(r - 1) * w;
+    const int32_t* mid = up + w;
+    const int32_t* down = mid + w;
+    for (int32_t c = 1; c < w - 1; ++c) {
+        const int32_t v = row[c] - DifferenceAt(up, mid, down, c) / kChannelScale;
+        row[c] = kSquared ? v * v : v;
+    }
 }
 
 int32_t RoundedDivide(int32_t v, int32_t d) {
     return v >= 0 ? (v + d / 2) / d : -((-v + d / 2) / d);
 }
 
-// S: 5 by 5 box mean of level a (running sum along each row).
+// Row r of the 5 by 5 box mean of level a into `out`, through the row's column sums.
+void BoxBlurRow(const int32_t* __restrict a, int32_t w, int32_t r, int32_t* __restrict columns,
+                int32_t* __restrict out) {
+    const int32_t* top = a + int64_t(r - kBoxRadius) * w;
+    for (int32_t c = 0; c < w; ++c)
+        columns[c] = top[c] + top[c + w] + top[c + 2 * w] + top[c + 3 * w] + top[c + 4 * w];
+    for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c)
+        out[c] =
+            (columns[c - 2] + columns[c - 1] + columns[c] + columns[c + 1] + columns[c + 2] + kBoxCells / 2) /
+            kBoxCells;
+}
+
+// S: 5 by 5 box mean of level a.
 void BoxBlur(const EdfGeometry& g, const int32_t* a, int l, int32_t* s, EdfWorkerPool& pool) {
     const int32_t w = g.w[l], h = g.h[l];
     pool.Run([&](int worker, int workers) {
-        for (int32_t r = kBoxRadius + worker; r < h - kBoxRadius; r += workers) {
-            auto column = [&](int32_t c) {
-                int32_t sum = 0;
-                for (int dy = -kBoxRadius; dy <= kBoxRadius; ++dy)
-                    sum += a[int64_t(r + dy) * w + c];
-                return sum;
-            };
-            int32_t sum = 0;
-            for (int32_t c = 0; c < 2 * kBoxRadius; ++c)
-                sum += column(c);
-            for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c) {
-                sum += column(c + kBoxRadius);
-                s[int64_t(r) * w + c] = (sum + kBoxCells / 2) / kBoxCells;
-                sum -= column(c - kBoxRadius);
-            }
-        }
+        std::vector<int32_t> columns(static_cast<size_t>(w));
+        for (int32_t r = kBoxRadius + worker; r < h - kBoxRadius; r += workers)
+            BoxBlurRow(a, w, r, columns.data(), s + int64_t(r) * w);
     });
 }
 
@@ -115,12 +128,12 @@ void DecomposeLevel(const EdfGeometry& g, int32_t* a, int l, int32_t* next, int3
     });
     FillEdfLevelBorder(g, s, l);
     pool.Run([&](int worker, int workers) {
-        for (int32_t r = 1 + worker; r < h - 1; r += workers)
-            for (int32_t c = 1; c < w - 1; ++c) {
-                int32_t& v = a[int64_t(r) * w + c];
-                v -= Kernel(kDifference, s, w, r, c) / kChannelScale;
-                if (energy) v *= v;
-            }
+        for (int32_t r = 1 + worker; r < h - 1; r += workers) {
+            if (energy)
+                SubtractDifferenceRow<true>(a + int64_t(r) * w, s, w, r);
+            else
+                SubtractDifferenceRow<false>(a + int64_t(r) * w, s, w, r);
+        }
     });
     FillLevelEdge(g, a, l);
 }
@@ -189,16 +202,19 @@ void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel
                    EdfWorkerPool& pool) {
     const int32_t w0 = g.w[0];
     pool.Run([&](int worker, int workers) {
-        for (int32_t r = worker; r < g.paddedHeight; r += workers)
-            for (int32_t c = 0; c < g.paddedWidth; ++c) {
-                const uint32_t cell = image[size_t(r) * g.paddedWidth + c];
-                int32_t v;
-                if (channel < 0)
-                    v = int32_t((cell & 0xFF) + (cell >> 8 & 0xFF) + (cell >> 16 & 0xFF)) / kChannelsPerCell;
-                else
-                    v = int32_t(cell >> (8 * channel) & 0xFF) << kChannelShift;
-                level0[int64_t(r + 2) * w0 + c + 2] = v;
+        for (int32_t r = worker; r < g.paddedHeight; r += workers) {
+            const uint32_t* __restrict cells = image.data() + size_t(r) * g.paddedWidth;
+            int32_t* __restrict out = level0 + int64_t(r + 2) * w0 + 2;
+            if (channel < 0) {
+                for (int32_t c = 0; c < g.paddedWidth; ++c)
+                    out[c] = int32_t(((cells[c] & 0xFF) + (cells[c] >> 8 & 0xFF) + (cells[c] >> 16 & 0xFF)) /
+                                     uint32_t(kChannelsPerCell));
+            } else {
+                const int shift = 8 * channel;
+                for (int32_t c = 0; c < g.paddedWidth; ++c)
+                    out[c] = int32_t(cells[c] >> shift & 0xFF) << kChannelShift;
             }
+        }
     });
     FillEdfLevelBorder(g, level0, 0);
 }
@@ -252,10 +268,17 @@ void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* 
     });
     FillEdfLevelBorder(g, e, a - 1);
     pool.Run([&](int worker, int workers) {
-        for (int32_t r = 1 + worker; r < h - 1; r += workers)
-            for (int32_t c = 1; c < w - 1; ++c)
-                u[int64_t(r) * w + c] = rounded ? RoundedDivide(Kernel(kBinomial, e, w, r, c), kChannelScale)
-                                                : Kernel(kBinomial, e, w, r, c) / kChannelScale;
+        for (int32_t r = 1 + worker; r < h - 1; r += workers) {
+            const int32_t* up = e + int64_t(r - 1) * w;
+            int32_t* out = u + int64_t(r) * w;
+            if (rounded) {
+                for (int32_t c = 1; c < w - 1; ++c)
+                    out[c] = RoundedDivide(BinomialAt(up, up + w, up + 2 * w, c), kChannelScale);
+            } else {
+                for (int32_t c = 1; c < w - 1; ++c)
+                    out[c] = BinomialAt(up, up + w, up + 2 * w, c) / kChannelScale;
+            }
+        }
     });
     FillLevelEdge(g, u, a - 1);
 }

@@ -137,19 +137,20 @@ class Fusion {
         const int64_t t = g_.total;
         int32_t* base = base_[c].data();
         int32_t* baseEnergy = baseEnergy_[c].data();
+        const int32_t* luminance = luminance_.data();
+        const int32_t* channel = channel_.data();
+        // Written as selections, not branches, so that the loops become vector code.
         ForEachSample(
             [&](int64_t k) {
-                if (std::abs(energy[k]) > std::abs(q[k])) {
-                    p[k] = coefficient[k];
-                    q[k] = energy[k];
-                }
+                const bool sharper = std::abs(energy[k]) > std::abs(q[k]);
+                p[k] = sharper ? coefficient[k] : p[k];
+                q[k] = sharper ? energy[k] : q[k];
                 p[t + k] = coefficient[t + k];
             },
             [&](int64_t k) {
-                if (std::abs(luminance_[size_t(k)]) > std::abs(baseEnergy[k])) {
-                    base[k] = channel_[size_t(k)];
-                    baseEnergy[k] = luminance_[size_t(k)];
-                }
+                const bool sharper = std::abs(luminance[k]) > std::abs(baseEnergy[k]);
+                base[k] = sharper ? channel[k] : base[k];
+                baseEnergy[k] = sharper ? luminance[k] : baseEnergy[k];
             });
     }
 
