@@ -11,6 +11,7 @@
 #include "camera/engine/EngineFamily.h"
 #include "camera/optics/FocusMotorGroup.h"
 #include "camera/optics/LensGroup.h"
+#include "platform/framehub/FramehubEngine.h"
 #include "sim/SimDevice.h"
 #include "sim/SimTestRows.h"
 #include "tests/camera/PaneCameraFixture.h"
@@ -110,12 +111,22 @@ TEST_F(DriverLensGroupTest, StepsOnceAndCalibrateDriveTheLens) {
     EXPECT_TRUE(GuiWaitFor([&] { return Label(kLensFocusPosition) == wxString::Format("%d", kFocusStep); }));
     EXPECT_TRUE(GuiWaitFor([&] { return Motor() == kFocusStep; }));
 
-    // Once: the button reads Stop while the search runs; the search ends on the sharp position, and the
-    // group shows manual mode and the position reached.
+    // Once: whenever the lens is seen searching the button reads Stop and the focus slider is greyed (the
+    // label is read first: only this thread changes it, so a search seen running had already set it); the
+    // search ends on the sharp position, and the group shows manual mode and the position reached. A loaded
+    // machine may finish the search before the window is looked at.
     Click(kLensOnce);
-    EXPECT_TRUE(GuiWaitFor([&] { return Label(kLensOnce) == "Stop"; }));
-    EXPECT_FALSE(Item(kLensFocusSlider)->IsEnabled());
-    ASSERT_TRUE(GuiWaitFor([&] { return Label(kLensOnce) == "Once"; }, kSearchWaitMilliseconds));
+    bool shownWrong = false;
+    ASSERT_TRUE(GuiWaitFor(
+        [&] {
+            const wxString label = Label(kLensOnce);
+            const bool sliderOn = Item(kLensFocusSlider)->IsEnabled();
+            const bool searching = LensMode() == kHisLensOnce;
+            if (searching) shownWrong = shownWrong || label != "Stop" || sliderOn;
+            return !searching && label == "Once";
+        },
+        kSearchWaitMilliseconds));
+    EXPECT_FALSE(shownWrong);
     EXPECT_EQ(LensMode(), 1);
     EXPECT_TRUE(Item<wxRadioButton>(kLensManual)->GetValue());
     EXPECT_TRUE(Item(kLensFocusSlider)->IsEnabled());
