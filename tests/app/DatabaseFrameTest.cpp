@@ -322,6 +322,8 @@ TEST_P(DatabaseFrameTest, StartUpConnectsWithoutAWindowAndConnectOpensIt) {
     profile_.WriteString("Db", "User", settings_.user);
     profile_.WriteString("Db", "Db", settings_.database);
     profile_.WriteInt("Db", "AutoConnect", 1);
+    // Everything the program logs while it connects, read at the end for passwords.
+    testing::internal::CaptureStderr();
 
     // A wrong password: one warning with the driver's words, no connection.
     driver_.Then([](wxDialog* dialog) { AnswerPassword(dialog, "wrong-password"); });
@@ -352,6 +354,10 @@ TEST_P(DatabaseFrameTest, StartUpConnectsWithoutAWindowAndConnectOpensIt) {
     ASSERT_EQ(driver_.messages.size(), 2u);
     EXPECT_EQ(driver_.messages[1], DbText("ids_dbver").utf8_string());
     EXPECT_FALSE(profile_.ReadString("Db", "Password"));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(settings_.password.empty());
+    EXPECT_EQ(logged.find(settings_.password), std::string::npos);
+    EXPECT_EQ(logged.find("wrong-password"), std::string::npos);
 }
 
 // A server that takes connections on a loopback port and never says a word.
