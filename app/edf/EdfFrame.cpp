@@ -3,6 +3,7 @@
 
 #include <wx/weakref.h>
 
+#include "app/MainFrame.h"
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
 #include "controls/WindowMessages.h"
@@ -65,14 +66,21 @@ bool OpenLiveEdf(wxMDIParentFrame& main, CVideoFrame& live, Profile& profile) {
         if (RunningView() && RunningView()->Source() == &closing) StopLiveEdf();
     });
     const int dpi = main.GetDPI().y > 0 ? main.GetDPI().y : 96;
-    auto* frame = new CEdfFrame(live, profile, kEdfRulerDips * dpi / 96);
-    if (!frame->Create(&main)) {
-        frame->Destroy();
-        return false;
-    }
+    wxMDIChildFrame* made = CreateChildFrame(
+        main,
+        [&]() -> wxMDIChildFrame* {
+            auto* frame = new CEdfFrame(live, profile, kEdfRulerDips * dpi / 96);
+            if (!frame->Create(&main)) {
+                frame->Destroy();
+                return nullptr;
+            }
+            frame->Show();
+            return frame;
+        },
+        kMsgEdfStatusLayout);
+    if (!made) return false;
+    auto* frame = static_cast<CEdfFrame*>(made);
     RunningView() = frame->EdfView();
-    frame->Show();
     frame->Activate();
-    SendFrameMessage(&main, kMsgEdfStatusLayout, 1, 0);
     return true;
 }
