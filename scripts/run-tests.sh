@@ -59,7 +59,9 @@ for ((i = 0; i < jobs; i++)); do
 done
 spec=$work/resources.json
 list=$(IFS=,; echo "${displays[*]}")
-echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$list]}]}" >"$spec"
+# Live-camera tests stream simulated video and share the cores with everything else: a few at a time.
+cameras=$(((jobs + 2) / 3))
+echo "{\"version\": {\"major\": 1, \"minor\": 0}, \"local\": [{\"displays\": [$list], \"live_cameras\": [{\"id\": \"sim\", \"slots\": $cameras}]}]}" >"$spec"
 
 cd "$build" || exit 1
 # A part of a windowed program runs several cases that each wait for the toolkit; on a machine loaded

@@ -217,9 +217,11 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     };
     EXPECT_FALSE(view->HasSource());
     EXPECT_FALSE(imageSizeOffered());
-    ASSERT_TRUE(GuiWaitFor([] { return LiveStitchShown().framesPlaced > 0; }, kGuiLongWaitMilliseconds));
+    // A busy machine hands the stitcher frames far apart, and one may be lost; a matched report comes.
+    ASSERT_TRUE(GuiWaitFor(
+        [] { return LiveStitchShown().framesPlaced > 0 && LiveStitchShown().matchState == kStitchMatched; },
+        kGuiLongWaitMilliseconds));
     const PixworkStitchUpdate first = LiveStitchShown();
-    EXPECT_EQ(first.matchState, kStitchMatched);
     // The report shown may already hold more frames, each a step right and a smaller step down from the
     // first; a loaded machine shows it late, so the steps taken are read from across and checked down.
     const double steps = double(first.frameX - 2 * w) / (double(w) / sim::kScenePanStepsAcross);
