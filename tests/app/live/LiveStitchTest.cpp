@@ -242,17 +242,25 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-running.png"));
 
     // Freeze in the panorama's window: the camera moves on, the panorama holds; Freeze again lets it grow.
+    // The freeze is short: the stitcher finds its place again only while the next frame still overlaps the
+    // last one placed, and the simulated camera pans on at its pace whatever the machine's load.
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
-    GuiSettle();
     wxMenuItem* freeze = FrameMenuItemLabelled(frame_, "Freeze");
     ASSERT_NE(freeze, nullptr);
     EXPECT_TRUE(freeze->IsChecked());
     const int held = LiveStitchShown().framesPlaced;
-    EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 3, kGuiLongWaitMilliseconds));
-    GuiSettle();
+    EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
     // A frame handed in just before may still land.
     EXPECT_LE(LiveStitchShown().framesPlaced, held + 1);
-    // The last frame placed is outlined in the colour of its match.
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds));
+    // Frozen again for good: the last frame placed is outlined in the colour of its match, and the window
+    // shows what the stitcher holds: a part of the last frame's place, as the window shows it, is found in
+    // the kept panorama as it is.
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 3, kGuiLongWaitMilliseconds));
+    GuiSettle();
     const PixworkStitchUpdate frozen = LiveStitchShown();
     const StitchOverlay overlay = StitchOverlayFor(frozen.matchState, frozen.match * 100, false);
     ASSERT_TRUE(overlay.outline);
@@ -260,14 +268,6 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     ASSERT_FALSE(outlined.IsEmpty());
     EXPECT_TRUE(OutlineShown(view, outlined, overlay.colour));
     EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-outline.png"));
-    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
-    ASSERT_TRUE(
-        GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds));
-    // Frozen again, the window shows what the stitcher holds: a part of the last frame's place, as the
-    // window shows it, is found in the kept panorama as it is.
-    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
-    EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 3, kGuiLongWaitMilliseconds));
-    GuiSettle();
     const PixworkStitchUpdate last = LiveStitchShown();
     const StitchPicture shownPart = StitchPart(StitchPictureOf(view->Image()), last.frameX + w / 4,
                                                last.canvasHeight - last.frameY - h + h / 4, w / 2, h / 2);
