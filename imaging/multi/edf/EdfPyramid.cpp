@@ -61,14 +61,22 @@ inline int32_t BinomialAt(const int32_t* up, const int32_t* mid, const int32_t* 
            2 * (up[c] + down[c] + mid[c - 1] + mid[c + 1]) + 4 * mid[c];
 }
 
-// Row r of a level (width w) less its difference kernel over s, squared for the focus energy.
+// A row of a level (width w) less its difference kernel over the expanded rows above, at and below it,
+// squared for the focus energy: in place, or from a source row into the level.
 template <bool kSquared>
-void SubtractDifferenceRow(int32_t* __restrict row, const int32_t* __restrict s, int32_t w, int32_t r) {
-    const int32_t* up = s + int64_t(r - 1) * w;
-    const int32_t* mid = up + w;
-    const int32_t* down = mid + w;
+void SubtractDifferenceRow(int32_t* __restrict row, const int32_t* __restrict up,
+                           const int32_t* __restrict mid, const int32_t* __restrict down, int32_t w) {
     for (int32_t c = 1; c < w - 1; ++c) {
         const int32_t v = row[c] - DifferenceAt(up, mid, down, c) / kChannelScale;
+        row[c] = kSquared ? v * v : v;
+    }
+}
+template <bool kSquared>
+void SubtractDifferenceRow(const int32_t* __restrict in, int32_t* __restrict row,
+                           const int32_t* __restrict up, const int32_t* __restrict mid,
+                           const int32_t* __restrict down, int32_t w) {
+    for (int32_t c = 1; c < w - 1; ++c) {
+        const int32_t v = in[c] - DifferenceAt(up, mid, down, c) / kChannelScale;
         row[c] = kSquared ? v * v : v;
     }
 }
@@ -77,65 +85,231 @@ int32_t RoundedDivide(int32_t v, int32_t d) {
     return v >= 0 ? (v + d / 2) / d : -((-v + d / 2) / d);
 }
 
-// Row r of the 5 by 5 box mean of level a into `out`, through the row's column sums.
-void BoxBlurRow(const int32_t* __restrict a, int32_t w, int32_t r, int32_t* __restrict columns,
-                int32_t* __restrict out) {
-    const int32_t* top = a + int64_t(r - kBoxRadius) * w;
+// A worker's share of rows [from, to): contiguous bands, so that each worker's rows stay in its cache.
+struct Band {
+    int32_t first, end;
+    Band(int32_t from, int32_t to, int worker, int workers)
+        : first(from + int32_t(int64_t(to - from) * worker / workers)),
+          end(from + int32_t(int64_t(to - from) * (worker + 1) / workers)) {}
+};
+
+// The rows of a level already in memory.
+struct LevelRows {
+    const int32_t* a;
+    int32_t w;
+    const int32_t* Row(int32_t r) const { return a + int64_t(r) * w; }
+};
+
+// The rows of level 0 made from an image plane as they are asked for: one channel times 16 (0 blue,
+// 1 green, 2 red) or the luminance (-1), the two-sample border repeating the plane's edge. The last
+// kKept rows stay, enough for the five rows of the box mean.
+class PlaneRows {
+  public:
+    static constexpr int32_t kKept = 8;
+
+    PlaneRows(const EdfGeometry& g, const EdfImagePlane& plane, int channel)
+        : g_(g), plane_(plane), channel_(channel), rows_(size_t(kKept * g.w[0])) {
+        std::fill(std::begin(made_), std::end(made_), -1);
+    }
+
+    const int32_t* Row(int32_t r) {
+        const int32_t slot = r % kKept;
+        int32_t* out = rows_.data() + int64_t(slot) * g_.w[0];
+        if (made_[slot] == r) return out;
+        made_[slot] = r;
+        const int32_t pw = g_.paddedWidth;
+        const uint32_t* __restrict cells =
+            plane_.data() + int64_t(std::clamp(r - 2, int32_t(0), g_.paddedHeight - 1)) * pw;
+        int32_t* __restrict to = out + 2;
+        if (channel_ < 0) {
+            for (int32_t c = 0; c < pw; ++c)
+                to[c] = int32_t(((cells[c] & 0xFF) + (cells[c] >> 8 & 0xFF) + (cells[c] >> 16 & 0xFF)) /
+                                uint32_t(kChannelsPerCell));
+        } else {
+            const int shift = 8 * channel_;
+            for (int32_t c = 0; c < pw; ++c)
+                to[c] = int32_t(cells[c] >> shift & 0xFF) << kChannelShift;
+        }
+        out[0] = out[1] = out[2];
+        out[pw + 2] = out[pw + 3] = out[pw + 1];
+        return out;
+    }
+
+  private:
+    const EdfGeometry& g_;
+    const EdfImagePlane& plane_;
+    int channel_;
+    std::vector<int32_t> rows_;
+    int32_t made_[kKept];
+};
+
+// Row r of the 5 by 5 box mean of a level (width w) into `out`, columns 2 to w - 3, the columns past
+// them repeating column w - 3; `columns` holds the row's column sums.
+template <class Rows>
+void BoxBlurRow(Rows& rows, int32_t w, int32_t r, int32_t* __restrict columns, int32_t* __restrict out) {
+    const int32_t* __restrict r0 = rows.Row(r - 2);
+    const int32_t* __restrict r1 = rows.Row(r - 1);
+    const int32_t* __restrict r2 = rows.Row(r);
+    const int32_t* __restrict r3 = rows.Row(r + 1);
+    const int32_t* __restrict r4 = rows.Row(r + 2);
     for (int32_t c = 0; c < w; ++c)
-        columns[c] = top[c] + top[c + w] + top[c + 2 * w] + top[c + 3 * w] + top[c + 4 * w];
+        columns[c] = r0[c] + r1[c] + r2[c] + r3[c] + r4[c];
     for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c)
         out[c] =
             (columns[c - 2] + columns[c - 1] + columns[c] + columns[c + 1] + columns[c + 2] + kBoxCells / 2) /
             kBoxCells;
+    out[w - 2] = out[w - 1] = out[w - 3];
 }
 
-// S: 5 by 5 box mean of level a.
-void BoxBlur(const EdfGeometry& g, const int32_t* a, int l, int32_t* s, EdfWorkerPool& pool) {
-    const int32_t w = g.w[l], h = g.h[l];
-    pool.Run([&](int worker, int workers) {
-        std::vector<int32_t> columns(static_cast<size_t>(w));
-        for (int32_t r = kBoxRadius + worker; r < h - kBoxRadius; r += workers)
-            BoxBlurRow(a, w, r, columns.data(), s + int64_t(r) * w);
-    });
+// Next level's rows of one band: each sample the mean of a two by two block of the blurred level (of
+// the level itself for the focus energy). The blurred rows are made here, two per row of the next level,
+// so the blurred level never goes through memory; rows past the last blurred one repeat it.
+template <class Rows>
+void ReduceBand(const EdfGeometry& g, Rows& rows, int l, int32_t* next, int32_t* copy, bool energy,
+                Band band) {
+    const int32_t w = g.w[l], h = g.h[l], nw = g.w[l + 1];
+    const auto length = static_cast<size_t>(w);
+    std::vector<int32_t> columns(length), even(length), odd(length);
+    for (int32_t y = band.first; y < band.end; ++y) {
+        const int32_t* upper;
+        const int32_t* lower;
+        if (energy) {
+            upper = rows.Row(2 * y - 2);
+            lower = rows.Row(2 * y - 1);
+        } else {
+            BoxBlurRow(rows, w, std::min(2 * y - 2, h - 3), columns.data(), even.data());
+            BoxBlurRow(rows, w, std::min(2 * y - 1, h - 3), columns.data(), odd.data());
+            upper = even.data();
+            lower = odd.data();
+        }
+        int32_t* out = next + int64_t(y) * nw;
+        for (int32_t x = 2; x < nw - 2; ++x)
+            out[x] = (upper[2 * x - 2] + upper[2 * x - 1] + lower[2 * x - 2] + lower[2 * x - 1]) / 4;
+        if (copy) std::memcpy(copy + int64_t(y) * nw + 2, out + 2, sizeof(int32_t) * size_t(nw - 4));
+    }
 }
 
-// One step of a pyramid: level l in `a` becomes its residual, level l + 1 goes to `next` (and to
-// its copy region when `copy` is set); `energy` squares the residual and reduces without blurring.
-void DecomposeLevel(const EdfGeometry& g, int32_t* a, int l, int32_t* next, int32_t* copy, int32_t* s,
-                    bool energy, EdfWorkerPool& pool) {
-    const int32_t w = g.w[l], h = g.h[l], nw = g.w[l + 1], nh = g.h[l + 1];
-    if (energy)
-        std::memcpy(s, a, sizeof(int32_t) * g.LevelSize(l));
-    else
-        BoxBlur(g, a, l, s, pool);
+// Row `row` of the level expanded from the next one by repetition, each sample twice, its border as
+// FillEdfLevelBorder leaves it: rows and columns before 2 repeat 2, those past the last interior one
+// repeat it.
+class ExpandedRows {
+  public:
+    ExpandedRows(const EdfGeometry& g, const int32_t* next, int l)
+        : w_(g.w[l]),
+          nw_(g.w[l + 1]),
+          lastRow_(RaisedHeight(g, l) ? g.h[l] - 4 : g.h[l] - 3),
+          lastColumn_(RaisedWidth(g, l) ? w_ - 4 : w_ - 3),
+          next_(next),
+          rows_{std::vector<int32_t>(size_t(w_)), std::vector<int32_t>(size_t(w_))} {}
+
+    const int32_t* Row(int32_t row) {
+        const int32_t y = std::clamp(row, int32_t(2), lastRow_) / 2 + 1;
+        std::vector<int32_t>& slot = rows_[size_t(y & 1)];
+        if (made_[y & 1] != y) {
+            const int32_t* from = next_ + int64_t(y) * nw_;
+            for (int32_t c = 0; c < w_; ++c)
+                slot[size_t(c)] = from[std::clamp(c, int32_t(2), lastColumn_) / 2 + 1];
+            made_[y & 1] = y;
+        }
+        return slot.data();
+    }
+
+  private:
+    int32_t w_, nw_, lastRow_, lastColumn_;
+    const int32_t* next_;
+    std::vector<int32_t> rows_[2];
+    int32_t made_[2] = {-1, -1};
+};
+
+// Row r of a level's residual: in place over a level in memory, from the plane's row at level 0.
+template <bool kSquared>
+void ResidualRow(LevelRows&, int32_t, int32_t* row, const int32_t* up, const int32_t* mid,
+                 const int32_t* down, int32_t w) {
+    SubtractDifferenceRow<kSquared>(row, up, mid, down, w);
+}
+template <bool kSquared>
+void ResidualRow(PlaneRows& rows, int32_t r, int32_t* row, const int32_t* up, const int32_t* mid,
+                 const int32_t* down, int32_t w) {
+    SubtractDifferenceRow<kSquared>(rows.Row(r), row, up, mid, down, w);
+}
+
+// One step of a pyramid: level l, whose rows `makeRows` gives each worker, becomes its residual in `a`,
+// level l + 1 goes to `next` (and to its copy region when `copy` is set); `energy` squares the residual
+// and reduces without blurring. Two passes over the level: the reduction, then the residual against the
+// expanded next level.
+template <class MakeRows>
+void DecomposeLevel(const EdfGeometry& g, const MakeRows& makeRows, int32_t* a, int l, int32_t* next,
+                    int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr) {
+    const int32_t w = g.w[l], h = g.h[l], nh = g.h[l + 1];
     pool.Run([&](int worker, int workers) {
-        for (int32_t y = 2 + worker; y < nh - 2; y += workers)
-            for (int32_t x = 2; x < nw - 2; ++x) {
-                const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
-                const int32_t t = (s[top] + s[top + 1] + s[top + w] + s[top + w + 1]) / 4;
-                next[int64_t(y) * nw + x] = t;
-                if (copy) copy[int64_t(y) * nw + x] = t;
-            }
+        auto rows = makeRows();
+        ReduceBand(g, rows, l, next, copy, energy, Band(2, nh - 2, worker, workers));
     });
     if (copy) FillEdfLevelBorder(g, copy, l + 1);
     FillEdfLevelBorder(g, next, l + 1);
     pool.Run([&](int worker, int workers) {
-        for (int32_t y = 2 + worker; y < nh - 2; y += workers)
-            for (int32_t x = 2; x < nw - 2; ++x) {
-                const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
-                s[top] = s[top + 1] = s[top + w] = s[top + w + 1] = next[int64_t(y) * nw + x];
-            }
-    });
-    FillEdfLevelBorder(g, s, l);
-    pool.Run([&](int worker, int workers) {
-        for (int32_t r = 1 + worker; r < h - 1; r += workers) {
+        auto rows = makeRows();
+        ExpandedRows expanded(g, next, l);
+        std::vector<int32_t> own(sink ? static_cast<size_t>(w) : 0);
+        const Band band(1, h - 1, worker, workers);
+        for (int32_t r = band.first; r < band.end; ++r) {
+            const int32_t* up = expanded.Row(r - 1);
+            const int32_t* mid = expanded.Row(r);
+            const int32_t* down = expanded.Row(r + 1);
+            int32_t* row = sink ? own.data() : a + int64_t(r) * w;
             if (energy)
-                SubtractDifferenceRow<true>(a + int64_t(r) * w, s, w, r);
+                ResidualRow<true>(rows, r, row, up, mid, down, w);
             else
-                SubtractDifferenceRow<false>(a + int64_t(r) * w, s, w, r);
+                ResidualRow<false>(rows, r, row, up, mid, down, w);
+            if (!sink) continue;
+            // As FillLevelEdge leaves the level (never raised at level 0).
+            row[0] = row[1];
+            row[w - 1] = row[w - 2];
+            (*sink)(r, row);
+            if (r == 1) (*sink)(0, row);
+            if (r == h - 2) (*sink)(h - 1, row);
         }
     });
-    FillLevelEdge(g, a, l);
+    if (!sink) FillLevelEdge(g, a, l);
+}
+
+// Level 0 from the plane, then levels 1 to last in place; of the Gaussian levels only the last is copied,
+// as only it is read again.
+void DecomposePyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
+                      int32_t* pyramid, int32_t* copy, bool energy, EdfWorkerPool& pool,
+                      const EdfRowSink* sink) {
+    const auto copyOf = [&](int l) { return copy && l == g.last ? copy + g.offset[l] : nullptr; };
+    const auto plane = [&] { return PlaneRows(g, image, channel); };
+    DecomposeLevel(g, plane, level0, 0, pyramid + g.offset[1], copyOf(1), energy, pool, sink);
+    for (int l = 1; l <= g.last; ++l) {
+        int32_t* a = pyramid + g.offset[l];
+        const auto level = [a, w = g.w[l]] { return LevelRows{a, w}; };
+        DecomposeLevel(g, level, a, l, pyramid + g.offset[l + 1], copyOf(l + 1), energy, pool);
+    }
+}
+
+uint32_t Mirrored(uint32_t cell) {
+    return (cell & 0xFFFFFFu) | kEdfMarkerMirrored << kMarkerShift;
+}
+
+// The border columns of an image row of a plane, mirrored from the image's edge columns.
+void MirrorRowEnds(const EdfGeometry& g, uint32_t* row) {
+    const int32_t pw = g.paddedWidth, b = g.border, w = g.width;
+    for (int32_t c = 0; c < b; ++c)
+        row[c] = Mirrored(row[std::min(2 * b - c, b + w - 1)]);
+    for (int32_t c = b + w; c < pw; ++c)
+        row[c] = Mirrored(row[std::max(2 * (b + w - 1) - c, b)]);
+}
+
+// The rows above and below the image (every workers-th from `worker`), mirrored from its edge rows.
+void MirrorOuterRows(const EdfGeometry& g, EdfImagePlane& plane, int worker, int workers) {
+    const int32_t pw = g.paddedWidth, b = g.border, h = g.height;
+    for (int32_t r = worker; r < g.paddedHeight; r += workers) {
+        if (r >= b && r < b + h) continue;
+        const int32_t from = r < b ? std::min(2 * b - r, b + h - 1) : std::max(2 * (b + h - 1) - r, b);
+        for (int32_t c = 0; c < pw; ++c)
+            plane[size_t(r) * pw + c] = Mirrored(plane[size_t(from) * pw + c]);
+    }
 }
 
 }  // namespace
@@ -166,57 +340,35 @@ EdfGeometry EdfGeometry::For(int32_t width, int32_t height) {
     return g;
 }
 
-void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane) {
-    const int32_t pw = g.paddedWidth, b = g.border, w = g.width, h = g.height;
-    plane.assign(size_t(g.PlaneCells()), 0);
+void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane,
+                        EdfWorkerPool& pool) {
+    const int32_t pw = g.paddedWidth, b = g.border, w = g.width;
+    // Every cell is written below, so a plane of the right size is not cleared first.
+    plane.resize(size_t(g.PlaneCells()));
     const size_t rowLength = EdfRowLength(w);
-    for (int32_t r = 0; r < h; ++r) {
-        const uint8_t* row = pixels + r * rowLength;
-        uint32_t* cells = &plane[size_t(b + r) * pw + b];
-        for (int32_t c = 0; c < w; ++c)
-            cells[c] = uint32_t(row[3 * c]) | uint32_t(row[3 * c + 1]) << 8 | uint32_t(row[3 * c + 2]) << 16 |
-                       kEdfMarkerImage << kMarkerShift;
-    }
-    MirrorEdfBorder(g, plane);
+    pool.Run([&](int worker, int workers) {
+        const Band band(0, g.height, worker, workers);
+        for (int32_t r = band.first; r < band.end; ++r) {
+            const uint8_t* row = pixels + r * rowLength;
+            uint32_t* cells = &plane[size_t(b + r) * pw];
+            for (int32_t c = 0; c < w; ++c)
+                cells[b + c] = uint32_t(row[3 * c]) | uint32_t(row[3 * c + 1]) << 8 |
+                               uint32_t(row[3 * c + 2]) << 16 | kEdfMarkerImage << kMarkerShift;
+            MirrorRowEnds(g, cells);
+        }
+    });
+    pool.Run([&](int worker, int workers) { MirrorOuterRows(g, plane, worker, workers); });
+}
+
+void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane) {
+    EdfWorkerPool inlineOnly;
+    StoreEdfImagePlane(g, pixels, plane, inlineOnly);
 }
 
 void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane) {
-    const int32_t pw = g.paddedWidth, ph = g.paddedHeight, b = g.border, w = g.width, h = g.height;
-    auto mirrored = [](uint32_t cell) { return (cell & 0xFFFFFFu) | kEdfMarkerMirrored << kMarkerShift; };
-    for (int32_t r = b; r < b + h; ++r) {
-        uint32_t* row = &plane[size_t(r) * pw];
-        for (int32_t c = 0; c < b; ++c)
-            row[c] = mirrored(row[std::min(2 * b - c, b + w - 1)]);
-        for (int32_t c = b + w; c < pw; ++c)
-            row[c] = mirrored(row[std::max(2 * (b + w - 1) - c, b)]);
-    }
-    for (int32_t r = 0; r < ph; ++r) {
-        if (r >= b && r < b + h) continue;
-        const int32_t from = r < b ? std::min(2 * b - r, b + h - 1) : std::max(2 * (b + h - 1) - r, b);
-        for (int32_t c = 0; c < pw; ++c)
-            plane[size_t(r) * pw + c] = mirrored(plane[size_t(from) * pw + c]);
-    }
-}
-
-void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
-                   EdfWorkerPool& pool) {
-    const int32_t w0 = g.w[0];
-    pool.Run([&](int worker, int workers) {
-        for (int32_t r = worker; r < g.paddedHeight; r += workers) {
-            const uint32_t* __restrict cells = image.data() + size_t(r) * g.paddedWidth;
-            int32_t* __restrict out = level0 + int64_t(r + 2) * w0 + 2;
-            if (channel < 0) {
-                for (int32_t c = 0; c < g.paddedWidth; ++c)
-                    out[c] = int32_t(((cells[c] & 0xFF) + (cells[c] >> 8 & 0xFF) + (cells[c] >> 16 & 0xFF)) /
-                                     uint32_t(kChannelsPerCell));
-            } else {
-                const int shift = 8 * channel;
-                for (int32_t c = 0; c < g.paddedWidth; ++c)
-                    out[c] = int32_t(cells[c] >> shift & 0xFF) << kChannelShift;
-            }
-        }
-    });
-    FillEdfLevelBorder(g, level0, 0);
+    for (int32_t r = g.border; r < g.border + g.height; ++r)
+        MirrorRowEnds(g, &plane[size_t(r) * g.paddedWidth]);
+    MirrorOuterRows(g, plane, 0, 1);
 }
 
 void FillEdfLevelBorder(const EdfGeometry& g, int32_t* a, int l) {
@@ -240,20 +392,14 @@ void FillEdfLevelBorder(const EdfGeometry& g, int32_t* a, int l) {
         copyRow(r, source);
 }
 
-void BuildEdfChannelPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch,
-                            EdfWorkerPool& pool) {
-    int32_t* copy = pyramid + g.total;
-    DecomposeLevel(g, level0, 0, pyramid + g.offset[1], copy + g.offset[1], scratch, false, pool);
-    for (int l = 1; l <= g.last; ++l)
-        DecomposeLevel(g, pyramid + g.offset[l], l, pyramid + g.offset[l + 1], copy + g.offset[l + 1],
-                       scratch, false, pool);
+void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
+                            int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink) {
+    DecomposePyramid(g, image, channel, level0, pyramid, pyramid + g.total, false, pool, sink);
 }
 
-void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch,
-                          EdfWorkerPool& pool) {
-    DecomposeLevel(g, level0, 0, pyramid + g.offset[1], nullptr, scratch, true, pool);
-    for (int l = 1; l <= g.last; ++l)
-        DecomposeLevel(g, pyramid + g.offset[l], l, pyramid + g.offset[l + 1], nullptr, scratch, true, pool);
+void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfImagePlane& image, int32_t* level0, int32_t* pyramid,
+                          EdfWorkerPool& pool, const EdfRowSink* sink) {
+    DecomposePyramid(g, image, -1, level0, pyramid, nullptr, true, pool, sink);
 }
 
 void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,

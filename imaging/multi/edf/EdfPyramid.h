@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class EdfWorkerPool;
@@ -33,26 +34,31 @@ using EdfImagePlane = std::vector<uint32_t>;
 constexpr uint32_t kEdfMarkerImage = 1;
 constexpr uint32_t kEdfMarkerMirrored = 16;
 
-// Puts a 24-bit image (rows padded to four bytes) into a plane and mirrors it into the border.
+// Puts a 24-bit image (rows padded to four bytes) into a plane and mirrors it into the border, the rows
+// shared among the pool's workers (or all on the calling thread).
+void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane,
+                        EdfWorkerPool& pool);
 void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane);
 
 // Fills the plane around the image by mirroring the image's edge rows and columns.
 void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane);
 
-// Level 0 of one channel (0 blue, 1 green, 2 red) times 16, or of the luminance (channel -1).
-void LoadEdfLevel0(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
-                   EdfWorkerPool& pool);
+// Takes level 0's residual row by row in place of a level-0 array: row r (0 to the last) with all its
+// samples, the border ones repeating their neighbours as in the array. Called from the pool's workers,
+// each row once.
+using EdfRowSink = std::function<void(int32_t r, const int32_t* row)>;
 
-// The Laplacian pyramid of the channel in `level0` (left holding its residual) into `pyramid`:
-// residuals of levels 1 to last, the Gaussian base at last + 1, Gaussian copies in the copy region.
-// The rows of every step are shared among the pool's workers.
-void BuildEdfChannelPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch,
-                            EdfWorkerPool& pool);
+// The Laplacian pyramid of one channel of an image plane (0 blue, 1 green, 2 red, times 16): level 0's
+// residual into `level0` (or `sink`), residuals of levels 1 to last, the Gaussian base at last + 1 and a
+// copy of the Gaussian of the last level in the copy region into `pyramid`. The rows of every step are
+// shared among the pool's workers.
+void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
+                            int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr);
 
-// The focus energy (squared luminance detail) of levels 0 (in `level0`, which holds the
-// luminance on entry) to last (in `pyramid`).
-void BuildEdfFocusPyramid(const EdfGeometry& g, int32_t* level0, int32_t* pyramid, int32_t* scratch,
-                          EdfWorkerPool& pool);
+// The focus energy (squared luminance detail) of the plane's levels 0 (into `level0` or `sink`) to last
+// (into `pyramid`).
+void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfImagePlane& image, int32_t* level0, int32_t* pyramid,
+                          EdfWorkerPool& pool, const EdfRowSink* sink = nullptr);
 
 // Expands level a into the size of level a - 1 with the binomial kernel: `out` (level a - 1).
 // `rounded` rounds the kernel's division where samples are in 8-bit units, as truncating there

@@ -55,16 +55,27 @@ class Fusion {
         const size_t pyramid = size_t(3 * g_.total);
         try {
             images_.resize(count);
-            for (auto* p : {&channel_, &scratch_, &luminance_, &work_})
+            for (auto* p : {&scratch_, &work_})
                 p->assign(level0, 0);
+            // Method 0 takes level 0 row by row as it is made.
+            if (weighted_)
+                for (auto* p : {&channel_, &luminance_})
+                    p->assign(level0, 0);
             channelPyramid_.assign(pyramid, 0);
             energyPyramid_.assign(size_t(g_.total), 0);
             collapse_.assign(pyramid, 0);
+            // Method 0 keeps one set of energies (the luminance's, alike for every channel) and the first
+            // channel's choices; method 1's weight sums are halved per channel and so kept per channel.
             for (int c = 0; c < kChannels; ++c) {
                 kept_[c].assign(pyramid, 0);
-                keptEnergy_[c].assign(size_t(g_.total), 0);
                 base_[c].assign(level0, 0);
+                if (c != 0 && !weighted_) continue;
+                keptEnergy_[c].assign(size_t(g_.total), 0);
                 baseEnergy_[c].assign(level0, 0);
+            }
+            if (!weighted_) {
+                sharper_.assign(size_t(g_.total), 0);
+                baseSharper_.assign(level0, 0);
             }
         } catch (const std::bad_alloc&) {
             Report(0, kEdfNoMemory);
@@ -75,7 +86,7 @@ class Fusion {
 
     bool Store(size_t i, const uint8_t* pixels) {
         try {
-            StoreEdfImagePlane(g_, pixels, images_[i]);
+            StoreEdfImagePlane(g_, pixels, images_[i], *pool_);
         } catch (const std::bad_alloc&) {
             Report(0, kEdfNoMemory);
             return false;
@@ -83,7 +94,7 @@ class Fusion {
         return true;
     }
 
-    // Once every image is in its plane.
+    // Once the planes are allocated: the workers store the images too.
     void StartWorkers(int workers) { pool_.emplace(workers); }
 
     void Align(int32_t mode, int32_t maxAngle) {
@@ -94,15 +105,24 @@ class Fusion {
     }
 
     void Step(size_t i) {
-        LoadEdfLevel0(g_, images_[i], -1, luminance_.data(), *pool_);
-        BuildEdfFocusPyramid(g_, luminance_.data(), energyPyramid_.data(), scratch_.data(), *pool_);
-        for (int c = 0; c < kChannels; ++c) {
-            LoadEdfLevel0(g_, images_[i], c, channel_.data(), *pool_);
-            BuildEdfChannelPyramid(g_, channel_.data(), channelPyramid_.data(), scratch_.data(), *pool_);
-            if (weighted_)
+        if (weighted_) {
+            BuildEdfFocusPyramid(g_, images_[i], luminance_.data(), energyPyramid_.data(), *pool_);
+            for (int c = 0; c < kChannels; ++c) {
+                BuildEdfChannelPyramid(g_, images_[i], c, channel_.data(), channelPyramid_.data(), *pool_);
                 Accumulate(c);
-            else
-                Select(c);
+            }
+            return;
+        }
+        // Level 0 is chosen row by row as it is made, so it never goes through memory: the luminance's
+        // energy decides, each channel follows.
+        const EdfRowSink decide = [this](int32_t r, const int32_t* energy) { DecideBaseRow(r, energy); };
+        BuildEdfFocusPyramid(g_, images_[i], nullptr, energyPyramid_.data(), *pool_, &decide);
+        for (int c = 0; c < kChannels; ++c) {
+            const EdfRowSink keep = [this, c](int32_t r, const int32_t* residual) {
+                KeepBaseRow(c, r, residual);
+            };
+            BuildEdfChannelPyramid(g_, images_[i], c, nullptr, channelPyramid_.data(), *pool_, &keep);
+            Select(c);
         }
     }
 
@@ -115,60 +135,95 @@ class Fusion {
             collapsed[c] = Collapse(c);
         const int64_t scale = weighted_ ? kWeightedScale : 1;
         const size_t rowLength = EdfRowLength(g_.width);
-        for (int32_t r = 0; r < g_.height; ++r) {
-            uint8_t* row = result + r * rowLength;
-            const int64_t at = int64_t(g_.border + r + 2) * g_.w[0] + g_.border + 2;
-            for (int32_t x = 0; x < g_.width; ++x)
-                for (int c = 0; c < kChannels; ++c) {
-                    const int64_t v =
-                        int64_t(collapsed[c][size_t(at + x)]) * scale * brightness_ / kByteScale;
-                    row[3 * x + c] = uint8_t(std::clamp<int64_t>(v, 0, 255));
-                }
-        }
+        pool_->Run([&](int worker, int workers) {
+            for (int32_t r = worker; r < g_.height; r += workers) {
+                uint8_t* row = result + r * rowLength;
+                const int64_t at = int64_t(g_.border + r + 2) * g_.w[0] + g_.border + 2;
+                for (int32_t x = 0; x < g_.width; ++x)
+                    for (int c = 0; c < kChannels; ++c) {
+                        const int64_t v =
+                            int64_t(collapsed[c][size_t(at + x)]) * scale * brightness_ / kByteScale;
+                        row[3 * x + c] = uint8_t(std::clamp<int64_t>(v, 0, 255));
+                    }
+            }
+        });
     }
 
   private:
-    // Method 0: per sample, the coefficient of the image with the strictly highest energy.
-    void Select(int c) {
-        int32_t* p = kept_[c].data();
-        int32_t* q = keptEnergy_[c].data();
-        const int32_t* coefficient = channelPyramid_.data();
-        const int32_t* energy = energyPyramid_.data();
-        const int64_t t = g_.total;
-        int32_t* base = base_[c].data();
-        int32_t* baseEnergy = baseEnergy_[c].data();
-        const int32_t* luminance = luminance_.data();
-        const int32_t* channel = channel_.data();
+    // Method 0: per sample, the coefficient of the image with the strictly highest energy. At level 0 the
+    // luminance's energy row decides and notes its choices, which the channels' rows then follow.
+    void DecideBaseRow(int32_t r, const int32_t* __restrict energy) {
+        const int64_t at = int64_t(r) * g_.w[0];
+        int32_t* __restrict baseEnergy = baseEnergy_[0].data() + at;
+        uint8_t* __restrict sharperAt = baseSharper_.data() + at;
         // Written as selections, not branches, so that the loops become vector code.
-        ForEachSample(
-            [&](int64_t k) {
-                const bool sharper = std::abs(energy[k]) > std::abs(q[k]);
-                p[k] = sharper ? coefficient[k] : p[k];
-                q[k] = sharper ? energy[k] : q[k];
-                p[t + k] = coefficient[t + k];
-            },
-            [&](int64_t k) {
-                const bool sharper = std::abs(luminance[k]) > std::abs(baseEnergy[k]);
-                base[k] = sharper ? channel[k] : base[k];
-                baseEnergy[k] = sharper ? luminance[k] : baseEnergy[k];
-            });
+        for (int32_t x = 0; x < g_.w[0]; ++x) {
+            const bool sharper = std::abs(energy[x]) > std::abs(baseEnergy[x]);
+            sharperAt[x] = sharper;
+            baseEnergy[x] = sharper ? energy[x] : baseEnergy[x];
+        }
     }
 
-    // Runs `pyramidSample` on every sample of levels 1 to last and `baseSample` on every sample of
-    // level 0, the rows of each level shared among the workers.
-    template <typename PyramidSample, typename BaseSample>
-    void ForEachSample(const PyramidSample& pyramidSample, const BaseSample& baseSample) {
+    void KeepBaseRow(int c, int32_t r, const int32_t* __restrict residual) {
+        const int64_t at = int64_t(r) * g_.w[0];
+        int32_t* __restrict base = base_[c].data() + at;
+        const uint8_t* __restrict sharperAt = baseSharper_.data() + at;
+        for (int32_t x = 0; x < g_.w[0]; ++x)
+            base[x] = sharperAt[x] ? residual[x] : base[x];
+    }
+
+    // Levels 1 to last: the first channel compares the energies and notes its choices, which the other
+    // channels follow.
+    void Select(int c) {
+        int32_t* p = kept_[c].data();
+        const int32_t* coefficient = channelPyramid_.data();
+        uint8_t* sharperAt = sharper_.data();
+        if (c != 0) {
+            ForEachPyramidSample([&](int64_t k) { p[k] = sharperAt[k] ? coefficient[k] : p[k]; });
+        } else {
+            int32_t* q = keptEnergy_[0].data();
+            const int32_t* energy = energyPyramid_.data();
+            ForEachPyramidSample([&](int64_t k) {
+                const bool sharper = std::abs(energy[k]) > std::abs(q[k]);
+                sharperAt[k] = sharper;
+                p[k] = sharper ? coefficient[k] : p[k];
+                q[k] = sharper ? energy[k] : q[k];
+            });
+        }
+        KeepTopGaussian(c, [](int32_t v) { return v; });
+    }
+
+    // The latest image's Gaussian of the last level, the only one the collapse reads, through `keep`.
+    template <typename Keep>
+    void KeepTopGaussian(int c, const Keep& keep) {
+        const int64_t t = g_.total, top = g_.offset[g_.last];
+        int32_t* p = kept_[c].data();
+        const int32_t* coefficient = channelPyramid_.data();
+        for (int64_t k = top; k < top + g_.LevelSize(g_.last); ++k)
+            p[t + k] = keep(coefficient[t + k]);
+    }
+
+    // Runs `sample` on every sample of levels 1 to last, the rows of each level shared among the workers.
+    template <typename Sample>
+    void ForEachPyramidSample(const Sample& sample) {
         pool_->Run([&](int worker, int workers) {
             for (int l = g_.last; l >= 1; --l)
                 for (int32_t r = worker; r < g_.h[l]; r += workers) {
                     const int64_t row = g_.offset[l] + int64_t(r) * g_.w[l];
                     for (int64_t k = row; k < row + g_.w[l]; ++k)
-                        pyramidSample(k);
+                        sample(k);
                 }
+        });
+    }
+
+    // Runs `sample` on every sample of level 0, its rows shared among the workers.
+    template <typename Sample>
+    void ForEachBaseSample(const Sample& sample) {
+        pool_->Run([&](int worker, int workers) {
             for (int32_t r = worker; r < g_.h[0]; r += workers) {
                 const int64_t row = int64_t(r) * g_.w[0];
                 for (int64_t k = row; k < row + g_.w[0]; ++k)
-                    baseSample(k);
+                    sample(k);
             }
         });
     }
@@ -181,14 +236,12 @@ class Fusion {
         const int64_t t = g_.total;
         int32_t* base = base_[c].data();
         int32_t* baseEnergy = baseEnergy_[c].data();
-        ForEachSample(
-            [&](int64_t k) {
-                AccumulateEdfSample(p[k], p[2 * t + k], energy[k], coefficient[k]);
-                p[t + k] = (coefficient[t + k] + kCoefficientHalf) >> kCoefficientShift;
-            },
-            [&](int64_t k) {
-                AccumulateEdfSample(base[k], baseEnergy[k], luminance_[size_t(k)], channel_[size_t(k)]);
-            });
+        ForEachPyramidSample(
+            [&](int64_t k) { AccumulateEdfSample(p[k], p[2 * t + k], energy[k], coefficient[k]); });
+        ForEachBaseSample([&](int64_t k) {
+            AccumulateEdfSample(base[k], baseEnergy[k], luminance_[size_t(k)], channel_[size_t(k)]);
+        });
+        KeepTopGaussian(c, [](int32_t v) { return (v + kCoefficientHalf) >> kCoefficientShift; });
     }
 
     EdfSamples Collapse(int c) {
@@ -207,7 +260,7 @@ class Fusion {
         }
         for (int a = g_.last; a >= 2; --a)
             Expand(p + g_.offset[a], a, p + g_.offset[a - 1], p + 2 * t + g_.offset[a - 1]);
-        Expand(p + g_.offset[1], 1, x.data(), baseEnergy_[c].data());
+        Expand(p + g_.offset[1], 1, x.data(), weighted_ ? baseEnergy_[c].data() : nullptr);
         return x;
     }
 
@@ -250,13 +303,14 @@ class Fusion {
     EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_, collapse_;
     // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
     std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
+    // Method 0: where the latest image was sharper, in its pyramid and at level 0.
+    std::vector<uint8_t> sharper_, baseSharper_;
     int32_t brightness_ = kPercent, foreground_ = kPercent, background_ = kPercent;
 };
 
 // Steps 3 to 8 of a job once its images are loaded; false when it ended with an error.
-bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uint8_t* result, int workers) {
+bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uint8_t* result) {
     if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
-    f.StartWorkers(workers);
     f.Report(0, kLoaded);
     int32_t base = kLoaded;
     const int32_t alignment = jobWord >> kEdfAlignShift & kEdfAlignMask;
@@ -301,6 +355,7 @@ void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t wi
     Fusion f(callback, context, run, (jobWord & kEdfMethodMask) == kEdfMethodWeighted);
     const size_t count = images.size();
     if (!f.Allocate(width, height, count)) return;
+    f.StartWorkers(workers);
     if (f.Cancelled()) return f.Report(0, kEdfCancelled);
     f.Report(0, 2);
     for (size_t i = 0; i < count; ++i) {
@@ -309,7 +364,7 @@ void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t wi
         if (f.Cancelled()) return f.Report(0, kEdfCancelled);
         f.Report(0, 2 + kLoadedSpan * int32_t(i) / int32_t(count));
     }
-    if (Fuse(f, count, jobWord, params, result, workers))
+    if (Fuse(f, count, jobWord, params, result))
         callback(intptr_t(result), uint32_t(width), uint32_t(height), context, 0);
 }
 
@@ -328,6 +383,9 @@ void RunEdfPyramidFileJob(const char* const* files, int count, int32_t jobWord, 
             if (f.Cancelled()) return f.Report(0, kEdfCancelled);
             f.Report(0, 1);
             if (!f.Allocate(h.biWidth, height, size_t(count))) return;
+            const EdfGeometry& g = f.Geometry();
+            f.StartWorkers(EdfWorkersFor(size_t(count), g.width, g.height, g.paddedWidth, g.paddedHeight,
+                                         std::thread::hardware_concurrency()));
             if (f.Cancelled()) return f.Report(0, kEdfCancelled);
             f.Report(0, 3);
             first = h;
@@ -340,10 +398,7 @@ void RunEdfPyramidFileJob(const char* const* files, int count, int32_t jobWord, 
     }
     const auto width = uint32_t(f.Geometry().width), height = uint32_t(f.Geometry().height);
     std::vector<uint8_t> fused(EdfRowLength(int(width)) * height);
-    const EdfGeometry& g = f.Geometry();
-    const int workers = EdfWorkersFor(size_t(count), g.width, g.height, g.paddedWidth, g.paddedHeight,
-                                      std::thread::hardware_concurrency());
-    if (!Fuse(f, size_t(count), jobWord, params, fused.data(), workers)) return;
+    if (!Fuse(f, size_t(count), jobWord, params, fused.data())) return;
     auto* buffer = static_cast<uint8_t*>(callback(0, width, height, context, kEdfAskResult));
     if (!buffer) return f.Report(0, kEdfNoMemory);
     std::memcpy(buffer, &first, sizeof first);
