@@ -2,9 +2,12 @@
 //
 // The program starts as a user starts it; once its main window is up, this library (loaded with
 // LD_PRELOAD) double-clicks the first camera of the camera list, waits for live video on the screen, finds
-// the image given on the command line in its window, saves a screenshot and chooses File > Exit. Each
-// step has a deadline: a step that does not happen ends the program with kAgentFailed and says which.
-// It sees the program only as a user does: windows, their texts and the screen.
+// the image given on the command line in its window, saves a screenshot and chooses File > Exit. With
+// START_AGENT_SCENARIO "database" it instead answers the start's password box with
+// START_AGENT_DB_PASSWORD, waits for the database to connect, checks that no window opened, and chooses
+// View > Database > Connect..., which must open the database window. Each step has a deadline: a step that
+// does not happen ends the program with kAgentFailed and says which. It sees the program only as a user
+// does: windows, their texts and the screen.
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
@@ -17,6 +20,8 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
+#include <wx/textdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -24,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,6 +41,8 @@ constexpr int kTickMs = 100;
 constexpr auto kStepDeadline = std::chrono::seconds(120);
 // Frames the status bar must count on before the video counts as running.
 constexpr long kLiveFrames = 3;
+// Ticks between clicks that may not have reached their window yet.
+constexpr int kTicksBetweenClicks = 20;
 const std::string kFrameLabel = "; Frame: ";
 
 void Say(const std::string& text) {
@@ -84,27 +92,60 @@ bool Uniform(const wxImage& image) {
     return true;
 }
 
-// Message boxes are read out and answered as a user who wants to go on would.
+// Message boxes are read out and answered as a user who wants to go on would; other dialogs are cancelled,
+// or shown when the agent works them.
 class Answers : public wxModalDialogHook {
   public:
+    bool dialogsShow = false;
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             Say("message: " + box->GetMessage().utf8_string());
             return box->GetMessageDialogStyle() & wxYES_NO ? wxID_YES : wxID_OK;
         }
+        // The database's password box and the window that waits for the server.
+        if (dialogsShow) return wxID_NONE;
         Say("dialog cancelled: " + dialog->GetTitle().utf8_string());
         return wxID_CANCEL;
     }
     void Exit(wxDialog*) override {}
 };
 
+// A menu item found by its labels in the main window's menu bar, as it shows now.
+wxMenuItem* MenuItem(wxFrame* top, std::initializer_list<const char*> path) {
+    wxMenuBar* bar = top->GetMenuBar();
+    if (!bar) return nullptr;
+    bar->UpdateMenus();
+    const int at = bar->FindMenu(*path.begin());
+    if (at == wxNOT_FOUND) return nullptr;
+    wxMenu* menu = bar->GetMenu(size_t(at));
+    wxMenuItem* found = nullptr;
+    for (auto label = path.begin() + 1; label != path.end() && menu; ++label) {
+        found = nullptr;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetItemLabelText() == *label) found = item;
+        menu = found ? found->GetSubMenu() : nullptr;
+    }
+    return found;
+}
+
+// A left click on the middle of a window, the pointer moved there first.
+void ClickOn(wxWindow* window) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    mouse.MouseClick();
+}
+
 class Agent : public wxTimer {
   public:
-    Agent() : image_(wxFileName(wxString::FromUTF8(EnvText("START_AGENT_IMAGE"))).GetFullName()) {}
+    Agent()
+        : database_(EnvText("START_AGENT_SCENARIO") == "database"),
+          password_(EnvText("START_AGENT_DB_PASSWORD")),
+          image_(wxFileName(wxString::FromUTF8(EnvText("START_AGENT_IMAGE"))).GetFullName()) {}
 
     void Begin() {
+        answers_.dialogsShow = database_;
         answers_.Register();
-        NextStep("the main window lists cameras");
+        NextStep(database_ ? "the start asks for the database password" : "the main window lists cameras");
         Start(kTickMs);
     }
 
@@ -116,6 +157,7 @@ class Agent : public wxTimer {
             std::_Exit(kAgentFailed);
         }
         if (!top || !top->IsShown()) return;
+        if (database_) return ConnectDatabase(top);
         if (!list_) return ListCameras(top);
         if (!live_) return OpenFirstCamera(top);
         if (!liveRuns_) return WatchVideo(top);
@@ -127,6 +169,75 @@ class Agent : public wxTimer {
     void NextStep(const std::string& step) {
         step_ = step;
         deadline_ = std::chrono::steady_clock::now() + kStepDeadline;
+    }
+
+    // The start connects to the database once its password is typed, opening no window; Connect... then
+    // opens the database window.
+    void ConnectDatabase(wxMDIParentFrame* top) {
+        if (wxPasswordEntryDialog* box = PasswordBox()) return TypePassword(box);
+        if (!passwordTyped_) return;
+        if (!connected_) {
+            wxMenuItem* disconnect = MenuItem(top, {"View", "Database", "Disconnect"});
+            if (!disconnect || !disconnect->IsEnabled()) return;
+            const size_t windows = Find<wxMDIChildFrame>(top).size();
+            Say("connected at start; windows open: " + std::to_string(windows));
+            if (windows != 0) std::_Exit(kAgentFailed);
+            connected_ = true;
+            wxMenuItem* connect = MenuItem(top, {"View", "Database", "Connect..."});
+            if (!connect || !connect->IsEnabled()) {
+                Say("View > Database > Connect... is missing or greyed");
+                std::_Exit(kAgentFailed);
+            }
+            NextStep("Connect... opens the database window");
+            Say("choosing View > Database > Connect...");
+            connect->GetMenu()->SendEvent(connect->GetId());
+            return;
+        }
+        const auto windows = Find<wxMDIChildFrame>(top);
+        if (windows.empty()) return;
+        Say("database window: " + windows.front()->GetTitle().utf8_string());
+        Finish(top);
+    }
+
+    static wxPasswordEntryDialog* PasswordBox() {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<wxPasswordEntryDialog*>(window); box && box->IsShown()) return box;
+        return nullptr;
+    }
+
+    // The password box: a click into its field and the password typed; once the field holds it, a click on
+    // OK, again after a while should the box stay.
+    void TypePassword(wxPasswordEntryDialog* box) {
+        wxTextCtrl* field = nullptr;
+        wxWindow* ok = nullptr;
+        std::vector<wxWindow*> all;
+        Descendants(box, all);
+        for (wxWindow* w : all) {
+            if (!field) field = dynamic_cast<wxTextCtrl*>(w);
+            if (w->GetId() == wxID_OK) ok = w;
+        }
+        if (!field || !ok) return;
+        if (!keysSent_) {
+            Say("password box: " + box->GetTitle().utf8_string());
+            ClickOn(field);
+            wxUIActionSimulator keys;
+            keys.Text(password_.c_str());
+            keysSent_ = true;
+            ticksSinceKeys_ = 0;
+            return;
+        }
+        // The keys arrive through the display server a while after they are sent; a field that still
+        // does not hold the password after that is cleared and typed into again.
+        if (field->GetValue().utf8_string() != password_) {
+            if (++ticksSinceKeys_ < kTicksBetweenClicks) return;
+            field->Clear();
+            keysSent_ = false;
+            return;
+        }
+        if (ticksSinceClick_++ % kTicksBetweenClicks != 0) return;
+        ClickOn(ok);
+        if (!passwordTyped_) NextStep("the database connects at start");
+        passwordTyped_ = true;
     }
 
     void ListCameras(wxMDIParentFrame* top) {
@@ -148,7 +259,7 @@ class Agent : public wxTimer {
                 NextStep("live video arrives on the screen");
                 return;
             }
-        if (ticksSinceClick_++ % 20 != 0) return;
+        if (ticksSinceClick_++ % kTicksBetweenClicks != 0) return;
         list_->SetFirstItem(0);
         int y = -1;
         for (int at = 0; at < list_->GetClientSize().y && y < 0; ++at)
@@ -230,6 +341,12 @@ class Agent : public wxTimer {
     }
 
     Answers answers_;
+    const bool database_;
+    const std::string password_;
+    bool keysSent_ = false;
+    int ticksSinceKeys_ = 0;
+    bool passwordTyped_ = false;
+    bool connected_ = false;
     std::string step_;
     std::chrono::steady_clock::time_point deadline_;
     wxString image_;

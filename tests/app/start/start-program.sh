@@ -3,6 +3,8 @@
 # configuration, the driver bound by name, the simulated cameras) with the start agent preloaded to act as
 # the user, and fails on any sanitizer report, abort or exit status other than 0. With a build folder
 # that holds no program (no optimised build made yet) the test is skipped. With "build", that folder's program and agent are brought up to date first.
+# An empty image starts the program without one; START_PROGRAM_CONFIG names a settings folder to start with
+# (a copy is used) in place of an empty one.
 set -u
 build=$1
 image=$2
@@ -24,13 +26,18 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/home" "$work/runtime"
-cp "$image" "$work/"
+[ -n "${START_PROGRAM_CONFIG:-}" ] && cp -r "$START_PROGRAM_CONFIG" "$work/home/.config"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/runtime ZENVOYCAM_MACHINE_REGISTRY=$work/machine.reg
 # What `make run` sets: the driver's simulated cameras, the capture engine's own simulated devices and the
 # network-camera library's simulated camera.
 export ZENVOYCAM_SIM=1 FRAMEHUB_SIM_ENGINE_DEVICES=1 ORIELNAM_SIM=1
-export START_AGENT_IMAGE=$work/$(basename "$image") START_AGENT_SHOT=$build/start-program.png
+arguments=()
+if [ -n "$image" ]; then
+    cp "$image" "$work/"
+    arguments=("$work/$(basename "$image")")
+fi
+export START_AGENT_IMAGE=${arguments[0]:-} START_AGENT_SHOT=$build/start-program${START_AGENT_SCENARIO:+-$START_AGENT_SCENARIO}.png
 # The sanitizer settings `make test` and `make run` give, for a run outside them.
 source=$(cd "$(dirname "$0")/../../.." && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
@@ -40,7 +47,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 runtime=$(ldd "$program" | awk '/libclang_rt\.asan/ {print $3}')
 export LD_PRELOAD=${runtime:+$runtime:}$agent
 
-"$program" "$START_AGENT_IMAGE" >"$work/output" 2>&1
+"$program" "${arguments[@]}" >"$work/output" 2>&1
 status=$?
 cat "$work/output"
 failed=0
