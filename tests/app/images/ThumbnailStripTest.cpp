@@ -80,16 +80,19 @@ class ThumbnailStripTest : public ChromeFrameTest {
         EXPECT_NE(id, wxNOT_FOUND) << label;
         return id != wxNOT_FOUND && menu->IsEnabled(id);
     }
-    // Chooses the menu item as the popup menu would: the item found by its label sends its command.
-    static bool StripChoose(CThumbnailView* view, const char* label) {
+    // Chooses the item in the context menu of a right click on the first selected thumbnail, which keeps
+    // the selection.
+    bool StripChoose(CThumbnailView* view, const char* label) {
         std::unique_ptr<wxMenu> menu = view->BuildContextMenu();
         const int id = menu->FindItem(label);
         if (id == wxNOT_FOUND || !menu->IsEnabled(id)) return false;
-        wxCommandEvent choose(wxEVT_MENU, id);
-        choose.SetEventObject(menu.get());
-        view->ProcessWindowEvent(choose);
+        size_t first = 0;
+        while (first < view->ItemCount() && !(view->Items()[first]->m_selected & 1))
+            ++first;
+        if (first == view->ItemCount()) return false;
+        if (CurrentThumbnailFrame()) CurrentThumbnailFrame()->Activate();
         GuiSettle();
-        return true;
+        return RightClickAndType(view, ItemCentre(view, first), PopupMenuKeys(menu.get(), {label}));
     }
 
     int clicks_ = 0;
@@ -534,6 +537,9 @@ TEST_F(ThumbnailStripTest, StitchJoinsTwoOverlappingThumbnailsIntoTheScene) {
     }
     CThumbnailView* view = OpenStrip();
     ASSERT_NE(view, nullptr);
+    // Both thumbnails selected: the strip's context menu comes with a right click on a selected one.
+    Click(view, 0);
+    Click(view, 1, true);
     ASSERT_EQ(view->ProcessingSet().size(), 2u);
     {
         // The test walks the wizard itself; the fixture's answers would cancel it.
