@@ -78,13 +78,19 @@ fuzz: deps
 	bash fuzz/run.sh $(FUZZ)/bin $(FUZZ_SECONDS)
 
 # The focus-stacking engine and its worker threads, and the live stitcher's thread, under ThreadSanitizer,
-# in a build of their own.
+# in a build of their own; then the live windows of both, stopped and closed while frames arrive (the X and
+# GL libraries take their locks by ways the sanitizer cannot follow, so their lock reports are left out).
+# The runtime is shared, so the driver library (linked with no undefined symbols) finds it too.
+TSAN_CHECKS = suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1
+TSAN_LINK = -fsanitize=thread -shared-libsan -Wl,-rpath,$(shell clang++-16 --print-runtime-dir)
 tsan: deps
 	@[ -f $(TSAN)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread \
-		-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
-	cmake --build $(TSAN) -j $(JOBS) --target vireon_multi_tests
-	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1" $(TSAN)/bin/vireon_multi_tests --gtest_filter='Edf*:LiveStitcher*'
+		"-DCMAKE_EXE_LINKER_FLAGS=$(TSAN_LINK)" "-DCMAKE_SHARED_LINKER_FLAGS=$(TSAN_LINK)"
+	cmake --build $(TSAN) -j $(JOBS) --target vireon_multi_tests vireon_live_tests
+	TSAN_OPTIONS="$(TSAN_CHECKS)" $(TSAN)/bin/vireon_multi_tests --gtest_filter='Edf*:LiveStitcher*'
+	TSAN_OPTIONS="$(TSAN_CHECKS) report_mutex_bugs=0" ZENVOYCAM_SIM_FRAME_MS=100 xvfb-run -a -s "-screen 0 1600x1000x24" $(TSAN)/bin/vireon_live_tests \
+		--gtest_filter='LiveEdfTest.StopsInMidStream*:LiveStitchTest.ClosingTheCamera*'
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i

@@ -1,6 +1,7 @@
 // PlBase.h - the parameter layer of an open camera: its parameters, pipeline and settings store.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -334,7 +335,8 @@ class PlBase : public Preset {
     uint16_t voltageBiasDefault = 0;
     uint16_t tecVoltageLimit = 0;
     uint16_t lightSource = 0;
-    int32_t realTime = 0;
+    // Set by the application's thread, read by the grab and pipeline threads for every frame.
+    std::atomic<int32_t> realTime{0};
     uint32_t ddrDepth = 0;
     uint32_t precise = 0;
     std::vector<uint32_t> seqExpoTimes;   // position k: the time of sequencer entry k + 1
