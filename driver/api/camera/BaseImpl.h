@@ -173,6 +173,8 @@ class BaseImpl : public ImplBase,
     ZenvoycamEventCallback eventCallback = nullptr;
     ZenvoycamEventCallbackEx eventCallbackEx = nullptr;
     void* eventContext = nullptr;
+    // Set by the application while the event thread calls it: the pair changes and is read under the lock.
+    std::mutex expoCallbackLock;
     ZenvoycamExpoCallback expoCallback = nullptr;
     void* expoContext = nullptr;
     ZenvoycamChromeCallback chromeCallback = nullptr;

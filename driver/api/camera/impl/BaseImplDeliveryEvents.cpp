@@ -149,7 +149,14 @@ void BaseImpl::OnExpoChanged() {
     if (RelayedFromCaller([this] { OnExpoChanged(); })) return;
     const CallbackScope scope(this);
     EvtCallback(EventCode::kExposure, 0, nullptr);
-    if (expoCallback) expoCallback(expoContext);
+    ZenvoycamExpoCallback callback;
+    void* context;
+    {
+        const std::lock_guard<std::mutex> hold(expoCallbackLock);
+        callback = expoCallback;
+        context = expoContext;
+    }
+    if (callback) callback(context);
 }
 
 void BaseImpl::OnRawEvent(uint32_t a, uint32_t b) {

@@ -70,8 +70,11 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
         eventContext = nullptr;
     }
     if (IsPullMode()) {
-        expoCallback = nullptr;
-        expoContext = nullptr;
+        {
+            const std::lock_guard<std::mutex> hold(expoCallbackLock);
+            expoCallback = nullptr;
+            expoContext = nullptr;
+        }
         chromeCallback = nullptr;
         chromeContext = nullptr;
     }

@@ -134,6 +134,7 @@ int32_t BaseImpl::get_AERectDisplay(int32_t* flag) {
 }
 
 int32_t BaseImpl::put_ExpoCallback(ZenvoycamExpoCallback callback, void* context) {
+    const std::lock_guard<std::mutex> hold(expoCallbackLock);
     expoCallback = callback;
     expoContext = context;
     return S_OK;
