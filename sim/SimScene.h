@@ -19,9 +19,11 @@ inline constexpr uint32_t kScenePanStepsDown = 128;
 // The focus sweep: the band in focus is a kSceneSweepBandShare-th of the sensor's height and moves down
 // a kSceneSweepSteps-th of it every frame, wrapping at the bottom, so every row stays in focus for several
 // frames in a row (a fusion that skips frames still sees each row sharp); one sweep takes kSceneSweepSteps
-// frames. Outside the band the scene is box-blurred three times with the radius (about a Gaussian of
-// sigma 3.5).
-inline constexpr uint32_t kSceneSweepSteps = 64;
+// frames. The count is prime, so a fusion that takes the same number of frames for each frame it fuses
+// still meets every position of the band within a few sweeps (with 64, one taking 16 frames would see half
+// the rows only ever blurred). Outside the band the scene is box-blurred three times with the radius
+// (about a Gaussian of sigma 3.5).
+inline constexpr uint32_t kSceneSweepSteps = 61;
 inline constexpr uint32_t kSceneSweepBandShare = 8;
 inline constexpr int kSceneSweepBlurRadius = 3;
 inline constexpr int kSceneSweepBlurPasses = 3;

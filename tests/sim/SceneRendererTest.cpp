@@ -230,7 +230,8 @@ TEST(SceneKindsTest, PanFramesShowThePictureMovedByAFixedStep) {
 // down a step every frame and wraps at the bottom and after the last step; every other row is blurred.
 TEST(SceneKindsTest, SweepIsInFocusInOneBandThatMovesEachFrame) {
     setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
-    const uint32_t w = 400, h = 256;
+    // A height of whole steps, so that every step is the same number of rows.
+    const uint32_t w = 400, h = 4 * kSceneSweepSteps;
     SceneRenderer chartRenderer, sweepRenderer;
     std::vector<uint8_t> sharp(w * h), swept(w * h);
     struct Case {

@@ -37,7 +37,9 @@ constexpr double kSweepFrameShare = 0.6;
 constexpr double kLeastBandSharpness = 0.8;
 // The fused picture against one frame of the sweep, over all bands.
 constexpr double kSharperThanAFrame = 1.5;
-constexpr int kSweepWaitMilliseconds = 120000;
+// On a loaded machine the sanitized fusion takes seconds a frame, and a band comes out sharp only once the
+// frames it fuses have met each of its rows in focus: that can take several sweeps.
+constexpr int kSweepWaitMilliseconds = 300000;
 constexpr int kStops = 20;
 // A 10X objective's calibration.
 constexpr double kTenTimesPixelsPerMetre = 2.5e6;
