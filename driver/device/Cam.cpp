@@ -8,7 +8,7 @@ HRESULT NotImplemented() {
     return E_NOTIMPL;
 }
 
-Cam::Cam(uint8_t* resolutionRef, const ModelInfo* model, CfgStore* store)
+Cam::Cam(std::atomic<uint8_t>* resolutionRef, const ModelInfo* model, CfgStore* store)
     : resolutionRef(resolutionRef), model(model), store(store) {}
 
 Cam::~Cam() {

@@ -1,6 +1,7 @@
 // Cam.h - the device interface: one operation per device command, with its rectangle and list types.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -45,7 +46,7 @@ ModelResolution BinnedResolution(const ModelInfo& model, uint8_t res, uint8_t bi
 
 class Cam {
   public:
-    Cam(uint8_t* resolutionRef, const ModelInfo* model, CfgStore* store);
+    Cam(std::atomic<uint8_t>* resolutionRef, const ModelInfo* model, CfgStore* store);
     virtual ~Cam();
     Cam(const Cam&) = delete;
     Cam& operator=(const Cam&) = delete;
@@ -222,7 +223,7 @@ class Cam {
     std::vector<uint32_t> roiColumns;  // pairs x offset, x width
     std::vector<uint32_t> roiRows;     // pairs y offset, y height
     CamEventCallback evtCallback;
-    uint8_t* resolutionRef;
+    std::atomic<uint8_t>* resolutionRef;
     const ModelInfo* model;
     CfgStore* store;
 

@@ -297,8 +297,8 @@ class PlBase : public Preset {
 
     const ModelInfo* model;
     CfgStore* store;
-    Cam* device = nullptr;  // the embedding device object
-    uint8_t resolution = 0;
+    Cam* device = nullptr;               // the embedding device object
+    std::atomic<uint8_t> resolution{0};  // read by the capture and pipeline threads, set on a restart
     uint8_t bayerPattern = 0;
     uint8_t pixelFormat = 0;
     uint8_t defectLoaded = 0;

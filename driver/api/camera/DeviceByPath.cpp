@@ -2,6 +2,7 @@
 #include "driver/api/camera/DeviceByPath.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +24,7 @@ constexpr size_t kSnBytes = 32;
 // Runs `ask` on a temporary device object opened on `path`; the open failure otherwise.
 template <typename Ask>
 int32_t WithDevice(const std::u16string& path, Ask ask) {
-    uint8_t resolution = 0;
+    std::atomic<uint8_t> resolution{0};
     CUsb device(&resolution, path.c_str());
     const HRESULT opened = device.NewHandle();
     if (Failed(opened)) return opened;

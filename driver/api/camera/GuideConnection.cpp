@@ -1,6 +1,7 @@
 // The ST4 guide connection: opening, guide pulses and the pulse state over a camera or the HID adapter.
 #include "driver/api/camera/GuideConnection.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -19,7 +20,7 @@ constexpr uint8_t kPulseReportId = 3;
 constexpr uint8_t kStateReportId = 5;
 
 struct GuideCamera {
-    uint8_t resolution = 0;
+    std::atomic<uint8_t> resolution{0};
     std::unique_ptr<CUsb> device;
 };
 

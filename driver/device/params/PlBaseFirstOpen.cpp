@@ -136,9 +136,10 @@ void PlBase::SendStoredToAccessory() {
 void PlBase::PlbFirstOpen2() {
     const bool hasTree = store->tree != nullptr;
     if (hasTree && model->previewCount > 1)
-        resolution =
-            static_cast<uint8_t>(store->GetUInt("PreviewSize", resolution, 0, model->previewCount - 1));
-    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: res = %hhu, bin = %hhux%hhu", "PlbFirstOpen2", resolution, 1, 1);
+        resolution = static_cast<uint8_t>(
+            store->GetUInt("PreviewSize", resolution.load(), 0, model->previewCount - 1));
+    if (LogOn(LOGMASK_DEBUG))
+        LogPrintf("%s: res = %hhu, bin = %hhux%hhu", "PlbFirstOpen2", resolution.load(), 1, 1);
     if (hasTree) {
         ReadStoredSensorSettings();
         ReadStoredImageSettings();

@@ -225,7 +225,7 @@ void PlBase::SanitizePreset(PresetRecord& r, uint8_t res) {
 int PlBase::ApplyPreset(int32_t n) {
     if (!HasPipeline()) return -1;
     PresetRecord r{};
-    const uint8_t res = n == -1 ? model->defResolution : resolution;
+    const uint8_t res = n == -1 ? model->defResolution : resolution.load();
     if (n == -1)
         DefaultPreset(r);
     else if (n >= 0 && static_cast<size_t>(n) < presets.size())

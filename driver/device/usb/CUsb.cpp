@@ -24,7 +24,7 @@ uint32_t CUsb::ScaledBlockSize(uint32_t base, bool usb3, uint32_t percent) {
     return a >= align ? a : base;
 }
 
-CUsb::CUsb(uint8_t* resolutionRef, uint8_t bulkIn, const ModelInfo* model, CfgStore* store,
+CUsb::CUsb(std::atomic<uint8_t>* resolutionRef, uint8_t bulkIn, const ModelInfo* model, CfgStore* store,
            const char16_t* path)
     : Cam(resolutionRef, model, store), bulkIn(bulkIn) {
     const uint32_t base = model ? model->usbBlockSize : 0;
@@ -35,7 +35,7 @@ CUsb::CUsb(uint8_t* resolutionRef, uint8_t bulkIn, const ModelInfo* model, CfgSt
     InitCommon(base);
 }
 
-CUsb::CUsb(uint8_t* resolutionRef, const char16_t* path) : Cam(resolutionRef, nullptr, nullptr) {
+CUsb::CUsb(std::atomic<uint8_t>* resolutionRef, const char16_t* path) : Cam(resolutionRef, nullptr, nullptr) {
     slotCount = 0;
     shared = 1;
     this->path = path ? path : u"";

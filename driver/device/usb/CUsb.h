@@ -42,10 +42,10 @@ class CUsb : public Cam {
     static constexpr uint32_t kMaxSlots = 26;
     static constexpr size_t kMaxPath = 259;
 
-    CUsb(uint8_t* resolutionRef, uint8_t bulkIn, const ModelInfo* model, CfgStore* store,
+    CUsb(std::atomic<uint8_t>* resolutionRef, uint8_t bulkIn, const ModelInfo* model, CfgStore* store,
          const char16_t* path);
     // A temporary object without model or store: no transfer slots, shared mode.
-    CUsb(uint8_t* resolutionRef, const char16_t* path);
+    CUsb(std::atomic<uint8_t>* resolutionRef, const char16_t* path);
     ~CUsb() override;
 
     uint64_t GetCaps() override;

@@ -1,6 +1,7 @@
 // CUsbCommandsTest.cpp - tests of the family's common commands: ROI, gamma, matrix, UART, ROI grids.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <vector>
 
 #include "UsbTestDevice.h"
@@ -19,7 +20,7 @@ class CommandDevice : public CUsb {
     int32_t bWrEEPROM(uint32_t, const uint8_t*, uint32_t) override { return E_NOTIMPL; }
     int32_t EepromSize() override { return E_NOTIMPL; }
 
-    uint8_t resolution = 0;
+    std::atomic<uint8_t> resolution{0};
 };
 
 class CUsbCommandsTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,7 +45,7 @@ class UsbTestDevice : public CUsb {
     HRESULT SetTestPattern(uint16_t) override { return E_NOTIMPL; }
 
   private:
-    uint8_t resolution_ = 0;
+    std::atomic<uint8_t> resolution_{0};
 };
 
 // A simulated device plugged for one test, with its path and model record.
