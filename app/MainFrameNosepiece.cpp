@@ -46,5 +46,9 @@ void CMainFrame::BindNosepiece() {
                       [](const CalibrationPosition& position) {
                           if (CVideoFrame* live = ActiveVideoFrame())
                               live->View()->OpenCalibrateDialog(&position);
+                      },
+                      [](const void* owner) {
+                          if (CVideoFrame* live = ActiveVideoFrame())
+                              live->View()->CloseCalibrationFor(owner);
                       }});
 }

@@ -305,6 +305,8 @@ class CScopeView : public wxScrolledCanvas,
     // `position`: a nosepiece objective to calibrate; null adds a magnification entry.
     void OpenCalibrateDialog(const CalibrationPosition* position = nullptr);
     CCalibrateDlg* CalibrateDialog() const { return m_calibDlg; }
+    // Closes the calibration dialog as Cancel would when `owner` opened it.
+    void CloseCalibrationFor(const void* owner);
     const double* CalibrationLine() const { return m_calibLine; }
     // A horizontal line over 10 % to 90 % of the visible width, at the middle of the visible height.
     void PlaceDefaultCalibrationLine();

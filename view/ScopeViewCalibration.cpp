@@ -74,6 +74,10 @@ void CScopeView::DetachCalibrateDialog() {
     m_calibDlg = nullptr;
 }
 
+void CScopeView::CloseCalibrationFor(const void* owner) {
+    if (m_calibDlg && m_calibDlg->CalibratesFor(owner)) m_calibDlg->Close();
+}
+
 void CScopeView::SetLivePicture(ViewSize picture, ViewRect display, ZoomRatio zoom) {
     m_livePicture = picture;
     m_liveDisplay = display;

@@ -276,6 +276,8 @@ void CNoseDlg::UpdateRename() {
 
 void CNoseDlg::Dismiss() {
     alive_.reset();
+    // A calibration of the dialog's copy has nothing left to store into.
+    CloseNoseCalibration(this);
     if (OpenDialog() == this) OpenDialog() = nullptr;
     Destroy();
     if (hooks_.pane) hooks_.pane->UpdateNoseCalibrateButton();
@@ -295,7 +297,8 @@ void CNoseDlg::OnCalibrate() {
                                            list_->SetItem(row, 1,
                                                           wxString::FromUTF8(FormatNosePositionValue(
                                                               working_, row, GetMeasureSettings().decimals)));
-                                       }};
+                                       },
+                                       this};
     OpenNoseCalibration(position);
 }
 

@@ -54,6 +54,10 @@ void OpenNoseCalibration(const CalibrationPosition& position) {
     if (NoseLiveFrameExists() && Link().calibrate) Link().calibrate(position);
 }
 
+void CloseNoseCalibration(const void* owner) {
+    if (Link().closeCalibration) Link().closeCalibration(owner);
+}
+
 CCameraNoseDlg::CCameraNoseDlg(wxWindow* parent, const CameraGroupContext& context)
     : CCameraBaseDlg(parent, context),
       link_({[token = Token()] {

@@ -28,11 +28,14 @@ struct NoseGroupLink {
     // Whether a live video window is open, and opening its calibration dialog for an objective.
     std::function<bool()> liveFrameExists;
     std::function<void(const CalibrationPosition&)> calibrate;
+    // Closes the live video's calibration dialog when `owner` opened it.
+    std::function<void(const void* owner)> closeCalibration;
 };
 void SetNoseGroupLink(NoseGroupLink link);
 bool NoseLiveFrameExists();
 // Opens the live video's calibration dialog for the objective; nothing without a live video window.
 void OpenNoseCalibration(const CalibrationPosition& position);
+void CloseNoseCalibration(const void* owner);
 
 class CCameraNoseDlg : public CCameraBaseDlg {
   public:

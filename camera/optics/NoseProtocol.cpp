@@ -51,7 +51,9 @@ bool ParseMeridan(std::string& received, const std::function<void(int)>& onPosit
     while (received.size() >= 2) {
         const size_t end = received.find(kReturn);
         if (end == std::string::npos) break;
-        const char first = received[0];
+        // Zero bytes (line noise) before a line's first character are passed over.
+        const size_t start = received.find_first_not_of('\0');
+        const char first = start < end ? received[start] : '\0';
         if (first >= '1' && first <= '9') onPosition(first - '1');
         if (first == 'R') requery = true;
         received.erase(0, end + 1);

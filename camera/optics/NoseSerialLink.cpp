@@ -136,7 +136,7 @@ bool NoseSerialLink::WritePending() {
     }
     size_t done = 0;
     while (done < command.size() && running_) {
-        const ssize_t n = ::write(fd_, command.data() + done, command.size() - done);
+        ssize_t n = ::write(fd_, command.data() + done, command.size() - done);
         if (n > 0) {
             done += size_t(n);
             continue;
@@ -147,6 +147,7 @@ bool NoseSerialLink::WritePending() {
             pollfd watched[2] = {{fd_, POLLOUT, 0}, {wake_, POLLIN, 0}};
             if (::poll(watched, 2, -1) >= 0 && !(watched[0].revents & (POLLERR | POLLHUP | POLLNVAL)))
                 continue;
+            n = 0;  // the port hung up while full
         }
         // A port that takes no more bytes is as broken as one that gives none.
         callbacks_.onError(n < 0 ? errno : EIO);

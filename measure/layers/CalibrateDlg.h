@@ -34,6 +34,8 @@ struct CalibrationPosition {
     std::string name;  // shown fixed in the magnification box
     // OK's resolution in pixels per metre and the chosen unit's abbreviation, for the position to keep.
     std::function<void(double pixelsPerMetre, const std::u16string& unit)> store;
+    // The window that asked, which may close the dialog again when it goes itself.
+    const void* owner = nullptr;
 };
 
 // End marks of the calibration line ("EndPoint" of section "Settings").
@@ -59,6 +61,7 @@ class CCalibrateDlg : public wxDialog {
     double PixelLength() const { return pixelLength_; }
     // The view is going away: the dialog no longer reports to it.
     void DetachHost() { host_ = nullptr; }
+    bool CalibratesFor(const void* owner) const { return position_ && position_->owner == owner; }
 
     wxComboBox* magnification = nullptr;
     wxTextCtrl* length = nullptr;

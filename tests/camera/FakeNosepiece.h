@@ -39,6 +39,11 @@ class FakeNosepiece {
         got_.erase(0, bytes.size());
         return bytes;
     }
+    // How many bytes the host wrote that were not read yet.
+    size_t Waiting() {
+        Drain();
+        return got_.size();
+    }
     // Forgets what the host wrote so far.
     void Discard() {
         Drain();

@@ -9,7 +9,10 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -55,7 +58,7 @@ class NosepieceTest : public ::testing::Test {
         SetUserDataNames("Calvexa", "Vireon");
         CurrentNosePosition() = -1;
         frame_ = new wxFrame(nullptr, wxID_ANY, "nosepiece", wxPoint(40, 40), wxSize(420, 600));
-        SetNoseGroupLink({[this] { ++positionChanges_; }, {}, {}, {}});
+        SetNoseGroupLink({[this] { ++positionChanges_; }, {}, {}, {}, {}});
     }
     void TearDown() override {
         // The group goes before the device, which would otherwise be reported lost.
@@ -143,6 +146,7 @@ TEST_F(NosepieceTest, ReportsAreFoundInWhatArrived) {
     EXPECT_TRUE(received.empty());
     received = std::string("\x00\x32\x0D\x33", 4);
     EXPECT_FALSE(ParseNoseReports(NoseProtocol::Meridan, received, note));
+    EXPECT_EQ(seen, (std::vector<int>{1, 1}));
     EXPECT_EQ(received, "3");
     received = "3";
     EXPECT_FALSE(ParseNoseReports(NoseProtocol::Meridan, received, note));
@@ -170,9 +174,19 @@ TEST_F(NosepieceTest, MeridanLinesAndAManualNosepiece) {
     for (int polls = 0; polls < 10 && lines.rfind("WJTN\r", 0) == 0; ++polls)
         lines = lines.substr(5) + device.Read(5);
     EXPECT_EQ(lines.substr(0, 7), "WJTN 3\r");
-    device.Send(std::string("\x32\x0D\x52\x0D", 4));
-    ASSERT_TRUE(GuiWaitFor([&] { return CurrentNosePosition() == 1; }));
-    EXPECT_EQ(group->Slots().Marked(), 1);
+    {
+        // With the half-second poll held back, the one query that follows is the answer to the "R" line.
+        const auto held = [](wxTimerEvent&) {};
+        group->Bind(wxEVT_TIMER, held);
+        device.Discard();
+        device.Send(std::string("\x32\x0D\x52\x0D", 4));
+        ASSERT_TRUE(GuiWaitFor([&] { return CurrentNosePosition() == 1; }));
+        EXPECT_EQ(group->Slots().Marked(), 1);
+        EXPECT_EQ(device.Read(5), "WJTN\r");
+        GuiSettle();
+        EXPECT_EQ(device.Waiting(), 0u);
+        group->Unbind(wxEVT_TIMER, held);
+    }
 
     CurrentNoseConfig()->electric = false;
     device.Discard();
@@ -230,6 +244,19 @@ TEST_F(NosepieceTest, OfTwoQuickMovesOnlyTheSecondIsSent) {
     link.QueueQuery(NosePositionQuery(NoseProtocol::Meridan));
     EXPECT_EQ(device.Read(5), "WJTN\r");
     EXPECT_EQ(link.Open("/dev/tty", true), ENOENT);
+}
+
+// A device that goes away while a command waits for room is a port error of the write, not a dead link.
+TEST_F(NosepieceTest, AWriteThatCannotFinishIsAPortError) {
+    FakeNosepiece& device = *device_;
+    std::atomic<int> error{-1};
+    NoseSerialLink link({[] {}, [&](int code) { error = code; }});
+    ASSERT_EQ(link.Open(device.Path(), true), 0);
+    link.QueueCommand(std::string(1 << 17, 'L'));
+    ASSERT_EQ(device.Read(1), "L");
+    device.Unplug();
+    ASSERT_TRUE(GuiWaitFor([&] { return error >= 0; }));
+    EXPECT_EQ(error, EIO);
 }
 
 // The dialog matches the stored port exactly, refuses counts outside 2..9, names new objectives and makes

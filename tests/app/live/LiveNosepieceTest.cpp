@@ -267,10 +267,13 @@ TEST_F(LiveNosepieceTest, ObjectivesAreCalibratedOnTheLiveVideo) {
     // The same line four times as long in reality: a quarter of the resolution.
     const double fourTimes = dialog->Working().positions[0].resolution;
     EXPECT_NEAR(4 * fourTimes, tenTimes.resolution, 1e-9 * tenTimes.resolution);
-    // Only OK makes the copy current.
+    // Only OK makes the copy current; a calibration of the copy still open closes with the dialog.
     EXPECT_EQ(CurrentNoseConfig()->positions[0].resolution, 0.8e6);
+    ASSERT_TRUE(ClickButtonUntilPressed(rowCalibrate));
+    ASSERT_TRUE(GuiWaitFor([&] { return live->View()->CalibrateDialog() != nullptr; }));
     ClickControl(dialog->FindWindow(wxID_OK));
     ASSERT_TRUE(GuiWaitFor([] { return CNoseDlg::Open() == nullptr; }));
+    EXPECT_TRUE(GuiWaitFor([&] { return live->View()->CalibrateDialog() == nullptr; }));
     EXPECT_EQ(CurrentNoseConfig()->positions[0].resolution, fourTimes);
     group = frame_->cameraPane()->NoseGroup();
     ASSERT_NE(group, nullptr);
