@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "camera/optics/FocusMotorGroup.h"
+#include "platform/usb/FocusMotorRequests.h"
+#include "sim/SimDevice.h"
 #include "sim/SimTestRows.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
@@ -23,6 +25,14 @@ std::atomic<int> focusReports{0};
 
 void CountFocusReports(uint32_t event, void*) {
     if (event == ZENVOYCAM_EVENT_FOCUSPOS) ++focusReports;
+}
+
+// Focus positions written to the motor, in the device's journal.
+size_t FocusWrites(const sim::SimDevice& device) {
+    size_t writes = 0;
+    for (const sim::SimRequest& request : device.requests())
+        writes += request.request == usb::kRequestFocusWrite;
+    return writes;
 }
 
 }  // namespace
@@ -75,15 +85,21 @@ TEST_F(FocusMotorGroupTest, StepsMoveTheMotorWithinItsRangeAndStopAtTheEnds) {
     EXPECT_EQ(FocusPosition(), 2);
     ClickStep(group, kMotorCoarseUp, 0);
     EXPECT_EQ(FocusPosition(), 0);
+    // Pressed again at the end, it writes nothing.
+    const size_t writes = FocusWrites(*sim_.device);
+    EXPECT_GE(writes, 3u);
     ClickStep(group, kMotorCoarseUp, 0);
     EXPECT_EQ(FocusPosition(), 0);
+    EXPECT_EQ(FocusWrites(*sim_.device), writes);
 
     // At the largest position Fine "-" leaves it there.
     ASSERT_EQ(camera_->put_Option(ZENVOYCAM_OPTION_FOCUSPOS, 1000), 0);
     group->UpdateControls();
     EXPECT_EQ(slider->GetValue(), 1000);
+    const size_t atTheEnd = FocusWrites(*sim_.device);
     ClickStep(group, kMotorFineDown, 1000);
     EXPECT_EQ(FocusPosition(), 1000);
+    EXPECT_EQ(FocusWrites(*sim_.device), atTheEnd);
     // The motor refuses positions beyond its travel by staying at its end.
     ASSERT_EQ(camera_->put_Option(ZENVOYCAM_OPTION_FOCUSPOS, 5000), 0);
     EXPECT_EQ(FocusPosition(), 1000);
