@@ -10,6 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <atomic>
 #include <cerrno>
@@ -275,8 +276,14 @@ TEST_F(NosepieceTest, DialogEditsACopyThatOkMakesCurrent) {
     auto* list = static_cast<wxListCtrl*>(dialog->FindWindow(kNosePositionList));
     EXPECT_EQ(list->GetItemCount(), 5);
     {
+        // Typed over the selected count, as a user does.
         DialogAnswers person;
-        count->SetValue("1");
+        ClickControl(count);
+        count->SelectAll();
+        wxUIActionSimulator keys;
+        keys.Char('1');
+        ASSERT_TRUE(GuiWaitFor([&] { return !person.messages.empty(); }));
+        GuiSettle();
         EXPECT_EQ(person.messages, std::vector<std::string>{"Please enter an integer between 2 and 9."});
         EXPECT_EQ(list->GetItemCount(), 5);
     }

@@ -29,6 +29,7 @@
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
 #include "tests/camera/FakeNosepiece.h"
+#include "tests/camera/PaneDialogDriver.h"
 #include "view/ScopeView.h"
 
 namespace {
@@ -92,11 +93,19 @@ TEST_F(LiveNosepieceTest, NosepieceSetUpInTheDialogTurnsAndBecomesTheMagnificati
     CNoseDlg* dialog = CNoseDlg::Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->IsShownOnScreen(); }));
+    // Vendor and type stepped to with the keys, the port typed into its box.
     auto* vendors = static_cast<wxChoice*>(dialog->FindWindow(kNoseVendorList));
-    vendors->SetSelection(vendors->FindString("Generic"));
-    static_cast<wxChoice*>(dialog->FindWindow(kNoseTypeList))->SetSelection(0);
+    PickChoiceWithKeys(vendors, vendors->FindString("Generic"));
+    ASSERT_EQ(vendors->GetStringSelection(), "Generic");
+    auto* types = static_cast<wxChoice*>(dialog->FindWindow(kNoseTypeList));
+    PickChoiceWithKeys(types, 0);
+    ASSERT_EQ(types->GetSelection(), 0);
     auto* ports = static_cast<wxComboBox*>(dialog->FindWindow(kNosePortList));
-    ports->SetSelection(ports->FindString(device.Path()));
+    ClickControl(ports);
+    ports->SelectAll();
+    wxUIActionSimulator keys;
+    keys.Text(device.Path().c_str());
+    ASSERT_TRUE(GuiWaitFor([&] { return ports->GetValue() == device.Path(); })) << ports->GetValue();
     const wxImage dialogShot = GuiScreenshot(dialog);
     dialogShot.SaveFile(std::string(TEST_BINARY_DIR) + "/nosepieces-dialog.png", wxBITMAP_TYPE_PNG);
     ClickControl(dialog->FindWindow(wxID_OK));
