@@ -21,18 +21,6 @@
 
 #include "tests/support/GuiHarness.h"
 
-// Picks an entry of a drop-down list with the keyboard, the way a user steps through it.
-inline void PickChoiceWithKeys(wxChoice* choice, int entry) {
-    choice->SetFocus();
-    GuiSettle(kGuiStepSettleRounds);
-    wxUIActionSimulator keys;
-    const int steps = entry - choice->GetSelection();
-    for (int i = 0; i < std::abs(steps); ++i) {
-        keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
-        GuiSettle(kGuiStepSettleRounds);
-    }
-}
-
 // Steps run from a timer while a modal dialog (and any message box it opens) runs its event loop. A step
 // returns false to be tried again at the next tick.
 class PaneDialogDriver : public wxTimer {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -219,6 +220,18 @@ class PopupMenuTypist : public wxEvtHandler {
     std::vector<int> keys_;
     wxTimer timer_;
 };
+
+// Picks an entry of a drop-down list with the keyboard, the way a user steps through it.
+inline void PickChoiceWithKeys(wxChoice* choice, int entry) {
+    choice->SetFocus();
+    GuiSettle(kGuiStepSettleRounds);
+    wxUIActionSimulator keys;
+    const int steps = entry - choice->GetSelection();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
+        GuiSettle(kGuiStepSettleRounds);
+    }
+}
 
 // The keys that walk a popup menu to the item at a label path: Down to each item (separators and greyed
 // items, which the keys pass over, are skipped), Right into a submenu, which selects its first item

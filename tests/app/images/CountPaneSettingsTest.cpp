@@ -62,13 +62,10 @@ TEST_F(CountPaneSettingsTest, AreaFractionSceneKeepsBordersAndLabelsAndDisablesC
                     return true;
                 };
                 enabledBefore = allEnabled(true);
-                // The scenario list as the toolkit reports a choice.
+                // The scenario stepped to with the keys.
                 auto* scene = FindControl<wxChoice>(dialog, CCountGlobalDlg::kSceneId);
-                scene->SetSelection(2);
-                wxCommandEvent chosen(wxEVT_CHOICE, CCountGlobalDlg::kSceneId);
-                chosen.SetEventObject(scene);
-                chosen.SetInt(2);
-                scene->ProcessWindowEvent(chosen);
+                PickChoiceWithKeys(scene, 2);
+                EXPECT_EQ(scene->GetSelection(), 2);
                 disabledAfter = GuiWaitFor([&] { return allEnabled(false); });
                 EXPECT_TRUE(SaveWindowShot(dialog, "count-settings-dialog.png"));
                 ClickControl(dialog->FindWindow(wxID_OK));

@@ -29,7 +29,6 @@
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
 #include "tests/camera/FakeNosepiece.h"
-#include "tests/camera/PaneDialogDriver.h"
 #include "view/ScopeView.h"
 
 namespace {
