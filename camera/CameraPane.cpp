@@ -43,6 +43,7 @@
 #include "camera/picture/ColorModeGroup.h"
 #include "camera/picture/FlipGroup.h"
 #include "camera/picture/FormatDialogsGroup.h"
+#include "camera/picture/MiscDriverGroups.h"
 #include "camera/picture/MiscFbsGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "camera/picture/PixelFormat3Group.h"
@@ -466,7 +467,12 @@ void CCameraPane::LayoutGroups() {
                                     }});
         addGroup("ids_cvtgain", gain);
     }
-    if (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs))
+    // One misc group a layout: driver cameras and the network cameras with the check white balance keep
+    // their options in the driver's form, one group for each product mode.
+    const bool miscDriver = driverLayout || type == kDeviceNetworkCheck || type == kDeviceNetworkCheckGain;
+    if (miscDriver && astronomy_) addGroup("ids_misc", new CCameraMiscAstroDlg(groupArea_, context));
+    if (miscDriver && !astronomy_) addGroup("ids_misc", new CCameraMiscMicroDlg(groupArea_, context));
+    if (!miscDriver && (uvcLayout || IsNetworkCamera(type) || (engineType && engineType != kDeviceEngineFbs)))
         addGroup("ids_misc", new CCameraMiscUvcNetDlg(groupArea_, context));
     if (engineType == kDeviceEngineFbs) addGroup("ids_misc", new CCameraMiscFbsDlg(groupArea_, context));
     if (astronomy_ && driverLayout) addGroup("ids_livestack", new CCameraLiveStackDlg(groupArea_, context));

@@ -112,6 +112,24 @@ void RegisterSimSensorOptionsRow(ModelTable& table, const ModelEntry& plain) {
     table.Register(row, nullptr);
 }
 
+// The ZG410 with the image options of the pane's misc group: low noise, high full-well capacity, a
+// tone-mapping curve, and the precise frame rate whose range low noise changes.
+void RegisterSimLowNoiseRow(ModelTable& table, const ModelEntry& plain) {
+    if (table.Find(kVendorFamily, kSimLowNoisePid)) return;
+    ModelInfo row = plain.info;
+    row.name = u"ZG410 with low noise (simulated)";
+    row.pid[0] = kSimLowNoisePid;
+    row.pid[1] = 0;
+    row.pid[2] = 0;
+    row.flag |= ModelFlag::kLowNoise | ModelFlag::kHighFullwell | ModelFlag::kPrecise;
+    row.curveCaps = 1;
+    row.defLowNoise = 1;
+    row.resTable = kSimTestRowFrames;
+    row.previewCount = 1;
+    row.stillCount = 0;
+    table.Register(row, plain.factory);
+}
+
 }  // namespace
 
 void RegisterSimTestRowsIfAsked() {
@@ -129,6 +147,8 @@ void RegisterSimTestRowsIfAsked() {
     RegisterSimLensRow(table, *plain);
     plain = table.Find(kVendorFamily, kSimZg410Pid);
     RegisterSimSensorOptionsRow(table, *plain);
+    plain = table.Find(kVendorFamily, kSimZg410Pid);
+    RegisterSimLowNoiseRow(table, *plain);
     if (table.Find(kVendorFamily, kSimLevelRangeMonoPid)) return;
     // Registering may have moved the table's entries.
     plain = table.Find(kVendorFamily, kSimZg410Pid);

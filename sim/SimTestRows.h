@@ -30,6 +30,10 @@ inline constexpr uint16_t kSimLensPid = 0x7F38;
 // own (HDR factors K 1.50 and B 2000, threshold 1000).
 inline constexpr uint16_t kSimSensorOptionsPid = 0x7F39;
 
+// A 128 x 100 ZG410 with low noise (on by default), high full-well capacity, a tone-mapping curve and
+// the precise frame rate with its bandwidth.
+inline constexpr uint16_t kSimLowNoisePid = 0x7F3F;
+
 // Registers the rows once when ZENVOYCAM_SIM_TEST_ROWS is 1; their device class is the ZG410's, with I/O
 // lines for the I/O-lines row.
 void RegisterSimTestRowsIfAsked();
