@@ -14,14 +14,18 @@
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
-#include "camera/ExposureGroup.h"
+#include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/DyeList.h"
 #include "imaging/multi/composite/DyeListDlg.h"
 #include "measure/settings/UserDataPath.h"
+#include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/ProgramModule.h"
+#include "platform/framehub/VideoProcAmp.h"
 #include "platform/lingo/Lingo.h"
 #include "view/DibDragSource.h"
 #include "view/ScopeView.h"
@@ -122,8 +126,49 @@ void PrepareComposite(CDialogColorComposite& dialog, Profile& profile, ImageFram
          }});
 }
 
+// The engine's properties of auto exposure, exposure time and gain, by family (his gain comes through
+// the device's amplifier interface). fbs and his count milliseconds.
+struct EngineExposureProperties {
+    uint32_t family;
+    int32_t (*get)(FramehubHandle, int32_t, int32_t*);
+    int32_t autoExposure, time, gain;
+    int32_t microsecondsPerUnit;
+};
+constexpr int32_t kNoProperty = -1;
+constexpr int32_t kMicrosecondsPerMillisecond = 1000;
+const EngineExposureProperties kEngineExposureProperties[] = {
+    {kFamilyFbs, framehub_get_fbs, 7, 12, 14, kMicrosecondsPerMillisecond},
+    {kFamilyHis, framehub_get_his, 19, 17, kNoProperty, kMicrosecondsPerMillisecond},
+    {kFamilySam, framehub_get_sam, 7, 6, 5, 1},
+};
+
+int32_t ReadEngineExposureGain(FramehubHandle handle, uint32_t family, CompositeExposure& exposure) {
+    for (const EngineExposureProperties& p : kEngineExposureProperties) {
+        if (!(family & p.family)) continue;
+        int32_t automatic = 0, time = 0, gain = 0;
+        if (int32_t hr = p.get(handle, p.autoExposure, &automatic); hr < 0) return hr;
+        exposure.autoExposure = automatic ? 1 : 0;
+        if (automatic) return 0;
+        if (int32_t hr = p.get(handle, p.time, &time); hr < 0) return hr;
+        exposure.exposureTime = time * p.microsecondsPerUnit;
+        if (p.gain != kNoProperty) {
+            if (int32_t hr = p.get(handle, p.gain, &gain); hr < 0) return hr;
+            exposure.gain = gain;
+        } else if (auto* amp =
+                       static_cast<IVideoProcAmp*>(framehub_get_interface(handle, kIidVideoProcAmp))) {
+            int32_t flags = 0;
+            if (int32_t hr = amp->get_Gain(&gain, &flags); hr < 0) return hr;
+            exposure.gain = gain;
+        }
+        return 0;
+    }
+    return kCameraUnexpected;
+}
+
 // The camera's exposure time (microseconds) and gain unless automatic exposure is on, which keeps them.
-int32_t ReadCameraExposureGain(CVideoFrame& frame, CompositeExposure& exposure) {
+int32_t ReadCameraExposureGain(CVideoFrame& frame, CCameraPane* pane, CompositeExposure& exposure) {
+    if (frame.Source().kind == CameraEngine && pane && pane->State().captureHandle == frame.CaptureHandle())
+        return ReadEngineExposureGain(frame.CaptureHandle(), pane->State().family, exposure);
     auto* camera = static_cast<ICam*>(frame.Camera());
     if (frame.Source().kind != kDriverCameraKind || !camera) return kCameraUnexpected;
     int32_t automatic = 0;
@@ -139,14 +184,12 @@ int32_t ReadCameraExposureGain(CVideoFrame& frame, CompositeExposure& exposure) 
     return 0;
 }
 
-// Puts a channel's exposure on the camera through the camera pane's exposure group, so its controls
-// follow; without that group, on the driver camera itself.
+// Puts a channel's exposure on the camera through the camera pane's group that shows it, so its controls
+// follow; without such a group, on the driver camera itself.
 void SetCameraExposure(CCameraPane* pane, ICam* camera, const CompositeExposure& exposure) {
-    if (CCameraExposureBaseDlg* group = pane ? pane->ExposureGroup() : nullptr) {
-        group->ApplyExposure(uint32_t(exposure.exposureTime), uint16_t(exposure.gain),
-                             exposure.autoExposure != 0);
+    if (pane && pane->SetExposure(uint32_t(exposure.exposureTime), uint32_t(exposure.gain),
+                                  exposure.autoExposure != 0))
         return;
-    }
     if (!camera) return;
     camera->put_AutoExpoEnable(exposure.autoExposure != 0 ? 1 : 0);
     if (exposure.autoExposure) return;
@@ -179,9 +222,9 @@ void OpenLiveComposite(wxFrame& main, CVideoFrame& live, Profile& profile, Image
     source.setHook = [handle](CDialogColorComposite::FrameHook hook, void* context) {
         framehub_frame_pre(handle, hook ? 1 : 0, hook, context);
     };
-    if (live.Source().kind == kDriverCameraKind) {
-        source.readExposure = [&live](CompositeExposure& exposure) {
-            return ReadCameraExposureGain(live, exposure) >= 0;
+    if (live.Source().kind == kDriverCameraKind || live.Source().kind == CameraEngine) {
+        source.readExposure = [&live, pane](CompositeExposure& exposure) {
+            return ReadCameraExposureGain(live, pane(), exposure) >= 0;
         };
         auto* camera = static_cast<ICam*>(live.Camera());
         source.applyExposure = [pane, camera](const CompositeExposure& exposure) {

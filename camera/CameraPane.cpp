@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -528,6 +529,31 @@ void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
         if (oldFormat != newFormat) group->UpdateControls();
         group->RefreshValues(factory);
     }
+}
+
+bool CCameraPane::SetExposure(uint32_t exposure, uint32_t gain, bool automatic) {
+    // A driver camera's gain is 16 bits wide; a larger one is out of every range.
+    const auto driverGain =
+        static_cast<uint16_t>(std::min<uint32_t>(gain, std::numeric_limits<uint16_t>::max()));
+    if (triggerGroup_) {
+        triggerGroup_->SetExposure(exposure, driverGain, automatic);
+        return true;
+    }
+    // The network cameras with gains and a switch keep their exposure to themselves.
+    if (exposureGroup_ && state_.caps[CapDeviceType] != kDeviceNetworkCheckGain) {
+        exposureGroup_->ApplyExposure(exposure, driverGain, automatic);
+        return true;
+    }
+    if (engineExposureGroup_) {
+        engineExposureGroup_->ApplyExposure(exposure, gain, automatic);
+        return true;
+    }
+    return false;
+}
+
+void CCameraPane::RefreshTemperatureUnit() {
+    for (CCameraBaseDlg* group : Groups())
+        if (auto* cooling = dynamic_cast<CCameraCoolDlg*>(group)) cooling->ShowUnit();
 }
 
 bool CCameraPane::IsIspEnabled() const {

@@ -109,6 +109,12 @@ class CCameraPane : public wxPanel {
     // The nosepiece group's "Calibrate..." follows the port, the live video and the Nosepieces dialog.
     void UpdateNoseCalibrateButton();
     std::vector<CCameraBaseDlg*> Groups() const;
+    // Exposure (µs), gain and auto exposure from elsewhere in the program (the live colour composite),
+    // through the group that shows them for the device: the trigger group, the exposure group or the
+    // engine's exposure group. False when the layout has none of them.
+    bool SetExposure(uint32_t exposure, uint32_t gain, bool automatic);
+    // The Centigrade preference changed: the cooling group shows its target in the new unit.
+    void RefreshTemperatureUnit();
     // A camera parameter preset (or the factory settings) was loaded: every group reads its values again.
     void OnPresetLoaded(bool factory, int oldFormat, int newFormat);
 

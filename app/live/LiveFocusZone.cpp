@@ -143,8 +143,19 @@ wxString CVideoFrame::FormatFocusAreaCaption() const {
         FocusAreaCaption(lingo_string_utf8("ids_focus"), state, stats.focusSum, stats.luminance));
 }
 
+void CVideoFrame::OnAutoFocusStarted() {
+    autoFocusRequestTime_ = std::chrono::steady_clock::now();
+    // Erased too, so the corner's old state does not linger under the new one.
+    View()->Refresh(true);
+}
+
+void NotifyAutoFocusStarted() {
+    if (CVideoFrame* live = ActiveVideoFrame()) live->OnAutoFocusStarted();
+}
+
 void CVideoFrame::DrawFocusStatus(wxDC& dc) {
     const wxString text = FocusStatusText();
+    focusStatusShown_ = text;
     if (text.empty()) return;
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     dc.SetTextForeground(wxColour(255, 0, 0));

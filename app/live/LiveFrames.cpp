@@ -15,6 +15,7 @@
 #include "camera/LiveAreaState.h"
 #include "camera/RoiGroup.h"
 #include "camera/optics/FilterWheelGroup.h"
+#include "camera/optics/FocusStartLink.h"
 #include "camera/optics/NoseGroup.h"
 #include "camera/picture/BinningGroups.h"
 #include "camera/picture/FlipGroup.h"
@@ -184,6 +185,7 @@ LiveFrames::LiveFrames(wxMDIParentFrame& main, AppState& state, CCameraPane* pan
     SetVideoCodecLink([](int codec) {
         if (CVideoFrame* live = ActiveVideoFrame()) live->SetActiveVideoCodec(codec);
     });
+    SetAutoFocusStartedLink(NotifyAutoFocusStarted);
     monitor_ =
         std::make_unique<DeviceChangeMonitor>([this] { OnDeviceArrival(); }, [this] { OnDeviceRemoval(); });
 }
@@ -195,6 +197,7 @@ LiveFrames::~LiveFrames() {
     SetLiveRotationLink({});
     SetLiveBinningLink({});
     SetVideoCodecLink({});
+    SetAutoFocusStartedLink({});
     monitor_.reset();
     for (auto& timer : timers_)
         timer->Stop();

@@ -89,6 +89,12 @@ class CVideoFrame : public CScopeFrame {
     int FocusZone() const { return focusZone_; }
     // The focus state the view shows in its top-right corner; empty when it shows none (LiveFocusZone.cpp).
     wxString FocusStatusText() const;
+    // The focus state the view's last paint drew in its corner (empty: none).
+    const wxString& FocusStatusShown() const { return focusStatusShown_; }
+    // The camera started an auto focus: the time is noted and the view drawn again with its focus state.
+    void OnAutoFocusStarted();
+    // When the last auto focus was asked for (the epoch before any).
+    std::chrono::steady_clock::time_point AutoFocusRequestTime() const { return autoFocusRequestTime_; }
     // The focus area's caption: the focus text, a driver camera's autofocus result while a search runs or
     // runs on by itself, and the focus value and luminance of the area in the latest frame.
     wxString FormatFocusAreaCaption() const;
@@ -113,6 +119,8 @@ class CVideoFrame : public CScopeFrame {
     bool ReportsTemperature() const;
     // Reads the sensor temperature every 2 s into the camera pane's log and the temperature pane.
     wxTimer& TemperatureTimer() { return temperatureTimer_; }
+    // One reading into the log and the temperature pane, in the unit of the Centigrade preference.
+    void UpdateTemperaturePane();
     // The open ST4 guide test dialog, or null.
     CSt4Dlg* St4Dialog() const { return st4Dialog_; }
     // ViewFrameHost: the live zoom while the video shows, and the zoom the user chose (LiveZoom.cpp).
@@ -140,7 +148,6 @@ class CVideoFrame : public CScopeFrame {
     void PerformOpening();
     // Starts the temperature readout of a driver camera with a sensor; one reading into the log and pane.
     void StartTemperatureReadout();
-    void UpdateTemperaturePane();
     // While the video runs or records the machine stays awake, and the screen too unless the
     // preferences let the screen saver start (LiveKeepAwake.cpp).
     void StartKeepAwake();
@@ -264,6 +271,8 @@ class CVideoFrame : public CScopeFrame {
     // The scale the rulers were last given for the live video.
     double rulerPixelsPerMetre_ = 0;
     std::chrono::steady_clock::time_point focusZoneTime_;
+    std::chrono::steady_clock::time_point autoFocusRequestTime_;
+    wxString focusStatusShown_;
     double reticleX_ = -1, reticleY_ = -1;
     CSt4Dlg* st4Dialog_ = nullptr;
     uint32_t countdownMode_ = 0, countdownTotal_ = 0, countdownFrames_ = 0;
@@ -296,6 +305,8 @@ void ConnectLiveAreaStateToLiveFrames(wxWindow& mainWindow);
 void ConnectCountdownToLiveFrames();
 // The active live frame's video takes the interpolation method (-1..4) chosen in the preferences.
 void SetVideoInterpolation(int method);
+// The focus groups started an auto focus: the active live frame, if any, shows it (LiveFocusZone.cpp).
+void NotifyAutoFocusStarted();
 // Runs the trigger options sheet for the active live frame's driver camera; false without one.
 bool ShowTriggerSheet();
 // Status pane 173 on the status timer: the engine's frame rate and frame count, or during a software

@@ -378,8 +378,14 @@ void CMiscPage::SaveOptions() {
         profile_.WriteInt("Settings", "videoInterp", videoInterp);
         SetVideoInterpolation(videoInterp);
     }
-    general.centigrade = RadioIndex(tempUnit_) == 0;
-    profile_.WriteInt("Settings", "Centigrade", general.centigrade ? 1 : 0);
+    const bool centigrade = RadioIndex(tempUnit_) == 0;
+    if (centigrade != general.centigrade) {
+        general.centigrade = centigrade;
+        profile_.WriteInt("Settings", "Centigrade", centigrade ? 1 : 0);
+        // The live temperature and the cooler's target show in the new unit at once.
+        if (CVideoFrame* live = ActiveVideoFrame()) live->UpdateTemperaturePane();
+        if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->RefreshTemperatureUnit();
+    }
     if (!astronomy_) {
         general.rgbGain = RadioIndex(whiteBalance_) == 1;
         profile_.WriteInt("Settings", "RGBGain", general.rgbGain ? 1 : 0);

@@ -456,9 +456,18 @@ void CCameraExposureFbsHisSamDlg::SetExposureAndGain(uint32_t exposure, uint32_t
     }
     if (static_cast<int64_t>(gain) >= gainMin_ && static_cast<int64_t>(gain) <= gainMax_) {
         gain_ = gain;
+        gainSlider_->SetValue(static_cast<int>(gain_));
         ShowGain();
         WriteGain(gain_);
     }
+}
+
+void CCameraExposureFbsHisSamDlg::ApplyExposure(uint32_t exposure, uint32_t gain, bool automatic) {
+    if (autoBox_->GetValue() != automatic) {
+        autoBox_->SetValue(automatic);
+        OnAutoExposure();
+    }
+    if (!automatic) SetExposureAndGain(exposure, gain);
 }
 
 void CCameraExposureFbsHisSamDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {

@@ -35,6 +35,8 @@ class CCameraExposureFbsHisSamDlg : public CCameraBaseDlg {
     void OnAutoExposure();
     // Exposure in µs and gain from the pane (values outside the device's ranges are skipped).
     void SetExposureAndGain(uint32_t exposure, uint32_t gain);
+    // The same with "Auto Exposure" following `automatic` through its click first; manual values only.
+    void ApplyExposure(uint32_t exposure, uint32_t gain, bool automatic);
     // Polls at once when the group is expanded again.
     void OnGroupExpandChanged() override;
     // Message 1182: a his device above version 10 shows its exposure again.

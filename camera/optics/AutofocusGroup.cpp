@@ -10,6 +10,7 @@
 
 #include "camera/optics/FocusButtons.h"
 #include "camera/optics/FocusEntryDialogs.h"
+#include "camera/optics/FocusStartLink.h"
 #include "platform/framehub/FramehubEngine.h"
 
 namespace {
@@ -77,6 +78,7 @@ CCameraAfDlg::CCameraAfDlg(wxWindow* parent, const CameraGroupContext& context)
         SendMode(kFocusAuto);
         afRunning_ = true;
         EnableFocusControls(false);
+        AutoFocusStarted();
     });
     manual_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
         SendMode(kFocusManual);
@@ -86,6 +88,7 @@ CCameraAfDlg::CCameraAfDlg(wxWindow* parent, const CameraGroupContext& context)
     once_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         if (IsEngine()) afRunning_ = true;
         SendMode(kFocusOnce);
+        AutoFocusStarted();
     });
     conjugate_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         SendMode(kFocusConjugate);

@@ -11,6 +11,7 @@
 #include "camera/optics/FocusButtons.h"
 #include "camera/optics/FocusEntryDialogs.h"
 #include "camera/optics/FocusScale.h"
+#include "camera/optics/FocusStartLink.h"
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 
@@ -74,6 +75,7 @@ CCameraAfdmDlg::CCameraAfdmDlg(wxWindow* parent, const CameraGroupContext& conte
         [this](wxCommandEvent&) {
             if (IsEngine()) afRunning_ = true;
             SendMode(kAfzModeOnce);
+            AutoFocusStarted();
         },
         kAfzOnce);
     Bind(
@@ -160,6 +162,7 @@ void CCameraAfdmDlg::EnableFocusControls(bool enable) {
 void CCameraAfdmDlg::ShowAutoState() {
     afRunning_ = true;
     EnableFocusControls(false);
+    AutoFocusStarted();
 }
 
 void CCameraAfdmDlg::SetManualMode() {

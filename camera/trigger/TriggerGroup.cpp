@@ -575,6 +575,30 @@ void CCameraTriggerDlg::ApplyTimeAndGain(uint32_t time, int gain) {
     PutModeTime(1, time);
 }
 
+void CCameraTriggerDlg::SetExposure(uint32_t exposure, uint16_t gain, bool automatic) {
+    if (autoBox_->GetValue() != automatic) {
+        autoBox_->SetValue(automatic);
+        wxCommandEvent click(wxEVT_CHECKBOX, kAutoExposureBox);
+        click.SetInt(automatic ? 1 : 0);
+        OnAutoExposure(click);
+    }
+    if (!automatic) ApplyExposureAndGain(exposure, gain);
+}
+
+void CCameraTriggerDlg::ApplyExposureAndGain(uint32_t exposure, uint16_t gain) {
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerVideo) return;
+    if (exposure >= exposureMin_ && exposure <= sliderMax_) {
+        PutModeTime(0, exposure);
+        ShowExposure();
+    }
+    if (HasGain() && gain >= gainMin_ && gain <= gainMax_) {
+        gainSlider_->SetValue(gain);
+        ShowGainText(gain);
+        camera->put_ExpoAGain(gain);
+    }
+}
+
 void CCameraTriggerDlg::SendTrigger(uint16_t count) {
     AppTriggerSession().lastTriggerTick = wxGetLocalTimeMillis().GetValue();
     if (ICam* camera = DriverCamera()) camera->Trigger(count);

@@ -88,6 +88,9 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     uint16_t ExpectedFrames() const { return requestedCount_; }
     uint16_t CountedFrames() const { return counter_; }
     uint32_t VideoExposure() const { return videoExposure_; }
+    // Exposure (µs) and gain from elsewhere in the program, as the user would set them in video mode:
+    // "Auto Exposure" follows `automatic` through its click; manual values then go to the camera.
+    void SetExposure(uint32_t exposure, uint16_t gain, bool automatic);
     // Milliseconds without a frame after which a software trigger of a single-trigger model is sent
     // again, for the trigger exposure in use.
     uint32_t TimeoutLimitMs() const;
@@ -126,6 +129,8 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     // -1 when the gain field holds no valid gain (the user was told).
     int ReadTriggerGain();
     void ApplyTimeAndGain(uint32_t time, int gain);
+    // Video mode only: an exposure within the slider's range and a gain within the gain range.
+    void ApplyExposureAndGain(uint32_t exposure, uint16_t gain);
     void SendTrigger(uint16_t count);
     bool NeedsNextTrigger() const;
     void EndCycle();

@@ -77,7 +77,10 @@ constexpr uint32_t kSimNetStillGrey = 128, kSimNetStillNegative = 131;
 // A camera with a motorised zoom lens reports its autofocus state (1 focused .. 5 down), focused here.
 constexpr uint32_t kSimNetZoomLens = 0x8000;
 constexpr uint32_t kSimNetFocusStatePara = 28;
-constexpr int32_t kSimNetFocused = 1, kSimNetFocusStateLast = 5;
+constexpr int32_t kSimNetFocused = 1, kSimNetFocusing = 2, kSimNetFocusStateLast = 5;
+// Its focus mode: a one-shot search reads as focusing until the mode is set again.
+constexpr uint32_t kSimNetFocusModePara = 26;
+constexpr int32_t kSimNetFocusOnce = 2;
 
 // The size an environment variable asks for ("<width>x<height>", each 16..4096); unchanged otherwise.
 void SimNetPictureSize(int* width, int* height, const char* variable = "ORIELNAM_SIM_SIZE") {
@@ -220,6 +223,8 @@ OrielnamResult SimNetCamera::PutPara(uint32_t para, int32_t value) {
     {
         std::lock_guard lock(valuesLock_);
         values_[para] = value;
+        if (para == kSimNetFocusModePara && (flags_ & kSimNetZoomLens))
+            values_[kSimNetFocusStatePara] = value == kSimNetFocusOnce ? kSimNetFocusing : kSimNetFocused;
     }
     // A one push runs on the next frame, or at once while the camera streams nothing.
     if (para == 12 && value == 1) {

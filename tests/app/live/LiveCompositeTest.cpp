@@ -2,20 +2,29 @@
 // red-green-blue preset loaded, the video tinted in the waiting colour, F8 capturing each channel in turn
 // and the stored exposure put back on the camera.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "LiveFrameFixture.h"
+#include "app/MainFrame.h"
 #include "app/live/VideoFrame.h"
+#include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
+#include "camera/engine/EngineExposureGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/CompositePresets.h"
+#include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
 #include "tests/support/GuiHarness.h"
@@ -231,5 +240,116 @@ TEST_F(LiveCompositeTest, PresetChannelsFollowEachF8WithTintAndStoredExposure) {
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([&] { return !alive; }, kGuiLongWaitMilliseconds));
 }
+
+// The trigger cameras and the engine's devices show exposure and gain in groups of their own; a stored
+// manual exposure reaches the camera through them, and the next F8 reads it back from the device.
+constexpr int32_t kSamExposureProperty = 6, kSamGainProperty = 5, kFbsExposureProperty = 12,
+                  kFbsGainProperty = 14, kMicrosecondsPerMillisecond = 1000;
+
+void ExpectTriggerGroupHolds(CCameraPane* pane, CVideoFrame* live, int32_t exposure, int32_t gain) {
+    CCameraTriggerDlg* group = pane->TriggerGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->VideoExposure(), uint32_t(exposure));
+    EXPECT_FALSE(FindControl<wxCheckBox>(group, kAutoExposureBox)->GetValue());
+    auto* camera = static_cast<ICam*>(live->Camera());
+    uint32_t time = 0;
+    uint16_t cameraGain = 0;
+    EXPECT_GE(camera->get_ExpoTime(&time), 0);
+    EXPECT_EQ(time, uint32_t(exposure));
+    EXPECT_GE(camera->get_ExpoAGain(&cameraGain), 0);
+    EXPECT_EQ(cameraGain, gain);
+}
+
+template <int32_t (*Get)(FramehubHandle, int32_t, int32_t*), int32_t ExposureProperty, int32_t GainProperty,
+          int32_t Unit>
+void ExpectEngineGroupHolds(CCameraPane* pane, CVideoFrame* live, int32_t exposure, int32_t gain) {
+    CCameraExposureFbsHisSamDlg* group = pane->EngineExposureGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Exposure(), uint32_t(exposure / Unit));
+    EXPECT_EQ(group->Gain(), uint32_t(gain));
+    EXPECT_FALSE(FindControl<wxCheckBox>(group, kAutoExposureBox)->GetValue());
+    int32_t value = 0;
+    EXPECT_GE(Get(live->CaptureHandle(), ExposureProperty, &value), 0);
+    EXPECT_EQ(value, exposure / Unit);
+    EXPECT_GE(Get(live->CaptureHandle(), GainProperty, &value), 0);
+    EXPECT_EQ(value, gain);
+}
+
+struct CompositeGroupCase {
+    const char* camera;
+    int32_t exposure, gain;
+    // What the camera's group and the device hold once the green channel waits.
+    void (*expect)(CCameraPane*, CVideoFrame*, int32_t exposure, int32_t gain);
+};
+
+class LiveCompositeGroupsTest : public LiveCompositeTest,
+                                public ::testing::WithParamInterface<CompositeGroupCase> {
+  protected:
+    void SetUp() override {
+        setenv("ZENVOYCAM_SIM_DEVICES", "1625", 1);
+        setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
+        ResetSimulatedEngineDevices();
+        LiveCompositeTest::SetUp();
+    }
+    void TearDown() override {
+        LiveCompositeTest::TearDown();
+        unsetenv("FRAMEHUB_SIM_ENGINE_DEVICES");
+        unsetenv("ZENVOYCAM_SIM_DEVICES");
+    }
+};
+
+TEST_P(LiveCompositeGroupsTest, TheStoredExposureGoesThroughTheDevicesOwnExposureGroup) {
+    const CompositeGroupCase& row = GetParam();
+    CompositePreset preset;
+    preset.name = "RGB";
+    preset.brightness = preset.contrast = preset.gamma = 50;
+    preset.channels = {{kRed, 50, 50, 50, 0, 0, 0, 1, 0, 0, ""},
+                       {kGreen, 50, 50, 50, 0, 0, 0, 0, row.exposure, row.gain, ""},
+                       {kBlue, 50, 50, 50, 0, 0, 0, 1, 0, 0, ""}};
+    profile_.WriteBinary("ColorComposite", "save", SerializeCompositePresets({preset}));
+    CVideoFrame* live = OpenCamera(row.camera, 2);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Color Composite..."));
+    CDialogColorComposite* dialog = nullptr;
+    ASSERT_TRUE(GuiWaitFor([&] { return (dialog = ShownTopLevel<CDialogColorComposite>()) != nullptr; }));
+    PopupMenuTypist typist({WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_RETURN});
+    dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+    ClickControl(dialog->FindWindow(CDialogColorComposite::kPreset));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return dialog->composite().channels().size() == 3; }, kGuiLongWaitMilliseconds));
+    dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
+    ASSERT_EQ(dialog->PendingColour(), kRed);
+
+    PressF8(dialog);
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->PendingColour() == kGreen; }, kGuiLongWaitMilliseconds));
+    row.expect(frame_->cameraPane(), live, row.exposure, row.gain);
+    PressF8(dialog);
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->PendingColour() == kBlue; }, kGuiLongWaitMilliseconds));
+    const CompositeExposure& captured = dialog->composite().channels()[1].exposure;
+    EXPECT_EQ(captured.autoExposure, 0);
+    EXPECT_EQ(captured.exposureTime, row.exposure);
+    EXPECT_EQ(captured.gain, row.gain);
+}
+
+// The macro below takes no template arguments with commas.
+constexpr auto kExpectSamGroup =
+    ExpectEngineGroupHolds<framehub_get_sam, kSamExposureProperty, kSamGainProperty, 1>;
+constexpr auto kExpectFbsGroup = ExpectEngineGroupHolds<framehub_get_fbs, kFbsExposureProperty,
+                                                        kFbsGainProperty, kMicrosecondsPerMillisecond>;
+
+const CompositeGroupCase kCompositeGroupCases[] = {
+    {"ZC620", 20000, 150, ExpectTriggerGroupHolds},
+    {"Simulated sam camera", 500, 150, kExpectSamGroup},
+    {"Simulated fbs camera", 40 * kMicrosecondsPerMillisecond, 30, kExpectFbsGroup},
+};
+
+std::string CompositeGroupCaseName(const ::testing::TestParamInfo<CompositeGroupCase>& info) {
+    const char* names[] = {"TriggerCamera", "SamDevice", "FbsDevice"};
+    return names[info.index];
+}
+
+// Each row in a process of its own, as the driver lists its simulated cameras once.
+INSTANTIATE_TEST_SUITE_P(Devices, LiveCompositeGroupsTest, ::testing::ValuesIn(kCompositeGroupCases),
+                         CompositeGroupCaseName);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // renaming the camera, Freeze and a screenshot, each group opened by its caption in the camera pane.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcclient.h>
@@ -24,6 +25,9 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
+#include "app/prefs/MiscPage.h"
+#include "app/prefs/PreferencesSheet.h"
+#include "app/prefs/TreeOptionsCtrl.h"
 #include "camera/CalibrationGroups.h"
 #include "camera/CameraPane.h"
 #include "camera/CoolingGroups.h"
@@ -95,6 +99,52 @@ class LiveCooledCameraTest : public LiveFrameFixture {
         keys.Text(text.c_str());
         if (enter) keys.Char(WXK_RETURN);
         GuiSettle(10);
+    }
+
+    // Opens Preferences from the menu, picks the temperature unit whose label starts with `unit` on the
+    // Misc page with a click and the space bar, and confirms the sheet.
+    void ChooseTemperatureUnit(const wxString& unit) {
+        PaneDialogDriver driver;
+        bool chosen = false;
+        driver.Run({[&] {
+                        auto* sheet = PaneDialogDriver::OpenDialog<CPreferencesSheet>();
+                        if (!sheet) return false;
+                        CMiscPage* misc = nullptr;
+                        for (size_t i = 0; i < sheet->Pages().size(); ++i)
+                            if (auto* found = dynamic_cast<CMiscPage*>(sheet->Pages()[i])) {
+                                sheet->GetBookCtrl()->SetSelection(i);
+                                misc = found;
+                            }
+                        GuiSettle(kGuiStepSettleRounds);
+                        if (!misc || !misc->Tree()) return true;
+                        CTreeOptionsCtrl* tree = misc->Tree();
+                        const wxTreeItemId units = misc->FindItem("Temperature Unit");
+                        const wxTreeItemId item = misc->FindItem(unit);
+                        if (!units.IsOk() || !item.IsOk()) return true;
+                        tree->EnsureVisible(item);
+                        GuiSettle(kGuiStepSettleRounds);
+                        wxRect rect;
+                        tree->GetBoundingRect(item, rect, true);
+                        ClickAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
+                        tree->SetFocus();
+                        GuiSettle(kGuiStepSettleRounds);
+                        wxUIActionSimulator().Char(WXK_SPACE);
+                        GuiSettle(kGuiStepSettleRounds);
+                        int index = -1;
+                        wxTreeItemId selected;
+                        chosen = tree->GetSelectedRadio(units, index, selected) && selected == item;
+                        return true;
+                    },
+                    [&] {
+                        auto* sheet = PaneDialogDriver::OpenDialog<CPreferencesSheet>();
+                        if (!sheet) return false;
+                        PaneDialogDriver::ClickButton(sheet->FindWindow(wxID_OK));
+                        return true;
+                    }});
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Preferences..."));
+        ASSERT_TRUE(GuiWaitFor(
+            [&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CPreferencesSheet>(); }, 8000));
+        EXPECT_TRUE(chosen) << unit;
     }
 
     static uint64_t FramesReceived(CVideoFrame* live) {
@@ -269,6 +319,54 @@ TEST_F(LiveCooledCameraTest, TheTemperaturePaneAndLogFollowTheSensor) {
     ASSERT_GE(camera->get_Temperature(&tenths), 0);
     EXPECT_EQ(bar->PaneText(31260),
               wxString::Format("%.1f", tenths / 10.0 * 1.8 + 32) + wxString::FromUTF8("°F"));
+}
+
+// The unit chosen in the preferences reaches the open cooling group at once: its label and the target it
+// shows, and the temperature pane.
+TEST_F(LiveCooledCameraTest, TheCoolingGroupShowsTheTemperatureUnitChosenInThePreferences) {
+    CVideoFrame* live = OpenCamera("ZC620");
+    ASSERT_NE(live, nullptr);
+    auto* camera = static_cast<ICam*>(live->Camera());
+    ASSERT_NE(camera, nullptr);
+    GiveCameraPaneRoom(wxSize(320, 800));
+    CCameraCoolDlg* cool = OpenGroup<CCameraCoolDlg>();
+    ASSERT_NE(cool, nullptr);
+    auto* on = dynamic_cast<wxRadioButton*>(cool->FindWindow(kCoolOn));
+    ASSERT_TRUE(on && on->IsEnabled());
+    Click(on, wxPoint(8, on->GetSize().y / 2));
+    ASSERT_TRUE(GuiWaitFor([&] { return on->GetValue(); }, 2000));
+    auto* target = dynamic_cast<wxTextCtrl*>(cool->FindWindow(kCoolTarget));
+    ASSERT_NE(target, nullptr);
+    TypeInto(target, "-10.0", true);
+    int32_t tenths = 0;
+    ASSERT_GE(camera->get_TECTarget(&tenths), 0);
+    ASSERT_EQ(tenths, -100);
+    wxWindow* label = cool->FindWindow(kCoolTargetLabel);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->GetLabel().Contains(wxString::FromUTF8("(°C)"))) << label->GetLabel();
+    MainStatusBar* bar = frame_->statusBar();
+
+    // -10.0 °C is 14.0 °F; the cooler keeps its target in tenths of a degree Celsius.
+    const struct {
+        const char* unit;
+        const char* symbol;
+        const char* other;
+        const char* target;
+    } steps[] = {{"Fahrenheit", "°F", "°C", "14.0"}, {"Celsius", "°C", "°F", "-10.0"}};
+    for (const auto& step : steps) {
+        ASSERT_NO_FATAL_FAILURE(ChooseTemperatureUnit(step.unit));
+        const wxString text = label->GetLabel();
+        EXPECT_TRUE(text.Contains("(" + wxString::FromUTF8(step.symbol) + ")")) << step.unit << ": " << text;
+        EXPECT_FALSE(text.Contains(wxString::FromUTF8(step.other))) << step.unit << ": " << text;
+        EXPECT_EQ(target->GetValue(), step.target) << step.unit;
+        EXPECT_TRUE(bar->PaneText(kTemperaturePane).EndsWith(wxString::FromUTF8(step.symbol)))
+            << step.unit << ": " << bar->PaneText(kTemperaturePane);
+        ASSERT_GE(camera->get_TECTarget(&tenths), 0);
+        EXPECT_EQ(tenths, -100) << step.unit;
+    }
+    frame_->Raise();
+    GuiSettle(10);
+    SaveWindowShot(frame_->cameraPane(), "camera-pane-cooling-unit.png");
 }
 
 }  // namespace

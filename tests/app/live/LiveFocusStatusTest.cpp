@@ -1,10 +1,14 @@
 // LiveFocusStatusTest.cpp - the focus state in the live view's corner while the camera's focus group is open.
 #include <gtest/gtest.h>
 
+#include <wx/radiobut.h>
+
+#include <chrono>
 #include <cstdlib>
 
 #include "LiveFrameFixture.h"
 #include "camera/optics/AutofocusZoomGroup.h"
+#include "platform/framehub/Framehub.h"
 
 namespace {
 
@@ -56,4 +60,36 @@ TEST_F(LiveFocusStatusTest, NetworkCameraWithAZoomLensShowsItsStateWhileItsFocus
     ClickCaption(group);
     ASSERT_TRUE(GuiWaitFor([&] { return frame_->cameraPane()->IsFocusGroupCollapsed(); }, 3000));
     EXPECT_TRUE(live->FocusStatusText().empty());
+}
+
+// While the video stands still nothing else draws the view: a click on Once shows the search in the
+// view's corner at once.
+TEST_F(LiveFocusStatusTest, OnceOnAFrozenVideoShowsTheSearchAtOnce) {
+    setenv("ORIELNAM_SIM_FLAGS", "0x8000", 1);
+    OpenMainFrame();
+    CVideoFrame* live = OpenCamera(wxString("SimNet"), 2);
+    ASSERT_NE(live, nullptr);
+    GiveCameraPaneRoom(wxSize(300, 600));
+    auto* group = OpenPaneGroup<CCameraAfdmDlg>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return live->FocusStatusShown() == "Focused"; }, 3000))
+        << live->FocusStatusShown();
+    // The camera focuses by itself at first; Manual offers Once.
+    auto* manual = FindControl<wxRadioButton>(group, kAfzManual);
+    ASSERT_NE(manual, nullptr);
+    ClickControl(manual);
+    wxWindow* once = group->FindWindow(kAfzOnce);
+    ASSERT_NE(once, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return manual->GetValue() && once->IsEnabled(); }, 3000));
+
+    // File > Freeze holds the video (the engine's state 2).
+    constexpr int kFrozen = 2;
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Freeze"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_state(live->CaptureHandle()) == kFrozen; }, 3000));
+    const auto before = std::chrono::steady_clock::now();
+    ClickControl(once);
+    EXPECT_TRUE(GuiWaitFor([&] { return live->FocusStatusShown() == "Focusing"; }, 3000))
+        << live->FocusStatusShown();
+    EXPECT_GE(live->AutoFocusRequestTime(), before);
+    SaveWindowShot(frame_, "live-focus-once-frozen.png");
 }
