@@ -54,10 +54,7 @@ std::optional<OdbcError> UpdateDbColumnSettings(CDb& db, const DbColumn& column)
 
 std::optional<OdbcError> SetDbColumnDecimals(CDb& db, const DbColumn& column, int decimals) {
     if (!IsValidDbIdentifier(column.id) || decimals < 0 || decimals > kDbMaxDecimals) return Refused();
-    return db.Connection().Execute("ALTER TABLE TBMAINZY ALTER COLUMN " +
-                                   QuoteDbIdentifier(column.id, db.Kind()) + " " +
-                                   DbSqlTypeName(DbType::kFixed, db.Kind()) + "(" +
-                                   std::to_string(kDbFixedPrecision) + ", " + std::to_string(decimals) + ")");
+    return db.Connection().Execute(BuildSetDecimals(column.id, decimals, db.Kind()));
 }
 
 std::optional<OdbcError> SetDbColumnIndexed(CDb& db, const DbColumn& column, bool indexed) {

@@ -223,6 +223,22 @@ std::string BuildDropIndex(const std::string& id, DbmsKind kind) {
     return "DROP INDEX " + DbIndexName(id, kind) + " ON TBMAINZY";
 }
 
+std::string BuildSetDecimals(const std::string& id, int decimals, DbmsKind kind) {
+    const std::string column = QuoteDbIdentifier(id, kind);
+    const std::string type = DbSqlTypeName(DbType::kFixed, kind) + "(" + std::to_string(kDbFixedPrecision) +
+                             ", " + std::to_string(decimals) + ")";
+    switch (kind) {
+        case kDbmsPostgreSql:
+            return "ALTER TABLE TBMAINZY ALTER COLUMN " + column + " TYPE " + type;
+        case kDbmsMySql:
+            return "ALTER TABLE TBMAINZY MODIFY COLUMN " + column + " " + type;
+        case kDbmsOracle:
+            return "ALTER TABLE TBMAINZY MODIFY (" + column + " " + type + ")";
+        default:
+            return "ALTER TABLE TBMAINZY ALTER COLUMN " + column + " " + type;
+    }
+}
+
 std::string BuildCreateConfigTable(DbmsKind kind) {
     const std::string key = DbKeyTextType(kind);
     const std::string integer = DbSqlTypeName(DbType::kInt32, kind);

@@ -110,6 +110,8 @@ std::string BuildCreateFileTable(DbmsKind kind);
 std::string BuildCreateSequence(DbmsKind kind);  // empty where the system has no sequence
 std::string BuildCreateIndex(const std::string& id, DbmsKind kind);
 std::string BuildDropIndex(const std::string& id, DbmsKind kind);
+// Gives a fixed-point column another scale, in the form of ALTER TABLE the system takes.
+std::string BuildSetDecimals(const std::string& id, int decimals, DbmsKind kind);
 // A user column's quoted name and SQL type, as CREATE TABLE and ALTER TABLE ADD write it.
 std::string DbColumnDefinition(const DbColumn& column, DbmsKind kind);
 DbStatement BuildVersionRowInsert();

@@ -4,6 +4,7 @@
 // back by the servers' own clients.
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
+#include <wx/spinctrl.h>
 #include <wx/uiaction.h>
 
 #include <sys/stat.h>
@@ -263,6 +264,49 @@ TEST_P(DatabaseCellsColumnsTest, ColumnsAddedIndexedUnindexedAndDeletedOnTheServ
         PickColumnCommand("Sample2", "Modify...");
         EXPECT_TRUE(GuiWaitFor([&] { return state() == expected; }, kGuiLongWaitMilliseconds)) << state();
     }
+
+    // Modify... gives a fixed-point column another scale, which the server's table takes.
+    const auto scale = [&] {
+        return Client(Pg() ? "SELECT numeric_scale FROM information_schema.columns WHERE table_name = "
+                             "'tbmainzy' AND column_name = 'Ratio';"
+                           : "SELECT numeric_scale FROM information_schema.columns WHERE table_schema = "
+                             "DATABASE() AND table_name = 'TBMAINZY' AND column_name = 'Ratio';");
+    };
+    const auto typeDecimals = [](wxDialog* dialog, int decimals) {
+        auto* spin = FindControl<wxSpinCtrl>(dialog, CDbColumnDlg::kDecimalsEdit);
+        ASSERT_TRUE(spin && spin->IsEnabled());
+        ClickControl(spin);
+        spin->SetSelection(-1, -1);
+        wxUIActionSimulator keys;
+        keys.Text(std::to_string(decimals).c_str());
+        keys.Char(WXK_TAB);
+        ASSERT_TRUE(GuiWaitFor([&] { return spin->GetValue() == decimals; })) << spin->GetValue();
+    };
+    before = g_pDbFrame;
+    driver_.Then([&](wxDialog* dialog) {
+        TypeInto(dialog, CDbColumnDlg::kIdEdit, "Ratio");
+        Choose(dialog, CDbColumnDlg::kTypeList, DbColumnTypeCaption(DbType::kFixed));
+        typeDecimals(dialog, 2);
+        ClickButton(dialog, wxID_OK);
+    });
+    PickColumnCommand("Sample", "Add...");
+    ASSERT_TRUE(GuiWaitFor([&] { return g_pDbFrame && g_pDbFrame != before && SubItem("Ratio") >= 0; },
+                           kGuiLongWaitMilliseconds));
+    EXPECT_EQ(scale(), "2\n");
+    ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame->List()->GetItemCount() == 1; }, kGuiLongWaitMilliseconds));
+    g_pDbFrame->Activate();
+    GuiSettle();
+    const size_t quiet = driver_.messages.size();
+    driver_.Then([&](wxDialog* dialog) {
+        typeDecimals(dialog, 3);
+        ClickButton(dialog, wxID_OK);
+    });
+    PickColumnCommand("Ratio", "Modify...");
+    EXPECT_TRUE(GuiWaitFor([&] { return scale() == "3\n"; }, kGuiLongWaitMilliseconds)) << scale();
+    EXPECT_EQ(driver_.messages.size(), quiet) << ::testing::PrintToString(driver_.messages);
+    ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame->List()->GetItemCount() == 1; }, kGuiLongWaitMilliseconds));
+    g_pDbFrame->Activate();
+    GuiSettle();
 
     // Delete, after Yes: index, column and row go.
     before = g_pDbFrame;

@@ -69,6 +69,18 @@ TEST(DbDialectTest, ColumnIdsAreSpelledPerSystem) {
     EXPECT_EQ(BuildCreateIndex("Sample", kDbmsMySql), "CREATE INDEX INDEXSample ON TBMAINZY (Sample)");
 }
 
+// Each system takes a column's new scale in its own form of ALTER TABLE.
+TEST(DbDialectTest, NewDecimalsOfAFixedPointColumn) {
+    const std::pair<DbmsKind, const char*> cases[] = {
+        {kDbmsPostgreSql, "ALTER TABLE TBMAINZY ALTER COLUMN \"Ratio\" TYPE DECIMAL(38, 3)"},
+        {kDbmsMySql, "ALTER TABLE TBMAINZY MODIFY COLUMN `Ratio` DECIMAL(38, 3)"},
+        {kDbmsOracle, "ALTER TABLE TBMAINZY MODIFY (Ratio DECIMAL(38, 3))"},
+        {kDbmsSqlServer, "ALTER TABLE TBMAINZY ALTER COLUMN [Ratio] DECIMAL(38, 3)"},
+    };
+    for (const auto& [kind, statement] : cases)
+        EXPECT_EQ(BuildSetDecimals("Ratio", 3, kind), statement) << kind;
+}
+
 TEST(DbDialectTest, MainTableStatements) {
     std::vector<DbColumn> columns;
     AddFixedDbColumns(columns);
