@@ -25,6 +25,19 @@ constexpr const char* kDateEditFormats[][2] = {
     {"%Y.%m.%d", "%Y.%m.%d %H:%M:%S"}, {"%y.%m.%d", "%y.%m.%d %H:%M:%S"}};
 constexpr int kLastDateEditFormat = 7;
 
+// A date and time typed in the item's edit format; the toolkit's own item reads only the locale's.
+class DateTimeTextProperty : public wxDateProperty {
+  public:
+    using wxDateProperty::wxDateProperty;
+    bool StringToValue(wxVariant& variant, const wxString& text, int) const override {
+        wxDateTime time;
+        wxString::const_iterator end;
+        if (!time.ParseFormat(text, GetFormat(), &end) || end != text.end()) return false;
+        variant = time;
+        return true;
+    }
+};
+
 std::string LastInput(const DbColumn& column) {
     const DbProfile* profile = GetDbEnvironment().profile;
     return profile ? profile->GetString(kLastInputs, column.id, "") : std::string();
@@ -74,7 +87,13 @@ void CDbInserDlg::AddItem(const DbColumn& column, size_t index) {
         // Now, in whole seconds.
         wxDateTime now = wxDateTime::Now();
         now.SetMillisecond(0);
-        item = new wxDateProperty(caption, name, now);
+        // The toolkit's date picker holds no time of day: a date and time is typed in the edit format.
+        if (column.type == DbType::kTimestamp) {
+            item = new DateTimeTextProperty(caption, name, now);
+            item->SetEditor(wxPGEditor_TextCtrl);
+        } else {
+            item = new wxDateProperty(caption, name, now);
+        }
         item->SetAttribute(wxPG_DATE_FORMAT,
                            DbDateEditFormat(DbDateFormatSetting(), column.type == DbType::kTimestamp));
     } else if (column.type == DbType::kBool) {

@@ -68,7 +68,8 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
         for (const auto& [id, type] : {std::pair{"Sample", DbType::kText},
                                        {"Count", DbType::kSmallInt},
                                        {"Ok", DbType::kBool},
-                                       {"Note", DbType::kText}})
+                                       {"Note", DbType::kText},
+                                       {"Taken", DbType::kTimestamp}})
             columns.push_back(TestDbColumn(id, type));
         ASSERT_FALSE(CreateDbSchema(made, columns));
         StartMainFrame();
@@ -243,6 +244,8 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
         TypeIntoItem(grid, "Sample", "O'Neil");
         TypeIntoItem(grid, "Count", "70000");
         TypeIntoItem(grid, "Note", "'; DROP TABLE TBMAINZY; --");
+        // A date and time typed in the edit format of the date option (0: year first).
+        TypeIntoItem(grid, "Taken", "2026-03-04 11:20:30");
         // Without a last input a boolean starts ticked.
         EXPECT_TRUE(Item(grid, "Ok")->GetValue().GetBool());
         SaveWindowShot(dialog, std::string("database-insert-") + TestDbServerName(GetParam()) + ".png");
@@ -265,6 +268,8 @@ TEST_P(DatabaseInsertTest, ImageAndThumbnailsBecomeRecordsWithTheTypedValues) {
                           : "SELECT CIMAGE, Sample, Count, Ok, Note FROM TBMAINZY;"),
               imageId.substr(0, 36) + "|O'Neil|5|" + (Pg() ? "t" : "1") + "|'; DROP TABLE TBMAINZY; --\n");
     EXPECT_EQ(Client("SELECT CFNAME FROM TBIMGTX;"), "source.tif\n");
+    EXPECT_EQ(Client(Pg() ? "SELECT \"Taken\" FROM TBMAINZY;" : "SELECT Taken FROM TBMAINZY;"),
+              "2026-03-04 11:20:30\n");
     // The stored file is the image: an outside reader decodes the source's pixels from it.
     DbImageFile stored;
     stored.cid = imageId.substr(0, 36);
