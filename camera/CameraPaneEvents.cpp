@@ -6,7 +6,9 @@
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
 #include "camera/engine/EngineWhiteBalance.h"
+#include "camera/picture/FlipGroup.h"
 #include "commands/CommandNames.h"
+#include "platform/framehub/FramehubEngine.h"
 
 namespace {
 
@@ -34,6 +36,10 @@ void CCameraPane::OnCameraEvent(uint32_t bits) {
             top->GetEventHandler()->ProcessEvent(command);
         }
     }
+    // A sam device's mirrors changed, from the pane or elsewhere (its property dialog): the boxes follow.
+    if (bits & kSamEventFlip)
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->ShowSamFlip();
     // The device's own record button starts a recording through the capture group.
     if (bits & kPaneEventRecord)
         for (CCameraBaseDlg* group : Groups())

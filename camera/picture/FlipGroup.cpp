@@ -7,6 +7,7 @@
 #include "camera/CaptureGroup.h"
 #include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
 
@@ -20,6 +21,26 @@ constexpr uint32_t kEngineFlipVertical = 0x2;
 constexpr int kFlipNoticeRefresh = 0;
 constexpr int kFlipNoticeHorizontal = 1;
 constexpr int kFlipNoticeVertical = 2;
+
+// Each engine family keeps its mirrors in properties of its own, tried in this order; other engine
+// devices take the engine's flip bits.
+struct EngineFlipRoad {
+    uint32_t family;
+    int32_t (*get)(FramehubHandle, int32_t, int32_t*);
+    int32_t (*put)(FramehubHandle, int32_t, int32_t);
+    int32_t horizontal, vertical;
+};
+constexpr EngineFlipRoad kEngineFlipRoads[] = {
+    {kFamilyFbs, framehub_get_fbs, framehub_put_fbs, kFbsMirrorLeftRight, kFbsMirrorTopBottom},
+    {kFamilyHis, framehub_get_his, framehub_put_his, kHisMirrorLeftRight, kHisMirrorTopBottom},
+    {kFamilySam, framehub_get_sam, framehub_put_sam, kSamMirrorLeftRight, kSamMirrorTopBottom},
+};
+
+const EngineFlipRoad* EngineFlipRoadOf(uint32_t family) {
+    for (const EngineFlipRoad& road : kEngineFlipRoads)
+        if (family & road.family) return &road;
+    return nullptr;
+}
 
 void TellLiveFrame(int which) {
     if (const auto& flip = CurrentCaptureGroupLink().flip) flip(which);
@@ -47,8 +68,14 @@ bool CCameraFlipDlg::Read(bool horizontal, bool* on) const {
         const uint32_t para = horizontal ? kNetParaHorizontalFlip : kNetParaVerticalFlip;
         if (!ParaSupported(int(para)) || !GetPara(para, &value)) return false;
     } else if (State().kind == CameraEngine && State().captureHandle) {
-        const uint32_t bits = framehub_get_flip(static_cast<FramehubHandle>(State().captureHandle));
-        value = (bits & (horizontal ? kEngineFlipHorizontal : kEngineFlipVertical)) != 0;
+        const auto handle = static_cast<FramehubHandle>(State().captureHandle);
+        if (const EngineFlipRoad* road = EngineFlipRoadOf(State().family)) {
+            // A failed read leaves the value at 0, so the box is cleared.
+            road->get(handle, horizontal ? road->horizontal : road->vertical, &value);
+        } else {
+            const uint32_t bits = framehub_get_flip(handle);
+            value = (bits & (horizontal ? kEngineFlipHorizontal : kEngineFlipVertical)) != 0;
+        }
     } else {
         return false;
     }
@@ -66,8 +93,13 @@ void CCameraFlipDlg::Write(bool horizontal, bool on) {
         if (!ParaSupported(int(para))) return;
         PutPara(para, value);
     } else if (State().kind == CameraEngine && State().captureHandle) {
-        const uint32_t bit = horizontal ? kEngineFlipHorizontal : kEngineFlipVertical;
-        framehub_put_flip(static_cast<FramehubHandle>(State().captureHandle), on ? bit : 0, bit);
+        const auto handle = static_cast<FramehubHandle>(State().captureHandle);
+        if (const EngineFlipRoad* road = EngineFlipRoadOf(State().family)) {
+            road->put(handle, horizontal ? road->horizontal : road->vertical, value);
+        } else {
+            const uint32_t bit = horizontal ? kEngineFlipHorizontal : kEngineFlipVertical;
+            framehub_put_flip(handle, on ? bit : 0, bit);
+        }
     } else {
         return;
     }
@@ -90,6 +122,15 @@ void CCameraFlipDlg::RefreshValues(bool) {
 
 void CCameraFlipDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
     if (State().kind == CameraEngine && (bits & kRunEngineStateHandled)) UpdateControls();
+}
+
+void CCameraFlipDlg::ShowSamFlip() {
+    if (State().kind != CameraEngine || !State().captureHandle || !(State().family & kFamilySam)) return;
+    const auto handle = static_cast<FramehubHandle>(State().captureHandle);
+    int32_t value = 0;
+    if (framehub_get_sam(handle, kSamMirrorLeftRight, &value) >= 0) horizontal_->SetValue(value != 0);
+    value = 0;
+    if (framehub_get_sam(handle, kSamMirrorTopBottom, &value) >= 0) vertical_->SetValue(value != 0);
 }
 
 void CCameraFlipDlg::OnNetParaChanged(int para, int32_t value) {

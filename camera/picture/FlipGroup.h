@@ -13,8 +13,8 @@ enum FlipGroupId : int {
 };
 
 // Mirrors the picture of a driver camera (its flip calls), a network camera (parameters 37 and 36) or an
-// engine device (the engine's flip bits); every change is announced to the live frame, which mirrors the
-// areas the camera does not.
+// engine device (its family's mirror properties, else the engine's flip bits); every change is announced to
+// the live frame, which mirrors the areas the camera does not.
 class CCameraFlipDlg : public CCameraBaseDlg {
   public:
     CCameraFlipDlg(wxWindow* parent, const CameraGroupContext& context);
@@ -25,6 +25,8 @@ class CCameraFlipDlg : public CCameraBaseDlg {
     // A network camera reported its vertical (36) or horizontal (37) flip: the box follows, and the live
     // frame hears of it while the camera has the vertical parameter.
     void OnNetParaChanged(int para, int32_t value);
+    // A sam device reported that its mirrors changed: both boxes follow its mirror properties.
+    void ShowSamFlip();
 
   private:
     void Write(bool horizontal, bool on);

@@ -21,6 +21,11 @@ constexpr double kEngineSceneTint[3] = {1.3, 1.0, 0.75};  // red, green, blue
 constexpr double kEngineCornerTangent = 0.54;
 // The side of the dark mark that moves through the other scene.
 constexpr int kEngineMark = 24;
+// A smaller dark notch stands still in the upper right quarter, so a mirrored picture shows which way it
+// turned (the moving mark keeps to the middle rows); its corner lies at these shares of the frame.
+constexpr int kEngineNotch = 16;
+constexpr int kEngineNotchXShare = 4, kEngineNotchXOf = 3;  // three quarters across
+constexpr int kEngineNotchYShare = 8;                       // an eighth down
 // Every level at full range: 0 low and 255 high in all four bytes.
 constexpr uint32_t kSamFullHigh = 0xFFFFFFFFu;
 // The automatic level clips this many thousandths of the samples at either end.
@@ -103,11 +108,15 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(kFbsPictureMode, 0, 2, 0);  // colour, grey, negative
         Define(kFbsSharpness, 0, 7, 3);
         Define(kFbsDenoise, 0, 7, 5);
+        Define(kFbsMirrorLeftRight, 0, 1, 0);
+        Define(kFbsMirrorTopBottom, 0, 1, 0);
         Define(113, 0, w, w * 2 / 5);
         Define(114, 0, w, w * 3 / 5);
         Define(115, 0, h, h * 2 / 5);
         Define(116, 0, h, h * 3 / 5);
     } else if (family_ == kEngineHis) {
+        Define(kHisMirrorLeftRight, 0, 1, 0);
+        Define(kHisMirrorTopBottom, 0, 1, 0);
         Define(4, 10, 245, 120);  // exposure target
         Define(6, 0, w, w * 2 / 5);
         Define(7, 0, w, w / 5);
@@ -163,6 +172,8 @@ EngineDevice::EngineDevice(std::u16string id, std::u16string name, int family, i
         Define(18, 1, 255, 128);
         Define(19, 1, 255, 64);
         Define(20, 1, 255, 128);
+        Define(kSamMirrorLeftRight, 0, 1, 0);
+        Define(kSamMirrorTopBottom, 0, 1, 0);
         Define(kSamLightSource, 0, 255, 0);
         // The level range: writing 0 to 25 levels once; 26 and 27 hold the low and the high level of blue,
         // green, red and luminance, a byte each from the lowest.
@@ -249,6 +260,11 @@ int32_t EngineDevice::Get(int32_t property, int32_t* value) const {
     std::lock_guard lock(lock_);
     const auto it = table_.find(property);
     if (!value || it == table_.end()) return kEngineInvalidArg;
+    // The mirrors live in the device's mirror bits, which framehub_put_flip sets too.
+    if (const uint32_t bit = MirrorBit(property)) {
+        *value = (flip_ & bit) ? 1 : 0;
+        return 0;
+    }
     *value = it->second.value;
     return 0;
 }
@@ -261,6 +277,10 @@ int32_t EngineDevice::Put(int32_t property, int32_t value) {
     if (family_ == kEngineSam && property == kSamAutoLevel) {
         // A request, not a setting: the property keeps reading 1.
         if (value == 0) AutoSamLevels();
+        return 0;
+    }
+    if (const uint32_t bit = MirrorBit(property)) {
+        SetMirrors(value ? bit : 0, bit);
         return 0;
     }
     it->second.value = value;
@@ -412,7 +432,7 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
         std::lock_guard lock(lock_);
         frame = videoSize_;
         shape = {roiX_, roiY_, roiWidth_, roiHeight_, flip_, negative_, grey_};
-        events = RunAutomatics() | buttons_.exchange(0);
+        events = RunAutomatics() | pendingEvents_.exchange(0);
         double factor[3];
         WhiteBalanceFactors(factor);
         const double green = Brightness();
@@ -440,11 +460,15 @@ uint32_t EngineDevice::Render(std::vector<uint8_t>& buffer, uint32_t frameNumber
     const int mark = std::min(kEngineMark, std::min(width, height) / 2);
     const int markX = static_cast<int>(frameNumber * 8 % static_cast<uint32_t>(width - mark));
     const int markY = height / 2 - mark / 2;
+    const int notch = std::min(kEngineNotch, mark);
+    const int notchX = width * kEngineNotchXOf / kEngineNotchXShare, notchY = height / kEngineNotchYShare;
     for (int y = 0; y < height; ++y) {
         uint8_t* row = buffer.data() + static_cast<size_t>(y) * stride;
         const bool markRow = y >= markY && y < markY + mark;
+        const bool notchRow = y >= notchY && y < notchY + notch;
         for (int x = 0; x < width; ++x) {
-            const bool inMark = markRow && x >= markX && x < markX + mark;
+            const bool inMark = (markRow && x >= markX && x < markX + mark) ||
+                                (notchRow && x >= notchX && x < notchX + notch);
             for (int c = 0; c < 3; ++c) {
                 const auto value = static_cast<uint8_t>(std::lround(bgr[c]));
                 row[x * 3 + c] = inMark ? static_cast<uint8_t>(value / 4) : value;

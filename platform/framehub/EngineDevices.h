@@ -84,7 +84,8 @@ class EngineDevice final : public IVideoProcAmp {
     int32_t PutRoi(int32_t x, int32_t y, int32_t width, int32_t height);
     // The region the frames show: the whole video frame without a region of interest.
     void GetRoi(int32_t* x, int32_t* y, int32_t* width, int32_t* height) const;
-    // Mirrors of the frames, bit 0 left-right and bit 1 top-bottom; only the bits in `mask` change.
+    // Mirrors of the frames, bit 0 left-right and bit 1 top-bottom; only the bits in `mask` change. The
+    // family's mirror properties read and write the same bits.
     void PutFlip(uint32_t bits, uint32_t mask);
     uint32_t Flip() const;
     // The negative turns every sample v into 255 - v.
@@ -98,11 +99,12 @@ class EngineDevice final : public IVideoProcAmp {
     // running the automatic exposure and white balance once, then cuts out the region of interest and
     // applies the mirrors, the negative and grey video; `size` is the size of what was delivered. Returns the
     // camera event bits the engine reports for it: 0x1 when a sam device's automatic white balance changed
-    // its gains, 0x10 and 0x400 after its capture or record button was pressed.
+    // its gains, 0x20 when a sam device's mirrors changed, 0x10 and 0x400 after its capture or record button
+    // was pressed.
     uint32_t Render(std::vector<uint8_t>& buffer, uint32_t frameNumber, EngineSize* size);
     // The capture and record buttons on the device's body (any thread).
-    void PressCaptureButton() { buttons_.fetch_or(0x10); }
-    void PressRecordButton() { buttons_.fetch_or(0x400); }
+    void PressCaptureButton() { pendingEvents_.fetch_or(0x10); }
+    void PressRecordButton() { pendingEvents_.fetch_or(0x400); }
 
     // The gain of a his device (0..100) lives in its video amplifier.
     int32_t getRange_Gain(int32_t* minimum, int32_t* maximum, int32_t* step, int32_t* defaultValue,
@@ -127,6 +129,10 @@ class EngineDevice final : public IVideoProcAmp {
     // The lens properties of the his devices from version 80.
     void DefineLens();
     bool InRange(int32_t property, const Property& p, int32_t value) const;
+    // The mirror bit a property of this family stands for, or 0.
+    uint32_t MirrorBit(int32_t property) const;
+    // Sets the mirror bits under `mask` (lock held), noting the change for a sam device's flip event.
+    void SetMirrors(uint32_t bits, uint32_t mask);
     int32_t& At(int32_t property) { return table_.at(property).value; }
     // Channel factors of the white-balance gains (red, green, blue; 1 at the neutral gains).
     void WhiteBalanceFactors(double factor[3]) const;
@@ -159,7 +165,8 @@ class EngineDevice final : public IVideoProcAmp {
     // ZENVOYCAM_SIM_SCENE=even when the device was made: an evenly lit surface whose light falls off
     // towards the corners, without the mark, for flat-field calibration.
     bool evenScene_ = false;
-    std::atomic<uint32_t> buttons_{0};
+    // Event bits for the next frame: the body's buttons, a sam device's changed mirrors.
+    std::atomic<uint32_t> pendingEvents_{0};
     // Blue, green and red counts of the last frame before its level stretch.
     uint32_t lastCounts_[3][256] = {};
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/framehub/EngineDevices.h"
+#include "platform/framehub/FramehubEngine.h"
 
 namespace {
 
@@ -85,8 +86,32 @@ void EngineDevice::GetRoi(int32_t* x, int32_t* y, int32_t* width, int32_t* heigh
 
 void EngineDevice::PutFlip(uint32_t bits, uint32_t mask) {
     std::lock_guard lock(lock_);
+    SetMirrors(bits, mask);
+}
+
+void EngineDevice::SetMirrors(uint32_t bits, uint32_t mask) {
     mask &= kShapeMirrorLeftRight | kShapeMirrorTopBottom;
+    const uint32_t before = flip_;
     flip_ = (flip_ & ~mask) | (bits & mask);
+    if (family_ == kEngineSam && flip_ != before) pendingEvents_.fetch_or(kSamEventFlip);
+}
+
+uint32_t EngineDevice::MirrorBit(int32_t property) const {
+    struct FamilyMirrors {
+        int family;
+        int32_t leftRight, topBottom;
+    };
+    static constexpr FamilyMirrors kMirrors[] = {
+        {kEngineFbs, kFbsMirrorLeftRight, kFbsMirrorTopBottom},
+        {kEngineHis, kHisMirrorLeftRight, kHisMirrorTopBottom},
+        {kEngineSam, kSamMirrorLeftRight, kSamMirrorTopBottom},
+    };
+    for (const FamilyMirrors& each : kMirrors) {
+        if (each.family != family_) continue;
+        if (property == each.leftRight) return kShapeMirrorLeftRight;
+        if (property == each.topBottom) return kShapeMirrorTopBottom;
+    }
+    return 0;
 }
 
 uint32_t EngineDevice::Flip() const {

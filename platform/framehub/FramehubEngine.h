@@ -27,6 +27,13 @@ int32_t framehub_range_sam(FramehubHandle handle, int32_t property, int32_t* min
 // The level range of a sam device: writing 0 to kSamAutoLevel levels once from the latest frame; the low
 // and the high levels hold blue, green, red and luminance, a byte each from the lowest.
 enum SamLevelProperty : int32_t { kSamAutoLevel = 25, kSamLevelLow = 26, kSamLevelHigh = 27 };
+// The mirrors of each family's devices, left-right and top-bottom: 0 or 1, the same mirror bits that
+// framehub_put_flip sets. A sam device reports a change of them with the flip event.
+enum FbsMirrorProperty : int32_t { kFbsMirrorLeftRight = 3, kFbsMirrorTopBottom = 4 };
+enum HisMirrorProperty : int32_t { kHisMirrorLeftRight = 2, kHisMirrorTopBottom = 3 };
+enum SamMirrorProperty : int32_t { kSamMirrorLeftRight = 22, kSamMirrorTopBottom = 21 };
+// The camera event bit of a sam device whose mirrors changed.
+constexpr uint32_t kSamEventFlip = 0x20;
 // The level of the lamp built into a sam device (0..255) and into a his device from version 10 (0..100).
 constexpr int32_t kSamLightSource = 39;
 constexpr int32_t kHisLightSource = 51;

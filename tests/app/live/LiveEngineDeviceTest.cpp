@@ -3,8 +3,10 @@
 // and white-balance groups, and its white-balance area reaches the device. A his camera of version 40
 // takes the focus zone the user clicks; the current objective calibrates its video and rulers, and Gray
 // Calibration measures the middle of its latest frame. A sam camera's ROI group sets the device's region.
-// A sam camera's colour/grey switch reaches its live histogram group.
+// A sam camera's colour/grey switch reaches its live histogram group. The flip boxes mirror each family's
+// picture through its own properties, and a sam camera mirrored from its property dialog ticks them.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
@@ -18,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "../GtkProbe.h"
@@ -578,6 +582,154 @@ TEST_F(LiveEngineDeviceTest, LatestFrameGivesTheFocusStatisticsOfAnArea) {
     EXPECT_GT(stats.focusSum, 0u);
     const int32_t outside[4] = {EngineDevice::kWidth, 0, EngineDevice::kWidth + 8, 8};
     EXPECT_LT(framehub_get_focusstats(handle, outside, &stats), 0);
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+namespace {
+
+// The status-bar pane of the live source, whose double click opens an engine device's property dialog.
+constexpr int kSourcePaneId = 140;
+
+// An engine family's mirror properties, read through its own call.
+struct FamilyFlipCase {
+    const char* device;
+    int32_t (*get)(FramehubHandle, int32_t, int32_t*);
+    int32_t horizontal, vertical;
+};
+
+std::ostream& operator<<(std::ostream& out, const FamilyFlipCase& c) {
+    return out << c.device;
+}
+
+// Where the scene's standing notch shows in the drawn video, as shares of its width and height: the
+// middle of the dark pixels away from the middle rows, where the other mark moves.
+struct NotchPlace {
+    double x = -1, y = -1;
+};
+
+NotchPlace DrawnNotch(FramehubHandle handle) {
+    const wxImage picture = EngineDrawnVideo(handle);
+    const int width = picture.GetWidth(), height = picture.GetHeight();
+    const double surface = picture.GetGreen(width / 8, height / 4);
+    double sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < height; ++y) {
+        if (std::abs(y - height / 2) < height / 8) continue;
+        for (int x = 0; x < width; ++x)
+            if (picture.GetGreen(x, y) < surface / 2) sx += x + 0.5, sy += y + 0.5, ++n;
+    }
+    if (n == 0) return {};
+    return {sx / n / width, sy / n / height};
+}
+
+// The notch of the unmirrored scene: three quarters across and an eighth down, 16 of 640 x 480 pixels.
+constexpr NotchPlace kSceneNotch{(480 + 8) / 640.0, (60 + 8) / 480.0};
+constexpr double kNotchTolerance = 0.03;
+
+bool NotchAt(FramehubHandle handle, bool mirroredLeftRight, bool mirroredTopBottom) {
+    const double x = mirroredLeftRight ? 1 - kSceneNotch.x : kSceneNotch.x;
+    const double y = mirroredTopBottom ? 1 - kSceneNotch.y : kSceneNotch.y;
+    // Frames made before a click may still be shown: the picture turns over within a few.
+    return GuiWaitFor(
+        [&] {
+            const NotchPlace at = DrawnNotch(handle);
+            return std::abs(at.x - x) < kNotchTolerance && std::abs(at.y - y) < kNotchTolerance;
+        },
+        5000);
+}
+
+class LiveEngineFlipTest : public LiveEngineDeviceTest,
+                           public ::testing::WithParamInterface<FamilyFlipCase> {};
+
+}  // namespace
+
+// The flip group's boxes, clicked as a user does, reach each family's own mirror properties, and the
+// picture the view draws turns over with them.
+TEST_P(LiveEngineFlipTest, FlipBoxesSetTheFamilysMirrorsAndTurnThePicture) {
+    const FamilyFlipCase& c = GetParam();
+    CVideoFrame* live = OpenCamera(c.device);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(LiveFramesDrawn(live, 2, 5000));
+    const FramehubHandle handle = live->CaptureHandle();
+    frame_->SetSize(1200, 1000);
+    GiveCameraPaneRoom(wxSize(300, 700));
+    ASSERT_TRUE(NotchAt(handle, false, false)) << DrawnNotch(handle).x << ", " << DrawnNotch(handle).y;
+
+    auto* flip = OpenPaneGroup<CCameraFlipDlg>();
+    ASSERT_NE(flip, nullptr);
+    auto* horizontal = FindControl<wxCheckBox>(flip, kFlipHorizontal);
+    auto* vertical = FindControl<wxCheckBox>(flip, kFlipVertical);
+    ASSERT_TRUE(horizontal && horizontal->IsEnabled() && vertical && vertical->IsEnabled());
+    auto mirrors = [&](int32_t leftRight, int32_t topBottom) {
+        int32_t h = -1, v = -1;
+        return c.get(handle, c.horizontal, &h) >= 0 && c.get(handle, c.vertical, &v) >= 0 && h == leftRight &&
+               v == topBottom;
+    };
+    ASSERT_TRUE(mirrors(0, 0));
+
+    ClickControl(horizontal);
+    EXPECT_TRUE(GuiWaitFor([&] { return mirrors(1, 0); }, 3000));
+    EXPECT_EQ(framehub_get_flip(handle), 1u);
+    EXPECT_TRUE(NotchAt(handle, true, false));
+    ClickControl(vertical);
+    EXPECT_TRUE(GuiWaitFor([&] { return mirrors(1, 1); }, 3000));
+    EXPECT_TRUE(NotchAt(handle, true, true));
+    ClickControl(horizontal);
+    EXPECT_TRUE(GuiWaitFor([&] { return mirrors(0, 1); }, 3000));
+    EXPECT_TRUE(NotchAt(handle, false, true));
+    EXPECT_FALSE(horizontal->GetValue());
+    EXPECT_TRUE(vertical->GetValue());
+    live->Close(true);
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, LiveEngineFlipTest,
+                         ::testing::Values(FamilyFlipCase{"Simulated fbs camera", framehub_get_fbs,
+                                                          kFbsMirrorLeftRight, kFbsMirrorTopBottom},
+                                           FamilyFlipCase{"Simulated his camera 12", framehub_get_his,
+                                                          kHisMirrorLeftRight, kHisMirrorTopBottom},
+                                           FamilyFlipCase{"Simulated sam camera", framehub_get_sam,
+                                                          kSamMirrorLeftRight, kSamMirrorTopBottom}),
+                         [](const auto& info) { return std::string(info.param.device).substr(10, 3); });
+
+// Answers the device's property dialog by turning on the mirror named `property-<n>`.
+class EngineMirrorAnswer : public DialogAnswers {
+  public:
+    explicit EngineMirrorAnswer(int32_t property)
+        : DialogAnswers([this, property](wxDialog* dialog) {
+              auto* mirror =
+                  dynamic_cast<wxSpinCtrl*>(dialog->FindWindow(wxString::Format("property-%d", property)));
+              if (!mirror) return wxID_CANCEL;
+              mirror->SetValue(1);
+              answered = true;
+              return wxID_OK;
+          }) {}
+    bool answered = false;
+};
+
+// A sam device mirrored from its own property dialog reports the change, and the flip group's boxes follow.
+TEST_F(LiveEngineDeviceTest, SamMirrorsSetInItsPropertyDialogTickTheFlipBoxes) {
+    CVideoFrame* live = OpenCamera("Simulated sam camera");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(LiveFramesDrawn(live, 2, 5000));
+    frame_->SetSize(1200, 1000);
+    GiveCameraPaneRoom(wxSize(300, 700));
+    auto* flip = OpenPaneGroup<CCameraFlipDlg>();
+    ASSERT_NE(flip, nullptr);
+    auto* horizontal = FindControl<wxCheckBox>(flip, kFlipHorizontal);
+    auto* vertical = FindControl<wxCheckBox>(flip, kFlipVertical);
+    ASSERT_TRUE(horizontal && vertical);
+    ASSERT_FALSE(horizontal->GetValue());
+    ASSERT_FALSE(vertical->GetValue());
+
+    EngineMirrorAnswer answer(kSamMirrorTopBottom);
+    ASSERT_TRUE(GuiWaitFor([&] { return frame_->statusBar()->PaneIndex(kSourcePaneId) >= 0; }, 3000));
+    DoubleClickStatusPane(kSourcePaneId);
+    ASSERT_TRUE(GuiWaitFor([&] { return answer.answered; }, 3000));
+    EXPECT_EQ(framehub_get_flip(live->CaptureHandle()), 2u);
+    EXPECT_TRUE(GuiWaitFor([&] { return vertical->GetValue(); }, 3000));
+    EXPECT_FALSE(horizontal->GetValue());
+    EXPECT_TRUE(NotchAt(live->CaptureHandle(), false, true));
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }

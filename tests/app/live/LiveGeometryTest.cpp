@@ -1,13 +1,20 @@
 // Digital binning, a horizontal flip and rotation of the simulated ZG410 in a real main window, one after
-// another: the live picture takes the new size and orientation (the scene's red ellipse shows where the
-// live geometry maps it) and the status bar shows the new size.
+// another through the camera pane's own controls as a user works them: the live picture takes the new size
+// and orientation (the scene's red ellipse shows where the live geometry maps it) and the status bar shows
+// the new size.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/radiobut.h>
 
 #include <string>
 
 #include "LiveFrameFixture.h"
 #include "app/chrome/StatusBarLayouts.h"
+#include "camera/picture/BinningGroups.h"
+#include "camera/picture/FlipGroup.h"
+#include "camera/picture/RotateGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "controls/WindowMessages.h"
 #include "driver/include/zenvoycam.h"
@@ -20,6 +27,8 @@ namespace {
 constexpr int kVideoSizePaneId = 147;
 // How far (as a share of the picture's side) a measured place may lie from where it is expected.
 constexpr double kPlaceTolerance = 0.05;
+// The digital binning group's number list: 1 x 1 and 2 x 2.
+constexpr int kNoBinEntry = 0, kTwoByTwoEntry = 1;
 
 struct Place {
     double x = -1, y = -1;  // shares of the picture's width and height
@@ -102,10 +111,16 @@ TEST_F(LiveGeometryTest, BinningRotationAndFlipReshapeTheLivePicture) {
     const Place sensor = RedCentre(LivePicture(live));
     ASSERT_GE(sensor.x, 0);
     ASSERT_TRUE(SizePaneShows(sensorWidth, sensorHeight)) << SizePaneText();
+    GiveCameraPaneRoom(wxSize(300, 700));
 
-    // Digital 2 x 2 binning: half the size, the same picture.
-    live->SetLiveDigitalBin(2, false);
-    EXPECT_EQ(g.digitalBin, 2);
+    // Digital 2 x 2 binning picked with the keys: half the size, the same picture.
+    auto* binning = OpenPaneGroup<CCameraDigitalBinDlg>();
+    ASSERT_NE(binning, nullptr);
+    auto* number = FindControl<wxChoice>(binning, kBinNumberList);
+    ASSERT_TRUE(number && number->IsEnabled());
+    frame_->Raise();
+    PickChoiceWithKeys(number, kTwoByTwoEntry);
+    ASSERT_TRUE(GuiWaitFor([&] { return g.digitalBin == 2; }, 3000));
     int32_t option = 0;
     EXPECT_GE(camera->get_Option(ZENVOYCAM_OPTION_BINNING, &option), 0);
     EXPECT_EQ(option, 2);
@@ -114,24 +129,30 @@ TEST_F(LiveGeometryTest, BinningRotationAndFlipReshapeTheLivePicture) {
     EXPECT_NEAR(shown.x, sensor.x, kPlaceTolerance);
     EXPECT_NEAR(shown.y, sensor.y, kPlaceTolerance);
     EXPECT_TRUE(SizePaneShows(GetVideoWidth(), GetVideoHeight())) << SizePaneText();
-    // Asking for what the camera has already changes nothing.
-    live->SetLiveDigitalBin(2, false);
-    EXPECT_EQ(g.digitalBin, 2);
 
-    // A horizontal flip, as the flip group sets it and tells the frame: the ellipse mirrors.
-    ASSERT_GE(camera->put_HFlip(1), 0);
-    SendFrameMessage(live, kMsgFlipChanged, 1, 0);
+    // The horizontal flip box clicked: the camera mirrors, the frame hears of it and the ellipse mirrors.
+    auto* flip = OpenPaneGroup<CCameraFlipDlg>();
+    ASSERT_NE(flip, nullptr);
+    auto* horizontal = FindControl<wxCheckBox>(flip, kFlipHorizontal);
+    ASSERT_TRUE(horizontal && horizontal->IsEnabled());
+    ClickControl(horizontal);
+    int32_t mirrored = 0;
+    ASSERT_TRUE(GuiWaitFor([&] { return camera->get_HFlip(&mirrored) >= 0 && mirrored == 1; }, 3000));
     LiveFramesReceived(live, LiveFrameCount(live) + 3, 5000);
     shown = RedCentre(LivePicture(live));
     Place expected = Expected(sensor, true);
     EXPECT_NEAR(shown.x, expected.x, kPlaceTolerance);
     EXPECT_NEAR(shown.y, expected.y, kPlaceTolerance);
 
-    // Rotation by 90 degrees: width and height swap and the picture turns a quarter clockwise, the flipped
-    // ellipse landing where the live geometry maps it (its distance from the left edge becoming its
+    // The 90 degrees button clicked: width and height swap and the picture turns a quarter clockwise, the
+    // flipped ellipse landing where the live geometry maps it (its distance from the left edge becoming its
     // distance from the top edge).
-    live->SetLiveRotation(90, false);
-    EXPECT_EQ(g.rotation, 90);
+    auto* rotate = OpenPaneGroup<CCameraRotateDlg>();
+    ASSERT_NE(rotate, nullptr);
+    auto* ninety = FindControl<wxRadioButton>(rotate, kRotate90);
+    ASSERT_TRUE(ninety && ninety->IsEnabled());
+    ClickControl(ninety);
+    ASSERT_TRUE(GuiWaitFor([&] { return g.rotation == 90; }, 3000));
     EXPECT_EQ(GetVideoWidth(), sensorHeight / 2 / 2 * 2);
     EXPECT_EQ(GetVideoHeight(), sensorWidth / 2 / 2 * 2);
     const wxImage turned = LivePicture(live);
@@ -146,13 +167,22 @@ TEST_F(LiveGeometryTest, BinningRotationAndFlipReshapeTheLivePicture) {
     GuiSettle(10);
     SaveWindowShot(live->View(), "live-binned-flipped-rotated.png");
 
-    // Hardware binning: the simulated camera does not bin in hardware, so nothing changes.
+    // Hardware binning: the simulated camera does not bin in hardware (the pane has no group for it), so
+    // the frame's notice changes nothing.
     SendFrameMessage(live, kMsgHardwareBinChanged, 2, 2);
     EXPECT_EQ(g.hwBinX, 1);
-    camera->put_HFlip(0);
-    live->SetLiveRotation(0, false);
-    live->SetLiveDigitalBin(1, false);
-    EXPECT_EQ(GetVideoWidth(), sensorWidth);
+
+    // Back the same way: unflipped, upright and unbinned.
+    ASSERT_EQ(OpenPaneGroup<CCameraFlipDlg>(), flip);
+    ClickControl(horizontal);
+    ASSERT_TRUE(GuiWaitFor([&] { return camera->get_HFlip(&mirrored) >= 0 && mirrored == 0; }, 3000));
+    ASSERT_EQ(OpenPaneGroup<CCameraRotateDlg>(), rotate);
+    ClickControl(FindControl<wxRadioButton>(rotate, kRotate0));
+    ASSERT_TRUE(GuiWaitFor([&] { return g.rotation == 0; }, 3000));
+    ASSERT_EQ(OpenPaneGroup<CCameraDigitalBinDlg>(), binning);
+    frame_->Raise();
+    PickChoiceWithKeys(number, kNoBinEntry);
+    EXPECT_TRUE(GuiWaitFor([&] { return GetVideoWidth() == sensorWidth; }, 3000));
 }
 
 }  // namespace
