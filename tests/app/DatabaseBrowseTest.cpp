@@ -3,6 +3,7 @@
 // filter, and deleting records together with their stored images.
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
@@ -206,9 +207,42 @@ TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImag
     FindRecords("< 3");
     EXPECT_TRUE(GuiWaitFor([&] { return Rows() == 3; }));
 
-    // Two selected records go with their images, after Yes.
-    g_pDbFrame->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    g_pDbFrame->List()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    // Two records clicked, the second with Ctrl: Edit > Copy puts their cells on the clipboard, tab
+    // between cells and a line per record.
+    wxListCtrl* list = g_pDbFrame->List();
+    const auto rowPoint = [&](long row) {
+        wxRect cell;
+        list->GetSubItemRect(row, 0, cell);
+        return list->ClientToScreen(cell.GetPosition() + wxSize(cell.width / 2, cell.height / 2));
+    };
+    ClickAt(rowPoint(0));
+    {
+        wxUIActionSimulator keys;
+        keys.KeyDown(WXK_CONTROL);
+        ClickAt(rowPoint(1));
+        keys.KeyUp(WXK_CONTROL);
+    }
+    ASSERT_TRUE(GuiWaitFor([&] { return list->GetSelectedItemCount() == 2; }));
+    wxString expected;
+    for (long row : {0L, 1L}) {
+        for (int column = 0; column < list->GetColumnCount(); ++column)
+            expected += (column > 0 ? "\t" : "") + list->GetItemText(row, column);
+        expected += "\n";
+    }
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Copy"}));
+    wxString copied;
+    ASSERT_TRUE(GuiWaitFor([&] {
+        if (!wxTheClipboard->Open()) return false;
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data)) copied = data.GetText();
+        wxTheClipboard->Close();
+        return copied == expected;
+    })) << copied
+        << "\n"
+        << expected;
+    EXPECT_TRUE(expected.Contains("\t"));
+
+    // The two selected records go with their images, after Yes.
     const std::string gone = std::to_string(g_pDbFrame->List()->GetItemData(0)) + "," +
                              std::to_string(g_pDbFrame->List()->GetItemData(1));
     ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Delete"}));
