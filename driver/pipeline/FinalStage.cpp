@@ -151,14 +151,10 @@ void FinalOutput(FrameJob<T>& job) {
     if (frame16) zv::Flip16(p.settings.mirror, w, h, frame16, p.comp, p.useIpp);
 
     if (stopped()) return;
-    {
-        // An option write replaces the tables under this lock; the frame is coloured from one set.
-        std::lock_guard lock(p.settingsLock);
-        if (p.pseudoActive && p.comp > 1) {
-            if (frame8) Pseudo8(p, mono, frame8, w, h);
-            if constexpr (sizeof(T) == 2) {
-                if (frame16) Pseudo16(p, mono, frame16, w, h);
-            }
+    if (p.pseudoActive && p.comp > 1) {
+        if (frame8) Pseudo8(p, mono, frame8, w, h);
+        if constexpr (sizeof(T) == 2) {
+            if (frame16) Pseudo16(p, mono, frame16, w, h);
         }
     }
 

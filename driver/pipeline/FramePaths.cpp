@@ -36,6 +36,17 @@ class Steps {
         return *this;
     }
 
+    // Runs the steps `group` adds while holding the settings lock. An option write changes settings and
+    // rebuilds their tables under the same lock, so each group works from one consistent set. Steps that
+    // call out (hooks, the caller's callbacks) stay outside: a callback may call back into the camera.
+    template <typename F>
+    Steps& Held(F&& group) {
+        if (stopped() != 0) return *this;
+        std::lock_guard lock(p_.settingsLock);
+        group(*this);
+        return *this;
+    }
+
     int32_t stopped() {
         if (stopped_ == 0) stopped_ = p_.interrupt.load();
         return stopped_;
@@ -263,6 +274,17 @@ void ReduceTo8(FrameJob<T>& job, bool keep16) {
     }
 }
 
+// The stages after the histogram, to the caller's output.
+template <typename T>
+void PictureEnd(Steps<T>& held, FrameJob<T>& job, bool keep16) {
+    Pipeline<T>& p = job.p;
+    held.Run(true, [&] { UnsharpMask(job); })
+        .Run(!p.noThresholdDefect && job.shape != FrameShape::Mono, [&] { ThresholdDefects(job); })
+        .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
+        .Run(true, [&] { ReduceTo8(job, keep16); })
+        .Run(true, [&] { FinalOutput(job); });
+}
+
 template <typename T>
 void Finish(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
@@ -290,33 +312,34 @@ int32_t ProcessFrameT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, con
     const PipelineSettings& s = p.settings;
     Steps<T> steps(p);
     RawCorrections(steps, job);
+    uint8_t method = 0;
     steps.Run(p.abbOncePending, [&] { BlackBalanceOnce(job); })
-        .Run(!p.ispBlackBalance && AnyOffset(s),
-             [&] {
-                 T levels[3];
-                 BlackLevels(s, levels);
-                 BlackSubtractRows(p, job.bayerCode, levels, job.width, job.height, raw);
-             })
+        .Held([&](Steps<T>& held) {
+            held.Run(!p.ispBlackBalance && AnyOffset(s), [&] {
+                T levels[3];
+                BlackLevels(s, levels);
+                BlackSubtractRows(p, job.bayerCode, levels, job.width, job.height, raw);
+            });
+        })
         .Run(true, [&] { WhiteBalanceIfDue(job); })
-        .Run(WbTablesApply(p), [&] { ChannelTableRows(p, job.bayerCode, job.width, job.height, raw); })
-        .Run(RawTableApplies(p), [&] { RawTableStage(job); });
+        .Held([&](Steps<T>& held) {
+            held.Run(WbTablesApply(p),
+                     [&] { ChannelTableRows(p, job.bayerCode, job.width, job.height, raw); })
+                .Run(RawTableApplies(p), [&] { RawTableStage(job); });
+            method = still ? s.stillDemosaic : s.videoDemosaic;
+        });
     if (steps.stopped() || !out) return steps.stopped();
 
     const bool keep16 = p.outputFormat == kRgb48 || p.outputFormat == kRgb64;
     steps
         .Run(true,
              [&] {
-                 const uint8_t method = still ? s.stillDemosaic : s.videoDemosaic;
                  DemosaicDispatch(p, still, job.bayerCode, method, job.width, job.height, raw, job.picture);
              })
-        .Run(true, [&] { Finish(job); })
+        .Held([&](Steps<T>& held) { held.Run(true, [&] { Finish(job); }); })
         .Run(p.histThisFrame, [&] { DeliverHistogram(job); })
         .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
-        .Run(true, [&] { UnsharpMask(job); })
-        .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); })
-        .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
-        .Run(true, [&] { ReduceTo8(job, keep16); })
-        .Run(true, [&] { FinalOutput(job); });
+        .Held([&](Steps<T>& held) { PictureEnd(held, job, keep16); });
     return steps.stopped();
 }
 
@@ -328,41 +351,46 @@ int32_t ProcessMonoT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, cons
     const size_t samples = static_cast<size_t>(job.width) * job.height;
     Steps<T> steps(p);
     RawCorrections(steps, job);
-    steps.Run(p.abbOncePending, [&] { BlackBalanceOnce(job); })
-        .Run(!p.ispBlackBalance && s.blackOffset[0] != 0,
-             [&] {
-                 T levels[3];
-                 BlackLevels(s, levels);
-                 if constexpr (sizeof(T) == 1) {
-                     zv::SubtractLevel8(raw, samples, levels[0], p.useSimd);
-                 } else {
-                     zv::SubtractLevel16(raw, samples, levels[0], p.useSimd);
-                 }
-             })
-        .Run(RawTableApplies(p), [&] { RawTableStage(job); })
-        .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); });
+    steps.Run(p.abbOncePending, [&] { BlackBalanceOnce(job); }).Held([&](Steps<T>& held) {
+        held.Run(!p.ispBlackBalance && s.blackOffset[0] != 0,
+                 [&] {
+                     T levels[3];
+                     BlackLevels(s, levels);
+                     if constexpr (sizeof(T) == 1) {
+                         zv::SubtractLevel8(raw, samples, levels[0], p.useSimd);
+                     } else {
+                         zv::SubtractLevel16(raw, samples, levels[0], p.useSimd);
+                     }
+                 })
+            .Run(RawTableApplies(p), [&] { RawTableStage(job); })
+            .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); });
+    });
     if (steps.stopped() || !out) return steps.stopped();
 
     const bool deviceLevels = (p.modelInfo->flag & ModelFlag::kLevelRangeHardware) != 0;
     const bool keep16 = p.outputFormat == kRgb48 || p.outputFormat == kGray16 || p.outputFormat == kRgb64;
-    const bool toneHere = (!PathHasIsp(p) || p.cpuLut) && ToneActive(s);
+    bool histNow = false;
     steps.Run(true, [&] { MonoExpand(p, still, job.width, job.height, raw, job.picture); })
-        .Run(s.vignetEnable && !roi && !p.vignetMap.empty() && !p.vignetCurve.empty(),
-             [&] { VignetteBand(p, job.width, job.height, job.picture); })
-        .Run(toneHere, [&] { ApplyToneTable(p, job.width, job.height, job.picture, p.band.workerCount()); })
-        .Run(p.histRequest != 0,
-             [&] {
-                 TakeHistogramRequest(p);
-                 HistogramBand(p, true, job.width, job.height, job.picture, p.histFrame);
-                 DeliverHistogram(job);
-             })
+        .Held([&](Steps<T>& held) {
+            const bool toneHere = (!PathHasIsp(p) || p.cpuLut) && ToneActive(s);
+            held.Run(s.vignetEnable && !roi && !p.vignetMap.empty() && !p.vignetCurve.empty(),
+                     [&] { VignetteBand(p, job.width, job.height, job.picture); })
+                .Run(toneHere,
+                     [&] { ApplyToneTable(p, job.width, job.height, job.picture, p.band.workerCount()); })
+                .Run(p.histRequest != 0, [&] {
+                    TakeHistogramRequest(p);
+                    HistogramBand(p, true, job.width, job.height, job.picture, p.histFrame);
+                    histNow = true;
+                });
+        })
+        .Run(histNow, [&] { DeliverHistogram(job); })
         .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
-        .Run(!deviceLevels,
-             [&] { ApplyLevelRange(p, true, job.width, job.height, job.picture, p.band.workerCount()); })
-        .Run(true, [&] { UnsharpMask(job); })
-        .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
-        .Run(true, [&] { ReduceTo8(job, keep16); })
-        .Run(true, [&] { FinalOutput(job); });
+        .Held([&](Steps<T>& held) {
+            held.Run(!deviceLevels, [&] {
+                ApplyLevelRange(p, true, job.width, job.height, job.picture, p.band.workerCount());
+            });
+            PictureEnd(held, job, keep16);
+        });
     return steps.stopped();
 }
 
@@ -430,7 +458,6 @@ int32_t PL_ProcessRgbFrame(Pipeline8& p, uint8_t* out, const int32_t* roi, uint3
     const PipelineSettings& s = p.settings;
     const int w = job.width;
     const int h = job.height;
-    const bool mono = s.mono != 0;
     Steps<uint8_t> steps(p);
     steps.Run(p.ffcCapture, [&] { FlatFieldCapture(job); })
         .Run(p.ffcEnable && p.ffcLoaded, [&] { RgbFlatField(p, w, h, out); })
@@ -443,33 +470,34 @@ int32_t PL_ProcessRgbFrame(Pipeline8& p, uint8_t* out, const int32_t* roi, uint3
         .Run(p.fpncCapture, [&] { FixedPatternCapture(job); })
         .Run(p.fpncEnable && p.fpncLoaded, [&] { FixedPatternCorrect(job); })
         .Run(p.abbOncePending, [&] { BlackBalanceOnce(job); })
-        .Run(!p.ispBlackBalance && AnyOffset(s),
-             [&] {
-                 uint8_t levels[3];
-                 BlackLevels(s, levels);
-                 RgbBlackSubtractRows(p, levels, w, h, out, 3);
-             })
+        .Held([&](Steps<uint8_t>& held) {
+            held.Run(!p.ispBlackBalance && AnyOffset(s), [&] {
+                uint8_t levels[3];
+                BlackLevels(s, levels);
+                RgbBlackSubtractRows(p, levels, w, h, out, 3);
+            });
+        })
         .Run(true, [&] { WhiteBalanceIfDue(job); })
-        .Run(WbTablesApply(p), [&] { RgbChannelTableRows(p, w, h, out, 3); })
-        .Run(RawTableApplies(p),
-             [&] {
-                 const size_t pitch = zv::RowPitch8(w, 3);
-                 PL_OverRows(p, w, h, [&](int first, int rows, uint32_t) {
-                     zv::ToneOnly(p.rawLut, w, rows, out + pitch * first, p.bitDepth, 3);
-                 });
-             })
-        .Run(true,
-             [&] {
-                 TakeHistogramRequest(p);
-                 RgbColourStage(p, mono, roi, w, h, out);
-             })
+        .Held([&](Steps<uint8_t>& held) {
+            held.Run(WbTablesApply(p), [&] { RgbChannelTableRows(p, w, h, out, 3); })
+                .Run(RawTableApplies(p),
+                     [&] {
+                         const size_t pitch = zv::RowPitch8(w, 3);
+                         PL_OverRows(p, w, h, [&](int first, int rows, uint32_t) {
+                             zv::ToneOnly(p.rawLut, w, rows, out + pitch * first, p.bitDepth, 3);
+                         });
+                     })
+                .Run(true, [&] {
+                    TakeHistogramRequest(p);
+                    RgbColourStage(p, s.mono != 0, roi, w, h, out);
+                });
+        })
         .Run(p.histThisFrame, [&] { DeliverHistogram(job); })
         .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
-        .Run(true, [&] { RgbTableStage(p, w, h, out); })
-        .Run(true, [&] { UnsharpMask(job); })
-        .Run(!p.noThresholdDefect, [&] { ThresholdDefects(job); })
-        .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
-        .Run(true, [&] { FinalOutput(job); });
+        .Held([&](Steps<uint8_t>& held) {
+            held.Run(true, [&] { RgbTableStage(p, w, h, out); });
+            PictureEnd(held, job, false);
+        });
     return steps.stopped();
 }
 
@@ -500,30 +528,37 @@ bool PL_ProcessRgb(Pipeline<T>& p, T* raw, void* out, uint32_t bits, int width, 
                     height,
                     p.bayerCode};
     if (p.processCallback) ProcessHook(job, kHookBeforeCorrections);
-    if (!p.ispBlackBalance && AnyOffset(s)) {
-        T levels[3];
-        BlackLevels(s, levels);
-        if (rgbKind) {
-            RgbBlackSubtract(levels, width, height, picture, p.comp, p.bgr);
-        } else {
-            RawBlackSubtract(p.bayerCode, levels, width, height, raw);
+    uint8_t method = 0;
+    {
+        // Settings and their tables are read under the lock option writes take; the hooks run outside it.
+        std::lock_guard lock(p.settingsLock);
+        if (!p.ispBlackBalance && AnyOffset(s)) {
+            T levels[3];
+            BlackLevels(s, levels);
+            if (rgbKind) {
+                RgbBlackSubtract(levels, width, height, picture, p.comp, p.bgr);
+            } else {
+                RawBlackSubtract(p.bayerCode, levels, width, height, raw);
+            }
         }
-    }
-    if (WbTablesApply(p)) {
-        const T* t[3] = {p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data()};
-        if (rgbKind) {
-            RgbChannelTables(t[0], t[1], t[2], width, height, picture, p.comp, p.bgr);
-        } else {
-            RawChannelTables(p.bayerCode, t[0], t[1], t[2], width, height, raw);
+        if (WbTablesApply(p)) {
+            const T* t[3] = {p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data()};
+            if (rgbKind) {
+                RgbChannelTables(t[0], t[1], t[2], width, height, picture, p.comp, p.bgr);
+            } else {
+                RawChannelTables(p.bayerCode, t[0], t[1], t[2], width, height, raw);
+            }
         }
+        if (RawTableApplies(p)) RawTableStage(job);
+        if (monoModel && !p.noThresholdDefect) ThresholdDefects(job);
+        method = s.stillDemosaic;
     }
-    if (RawTableApplies(p)) RawTableStage(job);
     if (monoModel) {
-        if (!p.noThresholdDefect) ThresholdDefects(job);
         MonoExpand(p, true, width, height, raw, picture);
     } else if (!rgbKind) {
-        DemosaicDispatch(p, true, p.bayerCode, s.stillDemosaic, width, height, raw, picture);
+        DemosaicDispatch(p, true, p.bayerCode, method, width, height, raw, picture);
     }
+    std::lock_guard lock(p.settingsLock);
     if (s.vignetEnable) VignetteFrame(job);
     if (!monoModel) {
         ColourStage(p, s.mono != 0, width, height, picture);

@@ -54,7 +54,8 @@ template <typename T>
 void UnsharpMask(FrameJob<T>& job);
 template <typename T>
 void AeRectDisplay(FrameJob<T>& job);
-// Mirroring, pseudo colour, negative, rotation and the output format, into out / out16.
+// Mirroring, pseudo colour, negative, rotation and the output format, into out / out16; the caller holds
+// the settings lock.
 template <typename T>
 void FinalOutput(FrameJob<T>& job);
 
