@@ -30,7 +30,7 @@ inline bool EdfShiftScaleOutOfReach(int32_t width, int32_t height, int32_t dx, i
 
 // One level of a search pyramid: blue, green and red cells, marker bytes cleared above level 0.
 struct EdfLevel {
-    std::vector<uint32_t> cells;
+    EdfImagePlane cells;
     int32_t w, h;
 };
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+#include "imaging/multi/edf/EdfAllocator.h"
+
 class EdfWorkerPool;
 
 // Geometry of the padded image planes and of their pyramid levels. Level 0 is the padded image with
@@ -26,10 +28,10 @@ struct EdfGeometry {
     int64_t PlaneCells() const { return int64_t(paddedWidth) * paddedHeight; }
 };
 
-using EdfSamples = std::vector<int32_t>;
+using EdfSamples = std::vector<int32_t, EdfAllocator<int32_t>>;
 
 // An image plane: padded width by padded height cells of blue, green, red and a marker byte.
-using EdfImagePlane = std::vector<uint32_t>;
+using EdfImagePlane = std::vector<uint32_t, EdfAllocator<uint32_t>>;
 
 constexpr uint32_t kEdfMarkerImage = 1;
 constexpr uint32_t kEdfMarkerMirrored = 16;
