@@ -63,7 +63,6 @@ class Fusion {
                     p->assign(level0, 0);
             channelPyramid_.assign(pyramid, 0);
             energyPyramid_.assign(size_t(g_.total), 0);
-            collapse_.assign(pyramid, 0);
             // Method 0 keeps one set of energies (the luminance's, alike for every channel) and the first
             // channel's choices; method 1's weight sums are halved per channel and so kept per channel.
             for (int c = 0; c < kChannels; ++c) {
@@ -244,10 +243,10 @@ class Fusion {
         KeepTopGaussian(c, [](int32_t v) { return (v + kCoefficientHalf) >> kCoefficientShift; });
     }
 
+    // Collapses channel c in place: its pyramid and level 0 are not read again.
     EdfSamples Collapse(int c) {
-        EdfSamples x = base_[c];
-        std::copy(kept_[c].begin(), kept_[c].end(), collapse_.begin());
-        int32_t* p = collapse_.data();
+        EdfSamples x = std::move(base_[c]);
+        int32_t* p = kept_[c].data();
         const int64_t t = g_.total, top = g_.offset[g_.last];
         for (int64_t k = top; k < top + g_.LevelSize(g_.last); ++k) {
             const int32_t share = p[t + k] * background_ / kPercent;
@@ -300,7 +299,7 @@ class Fusion {
     EdfGeometry g_;
     std::vector<EdfImagePlane> images_;
     std::optional<EdfWorkerPool> pool_;
-    EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_, collapse_;
+    EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_;
     // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
     std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
     // Method 0: where the latest image was sharper, in its pyramid and at level 0.
