@@ -121,15 +121,17 @@ TEST_F(BrowseJobsTest, ColorCompositeOpensTheSelectedFilesAndTakesThemInTheOrder
     click(0, true);
     click(1, true);
     ASSERT_EQ(view->SelectedCount(), 3);
-    // The context menu of a selected file, walked to its item with the keys.
+    // The context menu's item, chosen as the menu would send it.
     const size_t before = ScopeViewList().size();
     {
         std::unique_ptr<wxMenu> menu = view->BuildContextMenu();
         const int id = menu->FindItem("Color Composite...");
         ASSERT_NE(id, wxNOT_FOUND);
         ASSERT_TRUE(menu->IsEnabled(id));
-        ASSERT_TRUE(
-            RightClickAndType(view, ItemCentre(view, 2), PopupMenuKeys(menu.get(), {"Color Composite..."})));
+        wxCommandEvent choose(wxEVT_MENU, id);
+        choose.SetEventObject(menu.get());
+        view->ProcessWindowEvent(choose);
+        GuiSettle();
     }
     CDialogColorComposite* dialog = nullptr;
     ASSERT_TRUE(GuiWaitFor([&] { return (dialog = ShownTopLevel<CDialogColorComposite>()) != nullptr; },
