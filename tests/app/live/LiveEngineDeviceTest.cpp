@@ -263,18 +263,22 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
     int32_t zone = -1;
     EXPECT_EQ(framehub_get_his(live->CaptureHandle(), 35, &zone), 0);
     EXPECT_EQ(zone, 5);
-    // Its left edge (x 426) is outlined in red.
-    const wxImage zoneShot = Screenshot(view);
+    // Its left edge (x 426) is outlined in red, once the view has drawn again.
     int red = 0;
-    for (int y = 260; y < 460; ++y) {
-        const wxPoint at = client(426, y);
-        for (int x = at.x - 2; x <= at.x + 2; ++x)
-            if (zoneShot.GetRed(x, at.y) > 200 && zoneShot.GetGreen(x, at.y) < 60) {
-                ++red;
-                break;
-            }
-    }
-    EXPECT_GT(red, 100);
+    const auto outlined = [&] {
+        const wxImage zoneShot = Screenshot(view);
+        red = 0;
+        for (int y = 260; y < 460; ++y) {
+            const wxPoint at = client(426, y);
+            for (int x = at.x - 2; x <= at.x + 2; ++x)
+                if (zoneShot.GetRed(x, at.y) > 200 && zoneShot.GetGreen(x, at.y) < 60) {
+                    ++red;
+                    break;
+                }
+        }
+        return red > 100;
+    };
+    EXPECT_TRUE(GuiWaitFor(outlined, kGuiLongWaitMilliseconds)) << red << " red rows";
 
     ASSERT_TRUE(ClickTool("Gray Calibration"));
     ASSERT_TRUE(GuiWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));
