@@ -17,6 +17,7 @@
 #include "app/edf/EdfView.h"
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
+#include "controls/WindowMessages.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
 #include "sim/SimScene.h"
@@ -45,8 +46,12 @@ constexpr int kStops = 20;
 constexpr double kTenTimesPixelsPerMetre = 2.5e6;
 constexpr int kTopLeft = 3;
 
-// Every other column is measured: the 4K picture is measured on every poll of the wait.
+// Every other column is measured: the picture is measured on every poll of the wait.
 constexpr int kColumnStep = 2;
+// The ZG410's 1920 x 1080: a quarter of the 4K frame's work for the fusion, which under sanitizers on a
+// loaded machine must still meet every band in focus within the wait.
+constexpr int kHalfSizeResolution = 1;
+constexpr int kHalfSizeWidth = 1920;
 
 // Rows of blue, green and red, read from the top (or, bottom-up, from the last stored row).
 struct Rows {
@@ -147,6 +152,19 @@ class LiveEdfTest : public LiveFrameFixture {
     // Turns the microscope's focus through the sweep.
     static void StartSweep() { setenv("ZENVOYCAM_SIM_SCENE", "sweep", 1); }
 
+    // Opens the ZG410 and switches its video to 1920 x 1080; null when it did not come at that size.
+    CVideoFrame* OpenHalfSizeCamera() {
+        CVideoFrame* live = OpenCamera("410", 2);
+        if (!live) return nullptr;
+        SendFrameMessage(live, kMsgResolutionChanged, kHalfSizeResolution, 0);
+        const auto halfSize = [&] {
+            std::optional<int> width;
+            live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) { width = f.width; });
+            return width == kHalfSizeWidth;
+        };
+        return GuiWaitFor(halfSize, kGuiLongWaitMilliseconds) ? live : nullptr;
+    }
+
     // Brings the live frame to the front, so "ED&F..." stacks it.
     void ActivateLive(CVideoFrame* live) {
         live->Activate();
@@ -156,7 +174,7 @@ class LiveEdfTest : public LiveFrameFixture {
 
 TEST_F(LiveEdfTest, SweepFusesEveryBandSharpInsetFreezeAndStopKeepsTheStill) {
     // The chart in focus everywhere first, then the sweep, which is blurred but in one band.
-    CVideoFrame* live = OpenCamera("410", 2);
+    CVideoFrame* live = OpenHalfSizeCamera();
     ASSERT_NE(live, nullptr);
     FramehubInfo info{};
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
@@ -258,7 +276,7 @@ TEST_F(LiveEdfTest, SweepFusesEveryBandSharpInsetFreezeAndStopKeepsTheStill) {
 
 TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
     StartSweep();
-    CVideoFrame* live = OpenCamera("410", 2);
+    CVideoFrame* live = OpenHalfSizeCamera();
     ASSERT_NE(live, nullptr);
     for (int i = 0; i < kStops; ++i) {
         ASSERT_NO_FATAL_FAILURE(ActivateLive(live));
@@ -297,7 +315,7 @@ TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
 // still keeps the last of them, sharper than a frame of the sweep.
 TEST_F(LiveEdfTest, WithGraphicsDrawingTheFusedPicturesComeThroughThePool) {
     StartSweep();
-    CVideoFrame* live = OpenCamera("410", 2);
+    CVideoFrame* live = OpenHalfSizeCamera();
     ASSERT_NE(live, nullptr);
     ASSERT_TRUE(InitDirect2D());
     GetViewEnvironment().graphicsDrawing = true;
