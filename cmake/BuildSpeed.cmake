@@ -70,7 +70,8 @@ set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp sim/SimScene.
 # Sources whose row loops are written plainly for the compiler to turn into vector code: the focus-stacking
 # pyramids. The optimizer's default cost model at -O2 leaves loops with a remainder scalar, so they are
 # compiled alone at -O3 in every build.
-set(VIREON_VECTOR_LOOP_SOURCES imaging/multi/edf/EdfPyramid.cpp imaging/multi/edf/EdfPyramidFusion.cpp)
+set(VIREON_VECTOR_LOOP_SOURCES imaging/multi/edf/EdfPyramid.cpp imaging/multi/edf/EdfPyramidAvx2.cpp
+                               imaging/multi/edf/EdfPyramidFusion.cpp)
 
 # unity_sources(<out-var> <target> <sources>...)
 # Returns the sources to compile: unity batch files for the C++ sources that can share a translation

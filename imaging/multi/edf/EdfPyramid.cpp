@@ -1,291 +1,34 @@
-// EdfPyramid.cpp - plane geometry, image planes, channel and focus-energy pyramids and expansion.
+// EdfPyramid.cpp - plane geometry, image planes, and the channel and focus-energy pyramids and expansion
+// run by the row loops built for the processor.
 #include "imaging/multi/edf/EdfPyramid.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfPyramidVariants.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
 #include "imaging/multi/edf/FftFriendlySize.h"
 
+namespace edf_base {
+#include "imaging/multi/edf/EdfPyramidSteps.h"
+}  // namespace edf_base
+
 namespace {
 
-constexpr int32_t kLevelBorder = 4;  // two samples on each side
+using edf_base::Band;
+using edf_base::kLevelBorder;
+using edf_base::RaisedHeight;
+using edf_base::RaisedWidth;
+
 constexpr int32_t kSmallestLevel = 6;
 constexpr int kLastLevelMade = 25;
-constexpr int32_t kChannelScale = 16;
-constexpr int kChannelShift = 4;
-constexpr int kBoxRadius = 2;
-constexpr int32_t kBoxCells = 25;
 constexpr int kMarkerShift = 24;
-constexpr int kChannelsPerCell = 3;
 
 int32_t Next(int32_t size) {
     const int32_t n = (size - kLevelBorder) / 2 + kLevelBorder;
     return n % 2 ? n + 1 : n;
-}
-
-bool RaisedWidth(const EdfGeometry& g, int l) {
-    return l > 1 && 2 * g.w[l] != g.w[l - 1] + kLevelBorder;
-}
-bool RaisedHeight(const EdfGeometry& g, int l) {
-    return l > 1 && 2 * g.h[l] != g.h[l - 1] + kLevelBorder;
-}
-
-void FillLevelEdge(const EdfGeometry& g, int32_t* a, int l) {
-    const int32_t w = g.w[l], h = g.h[l];
-    for (int32_t r = 0; r < h; ++r) {
-        int32_t* row = a + int64_t(r) * w;
-        row[0] = row[1];
-        if (RaisedWidth(g, l))
-            row[w - 2] = row[w - 1] = row[w - 3];
-        else
-            row[w - 1] = row[w - 2];
-    }
-    std::memcpy(a, a + w, sizeof(int32_t) * w);
-    std::memcpy(a + int64_t(h - 1) * w, a + int64_t(h - 2) * w, sizeof(int32_t) * w);
-}
-
-// The kernels below work on whole rows of plain arrays, so that the compiler turns them into vector code.
-
-// The difference kernel of the decomposition at sample c of a row, from the rows above, same and below
-// (weights 0 2 2 / 2 4 2 / 1 2 1, sum 16).
-inline int32_t DifferenceAt(const int32_t* up, const int32_t* mid, const int32_t* down, int32_t c) {
-    return 2 * (up[c] + up[c + 1] + mid[c - 1] + mid[c + 1] + down[c]) + 4 * mid[c] + down[c - 1] +
-           down[c + 1];
-}
-
-// The binomial kernel of the expansion (weights 1 2 1 / 2 4 2 / 1 2 1, sum 16).
-inline int32_t BinomialAt(const int32_t* up, const int32_t* mid, const int32_t* down, int32_t c) {
-    return up[c - 1] + up[c + 1] + down[c - 1] + down[c + 1] +
-           2 * (up[c] + down[c] + mid[c - 1] + mid[c + 1]) + 4 * mid[c];
-}
-
-// A row of a level (width w) less its difference kernel over the expanded rows above, at and below it,
-// squared for the focus energy: in place, or from a source row into the level.
-template <bool kSquared>
-void SubtractDifferenceRow(int32_t* __restrict row, const int32_t* __restrict up,
-                           const int32_t* __restrict mid, const int32_t* __restrict down, int32_t w) {
-    for (int32_t c = 1; c < w - 1; ++c) {
-        const int32_t v = row[c] - DifferenceAt(up, mid, down, c) / kChannelScale;
-        row[c] = kSquared ? v * v : v;
-    }
-}
-template <bool kSquared>
-void SubtractDifferenceRow(const int32_t* __restrict in, int32_t* __restrict row,
-                           const int32_t* __restrict up, const int32_t* __restrict mid,
-                           const int32_t* __restrict down, int32_t w) {
-    for (int32_t c = 1; c < w - 1; ++c) {
-        const int32_t v = in[c] - DifferenceAt(up, mid, down, c) / kChannelScale;
-        row[c] = kSquared ? v * v : v;
-    }
-}
-
-int32_t RoundedDivide(int32_t v, int32_t d) {
-    return v >= 0 ? (v + d / 2) / d : -((-v + d / 2) / d);
-}
-
-// A worker's share of rows [from, to): contiguous bands, so that each worker's rows stay in its cache.
-struct Band {
-    int32_t first, end;
-    Band(int32_t from, int32_t to, int worker, int workers)
-        : first(from + int32_t(int64_t(to - from) * worker / workers)),
-          end(from + int32_t(int64_t(to - from) * (worker + 1) / workers)) {}
-};
-
-// The rows of a level already in memory.
-struct LevelRows {
-    const int32_t* a;
-    int32_t w;
-    const int32_t* Row(int32_t r) const { return a + int64_t(r) * w; }
-};
-
-// The rows of level 0 made from an image plane as they are asked for: one channel times 16 (0 blue,
-// 1 green, 2 red) or the luminance (-1), the two-sample border repeating the plane's edge. The last
-// kKept rows stay, enough for the five rows of the box mean.
-class PlaneRows {
-  public:
-    static constexpr int32_t kKept = 8;
-
-    PlaneRows(const EdfGeometry& g, const EdfImagePlane& plane, int channel)
-        : g_(g), plane_(plane), channel_(channel), rows_(size_t(kKept * g.w[0])) {
-        std::fill(std::begin(made_), std::end(made_), -1);
-    }
-
-    const int32_t* Row(int32_t r) {
-        const int32_t slot = r % kKept;
-        int32_t* out = rows_.data() + int64_t(slot) * g_.w[0];
-        if (made_[slot] == r) return out;
-        made_[slot] = r;
-        const int32_t pw = g_.paddedWidth;
-        const uint32_t* __restrict cells =
-            plane_.data() + int64_t(std::clamp(r - 2, int32_t(0), g_.paddedHeight - 1)) * pw;
-        int32_t* __restrict to = out + 2;
-        if (channel_ < 0) {
-            for (int32_t c = 0; c < pw; ++c)
-                to[c] = int32_t(((cells[c] & 0xFF) + (cells[c] >> 8 & 0xFF) + (cells[c] >> 16 & 0xFF)) /
-                                uint32_t(kChannelsPerCell));
-        } else {
-            const int shift = 8 * channel_;
-            for (int32_t c = 0; c < pw; ++c)
-                to[c] = int32_t(cells[c] >> shift & 0xFF) << kChannelShift;
-        }
-        out[0] = out[1] = out[2];
-        out[pw + 2] = out[pw + 3] = out[pw + 1];
-        return out;
-    }
-
-  private:
-    const EdfGeometry& g_;
-    const EdfImagePlane& plane_;
-    int channel_;
-    std::vector<int32_t> rows_;
-    int32_t made_[kKept];
-};
-
-// Row r of the 5 by 5 box mean of a level (width w) into `out`, columns 2 to w - 3, the columns past
-// them repeating column w - 3; `columns` holds the row's column sums.
-template <class Rows>
-void BoxBlurRow(Rows& rows, int32_t w, int32_t r, int32_t* __restrict columns, int32_t* __restrict out) {
-    const int32_t* __restrict r0 = rows.Row(r - 2);
-    const int32_t* __restrict r1 = rows.Row(r - 1);
-    const int32_t* __restrict r2 = rows.Row(r);
-    const int32_t* __restrict r3 = rows.Row(r + 1);
-    const int32_t* __restrict r4 = rows.Row(r + 2);
-    for (int32_t c = 0; c < w; ++c)
-        columns[c] = r0[c] + r1[c] + r2[c] + r3[c] + r4[c];
-    for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c)
-        out[c] =
-            (columns[c - 2] + columns[c - 1] + columns[c] + columns[c + 1] + columns[c + 2] + kBoxCells / 2) /
-            kBoxCells;
-    out[w - 2] = out[w - 1] = out[w - 3];
-}
-
-// Next level's rows of one band: each sample the mean of a two by two block of the blurred level (of
-// the level itself for the focus energy). The blurred rows are made here, two per row of the next level,
-// so the blurred level never goes through memory; rows past the last blurred one repeat it.
-template <class Rows>
-void ReduceBand(const EdfGeometry& g, Rows& rows, int l, int32_t* next, int32_t* copy, bool energy,
-                Band band) {
-    const int32_t w = g.w[l], h = g.h[l], nw = g.w[l + 1];
-    const auto length = static_cast<size_t>(w);
-    std::vector<int32_t> columns(length), even(length), odd(length);
-    for (int32_t y = band.first; y < band.end; ++y) {
-        const int32_t* upper;
-        const int32_t* lower;
-        if (energy) {
-            upper = rows.Row(2 * y - 2);
-            lower = rows.Row(2 * y - 1);
-        } else {
-            BoxBlurRow(rows, w, std::min(2 * y - 2, h - 3), columns.data(), even.data());
-            BoxBlurRow(rows, w, std::min(2 * y - 1, h - 3), columns.data(), odd.data());
-            upper = even.data();
-            lower = odd.data();
-        }
-        int32_t* out = next + int64_t(y) * nw;
-        for (int32_t x = 2; x < nw - 2; ++x)
-            out[x] = (upper[2 * x - 2] + upper[2 * x - 1] + lower[2 * x - 2] + lower[2 * x - 1]) / 4;
-        if (copy) std::memcpy(copy + int64_t(y) * nw + 2, out + 2, sizeof(int32_t) * size_t(nw - 4));
-    }
-}
-
-// Row `row` of the level expanded from the next one by repetition, each sample twice, its border as
-// FillEdfLevelBorder leaves it: rows and columns before 2 repeat 2, those past the last interior one
-// repeat it.
-class ExpandedRows {
-  public:
-    ExpandedRows(const EdfGeometry& g, const int32_t* next, int l)
-        : w_(g.w[l]),
-          nw_(g.w[l + 1]),
-          lastRow_(RaisedHeight(g, l) ? g.h[l] - 4 : g.h[l] - 3),
-          lastColumn_(RaisedWidth(g, l) ? w_ - 4 : w_ - 3),
-          next_(next),
-          rows_{std::vector<int32_t>(size_t(w_)), std::vector<int32_t>(size_t(w_))} {}
-
-    const int32_t* Row(int32_t row) {
-        const int32_t y = std::clamp(row, int32_t(2), lastRow_) / 2 + 1;
-        std::vector<int32_t>& slot = rows_[size_t(y & 1)];
-        if (made_[y & 1] != y) {
-            const int32_t* from = next_ + int64_t(y) * nw_;
-            for (int32_t c = 0; c < w_; ++c)
-                slot[size_t(c)] = from[std::clamp(c, int32_t(2), lastColumn_) / 2 + 1];
-            made_[y & 1] = y;
-        }
-        return slot.data();
-    }
-
-  private:
-    int32_t w_, nw_, lastRow_, lastColumn_;
-    const int32_t* next_;
-    std::vector<int32_t> rows_[2];
-    int32_t made_[2] = {-1, -1};
-};
-
-// Row r of a level's residual: in place over a level in memory, from the plane's row at level 0.
-template <bool kSquared>
-void ResidualRow(LevelRows&, int32_t, int32_t* row, const int32_t* up, const int32_t* mid,
-                 const int32_t* down, int32_t w) {
-    SubtractDifferenceRow<kSquared>(row, up, mid, down, w);
-}
-template <bool kSquared>
-void ResidualRow(PlaneRows& rows, int32_t r, int32_t* row, const int32_t* up, const int32_t* mid,
-                 const int32_t* down, int32_t w) {
-    SubtractDifferenceRow<kSquared>(rows.Row(r), row, up, mid, down, w);
-}
-
-// One step of a pyramid: level l, whose rows `makeRows` gives each worker, becomes its residual in `a`,
-// level l + 1 goes to `next` (and to its copy region when `copy` is set); `energy` squares the residual
-// and reduces without blurring. Two passes over the level: the reduction, then the residual against the
-// expanded next level.
-template <class MakeRows>
-void DecomposeLevel(const EdfGeometry& g, const MakeRows& makeRows, int32_t* a, int l, int32_t* next,
-                    int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr) {
-    const int32_t w = g.w[l], h = g.h[l], nh = g.h[l + 1];
-    pool.Run([&](int worker, int workers) {
-        auto rows = makeRows();
-        ReduceBand(g, rows, l, next, copy, energy, Band(2, nh - 2, worker, workers));
-    });
-    if (copy) FillEdfLevelBorder(g, copy, l + 1);
-    FillEdfLevelBorder(g, next, l + 1);
-    pool.Run([&](int worker, int workers) {
-        auto rows = makeRows();
-        ExpandedRows expanded(g, next, l);
-        std::vector<int32_t> own(sink ? static_cast<size_t>(w) : 0);
-        const Band band(1, h - 1, worker, workers);
-        for (int32_t r = band.first; r < band.end; ++r) {
-            const int32_t* up = expanded.Row(r - 1);
-            const int32_t* mid = expanded.Row(r);
-            const int32_t* down = expanded.Row(r + 1);
-            int32_t* row = sink ? own.data() : a + int64_t(r) * w;
-            if (energy)
-                ResidualRow<true>(rows, r, row, up, mid, down, w);
-            else
-                ResidualRow<false>(rows, r, row, up, mid, down, w);
-            if (!sink) continue;
-            // As FillLevelEdge leaves the level (never raised at level 0).
-            row[0] = row[1];
-            row[w - 1] = row[w - 2];
-            (*sink)(r, row);
-            if (r == 1) (*sink)(0, row);
-            if (r == h - 2) (*sink)(h - 1, row);
-        }
-    });
-    if (!sink) FillLevelEdge(g, a, l);
-}
-
-// Level 0 from the plane, then levels 1 to last in place; of the Gaussian levels only the last is copied,
-// as only it is read again.
-void DecomposePyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
-                      int32_t* pyramid, int32_t* copy, bool energy, EdfWorkerPool& pool,
-                      const EdfRowSink* sink) {
-    const auto copyOf = [&](int l) { return copy && l == g.last ? copy + g.offset[l] : nullptr; };
-    const auto plane = [&] { return PlaneRows(g, image, channel); };
-    DecomposeLevel(g, plane, level0, 0, pyramid + g.offset[1], copyOf(1), energy, pool, sink);
-    for (int l = 1; l <= g.last; ++l) {
-        int32_t* a = pyramid + g.offset[l];
-        const auto level = [a, w = g.w[l]] { return LevelRows{a, w}; };
-        DecomposeLevel(g, level, a, l, pyramid + g.offset[l + 1], copyOf(l + 1), energy, pool);
-    }
 }
 
 uint32_t Mirrored(uint32_t cell) {
@@ -394,37 +137,27 @@ void FillEdfLevelBorder(const EdfGeometry& g, int32_t* a, int l) {
 
 void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
                             int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink) {
-    DecomposePyramid(g, image, channel, level0, pyramid, pyramid + g.total, false, pool, sink);
+    const auto decompose = EdfHasAvx2() ? edf_avx2::DecomposePyramid : edf_base::DecomposePyramid;
+    decompose(g, image, channel, level0, pyramid, pyramid + g.total, false, pool, sink);
 }
 
 void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfImagePlane& image, int32_t* level0, int32_t* pyramid,
                           EdfWorkerPool& pool, const EdfRowSink* sink) {
-    DecomposePyramid(g, image, -1, level0, pyramid, nullptr, true, pool, sink);
+    const auto decompose = EdfHasAvx2() ? edf_avx2::DecomposePyramid : edf_base::DecomposePyramid;
+    decompose(g, image, -1, level0, pyramid, nullptr, true, pool, sink);
 }
 
 void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
                     EdfWorkerPool& pool) {
-    const int32_t w = g.w[a - 1], h = g.h[a - 1], cw = g.w[a], ch = g.h[a];
-    pool.Run([&](int worker, int workers) {
-        for (int32_t y = 2 + worker; y < ch - 2; y += workers)
-            for (int32_t x = 2; x < cw - 2; ++x) {
-                const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
-                e[top] = e[top + 1] = e[top + w] = e[top + w + 1] = level[int64_t(y) * cw + x];
-            }
-    });
-    FillEdfLevelBorder(g, e, a - 1);
-    pool.Run([&](int worker, int workers) {
-        for (int32_t r = 1 + worker; r < h - 1; r += workers) {
-            const int32_t* up = e + int64_t(r - 1) * w;
-            int32_t* out = u + int64_t(r) * w;
-            if (rounded) {
-                for (int32_t c = 1; c < w - 1; ++c)
-                    out[c] = RoundedDivide(BinomialAt(up, up + w, up + 2 * w, c), kChannelScale);
-            } else {
-                for (int32_t c = 1; c < w - 1; ++c)
-                    out[c] = BinomialAt(up, up + w, up + 2 * w, c) / kChannelScale;
-            }
-        }
-    });
-    FillLevelEdge(g, u, a - 1);
+    const auto expand = EdfHasAvx2() ? edf_avx2::ExpandLevel : edf_base::ExpandLevel;
+    expand(g, level, a, e, u, rounded, pool);
+}
+
+bool EdfHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
 }

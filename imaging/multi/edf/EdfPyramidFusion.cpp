@@ -83,6 +83,20 @@ class Fusion {
         return true;
     }
 
+    // Without alignment each image is read once, in its step: its plane is made then, in one plane kept
+    // for all, so a job neither holds nor first touches a plane per image. False after reporting
+    // kEdfNoMemory.
+    bool Defer(const std::vector<const uint8_t*>& images) {
+        sources_ = images;
+        try {
+            images_.assign(1, EdfImagePlane(size_t(g_.PlaneCells())));
+        } catch (const std::bad_alloc&) {
+            Report(0, kEdfNoMemory);
+            return false;
+        }
+        return true;
+    }
+
     bool Store(size_t i, const uint8_t* pixels) {
         try {
             StoreEdfImagePlane(g_, pixels, images_[i], *pool_);
@@ -104,10 +118,12 @@ class Fusion {
     }
 
     void Step(size_t i) {
+        if (!sources_.empty()) StoreEdfImagePlane(g_, sources_[i], images_[0], *pool_);
+        const EdfImagePlane& image = sources_.empty() ? images_[i] : images_[0];
         if (weighted_) {
-            BuildEdfFocusPyramid(g_, images_[i], luminance_.data(), energyPyramid_.data(), *pool_);
+            BuildEdfFocusPyramid(g_, image, luminance_.data(), energyPyramid_.data(), *pool_);
             for (int c = 0; c < kChannels; ++c) {
-                BuildEdfChannelPyramid(g_, images_[i], c, channel_.data(), channelPyramid_.data(), *pool_);
+                BuildEdfChannelPyramid(g_, image, c, channel_.data(), channelPyramid_.data(), *pool_);
                 Accumulate(c);
             }
             return;
@@ -115,12 +131,12 @@ class Fusion {
         // Level 0 is chosen row by row as it is made, so it never goes through memory: the luminance's
         // energy decides, each channel follows.
         const EdfRowSink decide = [this](int32_t r, const int32_t* energy) { DecideBaseRow(r, energy); };
-        BuildEdfFocusPyramid(g_, images_[i], nullptr, energyPyramid_.data(), *pool_, &decide);
+        BuildEdfFocusPyramid(g_, image, nullptr, energyPyramid_.data(), *pool_, &decide);
         for (int c = 0; c < kChannels; ++c) {
             const EdfRowSink keep = [this, c](int32_t r, const int32_t* residual) {
                 KeepBaseRow(c, r, residual);
             };
-            BuildEdfChannelPyramid(g_, images_[i], c, nullptr, channelPyramid_.data(), *pool_, &keep);
+            BuildEdfChannelPyramid(g_, image, c, nullptr, channelPyramid_.data(), *pool_, &keep);
             Select(c);
         }
     }
@@ -298,6 +314,7 @@ class Fusion {
     bool weighted_;
     EdfGeometry g_;
     std::vector<EdfImagePlane> images_;
+    std::vector<const uint8_t*> sources_;  // the images whose planes are made in their steps
     std::optional<EdfWorkerPool> pool_;
     EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_;
     // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
@@ -357,8 +374,10 @@ void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t wi
     f.StartWorkers(workers);
     if (f.Cancelled()) return f.Report(0, kEdfCancelled);
     f.Report(0, 2);
+    const bool aligned = (jobWord >> kEdfAlignShift & kEdfAlignMask) != 0;
+    if (!aligned && !f.Defer(images)) return;
     for (size_t i = 0; i < count; ++i) {
-        if (!f.Store(i, images[i])) return;
+        if (aligned && !f.Store(i, images[i])) return;
         callback(intptr_t(i), 0, 0, context, kEdfImageLoaded);
         if (f.Cancelled()) return f.Report(0, kEdfCancelled);
         f.Report(0, 2 + kLoadedSpan * int32_t(i) / int32_t(count));

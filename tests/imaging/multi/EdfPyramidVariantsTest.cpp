@@ -1,0 +1,66 @@
+// EdfPyramidVariantsTest.cpp - the pyramid row loops built for AVX2 give the baseline build's samples:
+// every level of the channel and focus-energy pyramids and every expansion, on sizes with raised sides.
+#include <gtest/gtest.h>
+
+#include <opencv2/core.hpp>
+
+#include <algorithm>
+#include <utility>
+
+#include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfPyramidVariants.h"
+#include "imaging/multi/edf/EdfWorkerPool.h"
+#include "tests/imaging/multi/FocusSeries.h"
+
+namespace {
+
+using focus_series::TexturedPicture;
+
+struct Built {
+    EdfSamples level0, pyramid;
+};
+
+template <typename Decompose>
+Built Decomposed(const Decompose& decompose, const EdfGeometry& g, const EdfImagePlane& plane, int channel,
+                 EdfWorkerPool& pool) {
+    Built b{EdfSamples(size_t(g.LevelSize(0))), EdfSamples(size_t(3 * g.total))};
+    const bool energy = channel < 0;
+    decompose(g, plane, channel, b.level0.data(), b.pyramid.data(),
+              energy ? nullptr : b.pyramid.data() + g.total, energy, pool, nullptr);
+    return b;
+}
+
+TEST(EdfPyramidVariants, Avx2LoopsGiveTheBaselineSamples) {
+    if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
+    EdfWorkerPool two(2), inlineOnly;
+    // 630 wide pads to 640, whose levels come to raised sides; 301 x 257 to odd paddings.
+    for (const auto& [width, height] : {std::pair{630, 480}, std::pair{301, 257}, std::pair{1, 1}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        const EdfGeometry g = EdfGeometry::For(width, height);
+        const cv::Mat picture = TexturedPicture(width, height);
+        cv::Mat padded(height, int(EdfRowLength(width)), CV_8U, cv::Scalar(0));
+        for (int r = 0; r < height; ++r)
+            picture.row(r).reshape(1, 1).copyTo(padded.row(r).colRange(0, 3 * width));
+        EdfImagePlane plane;
+        StoreEdfImagePlane(g, padded.data, plane);
+        for (int channel = -1; channel < 3; ++channel) {
+            SCOPED_TRACE(channel);
+            const Built base = Decomposed(edf_base::DecomposePyramid, g, plane, channel, inlineOnly);
+            const Built vector = Decomposed(edf_avx2::DecomposePyramid, g, plane, channel, two);
+            EXPECT_TRUE(base.level0 == vector.level0);
+            EXPECT_TRUE(base.pyramid == vector.pyramid);
+            for (int a = 1; a <= g.last; ++a)
+                for (const bool rounded : {false, true}) {
+                    EdfSamples work(size_t(g.LevelSize(0))), expanded[2] = {work, work};
+                    const int32_t* level = base.pyramid.data() + g.offset[a];
+                    edf_base::ExpandLevel(g, level, a, work.data(), expanded[0].data(), rounded, inlineOnly);
+                    edf_avx2::ExpandLevel(g, level, a, work.data(), expanded[1].data(), rounded, two);
+                    const size_t n = size_t(g.LevelSize(a - 1));
+                    EXPECT_TRUE(std::equal(expanded[0].begin(), expanded[0].begin() + n, expanded[1].begin()))
+                        << "level " << a << (rounded ? ", rounded" : "");
+                }
+        }
+    }
+}
+
+}  // namespace
