@@ -3,6 +3,7 @@
 #include "imaging/multi/edf/EdfPyramid.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -151,6 +152,11 @@ void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* 
                     EdfWorkerPool& pool) {
     const auto expand = EdfHasAvx2() ? edf_avx2::ExpandLevel : edf_base::ExpandLevel;
     expand(g, level, a, e, u, rounded, pool);
+}
+
+EdfChoiceRows EdfChoiceRowsForProcessor() {
+    if (EdfHasAvx2()) return {edf_avx2::DecideRow, edf_avx2::SelectRow, edf_avx2::KeepRow};
+    return {edf_base::DecideRow, edf_base::SelectRow, edf_base::KeepRow};
 }
 
 bool EdfHasAvx2() {

@@ -1,6 +1,7 @@
 // EdfPyramidAvx2.cpp - the pyramid row loops compiled for AVX2: eight samples a vector where the baseline
 // build has four.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 

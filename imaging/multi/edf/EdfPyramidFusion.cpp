@@ -14,6 +14,7 @@
 #include "imaging/multi/edf/EdfAlignment.h"
 #include "imaging/multi/edf/EdfFft.h"
 #include "imaging/multi/edf/EdfPyramid.h"
+#include "imaging/multi/edf/EdfPyramidVariants.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
 #include "platform/picfile/PicFile.h"
 
@@ -56,25 +57,25 @@ class Fusion {
         try {
             images_.resize(count);
             for (auto* p : {&scratch_, &work_})
-                p->assign(level0, 0);
+                AssignEdfZeroed(*p, level0);
             // Method 0 takes level 0 row by row as it is made.
             if (weighted_)
                 for (auto* p : {&channel_, &luminance_})
-                    p->assign(level0, 0);
-            channelPyramid_.assign(pyramid, 0);
-            energyPyramid_.assign(size_t(g_.total), 0);
+                    AssignEdfZeroed(*p, level0);
+            AssignEdfZeroed(channelPyramid_, pyramid);
+            AssignEdfZeroed(energyPyramid_, size_t(g_.total));
             // Method 0 keeps one set of energies (the luminance's, alike for every channel) and the first
             // channel's choices; method 1's weight sums are halved per channel and so kept per channel.
             for (int c = 0; c < kChannels; ++c) {
-                kept_[c].assign(pyramid, 0);
-                base_[c].assign(level0, 0);
+                AssignEdfZeroed(kept_[c], pyramid);
+                AssignEdfZeroed(base_[c], level0);
                 if (c != 0 && !weighted_) continue;
-                keptEnergy_[c].assign(size_t(g_.total), 0);
-                baseEnergy_[c].assign(level0, 0);
+                AssignEdfZeroed(keptEnergy_[c], size_t(g_.total));
+                AssignEdfZeroed(baseEnergy_[c], level0);
             }
             if (!weighted_) {
-                sharper_.assign(size_t(g_.total), 0);
-                baseSharper_.assign(level0, 0);
+                AssignEdfZeroed(sharper_, size_t(g_.total));
+                AssignEdfZeroed(baseSharper_, level0);
             }
         } catch (const std::bad_alloc&) {
             Report(0, kEdfNoMemory);
@@ -89,7 +90,8 @@ class Fusion {
     bool Defer(const std::vector<const uint8_t*>& images) {
         sources_ = images;
         try {
-            images_.assign(1, EdfImagePlane(size_t(g_.PlaneCells())));
+            images_.resize(1);
+            images_[0].resize(size_t(g_.PlaneCells()));
         } catch (const std::bad_alloc&) {
             Report(0, kEdfNoMemory);
             return false;
@@ -167,24 +169,14 @@ class Fusion {
   private:
     // Method 0: per sample, the coefficient of the image with the strictly highest energy. At level 0 the
     // luminance's energy row decides and notes its choices, which the channels' rows then follow.
-    void DecideBaseRow(int32_t r, const int32_t* __restrict energy) {
+    void DecideBaseRow(int32_t r, const int32_t* energy) {
         const int64_t at = int64_t(r) * g_.w[0];
-        int32_t* __restrict baseEnergy = baseEnergy_[0].data() + at;
-        uint8_t* __restrict sharperAt = baseSharper_.data() + at;
-        // Written as selections, not branches, so that the loops become vector code.
-        for (int32_t x = 0; x < g_.w[0]; ++x) {
-            const bool sharper = std::abs(energy[x]) > std::abs(baseEnergy[x]);
-            sharperAt[x] = sharper;
-            baseEnergy[x] = sharper ? energy[x] : baseEnergy[x];
-        }
+        choice_.decide(energy, baseEnergy_[0].data() + at, baseSharper_.data() + at, g_.w[0]);
     }
 
-    void KeepBaseRow(int c, int32_t r, const int32_t* __restrict residual) {
+    void KeepBaseRow(int c, int32_t r, const int32_t* residual) {
         const int64_t at = int64_t(r) * g_.w[0];
-        int32_t* __restrict base = base_[c].data() + at;
-        const uint8_t* __restrict sharperAt = baseSharper_.data() + at;
-        for (int32_t x = 0; x < g_.w[0]; ++x)
-            base[x] = sharperAt[x] ? residual[x] : base[x];
+        choice_.keep(residual, baseSharper_.data() + at, base_[c].data() + at, g_.w[0]);
     }
 
     // Levels 1 to last: the first channel compares the energies and notes its choices, which the other
@@ -194,15 +186,13 @@ class Fusion {
         const int32_t* coefficient = channelPyramid_.data();
         uint8_t* sharperAt = sharper_.data();
         if (c != 0) {
-            ForEachPyramidSample([&](int64_t k) { p[k] = sharperAt[k] ? coefficient[k] : p[k]; });
+            ForEachPyramidRow(
+                [&](int64_t at, int32_t n) { choice_.keep(coefficient + at, sharperAt + at, p + at, n); });
         } else {
             int32_t* q = keptEnergy_[0].data();
             const int32_t* energy = energyPyramid_.data();
-            ForEachPyramidSample([&](int64_t k) {
-                const bool sharper = std::abs(energy[k]) > std::abs(q[k]);
-                sharperAt[k] = sharper;
-                p[k] = sharper ? coefficient[k] : p[k];
-                q[k] = sharper ? energy[k] : q[k];
+            ForEachPyramidRow([&](int64_t at, int32_t n) {
+                choice_.select(energy + at, q + at, coefficient + at, p + at, sharperAt + at, n);
             });
         }
         KeepTopGaussian(c, [](int32_t v) { return v; });
@@ -218,16 +208,23 @@ class Fusion {
             p[t + k] = keep(coefficient[t + k]);
     }
 
-    // Runs `sample` on every sample of levels 1 to last, the rows of each level shared among the workers.
-    template <typename Sample>
-    void ForEachPyramidSample(const Sample& sample) {
+    // Runs `row` on every row of levels 1 to last (its first sample and length), the rows of each level
+    // shared among the workers.
+    template <typename Row>
+    void ForEachPyramidRow(const Row& row) {
         pool_->Run([&](int worker, int workers) {
             for (int l = g_.last; l >= 1; --l)
-                for (int32_t r = worker; r < g_.h[l]; r += workers) {
-                    const int64_t row = g_.offset[l] + int64_t(r) * g_.w[l];
-                    for (int64_t k = row; k < row + g_.w[l]; ++k)
-                        sample(k);
-                }
+                for (int32_t r = worker; r < g_.h[l]; r += workers)
+                    row(g_.offset[l] + int64_t(r) * g_.w[l], g_.w[l]);
+        });
+    }
+
+    // Runs `sample` on every sample of levels 1 to last.
+    template <typename Sample>
+    void ForEachPyramidSample(const Sample& sample) {
+        ForEachPyramidRow([&](int64_t at, int32_t n) {
+            for (int64_t k = at; k < at + n; ++k)
+                sample(k);
         });
     }
 
@@ -312,6 +309,7 @@ class Fusion {
     uint64_t context_;
     const std::atomic<int32_t>& run_;
     bool weighted_;
+    const EdfChoiceRows choice_ = EdfChoiceRowsForProcessor();
     EdfGeometry g_;
     std::vector<EdfImagePlane> images_;
     std::vector<const uint8_t*> sources_;  // the images whose planes are made in their steps
@@ -320,7 +318,7 @@ class Fusion {
     // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
     std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
     // Method 0: where the latest image was sharper, in its pyramid and at level 0.
-    std::vector<uint8_t> sharper_, baseSharper_;
+    std::vector<uint8_t, EdfAllocator<uint8_t>> sharper_, baseSharper_;
     int32_t brightness_ = kPercent, foreground_ = kPercent, background_ = kPercent;
 };
 

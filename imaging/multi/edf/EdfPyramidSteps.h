@@ -1,6 +1,7 @@
 // EdfPyramidSteps.h - the row loops of the pyramids' decomposition and expansion. Each file that compiles
 // them for an instruction set includes this inside a namespace of its own, after what it uses
-// (<algorithm>, <cstring>, <vector>, EdfPyramid.h, EdfWorkerPool.h).
+// (<algorithm>, <cstdlib>, <cstring>, <vector>, EdfPyramid.h, EdfWorkerPool.h); with them the rows of
+// method 0's choice of the sharpest sample.
 
 // Internal to the including file.
 namespace {
@@ -320,4 +321,31 @@ void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, 
         }
     });
     FillLevelEdge(g, u, a - 1);
+}
+
+// Written as selections, not branches, so that the loops become vector code.
+void DecideRow(const int32_t* __restrict energy, int32_t* __restrict keptEnergy, uint8_t* __restrict sharper,
+               int64_t n) {
+    for (int64_t k = 0; k < n; ++k) {
+        const bool s = std::abs(energy[k]) > std::abs(keptEnergy[k]);
+        sharper[k] = s;
+        keptEnergy[k] = s ? energy[k] : keptEnergy[k];
+    }
+}
+
+void SelectRow(const int32_t* __restrict energy, int32_t* __restrict keptEnergy,
+               const int32_t* __restrict coefficient, int32_t* __restrict kept, uint8_t* __restrict sharper,
+               int64_t n) {
+    for (int64_t k = 0; k < n; ++k) {
+        const bool s = std::abs(energy[k]) > std::abs(keptEnergy[k]);
+        sharper[k] = s;
+        kept[k] = s ? coefficient[k] : kept[k];
+        keptEnergy[k] = s ? energy[k] : keptEnergy[k];
+    }
+}
+
+void KeepRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sharper,
+             int32_t* __restrict kept, int64_t n) {
+    for (int64_t k = 0; k < n; ++k)
+        kept[k] = sharper[k] ? coefficient[k] : kept[k];
 }

@@ -1,11 +1,13 @@
 // EdfPyramidVariantsTest.cpp - the pyramid row loops built for AVX2 give the baseline build's samples:
-// every level of the channel and focus-energy pyramids and every expansion, on sizes with raised sides.
+// every level of the channel and focus-energy pyramids and every expansion, on sizes with raised sides,
+// and method 0's choices of the sharpest sample.
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "imaging/multi/edf/EdfFft.h"
 #include "imaging/multi/edf/EdfPyramidVariants.h"
@@ -61,6 +63,38 @@ TEST(EdfPyramidVariants, Avx2LoopsGiveTheBaselineSamples) {
                 }
         }
     }
+}
+
+TEST(EdfPyramidVariants, Avx2ChoicesFollowTheBaseline) {
+    if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
+    // An odd length leaves a remainder past the vectors; energies of either sign, ties included.
+    constexpr int64_t kSamples = 1001;
+    cv::Mat values(4, int(kSamples), CV_32S);
+    cv::RNG(57).fill(values, cv::RNG::UNIFORM, -6, 7);
+    const int32_t* energy = values.ptr<int32_t>(0);
+    const int32_t* coefficient = values.ptr<int32_t>(1);
+    struct State {
+        std::vector<int32_t> keptEnergy, kept;
+        std::vector<uint8_t> sharper;
+    };
+    State start{std::vector<int32_t>(values.ptr<int32_t>(2), values.ptr<int32_t>(2) + kSamples),
+                std::vector<int32_t>(values.ptr<int32_t>(3), values.ptr<int32_t>(3) + kSamples),
+                std::vector<uint8_t>(kSamples, 2)};
+    State base = start, vector = start;
+    edf_base::SelectRow(energy, base.keptEnergy.data(), coefficient, base.kept.data(), base.sharper.data(),
+                        kSamples);
+    edf_avx2::SelectRow(energy, vector.keptEnergy.data(), coefficient, vector.kept.data(),
+                        vector.sharper.data(), kSamples);
+    EXPECT_TRUE(base.keptEnergy == vector.keptEnergy && base.kept == vector.kept &&
+                base.sharper == vector.sharper);
+    edf_base::KeepRow(energy, base.sharper.data(), base.kept.data(), kSamples);
+    edf_avx2::KeepRow(energy, vector.sharper.data(), vector.kept.data(), kSamples);
+    EXPECT_TRUE(base.kept == vector.kept);
+    base = start;
+    vector = start;
+    edf_base::DecideRow(coefficient, base.keptEnergy.data(), base.sharper.data(), kSamples);
+    edf_avx2::DecideRow(coefficient, vector.keptEnergy.data(), vector.sharper.data(), kSamples);
+    EXPECT_TRUE(base.keptEnergy == vector.keptEnergy && base.sharper == vector.sharper);
 }
 
 }  // namespace
