@@ -137,15 +137,16 @@ void FillEdfLevelBorder(const EdfGeometry& g, int32_t* a, int l) {
 }
 
 void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
-                            int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink) {
+                            int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink,
+                            const EdfRowWanted* wanted) {
     const auto decompose = EdfHasAvx2() ? edf_avx2::DecomposePyramid : edf_base::DecomposePyramid;
-    decompose(g, image, channel, level0, pyramid, pyramid + g.total, false, pool, sink);
+    decompose(g, image, channel, level0, pyramid, pyramid + g.total, false, pool, sink, wanted);
 }
 
 void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfImagePlane& image, int32_t* level0, int32_t* pyramid,
                           EdfWorkerPool& pool, const EdfRowSink* sink) {
     const auto decompose = EdfHasAvx2() ? edf_avx2::DecomposePyramid : edf_base::DecomposePyramid;
-    decompose(g, image, -1, level0, pyramid, nullptr, true, pool, sink);
+    decompose(g, image, -1, level0, pyramid, nullptr, true, pool, sink, nullptr);
 }
 
 void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
@@ -155,8 +156,8 @@ void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* 
 }
 
 EdfChoiceRows EdfChoiceRowsForProcessor() {
-    if (EdfHasAvx2()) return {edf_avx2::DecideRow, edf_avx2::SelectRow, edf_avx2::KeepRow};
-    return {edf_base::DecideRow, edf_base::SelectRow, edf_base::KeepRow};
+    if (EdfHasAvx2()) return {edf_avx2::DecideRow, edf_avx2::KeepRow};
+    return {edf_base::DecideRow, edf_base::KeepRow};
 }
 
 bool EdfHasAvx2() {

@@ -50,12 +50,17 @@ void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane);
 // each row once.
 using EdfRowSink = std::function<void(int32_t r, const int32_t* row)>;
 
+// Whether the residual of row r of level l is read at all; rows it is not wanted for may be left as they
+// were (at level 0, not go to the sink).
+using EdfRowWanted = std::function<bool(int l, int32_t r)>;
+
 // The Laplacian pyramid of one channel of an image plane (0 blue, 1 green, 2 red, times 16): level 0's
 // residual into `level0` (or `sink`), residuals of levels 1 to last, the Gaussian base at last + 1 and a
-// copy of the Gaussian of the last level in the copy region into `pyramid`. The rows of every step are
-// shared among the pool's workers.
+// copy of the Gaussian of the last level in the copy region into `pyramid`; residual rows only where
+// `wanted` says (every row without it). The rows of every step are shared among the pool's workers.
 void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
-                            int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr);
+                            int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr,
+                            const EdfRowWanted* wanted = nullptr);
 
 // The focus energy (squared luminance detail) of the plane's levels 0 (into `level0` or `sink`) to last
 // (into `pyramid`).

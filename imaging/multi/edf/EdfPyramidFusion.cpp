@@ -76,6 +76,12 @@ class Fusion {
             if (!weighted_) {
                 AssignEdfZeroed(sharper_, size_t(g_.total));
                 AssignEdfZeroed(baseSharper_, level0);
+                int64_t rows = g_.h[0];
+                for (int l = 1; l <= g_.last; ++l) {
+                    rowStart_[size_t(l)] = rows;
+                    rows += g_.h[l];
+                }
+                rowChosen_.assign(size_t(rows), 0);
             }
         } catch (const std::bad_alloc&) {
             Report(0, kEdfNoMemory);
@@ -130,16 +136,21 @@ class Fusion {
             }
             return;
         }
-        // Level 0 is chosen row by row as it is made, so it never goes through memory: the luminance's
-        // energy decides, each channel follows.
+        // Level 0 is chosen row by row as it is made, so it never goes through memory. The luminance's
+        // energy decides at every level, the channels follow; they make residual rows only where the
+        // image was chosen somewhere, which past the first few images is mostly in its band of focus.
         const EdfRowSink decide = [this](int32_t r, const int32_t* energy) { DecideBaseRow(r, energy); };
         BuildEdfFocusPyramid(g_, image, nullptr, energyPyramid_.data(), *pool_, &decide);
+        DecideLevels();
+        const EdfRowWanted wanted = [this](int l, int32_t r) {
+            return rowChosen_[size_t(rowStart_[l] + r)] != 0;
+        };
         for (int c = 0; c < kChannels; ++c) {
             const EdfRowSink keep = [this, c](int32_t r, const int32_t* residual) {
                 KeepBaseRow(c, r, residual);
             };
-            BuildEdfChannelPyramid(g_, image, c, nullptr, channelPyramid_.data(), *pool_, &keep);
-            Select(c);
+            BuildEdfChannelPyramid(g_, image, c, nullptr, channelPyramid_.data(), *pool_, &keep, &wanted);
+            Keep(c);
         }
     }
 
@@ -171,7 +182,8 @@ class Fusion {
     // luminance's energy row decides and notes its choices, which the channels' rows then follow.
     void DecideBaseRow(int32_t r, const int32_t* energy) {
         const int64_t at = int64_t(r) * g_.w[0];
-        choice_.decide(energy, baseEnergy_[0].data() + at, baseSharper_.data() + at, g_.w[0]);
+        rowChosen_[size_t(r)] =
+            choice_.decide(energy, baseEnergy_[0].data() + at, baseSharper_.data() + at, g_.w[0]);
     }
 
     void KeepBaseRow(int c, int32_t r, const int32_t* residual) {
@@ -179,22 +191,25 @@ class Fusion {
         choice_.keep(residual, baseSharper_.data() + at, base_[c].data() + at, g_.w[0]);
     }
 
-    // Levels 1 to last: the first channel compares the energies and notes its choices, which the other
-    // channels follow.
-    void Select(int c) {
+    // Levels 1 to last: the energies choose, and the rows where they chose anything are noted.
+    void DecideLevels() {
+        int32_t* q = keptEnergy_[0].data();
+        const int32_t* energy = energyPyramid_.data();
+        uint8_t* sharperAt = sharper_.data();
+        ForEachPyramidRow([&](int l, int32_t r, int64_t at, int32_t n) {
+            rowChosen_[size_t(rowStart_[l] + r)] = choice_.decide(energy + at, q + at, sharperAt + at, n);
+        });
+    }
+
+    // Channel c takes the chosen coefficients of levels 1 to last.
+    void Keep(int c) {
         int32_t* p = kept_[c].data();
         const int32_t* coefficient = channelPyramid_.data();
-        uint8_t* sharperAt = sharper_.data();
-        if (c != 0) {
-            ForEachPyramidRow(
-                [&](int64_t at, int32_t n) { choice_.keep(coefficient + at, sharperAt + at, p + at, n); });
-        } else {
-            int32_t* q = keptEnergy_[0].data();
-            const int32_t* energy = energyPyramid_.data();
-            ForEachPyramidRow([&](int64_t at, int32_t n) {
-                choice_.select(energy + at, q + at, coefficient + at, p + at, sharperAt + at, n);
-            });
-        }
+        const uint8_t* sharperAt = sharper_.data();
+        ForEachPyramidRow([&](int l, int32_t r, int64_t at, int32_t n) {
+            if (rowChosen_[size_t(rowStart_[l] + r)])
+                choice_.keep(coefficient + at, sharperAt + at, p + at, n);
+        });
         KeepTopGaussian(c, [](int32_t v) { return v; });
     }
 
@@ -208,21 +223,21 @@ class Fusion {
             p[t + k] = keep(coefficient[t + k]);
     }
 
-    // Runs `row` on every row of levels 1 to last (its first sample and length), the rows of each level
-    // shared among the workers.
+    // Runs `row` on every row r of levels l from 1 to last (with its first sample and length), the rows of
+    // each level shared among the workers.
     template <typename Row>
     void ForEachPyramidRow(const Row& row) {
         pool_->Run([&](int worker, int workers) {
             for (int l = g_.last; l >= 1; --l)
                 for (int32_t r = worker; r < g_.h[l]; r += workers)
-                    row(g_.offset[l] + int64_t(r) * g_.w[l], g_.w[l]);
+                    row(l, r, g_.offset[l] + int64_t(r) * g_.w[l], g_.w[l]);
         });
     }
 
     // Runs `sample` on every sample of levels 1 to last.
     template <typename Sample>
     void ForEachPyramidSample(const Sample& sample) {
-        ForEachPyramidRow([&](int64_t at, int32_t n) {
+        ForEachPyramidRow([&](int, int32_t, int64_t at, int32_t n) {
             for (int64_t k = at; k < at + n; ++k)
                 sample(k);
         });
@@ -319,6 +334,10 @@ class Fusion {
     std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
     // Method 0: where the latest image was sharper, in its pyramid and at level 0.
     std::vector<uint8_t, EdfAllocator<uint8_t>> sharper_, baseSharper_;
+    // Method 0: whether the latest image was chosen anywhere in a row, level 0's rows first, then each
+    // level's from rowStart_.
+    std::vector<uint8_t> rowChosen_;
+    std::array<int64_t, EdfGeometry::kMaxLevels> rowStart_{};
     int32_t brightness_ = kPercent, foreground_ = kPercent, background_ = kPercent;
 };
 

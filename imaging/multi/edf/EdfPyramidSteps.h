@@ -245,7 +245,8 @@ void ResidualRow(PlaneRows& rows, int32_t r, int32_t* row, const int32_t* up, co
 // expanded next level.
 template <class MakeRows>
 void DecomposeLevel(const EdfGeometry& g, const MakeRows& makeRows, int32_t* a, int l, int32_t* next,
-                    int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr) {
+                    int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink,
+                    const EdfRowWanted* wanted) {
     const int32_t w = g.w[l], h = g.h[l], nh = g.h[l + 1];
     RunOnLevel(pool, g.LevelSize(l), [&](int worker, int workers) {
         auto rows = makeRows();
@@ -258,7 +259,13 @@ void DecomposeLevel(const EdfGeometry& g, const MakeRows& makeRows, int32_t* a, 
         ExpandedRows expanded(g, next, l);
         std::vector<int32_t> own(sink ? static_cast<size_t>(w) : 0);
         const Band band(1, h - 1, worker, workers);
+        // Rows 0 and h - 1 repeat rows 1 and h - 2.
+        const auto needed = [&](int32_t r) {
+            const EdfRowWanted& want = *wanted;
+            return want(l, r) || (r == 1 && want(l, 0)) || (r == h - 2 && want(l, h - 1));
+        };
         for (int32_t r = band.first; r < band.end; ++r) {
+            if (wanted && !needed(r)) continue;
             const int32_t* up = expanded.Row(r - 1);
             const int32_t* mid = expanded.Row(r);
             const int32_t* down = expanded.Row(r + 1);
@@ -285,14 +292,15 @@ void DecomposeLevel(const EdfGeometry& g, const MakeRows& makeRows, int32_t* a, 
 // as only it is read again.
 void DecomposePyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
                       int32_t* pyramid, int32_t* copy, bool energy, EdfWorkerPool& pool,
-                      const EdfRowSink* sink) {
+                      const EdfRowSink* sink, const EdfRowWanted* wanted) {
     const auto copyOf = [&](int l) { return copy && l == g.last ? copy + g.offset[l] : nullptr; };
     const auto plane = [&] { return PlaneRows(g, image, channel); };
-    DecomposeLevel(g, plane, level0, 0, pyramid + g.offset[1], copyOf(1), energy, pool, sink);
+    DecomposeLevel(g, plane, level0, 0, pyramid + g.offset[1], copyOf(1), energy, pool, sink, wanted);
     for (int l = 1; l <= g.last; ++l) {
         int32_t* a = pyramid + g.offset[l];
         const auto level = [a, w = g.w[l]] { return LevelRows{a, w}; };
-        DecomposeLevel(g, level, a, l, pyramid + g.offset[l + 1], copyOf(l + 1), energy, pool);
+        DecomposeLevel(g, level, a, l, pyramid + g.offset[l + 1], copyOf(l + 1), energy, pool, nullptr,
+                       wanted);
     }
 }
 
@@ -324,24 +332,16 @@ void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, 
 }
 
 // Written as selections, not branches, so that the loops become vector code.
-void DecideRow(const int32_t* __restrict energy, int32_t* __restrict keptEnergy, uint8_t* __restrict sharper,
+bool DecideRow(const int32_t* __restrict energy, int32_t* __restrict keptEnergy, uint8_t* __restrict sharper,
                int64_t n) {
+    uint8_t any = 0;
     for (int64_t k = 0; k < n; ++k) {
         const bool s = std::abs(energy[k]) > std::abs(keptEnergy[k]);
         sharper[k] = s;
         keptEnergy[k] = s ? energy[k] : keptEnergy[k];
+        any |= uint8_t(s);
     }
-}
-
-void SelectRow(const int32_t* __restrict energy, int32_t* __restrict keptEnergy,
-               const int32_t* __restrict coefficient, int32_t* __restrict kept, uint8_t* __restrict sharper,
-               int64_t n) {
-    for (int64_t k = 0; k < n; ++k) {
-        const bool s = std::abs(energy[k]) > std::abs(keptEnergy[k]);
-        sharper[k] = s;
-        kept[k] = s ? coefficient[k] : kept[k];
-        keptEnergy[k] = s ? energy[k] : keptEnergy[k];
-    }
+    return any != 0;
 }
 
 void KeepRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sharper,

@@ -11,27 +11,23 @@ namespace edf_base {
 // the last Gaussian level also into `copy` when set.
 void DecomposePyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
                       int32_t* pyramid, int32_t* copy, bool energy, EdfWorkerPool& pool,
-                      const EdfRowSink* sink);
+                      const EdfRowSink* sink, const EdfRowWanted* wanted);
 // As ExpandEdfLevel.
 void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
                  EdfWorkerPool& pool);
 // Method 0's choice at n samples: where the energy is strictly larger in magnitude than the kept one it
-// is kept, with the coefficient (SelectRow), and `sharper` says so; KeepRow follows such a choice.
-void DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
-void SelectRow(const int32_t* energy, int32_t* keptEnergy, const int32_t* coefficient, int32_t* kept,
-               uint8_t* sharper, int64_t n);
+// is kept and `sharper` says so; true when it was anywhere. KeepRow takes the coefficients so chosen.
+bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
 void KeepRow(const int32_t* coefficient, const uint8_t* sharper, int32_t* kept, int64_t n);
 }  // namespace edf_base
 
 namespace edf_avx2 {
 void DecomposePyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
                       int32_t* pyramid, int32_t* copy, bool energy, EdfWorkerPool& pool,
-                      const EdfRowSink* sink);
+                      const EdfRowSink* sink, const EdfRowWanted* wanted);
 void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
                  EdfWorkerPool& pool);
-void DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
-void SelectRow(const int32_t* energy, int32_t* keptEnergy, const int32_t* coefficient, int32_t* kept,
-               uint8_t* sharper, int64_t n);
+bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
 void KeepRow(const int32_t* coefficient, const uint8_t* sharper, int32_t* kept, int64_t n);
 }  // namespace edf_avx2
 
@@ -41,7 +37,6 @@ bool EdfHasAvx2();
 // Method 0's row loops for the processor.
 struct EdfChoiceRows {
     decltype(&edf_base::DecideRow) decide;
-    decltype(&edf_base::SelectRow) select;
     decltype(&edf_base::KeepRow) keep;
 };
 EdfChoiceRows EdfChoiceRowsForProcessor();

@@ -1,6 +1,6 @@
 // EdfPyramidVariantsTest.cpp - the pyramid row loops built for AVX2 give the baseline build's samples:
 // every level of the channel and focus-energy pyramids and every expansion, on sizes with raised sides,
-// and method 0's choices of the sharpest sample.
+// and method 0's choices of the sharpest sample; a pyramid made only in the rows wanted has their samples.
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
@@ -28,7 +28,7 @@ Built Decomposed(const Decompose& decompose, const EdfGeometry& g, const EdfImag
     Built b{EdfSamples(size_t(g.LevelSize(0))), EdfSamples(size_t(3 * g.total))};
     const bool energy = channel < 0;
     decompose(g, plane, channel, b.level0.data(), b.pyramid.data(),
-              energy ? nullptr : b.pyramid.data() + g.total, energy, pool, nullptr);
+              energy ? nullptr : b.pyramid.data() + g.total, energy, pool, nullptr, nullptr);
     return b;
 }
 
@@ -65,6 +65,51 @@ TEST(EdfPyramidVariants, Avx2LoopsGiveTheBaselineSamples) {
     }
 }
 
+TEST(EdfPyramidVariants, RowsWantedAloneGetTheFullPyramidsSamples) {
+    const int width = 301, height = 257;
+    const EdfGeometry g = EdfGeometry::For(width, height);
+    const cv::Mat picture = TexturedPicture(width, height);
+    cv::Mat padded(height, int(EdfRowLength(width)), CV_8U, cv::Scalar(0));
+    for (int r = 0; r < height; ++r)
+        picture.row(r).reshape(1, 1).copyTo(padded.row(r).colRange(0, 3 * width));
+    EdfImagePlane plane;
+    StoreEdfImagePlane(g, padded.data, plane);
+    EdfWorkerPool two(2);
+    const int64_t w0 = g.w[0];
+    // Level 0 row by row through the sink: the full pyramid, then one with every third row and the first
+    // and last (which repeat their neighbours) wanted.
+    const auto build = [&](const EdfRowWanted* wanted, std::vector<int>& sunk) {
+        EdfSamples level0(size_t(g.LevelSize(0)), -1), pyramid(size_t(3 * g.total), -1);
+        sunk.assign(size_t(g.h[0]), 0);
+        const EdfRowSink sink = [&](int32_t r, const int32_t* row) {
+            ++sunk[size_t(r)];
+            std::copy(row, row + w0, level0.begin() + r * w0);
+        };
+        BuildEdfChannelPyramid(g, plane, 1, nullptr, pyramid.data(), two, &sink, wanted);
+        return std::pair{level0, pyramid};
+    };
+    const EdfRowWanted some = [&](int l, int32_t r) { return r % 3 == 0 || r == g.h[l] - 1; };
+    std::vector<int> allSunk, someSunk;
+    const auto [level0, pyramid] = build(nullptr, allSunk);
+    const auto [someLevel0, somePyramid] = build(&some, someSunk);
+    for (int32_t r = 0; r < g.h[0]; ++r) {
+        EXPECT_EQ(allSunk[size_t(r)], 1) << r;
+        // Rows 1 and h - 2 come with the edge rows they are repeated into.
+        EXPECT_EQ(someSunk[size_t(r)], some(0, r) || r == 1 || r == g.h[0] - 2 ? 1 : 0) << r;
+        if (some(0, r))
+            EXPECT_TRUE(std::equal(level0.begin() + r * w0, level0.begin() + (r + 1) * w0,
+                                   someLevel0.begin() + r * w0))
+                << r;
+    }
+    for (int l = 1; l <= g.last; ++l)
+        for (int32_t r = 0; r < g.h[l]; ++r)
+            if (some(l, r)) {
+                const auto at = pyramid.begin() + g.offset[l] + int64_t(r) * g.w[l];
+                EXPECT_TRUE(std::equal(at, at + g.w[l], somePyramid.begin() + (at - pyramid.begin())))
+                    << "level " << l << " row " << r;
+            }
+}
+
 TEST(EdfPyramidVariants, Avx2ChoicesFollowTheBaseline) {
     if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     // An odd length leaves a remainder past the vectors; energies of either sign, ties included.
@@ -81,20 +126,16 @@ TEST(EdfPyramidVariants, Avx2ChoicesFollowTheBaseline) {
                 std::vector<int32_t>(values.ptr<int32_t>(3), values.ptr<int32_t>(3) + kSamples),
                 std::vector<uint8_t>(kSamples, 2)};
     State base = start, vector = start;
-    edf_base::SelectRow(energy, base.keptEnergy.data(), coefficient, base.kept.data(), base.sharper.data(),
-                        kSamples);
-    edf_avx2::SelectRow(energy, vector.keptEnergy.data(), coefficient, vector.kept.data(),
-                        vector.sharper.data(), kSamples);
-    EXPECT_TRUE(base.keptEnergy == vector.keptEnergy && base.kept == vector.kept &&
-                base.sharper == vector.sharper);
-    edf_base::KeepRow(energy, base.sharper.data(), base.kept.data(), kSamples);
-    edf_avx2::KeepRow(energy, vector.sharper.data(), vector.kept.data(), kSamples);
-    EXPECT_TRUE(base.kept == vector.kept);
-    base = start;
-    vector = start;
-    edf_base::DecideRow(coefficient, base.keptEnergy.data(), base.sharper.data(), kSamples);
-    edf_avx2::DecideRow(coefficient, vector.keptEnergy.data(), vector.sharper.data(), kSamples);
+    const bool baseChose = edf_base::DecideRow(energy, base.keptEnergy.data(), base.sharper.data(), kSamples);
+    const bool vectorChose =
+        edf_avx2::DecideRow(energy, vector.keptEnergy.data(), vector.sharper.data(), kSamples);
+    EXPECT_TRUE(baseChose && vectorChose);
     EXPECT_TRUE(base.keptEnergy == vector.keptEnergy && base.sharper == vector.sharper);
+    edf_base::KeepRow(coefficient, base.sharper.data(), base.kept.data(), kSamples);
+    edf_avx2::KeepRow(coefficient, vector.sharper.data(), vector.kept.data(), kSamples);
+    EXPECT_TRUE(base.kept == vector.kept);
+    // Energies no larger anywhere choose nothing.
+    EXPECT_FALSE(edf_avx2::DecideRow(energy, vector.keptEnergy.data(), vector.sharper.data(), kSamples));
 }
 
 }  // namespace
