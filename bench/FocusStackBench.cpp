@@ -1,7 +1,8 @@
-// FocusStackBench.cpp - focus stacking next to a plain OpenCV Laplacian-max fusion, one run each: a stack
-// of 20 frames of 2048 x 1536 (24-bit), each sharp in its own band and blurred elsewhere, fused by
-// methods 0 and 1 (inline and on 4 workers), method 2 and method 0 with shift-and-scale alignment.
-// Prints each time, the reference's and our time over the reference's with the worker count.
+// FocusStackBench.cpp - focus stacking next to a plain OpenCV Laplacian-max fusion, warmed: a stack of 20
+// frames of 2048 x 1536 (24-bit), each sharp in its own band and blurred elsewhere, fused by methods 0
+// and 1 (inline and on 4 workers), method 2 and method 0 with shift-and-scale alignment. Prints each
+// time, the reference's and our time over the reference's with the worker count.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -24,11 +25,22 @@ constexpr int32_t kFullStrength = 100;  // brightness, foreground and background
 constexpr int32_t kMaxAngle = 10;
 constexpr int kManyWorkers = 4;
 constexpr int32_t kShiftScale = 1 << kEdfAlignShift;
+// The pyramid methods and the reference are timed this many times, the shortest counting, after one
+// untimed run of the reference (OpenCV's first calls set up its threads and tables).
+constexpr int kTimedRuns = 3;
 
 double Seconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The shortest of kTimedRuns runs.
+double Fastest(const std::function<void()>& work) {
+    double best = Seconds(work);
+    for (int run = 1; run < kTimedRuns; ++run)
+        best = std::min(best, Seconds(work));
+    return best;
 }
 
 // A colour texture with detail at several scales.
@@ -97,7 +109,8 @@ int main() {
     std::vector<const uint8_t*> pixels;
     for (const cv::Mat& frame : frames)
         pixels.push_back(frame.data);
-    const double reference = Seconds([&] { LaplacianMaxFusion(frames); });
+    LaplacianMaxFusion(frames);
+    const double reference = Fastest([&] { LaplacianMaxFusion(frames); });
     cv::Mat result(kHeight, kWidth, CV_8UC3);
     const std::atomic<int32_t> run{1};
 
@@ -112,7 +125,7 @@ int main() {
                                 PyramidRun{"method 1", kEdfMethodWeighted, kManyWorkers},
                                 PyramidRun{"method 0, shift-and-scale alignment",
                                            kEdfMethodMaxFocus | kShiftScale, kManyWorkers}}) {
-        const double ours = Seconds([&] {
+        const double ours = Fastest([&] {
             RunEdfPyramidImageJob(pixels, kWidth, kHeight, result.data, r.jobWord, Params(), Quiet, 0, run,
                                   r.workers);
         });
