@@ -11,6 +11,16 @@ constexpr int64_t kCellsPerShare = 4194304;  // one worker per this many cells o
 constexpr int32_t kSmallestSide = 128;
 constexpr int kMostWorkers = 4;
 constexpr int kFewestWorkers = 2;
+// About 30 microseconds of pauses: the gap between a job's tasks is mostly shorter.
+constexpr int kSpins = 1000;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 }  // namespace
 
@@ -26,17 +36,17 @@ int EdfWorkersFor(size_t images, int32_t width, int32_t height, int32_t paddedWi
 }
 
 EdfWorkerPool::EdfWorkerPool(int wanted) {
-    for (int k = 0; k < wanted; ++k) {
+    // The caller is worker 0; threads are workers 1 to wanted - 1.
+    for (int k = 1; k < wanted; ++k) {
         try {
             threads_.emplace_back([this, k] { Loop(k); });
         } catch (const std::system_error&) {
             break;  // the job goes on with the workers that started
         }
     }
-    int usable = int(threads_.size());
+    int usable = int(threads_.size()) + 1;
     usable -= usable % 2;
-    // A started worker beyond the usable count is never handed a task and ends with the pool.
-    std::lock_guard lock(mutex_);
+    // A started thread beyond the usable count is never handed a task and ends with the pool.
     count_ = usable < kFewestWorkers ? 0 : usable;
 }
 
@@ -51,35 +61,51 @@ EdfWorkerPool::~EdfWorkerPool() {
 }
 
 void EdfWorkerPool::Run(const EdfTask& task) {
-    int n;
-    {
-        std::lock_guard lock(mutex_);
-        n = count_;
-        if (n > 0) {
-            task_ = &task;
-            pending_ = n;
-            ++generation_;
-        }
-    }
+    const int n = count_;
     if (n == 0) return task(0, 1);
-    go_.notify_all();
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return pending_ == 0; });
+    task_ = &task;
+    pending_.store(n - 1, std::memory_order_relaxed);
+    {
+        // Under the lock, so that a thread on its way to sleep sees the new task.
+        std::lock_guard lock(mutex_);
+        generation_.fetch_add(1, std::memory_order_release);
+        if (sleeping_ > 0) go_.notify_all();
+    }
+    task(0, n);
+    for (int spin = 0; spin < kSpins && pending_.load(std::memory_order_acquire) != 0; ++spin)
+        Pause();
+    if (pending_.load(std::memory_order_acquire) != 0) {
+        std::unique_lock lock(mutex_);
+        waiting_ = true;
+        done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+        waiting_ = false;
+    }
     task_ = nullptr;
 }
 
 void EdfWorkerPool::Loop(int k) {
     uint64_t seen = 0;
-    std::unique_lock lock(mutex_);
     for (;;) {
-        go_.wait(lock, [&] { return quit_ || (k < count_ && generation_ != seen); });
-        if (quit_) return;
-        seen = generation_;
-        const EdfTask& task = *task_;
+        uint64_t now = generation_.load(std::memory_order_acquire);
+        for (int spin = 0; spin < kSpins && now == seen && !quit_.load(std::memory_order_relaxed); ++spin) {
+            Pause();
+            now = generation_.load(std::memory_order_acquire);
+        }
+        if (now == seen) {
+            std::unique_lock lock(mutex_);
+            ++sleeping_;
+            go_.wait(lock, [&] { return quit_.load() || generation_.load() != seen; });
+            --sleeping_;
+            now = generation_.load(std::memory_order_acquire);
+        }
+        if (quit_.load()) return;
+        seen = now;
         const int n = count_;
-        lock.unlock();
-        task(k, n);
-        lock.lock();
-        if (--pending_ == 0) done_.notify_one();
+        if (k >= n) continue;
+        (*task_)(k, n);
+        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            std::lock_guard lock(mutex_);
+            if (waiting_) done_.notify_one();
+        }
     }
 }

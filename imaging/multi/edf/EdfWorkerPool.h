@@ -1,6 +1,7 @@
 // EdfWorkerPool.h - the worker threads one focus-stacking job splits its pixel loops over.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -16,9 +17,11 @@ using EdfTask = std::function<void(int k, int n)>;
 int EdfWorkersFor(size_t images, int32_t width, int32_t height, int32_t paddedWidth, int32_t paddedHeight,
                   unsigned processors);
 
-// Up to `wanted` threads, started once; Run hands one task to all of them and returns when every
-// worker has done its share. A pool whose threads did not start as an even count of at least two
-// keeps none and runs every task inline as worker 0 of 1.
+// Up to `wanted` workers: the calling thread and threads started once. Run hands one task to all of them,
+// the caller doing share 0, and returns when every worker has done its share. A pool whose workers did
+// not come to an even count of at least two keeps none and runs every task inline as worker 0 of 1.
+// A job hands out hundreds of short tasks, so workers between tasks and the caller waiting for them
+// spin a little before they sleep.
 class EdfWorkerPool {
   public:
     explicit EdfWorkerPool(int wanted = 0);
@@ -34,10 +37,12 @@ class EdfWorkerPool {
 
     std::vector<std::thread> threads_;
     int count_ = 0;
+    const EdfTask* task_ = nullptr;
+    std::atomic<uint64_t> generation_{0};  // one more for every task handed out
+    std::atomic<int> pending_{0};          // threads still at the current task
+    std::atomic<bool> quit_{false};
     std::mutex mutex_;
     std::condition_variable go_, done_;
-    const EdfTask* task_ = nullptr;
-    uint64_t generation_ = 0;
-    int pending_ = 0;
-    bool quit_ = false;
+    int sleeping_ = 0;      // threads asleep on go_
+    bool waiting_ = false;  // the caller asleep on done_
 };
