@@ -36,24 +36,35 @@ uint32_t Mirrored(uint32_t cell) {
     return (cell & 0xFFFFFFu) | kEdfMarkerMirrored << kMarkerShift;
 }
 
-// The border columns of an image row of a plane, mirrored from the image's edge columns.
-void MirrorRowEnds(const EdfGeometry& g, uint32_t* row) {
+// The border columns of an image row of a plane, mirrored (through `mark`) from the image's edge columns.
+template <typename Cell, typename Mark>
+void MirrorRowEnds(const EdfGeometry& g, Cell* row, const Mark& mark) {
     const int32_t pw = g.paddedWidth, b = g.border, w = g.width;
     for (int32_t c = 0; c < b; ++c)
-        row[c] = Mirrored(row[std::min(2 * b - c, b + w - 1)]);
+        row[c] = mark(row[std::min(2 * b - c, b + w - 1)]);
     for (int32_t c = b + w; c < pw; ++c)
-        row[c] = Mirrored(row[std::max(2 * (b + w - 1) - c, b)]);
+        row[c] = mark(row[std::max(2 * (b + w - 1) - c, b)]);
 }
 
 // The rows above and below the image (every workers-th from `worker`), mirrored from its edge rows.
-void MirrorOuterRows(const EdfGeometry& g, EdfImagePlane& plane, int worker, int workers) {
+template <typename Cell, typename Mark>
+void MirrorOuterRows(const EdfGeometry& g, Cell* plane, int worker, int workers, const Mark& mark) {
     const int32_t pw = g.paddedWidth, b = g.border, h = g.height;
     for (int32_t r = worker; r < g.paddedHeight; r += workers) {
         if (r >= b && r < b + h) continue;
         const int32_t from = r < b ? std::min(2 * b - r, b + h - 1) : std::max(2 * (b + h - 1) - r, b);
         for (int32_t c = 0; c < pw; ++c)
-            plane[size_t(r) * pw + c] = Mirrored(plane[size_t(from) * pw + c]);
+            plane[size_t(r) * pw + c] = mark(plane[size_t(from) * pw + c]);
     }
+}
+
+uint8_t Unmarked(uint8_t sample) {
+    return sample;
+}
+
+// The mean of a cell's blue, green and red, as the focus energy reads it.
+uint8_t Luminance(uint32_t b, uint32_t g, uint32_t r) {
+    return uint8_t((b + g + r) / uint32_t(kEdfPlaneColours));
 }
 
 }  // namespace
@@ -98,10 +109,10 @@ void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePla
             for (int32_t c = 0; c < w; ++c)
                 cells[b + c] = uint32_t(row[3 * c]) | uint32_t(row[3 * c + 1]) << 8 |
                                uint32_t(row[3 * c + 2]) << 16 | kEdfMarkerImage << kMarkerShift;
-            MirrorRowEnds(g, cells);
+            MirrorRowEnds(g, cells, Mirrored);
         }
     });
-    pool.Run([&](int worker, int workers) { MirrorOuterRows(g, plane, worker, workers); });
+    pool.Run([&](int worker, int workers) { MirrorOuterRows(g, plane.data(), worker, workers, Mirrored); });
 }
 
 void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePlane& plane) {
@@ -111,8 +122,67 @@ void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePla
 
 void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane) {
     for (int32_t r = g.border; r < g.border + g.height; ++r)
-        MirrorRowEnds(g, &plane[size_t(r) * g.paddedWidth]);
-    MirrorOuterRows(g, plane, 0, 1);
+        MirrorRowEnds(g, &plane[size_t(r) * g.paddedWidth], Mirrored);
+    MirrorOuterRows(g, plane.data(), 0, 1, Mirrored);
+}
+
+const uint8_t* EdfChannelPlanes::Plane(const EdfGeometry& g, int channel) const {
+    return bytes.data() + size_t(channel + 1) * size_t(g.PlaneCells());
+}
+
+void StoreEdfChannelPlanes(const EdfGeometry& g, const uint8_t* pixels, EdfChannelPlanes& planes,
+                           EdfWorkerPool& pool) {
+    const int32_t pw = g.paddedWidth, b = g.border, w = g.width;
+    const size_t cells = size_t(g.PlaneCells());
+    // Every byte is written below, so planes of the right size are not cleared first.
+    planes.bytes.resize(kEdfPlaneCount * cells);
+    uint8_t* luminance = planes.bytes.data();
+    uint8_t* channel[kEdfPlaneColours] = {luminance + cells, luminance + 2 * cells, luminance + 3 * cells};
+    const size_t rowLength = EdfRowLength(w);
+    pool.Run([&](int worker, int workers) {
+        const Band band(0, g.height, worker, workers);
+        for (int32_t r = band.first; r < band.end; ++r) {
+            const uint8_t* __restrict row = pixels + r * rowLength;
+            const size_t at = size_t(b + r) * pw;
+            uint8_t* __restrict blue = channel[0] + at;
+            uint8_t* __restrict green = channel[1] + at;
+            uint8_t* __restrict red = channel[2] + at;
+            uint8_t* __restrict mean = luminance + at;
+            for (int32_t c = 0; c < w; ++c) {
+                blue[b + c] = row[3 * c];
+                green[b + c] = row[3 * c + 1];
+                red[b + c] = row[3 * c + 2];
+                mean[b + c] = Luminance(row[3 * c], row[3 * c + 1], row[3 * c + 2]);
+            }
+            for (uint8_t* plane : {mean, blue, green, red})
+                MirrorRowEnds(g, plane, Unmarked);
+        }
+    });
+    pool.Run([&](int worker, int workers) {
+        for (int p = 0; p < kEdfPlaneCount; ++p)
+            MirrorOuterRows(g, planes.bytes.data() + size_t(p) * cells, worker, workers, Unmarked);
+    });
+}
+
+void SplitEdfImagePlane(const EdfGeometry& g, const EdfImagePlane& plane, EdfChannelPlanes& planes,
+                        EdfWorkerPool& pool) {
+    const size_t cells = size_t(g.PlaneCells());
+    planes.bytes.resize(kEdfPlaneCount * cells);
+    uint8_t* __restrict luminance = planes.bytes.data();
+    uint8_t* __restrict blue = luminance + cells;
+    uint8_t* __restrict green = luminance + 2 * cells;
+    uint8_t* __restrict red = luminance + 3 * cells;
+    const uint32_t* __restrict from = plane.data();
+    pool.Run([&](int worker, int workers) {
+        const Band band(0, g.paddedHeight, worker, workers);
+        for (size_t k = size_t(band.first) * g.paddedWidth; k < size_t(band.end) * g.paddedWidth; ++k) {
+            const uint32_t cell = from[k];
+            blue[k] = uint8_t(cell);
+            green[k] = uint8_t(cell >> 8);
+            red[k] = uint8_t(cell >> 16);
+            luminance[k] = Luminance(cell & 0xFF, cell >> 8 & 0xFF, cell >> 16 & 0xFF);
+        }
+    });
 }
 
 void FillEdfLevelBorder(const EdfGeometry& g, int32_t* a, int l) {
@@ -136,17 +206,17 @@ void FillEdfLevelBorder(const EdfGeometry& g, int32_t* a, int l) {
         copyRow(r, source);
 }
 
-void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
+void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfChannelPlanes& image, int channel, int32_t* level0,
                             int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink,
                             const EdfRowWanted* wanted) {
     const auto decompose = EdfHasAvx2() ? edf_avx2::DecomposePyramid : edf_base::DecomposePyramid;
-    decompose(g, image, channel, level0, pyramid, pyramid + g.total, false, pool, sink, wanted);
+    decompose(g, image.Plane(g, channel), level0, pyramid, pyramid + g.total, false, pool, sink, wanted);
 }
 
-void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfImagePlane& image, int32_t* level0, int32_t* pyramid,
-                          EdfWorkerPool& pool, const EdfRowSink* sink) {
+void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfChannelPlanes& image, int32_t* level0,
+                          int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink) {
     const auto decompose = EdfHasAvx2() ? edf_avx2::DecomposePyramid : edf_base::DecomposePyramid;
-    decompose(g, image, -1, level0, pyramid, nullptr, true, pool, sink, nullptr);
+    decompose(g, image.Plane(g, -1), level0, pyramid, nullptr, true, pool, sink, nullptr);
 }
 
 void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,

@@ -45,6 +45,25 @@ void StoreEdfImagePlane(const EdfGeometry& g, const uint8_t* pixels, EdfImagePla
 // Fills the plane around the image by mirroring the image's edge rows and columns.
 void MirrorEdfBorder(const EdfGeometry& g, EdfImagePlane& plane);
 
+// What the pyramids read of one image: its blue, green and red samples and their mean (truncated), each a
+// plane of padded width by padded height bytes with the border mirrored, the mean first. A byte a sample
+// is a quarter of what reading the image plane's cells would move through memory.
+constexpr int kEdfPlaneColours = 3;
+constexpr int kEdfPlaneCount = kEdfPlaneColours + 1;
+struct EdfChannelPlanes {
+    std::vector<uint8_t, EdfAllocator<uint8_t>> bytes;
+    // Channel 0 blue, 1 green, 2 red, -1 the mean.
+    const uint8_t* Plane(const EdfGeometry& g, int channel) const;
+};
+
+// The planes of a 24-bit image (rows padded to four bytes), as StoreEdfImagePlane and then
+// SplitEdfImagePlane would make them.
+void StoreEdfChannelPlanes(const EdfGeometry& g, const uint8_t* pixels, EdfChannelPlanes& planes,
+                           EdfWorkerPool& pool);
+// The planes of an image plane (its border included).
+void SplitEdfImagePlane(const EdfGeometry& g, const EdfImagePlane& plane, EdfChannelPlanes& planes,
+                        EdfWorkerPool& pool);
+
 // Takes level 0's residual row by row in place of a level-0 array: row r (0 to the last) with all its
 // samples, the border ones repeating their neighbours as in the array. Called from the pool's workers,
 // each row once.
@@ -54,18 +73,18 @@ using EdfRowSink = std::function<void(int32_t r, const int32_t* row)>;
 // were (at level 0, not go to the sink).
 using EdfRowWanted = std::function<bool(int l, int32_t r)>;
 
-// The Laplacian pyramid of one channel of an image plane (0 blue, 1 green, 2 red, times 16): level 0's
+// The Laplacian pyramid of one channel of an image's planes (0 blue, 1 green, 2 red, times 16): level 0's
 // residual into `level0` (or `sink`), residuals of levels 1 to last, the Gaussian base at last + 1 and a
 // copy of the Gaussian of the last level in the copy region into `pyramid`; residual rows only where
 // `wanted` says (every row without it). The rows of every step are shared among the pool's workers.
-void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
+void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfChannelPlanes& image, int channel, int32_t* level0,
                             int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr,
                             const EdfRowWanted* wanted = nullptr);
 
-// The focus energy (squared luminance detail) of the plane's levels 0 (into `level0` or `sink`) to last
-// (into `pyramid`).
-void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfImagePlane& image, int32_t* level0, int32_t* pyramid,
-                          EdfWorkerPool& pool, const EdfRowSink* sink = nullptr);
+// The focus energy (squared detail of the mean plane) of levels 0 (into `level0` or `sink`) to last (into
+// `pyramid`).
+void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfChannelPlanes& image, int32_t* level0,
+                          int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr);
 
 // Expands level a into the size of level a - 1 with the binomial kernel: `out` (level a - 1).
 // `rounded` rounds the kernel's division where samples are in 8-bit units, as truncating there

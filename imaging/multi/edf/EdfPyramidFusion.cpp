@@ -90,14 +90,14 @@ class Fusion {
         return true;
     }
 
-    // Without alignment each image is read once, in its step: its plane is made then, in one plane kept
-    // for all, so a job neither holds nor first touches a plane per image. False after reporting
-    // kEdfNoMemory.
-    bool Defer(const std::vector<const uint8_t*>& images) {
-        sources_ = images;
+    // Without alignment each image is read once, in its step: its planes are made then, in planes kept
+    // for all, so a job neither holds nor first touches a plane per image.
+    void Defer(const std::vector<const uint8_t*>& images) { sources_ = images; }
+
+    // The channel planes every step's image is read from; false after reporting kEdfNoMemory.
+    bool MakeChannelPlanes() {
         try {
-            images_.resize(1);
-            images_[0].resize(size_t(g_.PlaneCells()));
+            channels_.bytes.resize(kEdfPlaneCount * size_t(g_.PlaneCells()));
         } catch (const std::bad_alloc&) {
             Report(0, kEdfNoMemory);
             return false;
@@ -126,8 +126,11 @@ class Fusion {
     }
 
     void Step(size_t i) {
-        if (!sources_.empty()) StoreEdfImagePlane(g_, sources_[i], images_[0], *pool_);
-        const EdfImagePlane& image = sources_.empty() ? images_[i] : images_[0];
+        if (!sources_.empty())
+            StoreEdfChannelPlanes(g_, sources_[i], channels_, *pool_);
+        else
+            SplitEdfImagePlane(g_, images_[i], channels_, *pool_);
+        const EdfChannelPlanes& image = channels_;
         if (weighted_) {
             BuildEdfFocusPyramid(g_, image, luminance_.data(), energyPyramid_.data(), *pool_);
             for (int c = 0; c < kChannels; ++c) {
@@ -328,6 +331,7 @@ class Fusion {
     EdfGeometry g_;
     std::vector<EdfImagePlane> images_;
     std::vector<const uint8_t*> sources_;  // the images whose planes are made in their steps
+    EdfChannelPlanes channels_;
     std::optional<EdfWorkerPool> pool_;
     EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_;
     // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
@@ -353,6 +357,7 @@ bool Fuse(Fusion& f, size_t count, int32_t jobWord, const EdfParams& params, uin
         f.Report(0, kAligned);
         base = kAligned;
     }
+    if (!f.MakeChannelPlanes()) return false;
     for (size_t i = 0; i < count; ++i) {
         f.Step(i);
         if (f.Cancelled()) return f.Report(0, kEdfCancelled), false;
@@ -392,7 +397,7 @@ void RunEdfPyramidImageJob(const std::vector<const uint8_t*>& images, int32_t wi
     if (f.Cancelled()) return f.Report(0, kEdfCancelled);
     f.Report(0, 2);
     const bool aligned = (jobWord >> kEdfAlignShift & kEdfAlignMask) != 0;
-    if (!aligned && !f.Defer(images)) return;
+    if (!aligned) f.Defer(images);
     for (size_t i = 0; i < count; ++i) {
         if (aligned && !f.Store(i, images[i])) return;
         callback(intptr_t(i), 0, 0, context, kEdfImageLoaded);

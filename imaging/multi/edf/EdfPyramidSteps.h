@@ -11,7 +11,6 @@ constexpr int32_t kChannelScale = 16;
 constexpr int kChannelShift = 4;
 constexpr int kBoxRadius = 2;
 constexpr int32_t kBoxCells = 25;
-constexpr int kChannelsPerCell = 3;
 // A level of fewer cells is done on the calling thread: handing it to the workers and waiting for them
 // costs more than its work.
 constexpr int64_t kPooledLevelCells = 65536;
@@ -99,15 +98,15 @@ struct LevelRows {
     const int32_t* Row(int32_t r) const { return a + int64_t(r) * w; }
 };
 
-// The rows of level 0 made from an image plane as they are asked for: one channel times 16 (0 blue,
-// 1 green, 2 red) or the luminance (-1), the two-sample border repeating the plane's edge. The last
-// kKept rows stay, enough for the five rows of the box mean.
+// The rows of level 0 made from a byte plane as they are asked for: a channel times 16 or the mean as it
+// is (the focus energy), the two-sample border repeating the plane's edge. The last kKept rows stay,
+// enough for the five rows of the box mean.
 class PlaneRows {
   public:
     static constexpr int32_t kKept = 8;
 
-    PlaneRows(const EdfGeometry& g, const EdfImagePlane& plane, int channel)
-        : g_(g), plane_(plane), channel_(channel), rows_(size_t(kKept * g.w[0])) {
+    PlaneRows(const EdfGeometry& g, const uint8_t* plane, int shift)
+        : g_(g), plane_(plane), shift_(shift), rows_(size_t(kKept * g.w[0])) {
         std::fill(std::begin(made_), std::end(made_), -1);
     }
 
@@ -117,18 +116,11 @@ class PlaneRows {
         if (made_[slot] == r) return out;
         made_[slot] = r;
         const int32_t pw = g_.paddedWidth;
-        const uint32_t* __restrict cells =
-            plane_.data() + int64_t(std::clamp(r - 2, int32_t(0), g_.paddedHeight - 1)) * pw;
+        const uint8_t* __restrict samples =
+            plane_ + int64_t(std::clamp(r - 2, int32_t(0), g_.paddedHeight - 1)) * pw;
         int32_t* __restrict to = out + 2;
-        if (channel_ < 0) {
-            for (int32_t c = 0; c < pw; ++c)
-                to[c] = int32_t(((cells[c] & 0xFF) + (cells[c] >> 8 & 0xFF) + (cells[c] >> 16 & 0xFF)) /
-                                uint32_t(kChannelsPerCell));
-        } else {
-            const int shift = 8 * channel_;
-            for (int32_t c = 0; c < pw; ++c)
-                to[c] = int32_t(cells[c] >> shift & 0xFF) << kChannelShift;
-        }
+        for (int32_t c = 0; c < pw; ++c)
+            to[c] = int32_t(samples[c]) << shift_;
         out[0] = out[1] = out[2];
         out[pw + 2] = out[pw + 3] = out[pw + 1];
         return out;
@@ -136,8 +128,8 @@ class PlaneRows {
 
   private:
     const EdfGeometry& g_;
-    const EdfImagePlane& plane_;
-    int channel_;
+    const uint8_t* plane_;
+    int shift_;
     std::vector<int32_t> rows_;
     int32_t made_[kKept];
 };
@@ -290,11 +282,12 @@ void DecomposeLevel(const EdfGeometry& g, const MakeRows& makeRows, int32_t* a, 
 
 // Level 0 from the plane, then levels 1 to last in place; of the Gaussian levels only the last is copied,
 // as only it is read again.
-void DecomposePyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
-                      int32_t* pyramid, int32_t* copy, bool energy, EdfWorkerPool& pool,
-                      const EdfRowSink* sink, const EdfRowWanted* wanted) {
+void DecomposePyramid(const EdfGeometry& g, const uint8_t* image, int32_t* level0, int32_t* pyramid,
+                      int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink,
+                      const EdfRowWanted* wanted) {
     const auto copyOf = [&](int l) { return copy && l == g.last ? copy + g.offset[l] : nullptr; };
-    const auto plane = [&] { return PlaneRows(g, image, channel); };
+    // The focus energy reads the mean as it is, a channel times 16.
+    const auto plane = [&] { return PlaneRows(g, image, energy ? 0 : kChannelShift); };
     DecomposeLevel(g, plane, level0, 0, pyramid + g.offset[1], copyOf(1), energy, pool, sink, wanted);
     for (int l = 1; l <= g.last; ++l) {
         int32_t* a = pyramid + g.offset[l];

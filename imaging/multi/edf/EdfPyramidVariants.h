@@ -7,11 +7,11 @@
 #include "imaging/multi/edf/EdfPyramid.h"
 
 namespace edf_base {
-// Level 0 from the plane (channel 0 to 2, or -1 for the focus energy), then levels 1 to last in place;
-// the last Gaussian level also into `copy` when set.
-void DecomposePyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
-                      int32_t* pyramid, int32_t* copy, bool energy, EdfWorkerPool& pool,
-                      const EdfRowSink* sink, const EdfRowWanted* wanted);
+// Level 0 from one of an image's byte planes (a channel, or the mean for the focus energy), then levels
+// 1 to last in place; the last Gaussian level also into `copy` when set.
+void DecomposePyramid(const EdfGeometry& g, const uint8_t* image, int32_t* level0, int32_t* pyramid,
+                      int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink,
+                      const EdfRowWanted* wanted);
 // As ExpandEdfLevel.
 void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
                  EdfWorkerPool& pool);
@@ -22,9 +22,9 @@ void KeepRow(const int32_t* coefficient, const uint8_t* sharper, int32_t* kept, 
 }  // namespace edf_base
 
 namespace edf_avx2 {
-void DecomposePyramid(const EdfGeometry& g, const EdfImagePlane& image, int channel, int32_t* level0,
-                      int32_t* pyramid, int32_t* copy, bool energy, EdfWorkerPool& pool,
-                      const EdfRowSink* sink, const EdfRowWanted* wanted);
+void DecomposePyramid(const EdfGeometry& g, const uint8_t* image, int32_t* level0, int32_t* pyramid,
+                      int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink,
+                      const EdfRowWanted* wanted);
 void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
                  EdfWorkerPool& pool);
 bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);

@@ -1,6 +1,7 @@
-// EdfPyramidVariantsTest.cpp - the pyramid row loops built for AVX2 give the baseline build's samples:
-// every level of the channel and focus-energy pyramids and every expansion, on sizes with raised sides,
-// and method 0's choices of the sharpest sample; a pyramid made only in the rows wanted has their samples.
+// EdfPyramidVariantsTest.cpp - an image's channel planes made straight and from its image plane alike; the
+// pyramid row loops built for AVX2 give the baseline build's samples at every level of the channel and
+// focus-energy pyramids, in every expansion on sizes with raised sides and in method 0's choices of the
+// sharpest sample; a pyramid made only in the rows wanted has their samples.
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
@@ -23,13 +24,22 @@ struct Built {
 };
 
 template <typename Decompose>
-Built Decomposed(const Decompose& decompose, const EdfGeometry& g, const EdfImagePlane& plane, int channel,
-                 EdfWorkerPool& pool) {
+Built Decomposed(const Decompose& decompose, const EdfGeometry& g, const EdfChannelPlanes& planes,
+                 int channel, EdfWorkerPool& pool) {
     Built b{EdfSamples(size_t(g.LevelSize(0))), EdfSamples(size_t(3 * g.total))};
     const bool energy = channel < 0;
-    decompose(g, plane, channel, b.level0.data(), b.pyramid.data(),
+    decompose(g, planes.Plane(g, channel), b.level0.data(), b.pyramid.data(),
               energy ? nullptr : b.pyramid.data() + g.total, energy, pool, nullptr, nullptr);
     return b;
+}
+
+// A textured 24-bit picture of width by height, its rows padded to four bytes.
+cv::Mat PaddedPicture(int width, int height) {
+    const cv::Mat picture = TexturedPicture(width, height);
+    cv::Mat padded(height, int(EdfRowLength(width)), CV_8U, cv::Scalar(0));
+    for (int r = 0; r < height; ++r)
+        picture.row(r).reshape(1, 1).copyTo(padded.row(r).colRange(0, 3 * width));
+    return padded;
 }
 
 TEST(EdfPyramidVariants, Avx2LoopsGiveTheBaselineSamples) {
@@ -39,16 +49,18 @@ TEST(EdfPyramidVariants, Avx2LoopsGiveTheBaselineSamples) {
     for (const auto& [width, height] : {std::pair{630, 480}, std::pair{301, 257}, std::pair{1, 1}}) {
         SCOPED_TRACE(::testing::Message() << width << " x " << height);
         const EdfGeometry g = EdfGeometry::For(width, height);
-        const cv::Mat picture = TexturedPicture(width, height);
-        cv::Mat padded(height, int(EdfRowLength(width)), CV_8U, cv::Scalar(0));
-        for (int r = 0; r < height; ++r)
-            picture.row(r).reshape(1, 1).copyTo(padded.row(r).colRange(0, 3 * width));
+        const cv::Mat padded = PaddedPicture(width, height);
+        // The planes straight from the picture are those split from its image plane.
         EdfImagePlane plane;
         StoreEdfImagePlane(g, padded.data, plane);
+        EdfChannelPlanes split, planes;
+        SplitEdfImagePlane(g, plane, split, two);
+        StoreEdfChannelPlanes(g, padded.data, planes, two);
+        EXPECT_TRUE(planes.bytes == split.bytes);
         for (int channel = -1; channel < 3; ++channel) {
             SCOPED_TRACE(channel);
-            const Built base = Decomposed(edf_base::DecomposePyramid, g, plane, channel, inlineOnly);
-            const Built vector = Decomposed(edf_avx2::DecomposePyramid, g, plane, channel, two);
+            const Built base = Decomposed(edf_base::DecomposePyramid, g, planes, channel, inlineOnly);
+            const Built vector = Decomposed(edf_avx2::DecomposePyramid, g, planes, channel, two);
             EXPECT_TRUE(base.level0 == vector.level0);
             EXPECT_TRUE(base.pyramid == vector.pyramid);
             for (int a = 1; a <= g.last; ++a)
@@ -68,13 +80,9 @@ TEST(EdfPyramidVariants, Avx2LoopsGiveTheBaselineSamples) {
 TEST(EdfPyramidVariants, RowsWantedAloneGetTheFullPyramidsSamples) {
     const int width = 301, height = 257;
     const EdfGeometry g = EdfGeometry::For(width, height);
-    const cv::Mat picture = TexturedPicture(width, height);
-    cv::Mat padded(height, int(EdfRowLength(width)), CV_8U, cv::Scalar(0));
-    for (int r = 0; r < height; ++r)
-        picture.row(r).reshape(1, 1).copyTo(padded.row(r).colRange(0, 3 * width));
-    EdfImagePlane plane;
-    StoreEdfImagePlane(g, padded.data, plane);
     EdfWorkerPool two(2);
+    EdfChannelPlanes planes;
+    StoreEdfChannelPlanes(g, PaddedPicture(width, height).data, planes, two);
     const int64_t w0 = g.w[0];
     // Level 0 row by row through the sink: the full pyramid, then one with every third row and the first
     // and last (which repeat their neighbours) wanted.
@@ -85,7 +93,7 @@ TEST(EdfPyramidVariants, RowsWantedAloneGetTheFullPyramidsSamples) {
             ++sunk[size_t(r)];
             std::copy(row, row + w0, level0.begin() + r * w0);
         };
-        BuildEdfChannelPyramid(g, plane, 1, nullptr, pyramid.data(), two, &sink, wanted);
+        BuildEdfChannelPyramid(g, planes, 1, nullptr, pyramid.data(), two, &sink, wanted);
         return std::pair{level0, pyramid};
     };
     const EdfRowWanted some = [&](int l, int32_t r) { return r % 3 == 0 || r == g.h[l] - 1; };
