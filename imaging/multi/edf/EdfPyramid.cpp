@@ -20,6 +20,7 @@ namespace {
 
 using edf_base::Band;
 using edf_base::kLevelBorder;
+using edf_base::MeanOfColours;
 using edf_base::RaisedHeight;
 using edf_base::RaisedWidth;
 
@@ -60,11 +61,6 @@ void MirrorOuterRows(const EdfGeometry& g, Cell* plane, int worker, int workers,
 
 uint8_t Unmarked(uint8_t sample) {
     return sample;
-}
-
-// The mean of a cell's blue, green and red, as the focus energy reads it.
-uint8_t Luminance(uint32_t b, uint32_t g, uint32_t r) {
-    return uint8_t((b + g + r) / uint32_t(kEdfPlaneColours));
 }
 
 }  // namespace
@@ -139,21 +135,16 @@ void StoreEdfChannelPlanes(const EdfGeometry& g, const uint8_t* pixels, EdfChann
     uint8_t* luminance = planes.bytes.data();
     uint8_t* channel[kEdfPlaneColours] = {luminance + cells, luminance + 2 * cells, luminance + 3 * cells};
     const size_t rowLength = EdfRowLength(w);
+    const auto split = EdfHasAvx2() ? edf_avx2::SplitPixelRow : edf_base::SplitPixelRow;
     pool.Run([&](int worker, int workers) {
         const Band band(0, g.height, worker, workers);
         for (int32_t r = band.first; r < band.end; ++r) {
-            const uint8_t* __restrict row = pixels + r * rowLength;
             const size_t at = size_t(b + r) * pw;
-            uint8_t* __restrict blue = channel[0] + at;
-            uint8_t* __restrict green = channel[1] + at;
-            uint8_t* __restrict red = channel[2] + at;
-            uint8_t* __restrict mean = luminance + at;
-            for (int32_t c = 0; c < w; ++c) {
-                blue[b + c] = row[3 * c];
-                green[b + c] = row[3 * c + 1];
-                red[b + c] = row[3 * c + 2];
-                mean[b + c] = Luminance(row[3 * c], row[3 * c + 1], row[3 * c + 2]);
-            }
+            uint8_t* blue = channel[0] + at;
+            uint8_t* green = channel[1] + at;
+            uint8_t* red = channel[2] + at;
+            uint8_t* mean = luminance + at;
+            split(pixels + r * rowLength, mean + b, blue + b, green + b, red + b, w);
             for (uint8_t* plane : {mean, blue, green, red})
                 MirrorRowEnds(g, plane, Unmarked);
         }
@@ -180,7 +171,7 @@ void SplitEdfImagePlane(const EdfGeometry& g, const EdfImagePlane& plane, EdfCha
             blue[k] = uint8_t(cell);
             green[k] = uint8_t(cell >> 8);
             red[k] = uint8_t(cell >> 16);
-            luminance[k] = Luminance(cell & 0xFF, cell >> 8 & 0xFF, cell >> 16 & 0xFF);
+            luminance[k] = MeanOfColours(cell & 0xFF, cell >> 8 & 0xFF, cell >> 16 & 0xFF);
         }
     });
 }

@@ -15,6 +15,11 @@ constexpr int32_t kBoxCells = 25;
 // costs more than its work.
 constexpr int64_t kPooledLevelCells = 65536;
 
+// The mean of a pixel's blue, green and red, truncated, as the focus energy reads it.
+inline uint8_t MeanOfColours(uint32_t b, uint32_t g, uint32_t r) {
+    return uint8_t((b + g + r) / uint32_t(kEdfPlaneColours));
+}
+
 // Runs `task` on the pool's workers, or on the calling thread alone for a small level.
 void RunOnLevel(EdfWorkerPool& pool, int64_t cells, const EdfTask& task) {
     if (cells < kPooledLevelCells)
@@ -341,4 +346,16 @@ void KeepRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sh
              int32_t* __restrict kept, int64_t n) {
     for (int64_t k = 0; k < n; ++k)
         kept[k] = sharper[k] ? coefficient[k] : kept[k];
+}
+
+// A row of n 24-bit pixels into the blue, green, red and mean planes' rows.
+void SplitPixelRow(const uint8_t* __restrict pixels, uint8_t* __restrict mean, uint8_t* __restrict blue,
+                   uint8_t* __restrict green, uint8_t* __restrict red, int32_t n) {
+    for (int32_t c = 0; c < n; ++c) {
+        const uint8_t b = pixels[3 * c], g = pixels[3 * c + 1], r = pixels[3 * c + 2];
+        blue[c] = b;
+        green[c] = g;
+        red[c] = r;
+        mean[c] = MeanOfColours(b, g, r);
+    }
 }

@@ -19,6 +19,9 @@ void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, 
 // is kept and `sharper` says so; true when it was anywhere. KeepRow takes the coefficients so chosen.
 bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
 void KeepRow(const int32_t* coefficient, const uint8_t* sharper, int32_t* kept, int64_t n);
+// A row of n 24-bit pixels into the rows of an image's mean, blue, green and red planes.
+void SplitPixelRow(const uint8_t* pixels, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,
+                   int32_t n);
 }  // namespace edf_base
 
 namespace edf_avx2 {
@@ -29,6 +32,8 @@ void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, 
                  EdfWorkerPool& pool);
 bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
 void KeepRow(const int32_t* coefficient, const uint8_t* sharper, int32_t* kept, int64_t n);
+void SplitPixelRow(const uint8_t* pixels, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,
+                   int32_t n);
 }  // namespace edf_avx2
 
 // Whether the processor runs AVX2.
