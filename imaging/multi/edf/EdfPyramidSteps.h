@@ -139,17 +139,33 @@ class PlaneRows {
     int32_t made_[kKept];
 };
 
+// The five-row column sums of one row of a level, kept from row to row: the next row's come from the
+// last by adding the row entering and taking away the row leaving.
+struct ColumnSums {
+    std::vector<int32_t> sums;
+    int32_t row = -1;  // whose sums they are; -1 for none
+};
+
 // Row r of the 5 by 5 box mean of a level (width w) into `out`, columns 2 to w - 3, the columns past
-// them repeating column w - 3; `columns` holds the row's column sums.
+// them repeating column w - 3.
 template <class Rows>
-void BoxBlurRow(Rows& rows, int32_t w, int32_t r, int32_t* __restrict columns, int32_t* __restrict out) {
-    const int32_t* __restrict r0 = rows.Row(r - 2);
-    const int32_t* __restrict r1 = rows.Row(r - 1);
-    const int32_t* __restrict r2 = rows.Row(r);
-    const int32_t* __restrict r3 = rows.Row(r + 1);
-    const int32_t* __restrict r4 = rows.Row(r + 2);
-    for (int32_t c = 0; c < w; ++c)
-        columns[c] = r0[c] + r1[c] + r2[c] + r3[c] + r4[c];
+void BoxBlurRow(Rows& rows, int32_t w, int32_t r, ColumnSums& columnSums, int32_t* __restrict out) {
+    int32_t* __restrict columns = columnSums.sums.data();
+    if (columnSums.row >= 0 && r == columnSums.row + 1) {
+        const int32_t* __restrict leaving = rows.Row(r - 3);
+        const int32_t* __restrict entering = rows.Row(r + 2);
+        for (int32_t c = 0; c < w; ++c)
+            columns[c] += entering[c] - leaving[c];
+    } else if (r != columnSums.row) {
+        const int32_t* __restrict r0 = rows.Row(r - 2);
+        const int32_t* __restrict r1 = rows.Row(r - 1);
+        const int32_t* __restrict r2 = rows.Row(r);
+        const int32_t* __restrict r3 = rows.Row(r + 1);
+        const int32_t* __restrict r4 = rows.Row(r + 2);
+        for (int32_t c = 0; c < w; ++c)
+            columns[c] = r0[c] + r1[c] + r2[c] + r3[c] + r4[c];
+    }
+    columnSums.row = r;
     for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c)
         out[c] =
             (columns[c - 2] + columns[c - 1] + columns[c] + columns[c + 1] + columns[c + 2] + kBoxCells / 2) /
@@ -165,7 +181,8 @@ void ReduceBand(const EdfGeometry& g, Rows& rows, int l, int32_t* next, int32_t*
                 Band band) {
     const int32_t w = g.w[l], h = g.h[l], nw = g.w[l + 1];
     const auto length = static_cast<size_t>(w);
-    std::vector<int32_t> columns(length), even(length), odd(length);
+    ColumnSums columns{std::vector<int32_t>(length)};
+    std::vector<int32_t> even(length), odd(length);
     for (int32_t y = band.first; y < band.end; ++y) {
         const int32_t* upper;
         const int32_t* lower;
@@ -173,8 +190,8 @@ void ReduceBand(const EdfGeometry& g, Rows& rows, int l, int32_t* next, int32_t*
             upper = rows.Row(2 * y - 2);
             lower = rows.Row(2 * y - 1);
         } else {
-            BoxBlurRow(rows, w, std::min(2 * y - 2, h - 3), columns.data(), even.data());
-            BoxBlurRow(rows, w, std::min(2 * y - 1, h - 3), columns.data(), odd.data());
+            BoxBlurRow(rows, w, std::min(2 * y - 2, h - 3), columns, even.data());
+            BoxBlurRow(rows, w, std::min(2 * y - 1, h - 3), columns, odd.data());
             upper = even.data();
             lower = odd.data();
         }
