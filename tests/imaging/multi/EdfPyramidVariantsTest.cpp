@@ -26,7 +26,8 @@ struct Built {
 template <typename Decompose>
 Built Decomposed(const Decompose& decompose, const EdfGeometry& g, const EdfChannelPlanes& planes,
                  int channel, EdfWorkerPool& pool) {
-    Built b{EdfSamples(size_t(g.LevelSize(0))), EdfSamples(size_t(3 * g.total))};
+    // Cells no step writes (the copy region below the last level) stay zero in both.
+    Built b{EdfSamples(size_t(g.LevelSize(0)), 0), EdfSamples(size_t(3 * g.total), 0)};
     const bool energy = channel < 0;
     decompose(g, planes.Plane(g, channel), b.level0.data(), b.pyramid.data(),
               energy ? nullptr : b.pyramid.data() + g.total, energy, pool, nullptr, nullptr);
@@ -65,7 +66,7 @@ TEST(EdfPyramidVariants, Avx2LoopsGiveTheBaselineSamples) {
             EXPECT_TRUE(base.pyramid == vector.pyramid);
             for (int a = 1; a <= g.last; ++a)
                 for (const bool rounded : {false, true}) {
-                    EdfSamples work(size_t(g.LevelSize(0))), expanded[2] = {work, work};
+                    EdfSamples work(size_t(g.LevelSize(0)), 0), expanded[2] = {work, work};
                     const int32_t* level = base.pyramid.data() + g.offset[a];
                     edf_base::ExpandLevel(g, level, a, work.data(), expanded[0].data(), rounded, inlineOnly);
                     edf_avx2::ExpandLevel(g, level, a, work.data(), expanded[1].data(), rounded, two);
