@@ -210,10 +210,10 @@ void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfChannelPlanes& image, i
     decompose(g, image.Plane(g, -1), level0, pyramid, nullptr, true, pool, sink, nullptr);
 }
 
-void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
-                    EdfWorkerPool& pool) {
+void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, bool rounded, EdfWorkerPool& pool,
+                    const EdfRowSink& sink) {
     const auto expand = EdfHasAvx2() ? edf_avx2::ExpandLevel : edf_base::ExpandLevel;
-    expand(g, level, a, e, u, rounded, pool);
+    expand(g, level, a, rounded, pool, sink);
 }
 
 EdfChoiceRows EdfChoiceRowsForProcessor() {

@@ -86,11 +86,11 @@ void BuildEdfChannelPyramid(const EdfGeometry& g, const EdfChannelPlanes& image,
 void BuildEdfFocusPyramid(const EdfGeometry& g, const EdfChannelPlanes& image, int32_t* level0,
                           int32_t* pyramid, EdfWorkerPool& pool, const EdfRowSink* sink = nullptr);
 
-// Expands level a into the size of level a - 1 with the binomial kernel: `out` (level a - 1).
-// `rounded` rounds the kernel's division where samples are in 8-bit units, as truncating there
-// would darken every level of the collapse.
-void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* work, int32_t* out,
-                    bool rounded, EdfWorkerPool& pool);
+// Expands level a into the size of level a - 1 with the binomial kernel, each row of level a - 1 to
+// `sink` once (from the pool's workers). `rounded` rounds the kernel's division where samples are in
+// 8-bit units, as truncating there would darken every level of the collapse.
+void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, bool rounded, EdfWorkerPool& pool,
+                    const EdfRowSink& sink);
 
 // Fills the two-sample (three on a raised side) border of a level from its interior.
 void FillEdfLevelBorder(const EdfGeometry& g, int32_t* level, int l);

@@ -56,8 +56,6 @@ class Fusion {
         const size_t pyramid = size_t(3 * g_.total);
         try {
             images_.resize(count);
-            for (auto* p : {&scratch_, &work_})
-                AssignEdfZeroed(*p, level0);
             // Method 0 takes level 0 row by row as it is made.
             if (weighted_)
                 for (auto* p : {&channel_, &luminance_})
@@ -296,8 +294,6 @@ class Fusion {
 
     // Level a into destination d of level a - 1, with its weight sums (method 1).
     void Expand(const int32_t* level, int a, int32_t* d, const int32_t* weights) {
-        int32_t* u = scratch_.data();
-        ExpandEdfLevel(g_, level, a, work_.data(), u, weighted_, *pool_);
         const int32_t detail =
             a <= kFineLevels ? kPercent + (foreground_ - kPercent) * (kFineSpan - a) / kFineSpan : kPercent;
         const int last = g_.last;
@@ -306,21 +302,25 @@ class Fusion {
             base = kPercent + (background_ - kPercent) * a * a / (last * last);
         if (weighted_ && std::abs(a - last) >= kWeightedBaseGap)
             base = kPercent + (background_ - kPercent) * a / (kWeightedBaseSpan * last);
-        const int64_t n = g_.LevelSize(a - 1);
-        pool_->Run([&](int worker, int workers) {
-            for (int64_t k = n * worker / workers; k < n * (worker + 1) / workers; ++k) {
+        const int32_t w = g_.w[a - 1];
+        // Each expanded row is added into its destination row as it is made.
+        const EdfRowSink add = [&](int32_t r, const int32_t* u) {
+            const int64_t at = int64_t(r) * w;
+            for (int32_t x = 0; x < w; ++x) {
+                const int64_t k = at + x;
                 if (!weighted_) {
-                    d[k] = a != 1 ? base * u[k] / kPercent + detail * d[k] / kPercent
-                                  : detail * d[k] / kPercent + u[k];
+                    d[k] = a != 1 ? base * u[x] / kPercent + detail * d[k] / kPercent
+                                  : detail * d[k] / kPercent + u[x];
                     continue;
                 }
                 const int32_t divisor = int32_t(int64_t(weights[k]) * kPercent / detail);
                 if (a != 1)
-                    d[k] = (divisor != 0 ? d[k] / divisor : 0) + base * u[k] / kPercent;
+                    d[k] = (divisor != 0 ? d[k] / divisor : 0) + base * u[x] / kPercent;
                 else
-                    d[k] = divisor != 0 ? d[k] / divisor + u[k] : u[k];
+                    d[k] = divisor != 0 ? d[k] / divisor + u[x] : u[x];
             }
-        });
+        };
+        ExpandEdfLevel(g_, level, a, weighted_, *pool_, add);
     }
 
     EdfCallback callback_;
@@ -333,7 +333,7 @@ class Fusion {
     std::vector<const uint8_t*> sources_;  // the images whose planes are made in their steps
     EdfChannelPlanes channels_;
     std::optional<EdfWorkerPool> pool_;
-    EdfSamples channel_, scratch_, luminance_, work_, channelPyramid_, energyPyramid_;
+    EdfSamples channel_, luminance_, channelPyramid_, energyPyramid_;
     // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
     std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
     // Method 0: where the latest image was sharper, in its pyramid and at level 0.

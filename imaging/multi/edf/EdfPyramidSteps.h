@@ -319,31 +319,37 @@ void DecomposePyramid(const EdfGeometry& g, const uint8_t* image, int32_t* level
     }
 }
 
-void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
-                 EdfWorkerPool& pool) {
-    const int32_t w = g.w[a - 1], h = g.h[a - 1], cw = g.w[a], ch = g.h[a];
+void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, bool rounded, EdfWorkerPool& pool,
+                 const EdfRowSink& sink) {
+    const int32_t w = g.w[a - 1], h = g.h[a - 1];
+    const bool wide = RaisedWidth(g, a - 1);
     RunOnLevel(pool, g.LevelSize(a - 1), [&](int worker, int workers) {
-        for (int32_t y = 2 + worker; y < ch - 2; y += workers)
-            for (int32_t x = 2; x < cw - 2; ++x) {
-                const int64_t top = int64_t(2 * y - 2) * w + 2 * x - 2;
-                e[top] = e[top + 1] = e[top + w] = e[top + w + 1] = level[int64_t(y) * cw + x];
-            }
-    });
-    FillEdfLevelBorder(g, e, a - 1);
-    RunOnLevel(pool, g.LevelSize(a - 1), [&](int worker, int workers) {
-        for (int32_t r = 1 + worker; r < h - 1; r += workers) {
-            const int32_t* up = e + int64_t(r - 1) * w;
-            int32_t* out = u + int64_t(r) * w;
+        ExpandedRows expanded(g, level, a - 1);
+        std::vector<int32_t> own(static_cast<size_t>(w));
+        int32_t* __restrict out = own.data();
+        const Band band(1, h - 1, worker, workers);
+        for (int32_t r = band.first; r < band.end; ++r) {
+            const int32_t* __restrict up = expanded.Row(r - 1);
+            const int32_t* __restrict mid = expanded.Row(r);
+            const int32_t* __restrict down = expanded.Row(r + 1);
             if (rounded) {
                 for (int32_t c = 1; c < w - 1; ++c)
-                    out[c] = RoundedDivide(BinomialAt(up, up + w, up + 2 * w, c), kChannelScale);
+                    out[c] = RoundedDivide(BinomialAt(up, mid, down, c), kChannelScale);
             } else {
                 for (int32_t c = 1; c < w - 1; ++c)
-                    out[c] = BinomialAt(up, up + w, up + 2 * w, c) / kChannelScale;
+                    out[c] = BinomialAt(up, mid, down, c) / kChannelScale;
             }
+            // As FillLevelEdge leaves the level.
+            out[0] = out[1];
+            if (wide)
+                out[w - 2] = out[w - 1] = out[w - 3];
+            else
+                out[w - 1] = out[w - 2];
+            sink(r, out);
+            if (r == 1) sink(0, out);
+            if (r == h - 2) sink(h - 1, out);
         }
     });
-    FillLevelEdge(g, u, a - 1);
 }
 
 // Written as selections, not branches, so that the loops become vector code.

@@ -13,8 +13,8 @@ void DecomposePyramid(const EdfGeometry& g, const uint8_t* image, int32_t* level
                       int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink,
                       const EdfRowWanted* wanted);
 // As ExpandEdfLevel.
-void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
-                 EdfWorkerPool& pool);
+void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, bool rounded, EdfWorkerPool& pool,
+                 const EdfRowSink& sink);
 // Method 0's choice at n samples: where the energy is strictly larger in magnitude than the kept one it
 // is kept and `sharper` says so; true when it was anywhere. KeepRow takes the coefficients so chosen.
 bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
@@ -28,8 +28,8 @@ namespace edf_avx2 {
 void DecomposePyramid(const EdfGeometry& g, const uint8_t* image, int32_t* level0, int32_t* pyramid,
                       int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink,
                       const EdfRowWanted* wanted);
-void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, int32_t* e, int32_t* u, bool rounded,
-                 EdfWorkerPool& pool);
+void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, bool rounded, EdfWorkerPool& pool,
+                 const EdfRowSink& sink);
 bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
 void KeepRow(const int32_t* coefficient, const uint8_t* sharper, int32_t* kept, int64_t n);
 void SplitPixelRow(const uint8_t* pixels, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,

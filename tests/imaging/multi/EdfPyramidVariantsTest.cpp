@@ -66,13 +66,23 @@ TEST(EdfPyramidVariants, Avx2LoopsGiveTheBaselineSamples) {
             EXPECT_TRUE(base.pyramid == vector.pyramid);
             for (int a = 1; a <= g.last; ++a)
                 for (const bool rounded : {false, true}) {
-                    EdfSamples work(size_t(g.LevelSize(0)), 0), expanded[2] = {work, work};
+                    // Every row of the expanded level comes once.
+                    const int32_t w = g.w[a - 1];
+                    std::vector<int32_t> expanded[2];
+                    std::vector<int> sunk[2];
                     const int32_t* level = base.pyramid.data() + g.offset[a];
-                    edf_base::ExpandLevel(g, level, a, work.data(), expanded[0].data(), rounded, inlineOnly);
-                    edf_avx2::ExpandLevel(g, level, a, work.data(), expanded[1].data(), rounded, two);
-                    const size_t n = size_t(g.LevelSize(a - 1));
-                    EXPECT_TRUE(std::equal(expanded[0].begin(), expanded[0].begin() + n, expanded[1].begin()))
-                        << "level " << a << (rounded ? ", rounded" : "");
+                    for (int b = 0; b < 2; ++b) {
+                        expanded[b].assign(size_t(g.LevelSize(a - 1)), 0);
+                        sunk[b].assign(size_t(g.h[a - 1]), 0);
+                        const EdfRowSink take = [&](int32_t r, const int32_t* row) {
+                            ++sunk[b][size_t(r)];
+                            std::copy(row, row + w, expanded[b].begin() + int64_t(r) * w);
+                        };
+                        (b == 0 ? edf_base::ExpandLevel : edf_avx2::ExpandLevel)(
+                            g, level, a, rounded, b == 0 ? inlineOnly : two, take);
+                    }
+                    EXPECT_TRUE(expanded[0] == expanded[1]) << "level " << a << (rounded ? ", rounded" : "");
+                    EXPECT_TRUE(sunk[0] == std::vector<int>(size_t(g.h[a - 1]), 1) && sunk[1] == sunk[0]);
                 }
         }
     }
