@@ -816,7 +816,7 @@ TEST_F(VideoFileTest, AVideoFilePlaysInAPlaybackFrameTitledWithItsFileName) {
     CVideoFrame* live = ActiveVideoFrame();
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->Kind(), Playback);
-    EXPECT_TRUE(LiveFramesDrawn(live, 3, 5000));
+    EXPECT_TRUE(LiveFramesDrawn(live, 3, kGuiLongWaitMilliseconds));
     EXPECT_EQ(live->GetTitle(), "Video [moving.avi]");
     EXPECT_EQ(GetVideoWidth(), 64);
     EXPECT_EQ(GetVideoHeight(), 48);
