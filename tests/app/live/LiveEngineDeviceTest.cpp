@@ -156,11 +156,6 @@ TEST_F(LiveEngineDeviceTest, HisDeviceOpensAsTypeFourteenWithItsGroupsAndArea) {
 
 namespace {
 
-// The focus zone's outline shows this long after the click that picked the zone; the zone is clicked
-// up to this many times for a loaded machine to draw it within one.
-constexpr int kZoneOutlineMilliseconds = 3000;
-constexpr int kZoneClicks = 5;
-
 // What the view's drawing of the live video gives at 320 x 240.
 wxImage EngineDrawnVideo(FramehubHandle handle) {
     wxBitmap bitmap(320, 240);
@@ -263,13 +258,7 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
         const wxPoint origin = live->LiveVideoOrigin();
         return wxPoint(origin.x + x * g.zoomNum / g.zoomDen, origin.y + y * g.zoomNum / g.zoomDen);
     };
-    ClickScreen(view->ClientToScreen(client(600, 400)));
-    EXPECT_EQ(live->FocusZone(), 5);
-    int32_t zone = -1;
-    EXPECT_EQ(framehub_get_his(live->CaptureHandle(), 35, &zone), 0);
-    EXPECT_EQ(zone, 5);
-    // Its left edge (x 426) is outlined in red, once the view has drawn again, for three seconds from the
-    // click; a loaded machine may not draw within them, so the zone is clicked again until it shows.
+    // Its left edge (x 426) is outlined in red, once the view has drawn again.
     int red = 0;
     const auto outlined = [&] {
         const wxImage zoneShot = Screenshot(view);
@@ -284,12 +273,13 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
         }
         return red > 100;
     };
-    bool shown = false;
-    for (int click = 0; click < kZoneClicks && !shown; ++click) {
-        if (click > 0) ClickScreen(view->ClientToScreen(client(600, 400)));
-        shown = GuiWaitFor(outlined, kZoneOutlineMilliseconds);
-    }
-    EXPECT_TRUE(shown) << red << " red rows";
+    EXPECT_TRUE(
+        ClickUntilZoneOutlined([&] { ClickScreen(view->ClientToScreen(client(600, 400))); }, outlined))
+        << red << " red rows";
+    EXPECT_EQ(live->FocusZone(), 5);
+    int32_t zone = -1;
+    EXPECT_EQ(framehub_get_his(live->CaptureHandle(), 35, &zone), 0);
+    EXPECT_EQ(zone, 5);
 
     ASSERT_TRUE(ClickTool("Gray Calibration"));
     ASSERT_TRUE(GuiWaitFor([live] { return live->GreyCalibrationOn(); }, 3000));

@@ -64,6 +64,20 @@ inline bool LiveFramesReceived(CVideoFrame* live, uint64_t frames, int milliseco
         milliseconds);
 }
 
+// Clicks a focus zone with `click` until `outlined` sees its outline. The outline shows for three seconds
+// from the click that picked the zone, and a loaded machine may not draw within them; so the zone is
+// clicked again, up to five times (each click well after the last, never half of a double click).
+inline bool ClickUntilZoneOutlined(const std::function<void()>& click,
+                                   const std::function<bool()>& outlined) {
+    constexpr int kZoneOutlineMilliseconds = 3000;
+    constexpr int kZoneClicks = 5;
+    for (int attempt = 0; attempt < kZoneClicks; ++attempt) {
+        click();
+        if (GuiWaitFor(outlined, kZoneOutlineMilliseconds)) return true;
+    }
+    return false;
+}
+
 // How a test's main window starts.
 struct LiveMainFrameOptions {
     int resource = 128;  // 128 microscope, 129 astronomy

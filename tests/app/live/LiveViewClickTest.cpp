@@ -134,17 +134,20 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     EXPECT_EQ(NetPara(camera, 27), 0);
 
     ASSERT_GE(g_orielnam.put_Para(camera, 26, 1), 0);
-    ClickView(view, origin + wxPoint(999, 0));
+    // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red.
+    int red = 0;
+    const auto outlined = [&] {
+        const wxImage shot = Screenshot(view);
+        red = 0;
+        for (int y = origin.y + 40; y < origin.y + 260; ++y) {
+            const int x = origin.x + 666;
+            if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) ++red;
+        }
+        return red > 200;
+    };
+    EXPECT_TRUE(ClickUntilZoneOutlined([&] { ClickView(view, origin + wxPoint(999, 0)); }, outlined)) << red;
     EXPECT_EQ(live->FocusZone(), 2);
     EXPECT_EQ(NetPara(camera, 27), 2);
-    // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red.
-    const wxImage shot = Screenshot(view);
-    int red = 0;
-    for (int y = origin.y + 40; y < origin.y + 260; ++y) {
-        const int x = origin.x + 666;
-        if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) ++red;
-    }
-    EXPECT_GT(red, 200);
 
     ClickView(view, origin + wxPoint(400, 599));
     EXPECT_EQ(live->FocusZone(), 4);
