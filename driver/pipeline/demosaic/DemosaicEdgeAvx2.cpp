@@ -1,6 +1,6 @@
-// DemosaicEdgeAvx2.cpp - the edge-directed demosaic's row loops for AVX2: the green estimates and the
-// interleaving as the compiler vectorizes DemosaicEdgeRows.h, the output values with intrinsics, 8 columns
-// at a time in 32-bit lanes. Gives the plain loop's bits.
+// DemosaicEdgeAvx2.cpp - the edge-directed demosaic's row loops for 16-bit samples with AVX2: the green
+// estimates as the compiler vectorizes DemosaicEdgeRows.h, the output values with intrinsics, 8 columns at a
+// time in 32-bit lanes. Gives the plain loop's bits.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -21,30 +21,19 @@ namespace {
 constexpr int kLanes = 8;
 
 // 8 samples as 32-bit lanes, and back (values already within the sample's range).
-[[gnu::always_inline]] inline __m256i Load8(const uint8_t* p) {
-    return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-}
 [[gnu::always_inline]] inline __m256i Load8(const uint16_t* p) {
     return _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
 }
 __m128i Narrow16(__m256i v) {
     return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
 }
-void Store8(uint8_t* p, __m256i v) {
-    const __m128i w = Narrow16(v);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(w, w));
-}
 void Store8(uint16_t* p, __m256i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), Narrow16(v));
 }
 
-// trunc(rise x diff / span) per lane, in float for 8-bit samples and in double for 16-bit ones (see
-// DemosaicEdgeRows.h for why that gives the integer quotient).
-[[gnu::always_inline]] inline __m256i Quotient(uint8_t, __m256i rise, __m256i diff, __m256i span) {
-    const __m256 product = _mm256_mul_ps(_mm256_cvtepi32_ps(rise), _mm256_cvtepi32_ps(diff));
-    return _mm256_cvttps_epi32(_mm256_div_ps(product, _mm256_cvtepi32_ps(span)));
-}
-[[gnu::always_inline]] inline __m256i Quotient(uint16_t, __m256i rise, __m256i diff, __m256i span) {
+// trunc(rise x diff / span) per lane, in double (see DemosaicEdgeRows.h for why that gives the integer
+// quotient).
+[[gnu::always_inline]] inline __m256i Quotient(__m256i rise, __m256i diff, __m256i span) {
     const auto half = [](__m128i r, __m128i d, __m128i s) {
         const __m256d product = _mm256_mul_pd(_mm256_cvtepi32_pd(r), _mm256_cvtepi32_pd(d));
         return _mm256_cvttpd_epi32(_mm256_div_pd(product, _mm256_cvtepi32_pd(s)));
@@ -57,7 +46,6 @@ void Store8(uint16_t* p, __m256i v) {
 }
 
 // EdgeGuidedLane on 8 lanes.
-template <typename T>
 [[gnu::always_inline]] inline __m256i Guided(__m256i a, __m256i gA, __m256i gB, __m256i pA, __m256i pB,
                                              __m256i max) {
     const __m256i up = _mm256_and_si256(_mm256_cmpgt_epi32(a, gA), _mm256_cmpgt_epi32(gB, a));
@@ -65,7 +53,7 @@ template <typename T>
     const __m256i monotonic = _mm256_or_si256(up, down);
     const __m256i rise = _mm256_and_si256(monotonic, _mm256_sub_epi32(a, gA));
     const __m256i span = _mm256_blendv_epi8(_mm256_set1_epi32(1), _mm256_sub_epi32(gB, gA), monotonic);
-    const __m256i linear = _mm256_add_epi32(pA, Quotient(T{}, rise, _mm256_sub_epi32(pB, pA), span));
+    const __m256i linear = _mm256_add_epi32(pA, Quotient(rise, _mm256_sub_epi32(pB, pA), span));
     __m256i d = _mm256_sub_epi32(_mm256_sub_epi32(_mm256_add_epi32(a, a), gA), gB);
     d = _mm256_srai_epi32(
         _mm256_add_epi32(d, _mm256_and_si256(_mm256_srai_epi32(d, 31), _mm256_set1_epi32(3))), 2);
@@ -83,17 +71,16 @@ template <typename T>
     return _mm256_blendv_epi8(b, a, mask);
 }
 
-template <typename T>
-void OutputRow(const T* const raw[5], const T* const green[3], int width, int max, int greenParity, T* own,
-               T* mid, T* other) {
-    const T* up2 = raw[0];
-    const T* up = raw[1];
-    const T* row = raw[2];
-    const T* down = raw[3];
-    const T* down2 = raw[4];
-    const T* gUp = green[0];
-    const T* gRow = green[1];
-    const T* gDown = green[2];
+void OutputRow(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
+               int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other) {
+    const uint16_t* up2 = raw[0];
+    const uint16_t* up = raw[1];
+    const uint16_t* row = raw[2];
+    const uint16_t* down = raw[3];
+    const uint16_t* down2 = raw[4];
+    const uint16_t* gUp = green[0];
+    const uint16_t* gRow = green[1];
+    const uint16_t* gDown = green[2];
     const __m256i limit = _mm256_set1_epi32(max);
     // Columns start at 2 and step by 8, so lane i has the parity of i.
     const __m256i greenSite =
@@ -109,8 +96,8 @@ void OutputRow(const T* const raw[5], const T* const green[3], int width, int ma
         const __m256i upLeft = Load8(up + c - 1), upHere = Load8(up + c), upRight = Load8(up + c + 1);
         const __m256i downLeft = Load8(down + c - 1), downHere = Load8(down + c),
                       downRight = Load8(down + c + 1);
-        const __m256i across = Guided<T>(sample, Load8(gRow + c - 1), Load8(gRow + c + 1), Load8(row + c - 1),
-                                         Load8(row + c + 1), limit);
+        const __m256i across = Guided(sample, Load8(gRow + c - 1), Load8(gRow + c + 1), Load8(row + c - 1),
+                                      Load8(row + c + 1), limit);
         const __m256i anti = _mm256_add_epi32(
             _mm256_add_epi32(
                 _mm256_add_epi32(AbsDiff(sample, Load8(down2 + c - 2)), AbsDiff(Load8(up2 + c + 2), sample)),
@@ -129,39 +116,20 @@ void OutputRow(const T* const raw[5], const T* const green[3], int width, int ma
         const __m256i pB = Pick8(greenSite, downHere, Pick8(alongDiag, downRight, downLeft));
         Store8(own + c, Pick8(greenSite, across, sample));
         Store8(mid + c, Pick8(greenSite, sample, g));
-        Store8(other + c, Guided<T>(a, gA, gB, pA, pB, limit));
+        Store8(other + c, Guided(a, gA, gB, pA, pB, limit));
     }
     EdgeOutputRowBody(raw, green, c, width, max, greenParity, own, mid, other);
 }
 
 }  // namespace
 
-void EdgeGreenRowAvx2(const uint8_t* const raw[5], int width, int max, uint8_t* green) {
-    EdgeGreenRowBody(raw, width, max, green);
-}
-
 void EdgeGreenRowAvx2(const uint16_t* const raw[5], int width, int max, uint16_t* green) {
-    EdgeGreenRowBody(raw, width, max, green);
-}
-
-void EdgeOutputRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
-                       int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other) {
-    OutputRow(raw, green, width, max, greenParity, own, mid, other);
+    EdgeGreenRowBody(raw, 2, width, max, green);
 }
 
 void EdgeOutputRowAvx2(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
                        int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other) {
     OutputRow(raw, green, width, max, greenParity, own, mid, other);
-}
-
-void InterleavePlanes3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
-                           uint8_t* out) {
-    InterleavePlanes3(first, mid, last, width, out);
-}
-
-void InterleavePlanes3Avx2(const uint16_t* first, const uint16_t* mid, const uint16_t* last, int width,
-                           uint16_t* out) {
-    InterleavePlanes3(first, mid, last, width, out);
 }
 
 }  // namespace zv

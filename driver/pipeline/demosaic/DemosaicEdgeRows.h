@@ -49,17 +49,17 @@ template <typename T>
     return Limit(Pick(monotonic, pA + step, mean), max);
 }
 
-// Green estimates of a frame row, columns 2..width - 3, from the raw rows r - 2 .. r + 2 (`raw[0..4]`), each
-// computed as at a red or blue site (the values at green sites are never read).
+// Green estimates of a frame row, columns `from`..width - 3, from the raw rows r - 2 .. r + 2 (`raw[0..4]`),
+// each computed as at a red or blue site (the values at green sites are never read).
 template <typename T>
-[[gnu::always_inline]] inline void EdgeGreenRowBody(const T* const raw[5], int width, int max,
+[[gnu::always_inline]] inline void EdgeGreenRowBody(const T* const raw[5], int from, int width, int max,
                                                     T* __restrict green) {
     const T* __restrict up2 = raw[0];
     const T* __restrict up = raw[1];
     const T* __restrict row = raw[2];
     const T* __restrict down = raw[3];
     const T* __restrict down2 = raw[4];
-    for (int c = 2; c <= width - 3; ++c) {
+    for (int c = from; c <= width - 3; ++c) {
         const int own = row[c];
         const int vertical = std::abs(int{down[c]} - int{up[c]});
         const int horizontal = std::abs(int{row[c + 1]} - int{row[c - 1]});

@@ -20,7 +20,7 @@ namespace {
 
 template <typename T>
 void GreenRowBaseline(const T* const raw[5], int width, int max, T* green) {
-    zv::EdgeGreenRowBody(raw, width, max, green);
+    zv::EdgeGreenRowBody(raw, 2, width, max, green);
 }
 
 template <typename T>
@@ -136,6 +136,13 @@ void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
         const T* green[3] = {slot(r - 1), slot(r), slot(r + 1)};
         const int greenParity = f.Code(r, 0) == 1 ? 0 : 1;
         const int q = f.Code(r, greenParity ^ 1);
+        if constexpr (sizeof(T) == 1) {
+            if (cpuHasAvx2 && f.channels == 3) {
+                zv::EdgePixelRow8Avx2(rows, green, f.width, f.max, greenParity, q == 0, b.plane,
+                                      f.OutRow(r) + 2 * f.channels);
+                continue;
+            }
+        }
         OutputRow(rows, green, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
         WritePlanes(f, r, q, b.plane);
     }
