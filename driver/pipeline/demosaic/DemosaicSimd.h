@@ -29,10 +29,16 @@ void EdgeOutputRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3
                        int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other);
 void EdgeOutputRowAvx2(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
                        int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other);
-// The output row of 8-bit samples straight as 3-sample pixels at `out` (column 2): own, green, other when
-// `ownFirst`, else other, green, own; `planes` are width-long scratch rows for the last columns.
-void EdgePixelRow8Avx2(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
-                       int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out);
+// The same rows in 16-bit lanes, for samples below kEdgeShortSampleLimit (every 8-bit sample; 16-bit ones
+// where SamplesBelow12BitsAvx2 says so for every raw row read and the depth's largest value is below it). The
+// output row goes straight into 3-sample pixels at `out` (column 2): own, green, other when `ownFirst`, else
+// other, green, own; `planes` are width-long scratch rows for the last columns.
+constexpr int kEdgeShortSampleLimit = 1 << 12;
+void EdgeShortGreenRowAvx2(const uint16_t* const raw[5], int width, int max, uint16_t* green);
+template <typename T>
+void EdgeShortPixelRowAvx2(const T* const raw[5], const T* const green[3], int width, int max,
+                           int greenParity, bool ownFirst, T* const planes[3], T* out);
+bool SamplesBelow12BitsAvx2(const uint16_t* row, int width);
 void InterleavePlanes3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
                            uint8_t* out);
 void InterleavePlanes3Avx2(const uint16_t* first, const uint16_t* mid, const uint16_t* last, int width,

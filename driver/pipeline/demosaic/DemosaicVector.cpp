@@ -1,6 +1,7 @@
 // DemosaicVector.cpp - the gradient and edge-directed demosaics as vector row loops: each piece of rows in
 // one pass that computes a row's three output planes and interleaves them into the picture.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "driver/core/CpuFeatures.h"
@@ -87,10 +88,47 @@ void Interleave3(const T* first, const T* mid, const T* last, int width, T* out)
     Interleave3Baseline(first, mid, last, width, out);
 }
 
+// Which frame rows may take the edge-directed rows in 16-bit lanes: each raw row is checked once as a piece's
+// window of rows passes over it.
+template <typename T>
+class ShortRows {
+  public:
+    explicit ShortRows(const PlaneFrame<T>& f) : f_(f) { checked_.fill(-1); }
+
+    // Whether raw rows r - 2 .. r + 2 all hold samples the 16-bit lanes take.
+    bool Window(int r) {
+        if (!cpuHasAvx2) return false;
+        if constexpr (sizeof(T) == 1) {
+            return true;
+        } else {
+            if (f_.max >= zv::kEdgeShortSampleLimit) return false;
+            for (int i = r - 2; i <= r + 2; ++i)
+                if (!Fits(i)) return false;
+            return true;
+        }
+    }
+
+  private:
+    static constexpr int kSlots = 8;  // more than the six raw rows a step of a piece reads
+
+    bool Fits(int r) {
+        const int slot = r % kSlots;
+        if (checked_[slot] != r) {
+            checked_[slot] = r;
+            fits_[slot] = zv::SamplesBelow12BitsAvx2(f_.RawRow(r), f_.width);
+        }
+        return fits_[slot];
+    }
+
+    const PlaneFrame<T>& f_;
+    std::array<int, kSlots> checked_;
+    std::array<bool, kSlots> fits_{};
+};
+
 // Green of frame row r (1 <= r <= height - 2) at columns 1..width - 2: the border pass's values in the
 // border rows and columns, the estimates in between.
 template <typename T>
-void FillGreen(const PlaneFrame<T>& f, int r, T* green) {
+void FillGreen(const PlaneFrame<T>& f, int r, ShortRows<T>& shortRows, T* green) {
     const T* px = f.OutRow(r);
     if (r == 1 || r == f.height - 2) {
         for (int c = 1; c <= f.width - 2; ++c)
@@ -100,6 +138,9 @@ void FillGreen(const PlaneFrame<T>& f, int r, T* green) {
     green[1] = px[f.channels + 1];
     green[f.width - 2] = px[static_cast<size_t>(f.width - 2) * f.channels + 1];
     const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
+    if constexpr (sizeof(T) == 2) {
+        if (shortRows.Window(r)) return zv::EdgeShortGreenRowAvx2(rows, f.width, f.max, green);
+    }
     GreenRow(rows, f.width, f.max, green);
 }
 
@@ -128,20 +169,19 @@ void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
     RowBuffers<T>& b = ThreadBuffers<T>();
     b.Size(f.width);
     const auto slot = [&b](int r) { return b.green[r % 3]; };
-    FillGreen(f, first - 1, slot(first - 1));
-    FillGreen(f, first, slot(first));
+    ShortRows<T> shortRows(f);
+    FillGreen(f, first - 1, shortRows, slot(first - 1));
+    FillGreen(f, first, shortRows, slot(first));
     for (int r = first; r < last; ++r) {
-        FillGreen(f, r + 1, slot(r + 1));
+        FillGreen(f, r + 1, shortRows, slot(r + 1));
         const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
         const T* green[3] = {slot(r - 1), slot(r), slot(r + 1)};
         const int greenParity = f.Code(r, 0) == 1 ? 0 : 1;
         const int q = f.Code(r, greenParity ^ 1);
-        if constexpr (sizeof(T) == 1) {
-            if (cpuHasAvx2 && f.channels == 3) {
-                zv::EdgePixelRow8Avx2(rows, green, f.width, f.max, greenParity, q == 0, b.plane,
+        if (f.channels == 3 && shortRows.Window(r)) {
+            zv::EdgeShortPixelRowAvx2(rows, green, f.width, f.max, greenParity, q == 0, b.plane,
                                       f.OutRow(r) + 2 * f.channels);
-                continue;
-            }
+            continue;
         }
         OutputRow(rows, green, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
         WritePlanes(f, r, q, b.plane);

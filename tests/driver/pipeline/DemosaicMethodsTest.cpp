@@ -143,7 +143,7 @@ TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
 // The vector gradient, edge-directed and homogeneity-directed kernels against their plain loops: every
 // pattern in both byte orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row frames
 // and rows wider than a vector, noise over the whole range (16-bit samples above the depth's largest value
-// too), on one thread and in bands, with the AVX2 build and with the baseline one.
+// too, in every row or in a few), on one thread and in bands, with the AVX2 build and with the baseline one.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -166,13 +166,16 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     // The plain loop once per case, then the vector kernel of each build, on one thread and in bands.
     std::vector<bool> builds = {false};
     if (hasAvx2) builds.push_back(true);
-    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax) {
+    // `spikeEvery`: every so many samples the largest 16-bit value, so that rows within the depth and rows
+    // beyond it meet in one frame.
+    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax, size_t spikeEvery = 0) {
         using T = decltype(zero);
         for (const Size& s : sizes)
             for (int channels : {3, 4}) {
                 std::vector<T> raw(static_cast<size_t>(s.w) * s.h);
-                for (auto& v : raw)
-                    v = static_cast<T>(rng() % (rawMax + 1));
+                for (size_t i = 0; i < raw.size(); ++i)
+                    raw[i] = static_cast<T>(
+                        spikeEvery && i % spikeEvery == spikeEvery - 1 ? 0xFFFF : rng() % (rawMax + 1));
                 const size_t samples = zv::RowPitch<T>(s.w, channels) * s.h;
                 for (int variant = 0; variant < 16; ++variant) {
                     const auto pattern = static_cast<uint8_t>(variant & 3);
@@ -222,6 +225,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     };
     compare(uint8_t{}, 8, 255);
     compare(uint16_t{}, 12, 4095);
+    compare(uint16_t{}, 12, 4095, 701);
     compare(uint16_t{}, 12, 65535);
     compare(uint16_t{}, 16, 65535);
     cpuHasAvx2 = hasAvx2;
