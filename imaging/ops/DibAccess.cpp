@@ -79,7 +79,7 @@ DibBuffer NewDibLike(const uint8_t* source, int32_t width, int32_t height, int b
     const uint64_t pixelBytes = uint64_t(DibStride(h)) * uint64_t(height);
     if (pixelBytes > kDibAccessMaxPixelBytes) return nullptr;
     const size_t size = DibPixelOffset(h) + size_t(pixelBytes);
-    DibBuffer block(static_cast<uint8_t*>(std::calloc(1, size)));
+    DibBuffer block = AllocateDibBlock(size);
     if (!block) return nullptr;
     std::memcpy(block.get(), &h, sizeof h);
     const size_t table = DibPixelOffset(h) - sizeof h;

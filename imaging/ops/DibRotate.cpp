@@ -58,24 +58,19 @@ bool TurnByQuarters(uint8_t** image, QuarterTurn turn) {
     return true;
 }
 
-// Every sample of the new image at white: the largest value of its depth, the last table entry
-// of palette depths.
-void FillWhite(uint8_t* image) {
-    const BitmapInfoHeader& h = *DibHeader(image);
+// Every sample of one row of the new image at white: the largest value of its depth, the last table entry
+// of palette depths. Filled row by row just before the row is sampled, while it is in cache.
+void FillWhiteRow(const BitmapInfoHeader& h, uint8_t* row) {
     const int bits = h.biBitCount;
-    uint8_t* pixels = DibBits(image);
-    const size_t bytes = DibStride(h) * DibHeight(h);
     if (!IsDeepColorDepth(bits) && !IsDeepGreyDepth(bits)) {
-        std::memset(pixels, 0xFF, bytes);
+        std::memset(row, 0xFF, DibStride(h));
         return;
     }
     const uint16_t white = uint16_t((1u << (IsDeepColorDepth(bits) ? bits / 3 : bits)) - 1);
     const int samples = IsDeepColorDepth(bits) ? 3 : 1;
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
-        auto* row = reinterpret_cast<uint16_t*>(pixels + y * DibStride(h));
-        for (int i = 0; i < h.biWidth * samples; ++i)
-            row[i] = white;
-    }
+    auto* values = reinterpret_cast<uint16_t*>(row);
+    for (int i = 0; i < h.biWidth * samples; ++i)
+        values[i] = white;
 }
 
 }  // namespace
@@ -112,7 +107,6 @@ bool DibRotate(uint8_t** image, float angle, int quality) {
     const int nw = int(newWidth), nh = int(newHeight);
     DibBuffer out = NewDibLike(*image, nw, nh, DibHeader(*image)->biBitCount);
     if (!out) return false;
-    FillWhite(out.get());
     const int halfNw = nw / 2, halfNh = nh / 2, halfW = w / 2, halfH = h / 2;
     auto map = [&](int x, int y) {
         const float sS = float(x - halfNw), sU = float(halfNh - y);
@@ -123,7 +117,9 @@ bool DibRotate(uint8_t** image, float angle, int quality) {
         at.inside = tx >= 0 && ty >= 0 && tx < w && ty < h;
         return at;
     };
-    if (!ResampleDib(*image, out.get(), quality != 0, map)) return false;
+    const BitmapInfoHeader& outHeader = *DibHeader(out.get());
+    const auto fillRow = [&outHeader](uint8_t* row) { FillWhiteRow(outHeader, row); };
+    if (!ResampleDib(*image, out.get(), quality != 0, map, fillRow)) return false;
     ReplaceDib(image, std::move(out));
     return true;
 }

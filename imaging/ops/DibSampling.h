@@ -2,6 +2,7 @@
 // every depth, as the rotation and the own resampler use it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,10 +24,11 @@ struct SamplePosition {
 };
 
 // Fills every pixel of `dest` (same depth as `source`) from the source position that `map` gives,
-// bilinear or bicubic. Works on palette depths (through the colour table and the nearest entry),
-// 24 and 32 bits, deep colour and deep grey. False for other depths.
-template <class Map>
-bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map);
+// bilinear or bicubic; each row first goes through `fillRow`, which gives the pixels outside the source
+// their value. Works on palette depths (through the colour table and the nearest entry), 24 and 32 bits,
+// deep colour and deep grey. False for other depths.
+template <class Map, class FillRow>
+bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map, FillRow&& fillRow);
 
 // Fills every pixel of `dest` from the source position (x * stepX, y * stepY): the separable
 // case of ResampleDib, with the taps of every column and row worked out once.
@@ -47,8 +49,10 @@ struct Geometry {
 template <typename T, int C, bool Round>
 struct DirectPixels {
     static constexpr int kChannels = C;
+    static constexpr bool kDirect = true;
     Geometry g;
     float maxValue;
+    const T* Row(int y) const { return reinterpret_cast<const T*>(g.bits + size_t(y) * g.stride); }
     void Get(int x, int y, float* v) const {
         const T* p = reinterpret_cast<const T*>(g.bits + size_t(y) * g.stride) + size_t(x) * C;
         for (int c = 0; c < C; ++c)
@@ -66,6 +70,7 @@ struct DirectPixels {
 
 struct PalettePixels {
     static constexpr int kChannels = 3;
+    static constexpr bool kDirect = false;
     Geometry g;
     int depth;
     const DibRgbQuad* table;
@@ -111,15 +116,42 @@ void SampleBicubic(const Px& px, float sx, float sy, float* out) {
     const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
     const float fx = sx - float(x0), fy = sy - float(y0);
     float wx[4], wy[4];
-    int xs[4], ys[4];
     for (int i = 0; i < 4; ++i) {
         wx[i] = CubicWeight(float(i - 1) - fx);
         wy[i] = CubicWeight(float(i - 1) - fy);
-        xs[i] = FoldInside(x0 + i - 1, g.width);
-        ys[i] = FoldInside(y0 + i - 1, g.height);
     }
     for (int k = 0; k < Px::kChannels; ++k)
         out[k] = 0;
+    // Away from the edges the 4 x 4 taps are read straight from their rows, in the same order.
+    if constexpr (Px::kDirect) {
+        if (x0 >= 1 && y0 >= 1 && x0 + 2 < g.width && y0 + 2 < g.height) {
+            constexpr int C = Px::kChannels;
+            float w[4][4];
+            const decltype(px.Row(0)) rows[4] = {
+                px.Row(y0 - 1) + size_t(x0 - 1) * C, px.Row(y0) + size_t(x0 - 1) * C,
+                px.Row(y0 + 1) + size_t(x0 - 1) * C, px.Row(y0 + 2) + size_t(x0 - 1) * C};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    w[j][i] = wx[i] * wy[j];
+            // The channels' sums side by side in registers, each in the taps' order (`out` might alias 8-bit
+            // samples, which would send sums kept there through memory).
+            float sum[C] = {};
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+#pragma GCC unroll 4
+                    for (int k = 0; k < C; ++k)
+                        sum[k] += float(rows[j][i * C + k]) * w[j][i];
+                }
+            for (int k = 0; k < C; ++k)
+                out[k] = sum[k];
+            return;
+        }
+    }
+    int xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = FoldInside(x0 + i - 1, g.width);
+        ys[i] = FoldInside(y0 + i - 1, g.height);
+    }
     float v[4];
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) {
@@ -130,14 +162,15 @@ void SampleBicubic(const Px& px, float sx, float sy, float* out) {
         }
 }
 
-template <class Px, class Map>
-void ResampleWith(const Px& px, uint8_t* dest, bool bicubic, Map& map) {
+template <class Px, class Map, class FillRow>
+void ResampleWith(const Px& px, uint8_t* dest, bool bicubic, Map& map, FillRow& fillRow) {
     const BitmapInfoHeader& dh = *DibHeader(dest);
     const size_t stride = DibStride(dh);
     uint8_t* bits = DibPixels(dest);
     float value[4];
     for (int y = 0; y < dh.biHeight; ++y) {
         uint8_t* row = bits + size_t(y) * stride;
+        fillRow(row);
         for (int x = 0; x < dh.biWidth; ++x) {
             const SamplePosition at = map(x, y);
             if (!at.inside) continue;
@@ -152,23 +185,24 @@ void ResampleWith(const Px& px, uint8_t* dest, bool bicubic, Map& map) {
 
 }  // namespace dibsampling
 
-template <class Map>
-bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map) {
+template <class Map, class FillRow>
+bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map, FillRow&& fillRow) {
     using namespace dibsampling;
     const BitmapInfoHeader& h = *DibHeader(source);
     const Geometry g{DibPixels(source), DibStride(h), h.biWidth, h.biHeight};
     const int bits = h.biBitCount;
     if (IsPaletteDepth(bits)) {
         PalettePixels px{g, bits, DibColorTable(source), CreateDibPalette(source)};
-        ResampleWith(px, dest, bicubic, map);
+        ResampleWith(px, dest, bicubic, map, fillRow);
     } else if (bits == 24) {
-        ResampleWith(DirectPixels<uint8_t, 3, false>{g, 255.0f}, dest, bicubic, map);
+        ResampleWith(DirectPixels<uint8_t, 3, false>{g, 255.0f}, dest, bicubic, map, fillRow);
     } else if (bits == 32) {
-        ResampleWith(DirectPixels<uint8_t, 4, true>{g, 255.0f}, dest, bicubic, map);
+        ResampleWith(DirectPixels<uint8_t, 4, true>{g, 255.0f}, dest, bicubic, map, fillRow);
     } else if (IsDeepColorDepth(bits)) {
-        ResampleWith(DirectPixels<uint16_t, 3, true>{g, float((1 << (bits / 3)) - 1)}, dest, bicubic, map);
+        ResampleWith(DirectPixels<uint16_t, 3, true>{g, float((1 << (bits / 3)) - 1)}, dest, bicubic, map,
+                     fillRow);
     } else if (IsDeepGreyDepth(bits)) {
-        ResampleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, map);
+        ResampleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, map, fillRow);
     } else {
         return false;
     }
@@ -208,35 +242,78 @@ inline AxisTaps TapsAt(float position, int size, bool bicubic) {
     return taps;
 }
 
+// Source rows weighed along x (every destination column's taps summed in tap order), kept for the
+// destination rows that read them again: each destination pixel still sums its rows' values in tap order,
+// so the result is the same as weighing all taps pixel by pixel.
+class WeighedRows {
+  public:
+    WeighedRows(size_t values, int slots)
+        : values_(values), rows_(size_t(slots), -1), storage_(size_t(slots) * values) {}
+
+    // The weighed values of source row `row`, made by `weigh(row, values)` unless a slot holds them; slots
+    // that `keep` names (the rows of the destination row being made) are not reused.
+    template <class Weigh>
+    const float* Get(int row, const int* keep, int keepCount, Weigh&& weigh) {
+        for (size_t s = 0; s < rows_.size(); ++s)
+            if (rows_[s] == row) return storage_.data() + s * values_;
+        size_t slot = 0;
+        for (; slot < rows_.size(); ++slot) {
+            bool kept = false;
+            for (int k = 0; k < keepCount; ++k)
+                kept = kept || rows_[slot] == keep[k];
+            if (!kept) break;
+        }
+        rows_[slot] = row;
+        float* values = storage_.data() + slot * values_;
+        weigh(row, values);
+        return values;
+    }
+
+  private:
+    size_t values_;
+    std::vector<int> rows_;
+    std::vector<float> storage_;
+};
+
 template <class Px>
 void ScaleWith(const Px& px, uint8_t* dest, bool bicubic, float stepX, float stepY) {
     const BitmapInfoHeader& dh = *DibHeader(dest);
     const size_t stride = DibStride(dh);
-    std::vector<AxisTaps> columns(size_t(dh.biWidth));
-    for (int x = 0; x < dh.biWidth; ++x)
-        columns[size_t(x)] = TapsAt(float(x) * stepX, px.g.width, bicubic);
+    const auto width = size_t(dh.biWidth);
+    std::vector<AxisTaps> columns(width);
+    for (size_t x = 0; x < width; ++x)
+        columns[x] = TapsAt(float(x) * stepX, px.g.width, bicubic);
     constexpr int C = Px::kChannels;
-    float value[C], sample[C], rowSum[C];
+    const auto weigh = [&](int row, float* values) {
+        float sample[C];
+        for (size_t x = 0; x < width; ++x) {
+            const AxisTaps& cols = columns[x];
+            // Sums in locals, as 8-bit samples might alias the stored values.
+            float rowSum[C] = {};
+            for (int i = 0; i < cols.count; ++i) {
+                px.Get(cols.index[i], row, sample);
+                for (int k = 0; k < C; ++k)
+                    rowSum[k] += sample[k] * cols.weight[i];
+            }
+            std::copy(rowSum, rowSum + C, values + x * C);
+        }
+    };
+    constexpr int kMaxTaps = 4;
+    // One slot more than a destination row's taps, so the next row's new source row never evicts a kept one.
+    WeighedRows weighed(width * C, kMaxTaps + 1);
+    std::vector<float> value(width * C);
     for (int y = 0; y < dh.biHeight; ++y) {
         const AxisTaps rows = TapsAt(float(y) * stepY, px.g.height, bicubic);
-        uint8_t* out = DibPixels(dest) + size_t(y) * stride;
-        for (int x = 0; x < dh.biWidth; ++x) {
-            const AxisTaps& cols = columns[size_t(x)];
-            for (int k = 0; k < C; ++k)
-                value[k] = 0;
-            for (int j = 0; j < rows.count; ++j) {
-                for (int k = 0; k < C; ++k)
-                    rowSum[k] = 0;
-                for (int i = 0; i < cols.count; ++i) {
-                    px.Get(cols.index[i], rows.index[j], sample);
-                    for (int k = 0; k < C; ++k)
-                        rowSum[k] += sample[k] * cols.weight[i];
-                }
-                for (int k = 0; k < C; ++k)
-                    value[k] += rowSum[k] * rows.weight[j];
-            }
-            px.Put(out, x, value);
+        std::fill(value.begin(), value.end(), 0.0f);
+        for (int j = 0; j < rows.count; ++j) {
+            const float* rowSum = weighed.Get(rows.index[j], rows.index, rows.count, weigh);
+            const float w = rows.weight[j];
+            for (size_t v = 0; v < value.size(); ++v)
+                value[v] += rowSum[v] * w;
         }
+        uint8_t* out = DibPixels(dest) + size_t(y) * stride;
+        for (size_t x = 0; x < width; ++x)
+            px.Put(out, int(x), value.data() + x * C);
     }
 }
 

@@ -1,6 +1,10 @@
 // DibLayout.cpp - sizes, strides and checks of the in-memory image block, and its allocation.
 #include "platform/picfile/DibLayout.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -9,6 +13,9 @@ namespace {
 // Images above this many bytes are refused: no camera or file this program handles comes near it,
 // and it keeps a corrupt header from asking for absurd allocations.
 constexpr size_t kMaxDibBytes = 0xFFFF0000u;
+constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
+// Blocks from this size on (a 1920 x 1080 colour picture and larger) get huge pages.
+constexpr size_t kHugePageBlockBytes = size_t(4) << 20;
 
 bool IsPaletteBitCount(int bitCount) {
     return bitCount == 1 || bitCount == 4 || bitCount == 8;
@@ -88,6 +95,17 @@ bool CheckDib(const uint8_t* data, size_t length) {
     return DibBlockSize(h) <= length;
 }
 
+DibBuffer AllocateDibBlock(size_t size) {
+    DibBuffer block(static_cast<uint8_t*>(std::calloc(1, size)));
+    if (!block || size < kHugePageBlockBytes) return block;
+    // Only whole huge pages inside the block are advised; the block's own edges stay as they are.
+    const auto start = reinterpret_cast<uintptr_t>(block.get());
+    const uintptr_t first = (start + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const uintptr_t end = (start + size) & ~(kHugePageBytes - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    return block;
+}
+
 DibBuffer AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t compression) {
     BitmapInfoHeader h{};
     h.biSize = sizeof h;
@@ -101,8 +119,7 @@ DibBuffer AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t
     if (pixels > kMaxDibBytes) return nullptr;
     if (IsPaletteBitCount(bitCount) && !IsRawFrameCode(compression)) h.biClrUsed = 1u << bitCount;
     h.biSizeImage = uint32_t(DibStride(h) * DibHeight(h));
-    size_t size = DibBlockSize(h);
-    DibBuffer block(static_cast<uint8_t*>(std::calloc(1, size)));
+    DibBuffer block = AllocateDibBlock(DibBlockSize(h));
     if (!block) return nullptr;
     std::memcpy(block.get(), &h, sizeof h);
     if (bitCount == 8 && !IsRawFrameCode(compression)) {

@@ -74,5 +74,9 @@ bool CheckDib(const uint8_t* data, size_t length);
 // the 256-entry grey table. Null when the shape is invalid or the allocation fails.
 DibBuffer AllocateDib(int32_t width, int32_t height, uint16_t bitCount, uint32_t compression = kBiRgb);
 
+// A zeroed block of `size` bytes for a packed image; a large one is backed by huge pages where the system
+// gives them, so that its first writes do not stop at every small page. Null when memory runs out.
+DibBuffer AllocateDibBlock(size_t size);
+
 // True when an 8-bit image's table is the identity grey ramp.
 bool IsGray8Dib(const uint8_t* dib);
