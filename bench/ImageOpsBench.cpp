@@ -1,6 +1,7 @@
-// Image operations on 3840 x 2160 pictures (24-bit, 48-bit colour, 16-bit grey), one thread: rotation by
-// 30 degrees, quarter turns, scaling of grey pictures to 1920 x 1080 (colour ones are scaled by OpenCV
-// itself) and histogram with automatic levels, each next to the OpenCV call that does the same work, both
+// Image operations on 3840 x 2160 pictures (24-bit, 48-bit colour, 16-bit grey): rotation by 30 degrees,
+// quarter turns, scaling of grey pictures to 1920 x 1080 (colour ones are scaled by OpenCV itself), the
+// luminance histogram, and histogram with automatic levels, each next to the OpenCV call that does the same
+// work on as many threads as ours shares the picture's rows with (the processors the process may use), both
 // warmed by one untimed call. The last lines print our time over OpenCV's per pair.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibGeometry.h"
 #include "imaging/ops/DibTone.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -97,10 +99,10 @@ void RunOurs(benchmark::State& state, const BenchFormat& format, const std::stri
     Record(state, name);
 }
 
-// OpenCV on one thread, like ours; its first call (which sets up its tables and threads) is not timed.
+// OpenCV on as many threads as ours; its first call (which sets up its tables and threads) is not timed.
 template <class Op>
 void RunOpenCv(benchmark::State& state, const std::string& name, Op op) {
-    cv::setNumThreads(1);
+    cv::setNumThreads(ImageBandCount());
     op();
     double total = 0;
     for (auto _ : state) {
@@ -158,6 +160,24 @@ void RegisterPairs() {
         cv::Mat out;
         RunOpenCv(s, "rotate90 opencv rgb24", [&] { cv::rotate(in, out, cv::ROTATE_90_CLOCKWISE); });
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("histogram ours rgb24", [=](benchmark::State& s) {
+        RunOurs(s, rgb24, "histogram ours rgb24", [](uint8_t** image) {
+            uint32_t counts[256];
+            return DibHistogram(*image, counts, 4);
+        });
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("histogram opencv rgb24", [=](benchmark::State& s) {
+        const cv::Mat in = SourceMat(rgb24);
+        cv::Mat grey, hist;
+        RunOpenCv(s, "histogram opencv rgb24", [&] {
+            const int channels[] = {0};
+            const int size[] = {256};
+            float range[] = {0, 256};
+            const float* ranges[] = {range};
+            cv::cvtColor(in, grey, cv::COLOR_BGR2GRAY);
+            cv::calcHist(&grey, 1, channels, cv::Mat(), hist, 1, size, ranges);
+        });
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("levels ours rgb24", [=](benchmark::State& s) {
         RunOurs(s, rgb24, "levels ours rgb24", [](uint8_t** image) {
             uint32_t counts[256];
@@ -186,8 +206,9 @@ void RegisterPairs() {
 
 void PrintRatio(const std::string& ours, const std::string& reference) {
     if (seconds[reference] > 0 && seconds[ours] > 0)
-        std::printf("%-32s / %-34s %.2f  (threads 1 / 1, allowed CPUs %ld)\n", ours.c_str(),
-                    reference.c_str(), seconds[ours] / seconds[reference], AllowedCpus());
+        std::printf("%-32s / %-34s %.2f  (threads %d / %d, allowed CPUs %ld)\n", ours.c_str(),
+                    reference.c_str(), seconds[ours] / seconds[reference], ImageBandCount(), ImageBandCount(),
+                    AllowedCpus());
 }
 
 }  // namespace
@@ -207,6 +228,7 @@ int main(int argc, char** argv) {
         if (format.bits == 16) PrintRatio("scale ours " + f, "scale opencv " + f);
     }
     PrintRatio("rotate90 ours rgb24", "rotate90 opencv rgb24");
+    PrintRatio("histogram ours rgb24", "histogram opencv rgb24");
     PrintRatio("levels ours rgb24", "levels opencv rgb24");
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibPixelWalk.h"
 #include "imaging/ops/DibTone.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -107,8 +108,20 @@ bool DibAutoLevel(uint8_t* image, double lowFraction, double highFraction) {
     ChannelCumulative cum;
     double count = 0;
     DibRgbQuad* table = nullptr;
+    const int rows = int(DibHeight(h));
+    const int64_t pixels = int64_t(h.biWidth) * rows;
     if (h.biBitCount == 24) {
-        ForEachPixelColour(image, [&](int b, int g, int r) { cum.Add(b, g, r); });
+        // Each band counts into its own tables, added up after.
+        std::vector<ChannelCumulative> bandCounts(static_cast<size_t>(ImageBandCount()));
+        const int bands = ForImageBands(rows, pixels, [&](int band, int first, int last) {
+            ChannelCumulative& mine = bandCounts[size_t(band)];
+            ForEachPixelColourInRows(image, uint32_t(first), uint32_t(last),
+                                     [&mine](int b, int g, int r) { mine.Add(b, g, r); });
+        });
+        for (int band = 0; band < bands; ++band)
+            for (int k = 0; k < 3; ++k)
+                for (int v = 0; v < 256; ++v)
+                    cum.c[k][v] += bandCounts[size_t(band)].c[k][v];
         count = double(h.biWidth) * double(DibHeight(h));
     } else {
         table = DibColorTable(image);
@@ -133,11 +146,13 @@ bool DibAutoLevel(uint8_t* image, double lowFraction, double highFraction) {
         }
         return true;
     }
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
-        uint8_t* row = DibBits(image) + y * DibStride(h);
-        for (int x = 0; x < h.biWidth; ++x)
-            for (int k = 0; k < 3; ++k)
-                row[3 * x + k] = map[k][row[3 * x + k]];
-    }
+    ForImageBands(rows, pixels, [&](int, int first, int last) {
+        for (int y = first; y < last; ++y) {
+            uint8_t* row = DibBits(image) + size_t(y) * DibStride(h);
+            for (int x = 0; x < h.biWidth; ++x)
+                for (int k = 0; k < 3; ++k)
+                    row[3 * x + k] = map[k][row[3 * x + k]];
+        }
+    });
     return true;
 }

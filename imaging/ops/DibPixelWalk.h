@@ -3,16 +3,16 @@
 
 #include "imaging/ops/DibAccess.h"
 
-// Calls f(blue, green, red) for every pixel of a 1-, 4-, 8- or 24-bit image (palette pixels
-// through their table colour); false for other depths.
+// Calls f(blue, green, red) for every pixel of rows [first, last) of a 1-, 4-, 8- or 24-bit image (palette
+// pixels through their table colour); false for other depths.
 template <class F>
-bool ForEachPixelColour(const uint8_t* image, F&& f) {
+bool ForEachPixelColourInRows(const uint8_t* image, uint32_t first, uint32_t last, F&& f) {
     const BitmapInfoHeader& h = *DibHeader(image);
     const int bits = h.biBitCount;
     if (!IsPaletteDepth(bits) && bits != 24) return false;
     const DibRgbQuad* table = IsPaletteDepth(bits) ? DibColorTable(image) : nullptr;
     const size_t stride = DibStride(h);
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    for (uint32_t y = first; y < last; ++y) {
         const uint8_t* row = DibBits(image) + y * stride;
         for (int x = 0; x < h.biWidth; ++x) {
             if (table) {
@@ -24,6 +24,12 @@ bool ForEachPixelColour(const uint8_t* image, F&& f) {
         }
     }
     return true;
+}
+
+// The same for every pixel of the image.
+template <class F>
+bool ForEachPixelColour(const uint8_t* image, F&& f) {
+    return ForEachPixelColourInRows(image, 0, DibHeight(*DibHeader(image)), f);
 }
 
 inline int IntegerLuminance(int red, int green, int blue) {

@@ -6,6 +6,7 @@
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibGeometry.h"
 #include "imaging/ops/DibSampling.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -42,18 +43,20 @@ bool TurnByQuarters(uint8_t** image, QuarterTurn turn) {
     const uint8_t* src = DibBits(*image);
     uint8_t* dst = DibBits(out.get());
     const int ow = oh.biWidth, ohh = oh.biHeight;
-    for (int y = 0; y < ohh; ++y) {
-        uint8_t* row = dst + size_t(ohh - 1 - y) * dstStride;
-        for (int x = 0; x < ow; ++x) {
-            int sx = 0, sy = 0;
-            QuarterTurnSource(turn, x, y, w, h, &sx, &sy);
-            const uint8_t* srow = src + size_t(h - 1 - sy) * srcStride;
-            if (bits == 24)
-                std::memcpy(row + size_t(x) * 3, srow + size_t(sx) * 3, 3);
-            else
-                DibSetIndex(row, x, bits, DibGetIndex(srow, sx, bits));
+    ForImageBands(ohh, int64_t(ow) * ohh, [&](int, int first, int last) {
+        for (int y = first; y < last; ++y) {
+            uint8_t* row = dst + size_t(ohh - 1 - y) * dstStride;
+            for (int x = 0; x < ow; ++x) {
+                int sx = 0, sy = 0;
+                QuarterTurnSource(turn, x, y, w, h, &sx, &sy);
+                const uint8_t* srow = src + size_t(h - 1 - sy) * srcStride;
+                if (bits == 24)
+                    std::memcpy(row + size_t(x) * 3, srow + size_t(sx) * 3, 3);
+                else
+                    DibSetIndex(row, x, bits, DibGetIndex(srow, sx, bits));
+            }
         }
-    }
+    });
     ReplaceDib(image, std::move(out));
     return true;
 }

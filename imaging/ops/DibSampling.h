@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/ops/DibAccess.h"
+#include "imaging/ops/ImageBands.h"
 
 // The cubic convolution weight of a tap at distance t.
 inline float CubicWeight(float t) {
@@ -167,20 +168,22 @@ void ResampleWith(const Px& px, uint8_t* dest, bool bicubic, Map& map, FillRow& 
     const BitmapInfoHeader& dh = *DibHeader(dest);
     const size_t stride = DibStride(dh);
     uint8_t* bits = DibPixels(dest);
-    float value[4];
-    for (int y = 0; y < dh.biHeight; ++y) {
-        uint8_t* row = bits + size_t(y) * stride;
-        fillRow(row);
-        for (int x = 0; x < dh.biWidth; ++x) {
-            const SamplePosition at = map(x, y);
-            if (!at.inside) continue;
-            if (bicubic)
-                SampleBicubic(px, at.x, at.y, value);
-            else
-                SampleBilinear(px, at.x, at.y, value);
-            px.Put(row, x, value);
+    ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int first, int last) {
+        float value[4];
+        for (int y = first; y < last; ++y) {
+            uint8_t* row = bits + size_t(y) * stride;
+            fillRow(row);
+            for (int x = 0; x < dh.biWidth; ++x) {
+                const SamplePosition at = map(x, y);
+                if (!at.inside) continue;
+                if (bicubic)
+                    SampleBicubic(px, at.x, at.y, value);
+                else
+                    SampleBilinear(px, at.x, at.y, value);
+                px.Put(row, x, value);
+            }
         }
-    }
+    });
 }
 
 }  // namespace dibsampling
@@ -299,22 +302,24 @@ void ScaleWith(const Px& px, uint8_t* dest, bool bicubic, float stepX, float ste
         }
     };
     constexpr int kMaxTaps = 4;
-    // One slot more than a destination row's taps, so the next row's new source row never evicts a kept one.
-    WeighedRows weighed(width * C, kMaxTaps + 1);
-    std::vector<float> value(width * C);
-    for (int y = 0; y < dh.biHeight; ++y) {
-        const AxisTaps rows = TapsAt(float(y) * stepY, px.g.height, bicubic);
-        std::fill(value.begin(), value.end(), 0.0f);
-        for (int j = 0; j < rows.count; ++j) {
-            const float* rowSum = weighed.Get(rows.index[j], rows.index, rows.count, weigh);
-            const float w = rows.weight[j];
-            for (size_t v = 0; v < value.size(); ++v)
-                value[v] += rowSum[v] * w;
+    ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int first, int last) {
+        // One slot more than a destination row's taps, so a row's new source row never evicts a kept one.
+        WeighedRows weighed(width * C, kMaxTaps + 1);
+        std::vector<float> value(width * C);
+        for (int y = first; y < last; ++y) {
+            const AxisTaps rows = TapsAt(float(y) * stepY, px.g.height, bicubic);
+            std::fill(value.begin(), value.end(), 0.0f);
+            for (int j = 0; j < rows.count; ++j) {
+                const float* rowSum = weighed.Get(rows.index[j], rows.index, rows.count, weigh);
+                const float w = rows.weight[j];
+                for (size_t v = 0; v < value.size(); ++v)
+                    value[v] += rowSum[v] * w;
+            }
+            uint8_t* out = DibPixels(dest) + size_t(y) * stride;
+            for (size_t x = 0; x < width; ++x)
+                px.Put(out, int(x), value.data() + x * C);
         }
-        uint8_t* out = DibPixels(dest) + size_t(y) * stride;
-        for (size_t x = 0; x < width; ++x)
-            px.Put(out, int(x), value.data() + x * C);
-    }
+    });
 }
 
 }  // namespace dibsampling

@@ -1,11 +1,14 @@
 // DibTone.cpp - grey conversion, inversion, black and white, automatic threshold and histogram.
 #include "imaging/ops/DibTone.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibPixelWalk.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -170,10 +173,26 @@ bool DibHistogram(const uint8_t* image, uint32_t counts[256], int channel) {
     std::memset(counts, 0, 256 * sizeof(uint32_t));
     const int bits = DibHeader(image)->biBitCount;
     if (channel < 1 || channel > 4) return bits != 1 && (IsPaletteDepth(bits) || bits == 24);
-    return ForEachPixelColour(image, [&](int b, int g, int r) {
-        const int value = channel == 1 ? r : channel == 2 ? g : channel == 3 ? b : IntegerLuminance(r, g, b);
-        ++counts[value];
-    });
+    if (bits != 24 && !IsPaletteDepth(bits)) return false;
+    // Each band counts into its own table; the tables are added up after.
+    const BitmapInfoHeader& h = *DibHeader(image);
+    std::vector<std::array<uint32_t, 256>> bandCounts(static_cast<size_t>(ImageBandCount()));
+    const int bands = ForImageBands(
+        int(DibHeight(h)), int64_t(h.biWidth) * DibHeight(h), [&](int band, int first, int last) {
+            std::array<uint32_t, 256>& mine = bandCounts[size_t(band)];
+            mine.fill(0);
+            ForEachPixelColourInRows(image, uint32_t(first), uint32_t(last), [&](int b, int g, int r) {
+                const int value = channel == 1   ? r
+                                  : channel == 2 ? g
+                                  : channel == 3 ? b
+                                                 : IntegerLuminance(r, g, b);
+                ++mine[size_t(value)];
+            });
+        });
+    for (int band = 0; band < bands; ++band)
+        for (int v = 0; v < 256; ++v)
+            counts[v] += bandCounts[size_t(band)][size_t(v)];
+    return true;
 }
 
 bool DibFilterColor(uint8_t* image, int channel) {

@@ -1,0 +1,19 @@
+// ImageBands.h - the rows of an image command shared out over the processors the process may use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+// Images of fewer pixels than this are worked on the calling thread: handing out bands costs more than
+// it saves on them.
+constexpr int64_t kImageBandMinPixels = int64_t(1) << 20;
+
+// The bands a large image is cut into: one per processor the process may use (its CPU affinity).
+int ImageBandCount();
+
+// Runs body(band, first, last) over rows [0, rows) cut into bands of about equal height, on a pool of
+// threads started once and the calling thread, and returns when every band is done. An image of fewer than
+// kImageBandMinPixels pixels, a call from inside a band, or a call while another command holds the pool runs
+// as one band on the calling thread. Returns the number of bands (band < that); bodies of different bands
+// run at the same time and must write apart.
+int ForImageBands(int rows, int64_t pixels, const std::function<void(int band, int first, int last)>& body);

@@ -1,0 +1,154 @@
+// ImageBandsTest.cpp - image commands' rows shared out over the pool: every row once, small images and
+// nested or concurrent commands on the calling thread, and large-image commands with the one-thread result.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "DibTestImages.h"
+#include "imaging/ops/DibGeometry.h"
+#include "imaging/ops/DibTone.h"
+#include "imaging/ops/ImageBands.h"
+
+namespace {
+
+// How often each row was visited, and whether the bands were contiguous and numbered below the count.
+struct Visits {
+    std::vector<std::atomic<int>> rows;
+    std::atomic<bool> badBand{false};
+    explicit Visits(int n) : rows(size_t(n)) {}
+};
+
+int RunBands(Visits& v, int64_t pixels) {
+    const int rows = int(v.rows.size());
+    std::atomic<int> largestBand{-1};
+    const int count = ForImageBands(rows, pixels, [&](int band, int first, int last) {
+        if (first >= last || first < 0 || last > rows) v.badBand = true;
+        for (int r = first; r < last; ++r)
+            ++v.rows[size_t(r)];
+        int seen = largestBand;
+        while (band > seen && !largestBand.compare_exchange_weak(seen, band)) {
+        }
+    });
+    if (largestBand >= count) v.badBand = true;
+    return count;
+}
+
+bool EachRowOnce(const Visits& v) {
+    for (const auto& r : v.rows)
+        if (r != 1) return false;
+    return !v.badBand;
+}
+
+// The result of `command` on a copy of `image`, run on the pool, and run from inside a band (where it stays
+// on one thread).
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> PooledAndInline(
+    const TestDib& image, const std::function<bool(uint8_t**)>& command) {
+    const auto runOnCopy = [&] {
+        const std::vector<uint8_t> bytes = image.Bytes();
+        auto* copy = static_cast<uint8_t*>(std::malloc(bytes.size()));
+        std::memcpy(copy, bytes.data(), bytes.size());
+        EXPECT_TRUE(command(&copy));
+        const std::vector<uint8_t> result(copy, copy + DibBlockSize(*DibHeader(copy)));
+        std::free(copy);
+        return result;
+    };
+    const std::vector<uint8_t> pooled = runOnCopy();
+    std::vector<uint8_t> inlineResult;
+    ForImageBands(2, kImageBandMinPixels, [&](int band, int, int) {
+        if (band == 0) inlineResult = runOnCopy();
+    });
+    return {pooled, inlineResult};
+}
+
+}  // namespace
+
+TEST(ImageBandsTest, LargeImagesCoverEveryRowOnceAndSmallOnesStayOnTheCaller) {
+    for (const int rows : {1, 7, 1000}) {
+        Visits large(rows);
+        const int count = RunBands(large, kImageBandMinPixels);
+        EXPECT_EQ(count, std::min(rows, ImageBandCount())) << rows;
+        EXPECT_TRUE(EachRowOnce(large)) << rows;
+    }
+    Visits small(1000);
+    const std::thread::id caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    EXPECT_EQ(ForImageBands(1000, kImageBandMinPixels - 1,
+                            [&](int, int first, int last) {
+                                elsewhere = std::this_thread::get_id() != caller;
+                                for (int r = first; r < last; ++r)
+                                    ++small.rows[size_t(r)];
+                            }),
+              1);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_TRUE(EachRowOnce(small));
+    EXPECT_EQ(ForImageBands(0, kImageBandMinPixels, [](int, int, int) { FAIL() << "no rows, no bands"; }), 0);
+}
+
+TEST(ImageBandsTest, NestedAndConcurrentCommandsStillCoverEveryRowOnce) {
+    // A command called from a band runs there as one band.
+    std::mutex lock;
+    std::vector<int> nestedCounts;
+    ForImageBands(16, kImageBandMinPixels, [&](int, int, int) {
+        Visits inner(100);
+        const int count = RunBands(inner, kImageBandMinPixels);
+        std::lock_guard<std::mutex> hold(lock);
+        nestedCounts.push_back(EachRowOnce(inner) ? count : -1);
+    });
+    for (const int count : nestedCounts)
+        EXPECT_EQ(count, 1);
+    // Commands from several threads at once: one has the pool, the others run on their own threads.
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&failures] {
+            for (int round = 0; round < 20; ++round) {
+                Visits v(500);
+                RunBands(v, kImageBandMinPixels);
+                if (!EachRowOnce(v)) ++failures;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(ImageBandsTest, LargeImageCommandsGiveTheOneThreadResult) {
+    // Above the banding size, with a width that leaves row padding.
+    TestDib colour(1281, 900, 24);
+    TestDib grey(1281, 900, 16);
+    std::mt19937 rng(11);
+    for (TestDib* image : {&colour, &grey}) {
+        const size_t bytes = DibStride(*DibHeader(image->Get())) * size_t(image->Height());
+        uint8_t* bits = DibBits(image->Get());
+        for (size_t i = 0; i < bytes; ++i)
+            bits[i] = uint8_t(rng());
+    }
+    const auto same = [](const std::pair<std::vector<uint8_t>, std::vector<uint8_t>>& results,
+                         const char* what) {
+        EXPECT_FALSE(results.first.empty()) << what;
+        EXPECT_TRUE(results.first == results.second) << what;
+    };
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibRotate(image, 30.0f, 1); }),
+         "bicubic rotation");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibRotate(image, -12.5f, 0); }),
+         "bilinear rotation");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibScale(image, 640, 451, 2); }), "scaling down");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibScale(image, 2000, 1400, 2); }), "scaling up");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibRotate90(image); }), "quarter turn");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibAutoLevel(*image, 0.01, 0.99); }),
+         "automatic levels");
+    // The histogram against a count of its own.
+    uint32_t counts[256];
+    ASSERT_TRUE(DibHistogram(colour.Get(), counts, 2));
+    uint32_t expected[256] = {};
+    for (int y = 0; y < colour.Height(); ++y)
+        for (int x = 0; x < colour.Width(); ++x)
+            ++expected[colour.Pixel(x, y)[1]];
+    EXPECT_EQ(std::memcmp(counts, expected, sizeof counts), 0);
+}
