@@ -5,7 +5,8 @@
 // the image given on the command line in its window, saves a screenshot and chooses File > Exit. With
 // START_AGENT_SCENARIO "database" it instead answers the start's password box with
 // START_AGENT_DB_PASSWORD, waits for the database to connect, checks that no window opened, and chooses
-// View > Database > Connect..., which must open the database window. Each step has a deadline: a step that
+// View > Database > Connect..., which must open the database window; with "startup" it says when the main
+// window is first usable and ends the program. Each step has a deadline: a step that
 // does not happen ends the program with kAgentFailed and says which. It sees the program only as a user
 // does: windows, their texts and the screen.
 
@@ -358,11 +359,21 @@ class Agent : public wxTimer {
     bool liveRuns_ = false;
 };
 
-// The first event the program's event loop handles starts the agent on the interface thread.
+// The first event the program's event loop handles starts the agent on the interface thread. With
+// START_AGENT_SCENARIO "startup" it only says when the main window is first usable (shown, with its first
+// idle time behind it) and ends the program there, for a benchmark of the start.
 class AgentStarter : public wxEventFilter {
   public:
     AgentStarter() { wxEvtHandler::AddFilter(this); }
-    int FilterEvent(wxEvent&) override {
+    int FilterEvent(wxEvent& event) override {
+        if (startupOnly_) {
+            auto* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+            if (event.GetEventType() == wxEVT_IDLE && top && top->IsShown()) {
+                Say("usable main window");
+                std::_Exit(0);
+            }
+            return Event_Skip;
+        }
         if (!started_ && wxTheApp && wxTheApp->GetTopWindow()) {
             started_ = true;
             wxTheApp->CallAfter([this] {
@@ -375,6 +386,7 @@ class AgentStarter : public wxEventFilter {
     }
 
   private:
+    const bool startupOnly_ = EnvText("START_AGENT_SCENARIO") == "startup";
     bool started_ = false;
     Agent* agent_ = nullptr;
 };
