@@ -109,7 +109,7 @@ class LiveCompositeTest : public LiveFrameFixture {
 };
 
 TEST_F(LiveCompositeTest, PresetChannelsFollowEachF8WithTintAndStoredExposure) {
-    CVideoFrame* live = OpenCamera("410", 2);
+    CVideoFrame* live = OpenHalfSizeCamera();
     ASSERT_NE(live, nullptr);
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);

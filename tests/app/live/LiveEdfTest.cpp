@@ -50,8 +50,6 @@ constexpr int kTopLeft = 3;
 constexpr int kColumnStep = 2;
 // The ZG410's 1920 x 1080: a quarter of the 4K frame's work for the fusion, which under sanitizers on a
 // loaded machine must still meet every band in focus within the wait.
-constexpr int kHalfSizeResolution = 1;
-constexpr int kHalfSizeWidth = 1920;
 
 // Rows of blue, green and red, read from the top (or, bottom-up, from the last stored row).
 struct Rows {
@@ -151,19 +149,6 @@ class LiveEdfTest : public LiveFrameFixture {
 
     // Turns the microscope's focus through the sweep.
     static void StartSweep() { setenv("ZENVOYCAM_SIM_SCENE", "sweep", 1); }
-
-    // Opens the ZG410 and switches its video to 1920 x 1080; null when it did not come at that size.
-    CVideoFrame* OpenHalfSizeCamera() {
-        CVideoFrame* live = OpenCamera("410", 2);
-        if (!live) return nullptr;
-        SendFrameMessage(live, kMsgResolutionChanged, kHalfSizeResolution, 0);
-        const auto halfSize = [&] {
-            std::optional<int> width;
-            live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) { width = f.width; });
-            return width == kHalfSizeWidth;
-        };
-        return GuiWaitFor(halfSize, kGuiLongWaitMilliseconds) ? live : nullptr;
-    }
 
     // Brings the live frame to the front, so "ED&F..." stacks it.
     void ActivateLive(CVideoFrame* live) {

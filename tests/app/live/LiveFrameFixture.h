@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "../WxTestApp.h"
@@ -33,6 +34,7 @@
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "platform/framehub/Framehub.h"
+#include "platform/framehub/LiveSession.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
 
@@ -203,6 +205,22 @@ class LiveFrameFixture : public ::testing::Test {
             return nullptr;
         }
         return OpenCamera(row, framesDrawn);
+    }
+
+    // Opens the ZG410 and switches its video to 1920 x 1080, a quarter of its full frame, for tests whose
+    // sanitized 4K frames are too slow on a loaded machine; null when it did not come at that size.
+    CVideoFrame* OpenHalfSizeCamera() {
+        constexpr int kHalfSizeResolution = 1;
+        constexpr int kHalfSizeWidth = 1920;
+        CVideoFrame* live = OpenCamera("410", 2);
+        if (!live) return nullptr;
+        SendFrameMessage(live, kMsgResolutionChanged, kHalfSizeResolution, 0);
+        const auto halfSize = [&] {
+            std::optional<int> width;
+            live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) { width = f.width; });
+            return width == kHalfSizeWidth;
+        };
+        return GuiWaitFor(halfSize, kGuiLongWaitMilliseconds) ? live : nullptr;
     }
 
     // The user closes the other panes at the sides (with `keepMiddle` false the middle one too) and drags
