@@ -1,6 +1,7 @@
 // The caller's tables: the linear table applied to raw samples, the tone curve, the colour matrix and the
 // initial white-balance gains.
 #include <algorithm>
+#include <mutex>
 
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/ModelInfo.h"
@@ -20,11 +21,14 @@ int32_t BaseImpl::put_Linear(const uint8_t* table8, const uint16_t* table16) {
     if (OneTableMissing(model, table8, table16)) return E_POINTER;
     params->linear8 = table8;
     params->linear16 = table16;
-    // The pipeline also drops a table the caller takes back, so that it never reads freed memory.
+    // The pipeline also drops a table the caller takes back, so that it never reads freed memory. The
+    // swap takes the settings lock, under which a frame checks for the table and applies it.
     if (params->pipe8) {
+        std::lock_guard lock(params->pipe8->settingsLock);
         params->pipe8->rawLut = table8;
         ++params->pipe8->rawLutGeneration;
     } else if (params->pipe16) {
+        std::lock_guard lock(params->pipe16->settingsLock);
         params->pipe16->rawLut = table16;
         ++params->pipe16->rawLutGeneration;
     }
