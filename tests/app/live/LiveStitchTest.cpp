@@ -260,13 +260,15 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     // the kept panorama as it is.
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 3, kGuiLongWaitMilliseconds));
-    GuiSettle();
-    const PixworkStitchUpdate frozen = LiveStitchShown();
-    const StitchOverlay overlay = StitchOverlayFor(frozen.matchState, frozen.match * 100, false);
-    ASSERT_TRUE(overlay.outline);
-    const wxRect outlined = LiveStitchFrameOnScreen();
-    ASSERT_FALSE(outlined.IsEmpty());
-    EXPECT_TRUE(OutlineShown(view, outlined, overlay.colour));
+    // The stitcher may still report a frame handed in before the freeze, moving the outline or changing
+    // its colour, so the place and the colour are read again with each look at the screen.
+    const auto outlineShown = [view] {
+        const PixworkStitchUpdate frozen = LiveStitchShown();
+        const StitchOverlay overlay = StitchOverlayFor(frozen.matchState, frozen.match * 100, false);
+        const wxRect outlined = LiveStitchFrameOnScreen();
+        return overlay.outline && !outlined.IsEmpty() && OutlineShown(view, outlined, overlay.colour);
+    };
+    EXPECT_TRUE(GuiWaitFor(outlineShown, kGuiLongWaitMilliseconds));
     EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-outline.png"));
     const PixworkStitchUpdate last = LiveStitchShown();
     const StitchPicture shownPart = StitchPart(StitchPictureOf(view->Image()), last.frameX + w / 4,
