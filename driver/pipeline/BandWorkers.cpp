@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <thread>
 
 #include "driver/core/Log.h"
 
@@ -11,19 +12,44 @@ uint32_t BandWorkers::CountFor(uint32_t processors) {
     return processors - 1 < kMaxWorkers ? processors - 1 : kMaxWorkers;
 }
 
+namespace {
+
+// About 30 microseconds of pauses: a frame's stages follow one another sooner than that, so a thread that
+// has just finished is still awake for the next; over a longer gap it sleeps.
+constexpr int kSpinPauses = 1000;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+// Waits until `value` no longer holds `old`, spinning first; the value it then holds.
+uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old) {
+    for (int i = 0; i < kSpinPauses; ++i) {
+        const uint32_t now = value.load(std::memory_order_acquire);
+        if (now != old) return now;
+        Pause();
+    }
+    value.wait(old, std::memory_order_acquire);
+    return value.load(std::memory_order_acquire);
+}
+
+}  // namespace
+
 uint32_t BandWorkers::Start(uint32_t count) {
     if (running_ || count == 0) return workerCount_;
     if (count > kMaxWorkers) count = kMaxWorkers;
     running_ = true;
-    doneCount_ = 0;
-    doneEvent_ = std::make_unique<AutoResetEvent>();
+    unfinished_ = 0;
+    const uint32_t generation = generation_.load();
     for (uint32_t i = 0; i < count; ++i) {
-        startEvent_[i] = std::make_unique<AutoResetEvent>();
         try {
-            thread_[i] = std::thread(&BandWorkers::WorkerLoop, this, i);
+            thread_[i] = std::thread(&BandWorkers::WorkerLoop, this, i, generation);
         } catch (const std::system_error&) {
             // Later workers would take bands out of order, so stop at the first that cannot start.
-            startEvent_[i].reset();
             break;
         }
         ++workerCount_;
@@ -35,16 +61,12 @@ uint32_t BandWorkers::Start(uint32_t count) {
 void BandWorkers::Stop() {
     if (!running_) return;
     running_ = false;
-    for (uint32_t i = 0; i < workerCount_; ++i) {
-        if (thread_[i].joinable()) {
-            startEvent_[i]->Set();
-            thread_[i].join();
-        }
-        startEvent_[i].reset();
-    }
-    doneEvent_.reset();
+    generation_.fetch_add(1, std::memory_order_release);
+    generation_.notify_all();
+    for (uint32_t i = 0; i < workerCount_; ++i)
+        if (thread_[i].joinable()) thread_[i].join();
     workerCount_ = 0;
-    doneCount_ = 0;
+    unfinished_ = 0;
     body_ = nullptr;
     bandMono = false;
     for (uint32_t i = 0; i < kMaxWorkers; ++i) {
@@ -53,12 +75,13 @@ void BandWorkers::Stop() {
     }
 }
 
-void BandWorkers::WorkerLoop(uint32_t index) {
+void BandWorkers::WorkerLoop(uint32_t index, uint32_t seen) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: <--", "threadBottom");
-    while (running_) {
-        startEvent_[index]->Wait();
-        if (running_) (*body_)(bandStart[index], bandRows[index], index);
-        if (doneCount_.fetch_add(1) + 1 == static_cast<int32_t>(workerCount_)) doneEvent_->Set();
+    for (;;) {
+        seen = AwaitChange(generation_, seen);
+        if (!running_) break;
+        (*body_)(bandStart[index], bandRows[index], index);
+        if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "threadBottom");
 }
@@ -86,11 +109,15 @@ void BandWorkers::Dispatch(uint8_t* output, size_t rowPitch, uint32_t rows, bool
     for (uint32_t i = 0; i < workers; ++i) {
         bandRows[i] = perBand;
         bandStart[i] = output + rowPitch * i * perBand;
-        startEvent_[i]->Set();
+    }
+    if (workers > 0) {
+        unfinished_.store(workers, std::memory_order_relaxed);
+        generation_.fetch_add(1, std::memory_order_release);
+        generation_.notify_all();
     }
     const uint32_t first = workers * perBand;
     body(output + rowPitch * first, rows - first, workers);
-    if (workers == 0) return;
-    doneEvent_->Wait();
-    doneCount_ = 0;
+    for (uint32_t left = unfinished_.load(std::memory_order_acquire); left != 0;
+         left = unfinished_.load(std::memory_order_acquire))
+        AwaitChange(unfinished_, left);
 }

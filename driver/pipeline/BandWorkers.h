@@ -8,8 +8,6 @@
 #include <memory>
 #include <thread>
 
-#include "driver/pipeline/AutoResetEvent.h"
-
 // Extra threads, one fewer than the processors the process may use, that run one stage of a frame on
 // horizontal bands while the frame thread runs the last band itself.
 class BandWorkers {
@@ -55,13 +53,14 @@ class BandWorkers {
     bool bandMono = false;
 
   private:
-    void WorkerLoop(uint32_t index);
+    void WorkerLoop(uint32_t index, uint32_t seen);
 
     std::atomic<bool> running_{false};
-    std::atomic<int32_t> doneCount_{0};
     uint32_t workerCount_ = 0;
-    std::unique_ptr<AutoResetEvent> startEvent_[kMaxWorkers];
-    std::unique_ptr<AutoResetEvent> doneEvent_;
+    // Bumped for each dispatch and at stop; workers wait for it to change.
+    std::atomic<uint32_t> generation_{0};
+    // Workers still on the current dispatch; the frame thread waits for it to reach 0.
+    std::atomic<uint32_t> unfinished_{0};
     std::thread thread_[kMaxWorkers];
     const BandBody* body_ = nullptr;
 };
