@@ -364,17 +364,24 @@ void BM_Bin2x2OpenCvRgb24(benchmark::State& state) {
     const int saved = cv::getNumThreads();
     const int threads = PoolThreads();
     cv::setNumThreads(threads);
-    std::vector<uint8_t> source = NoisePicture<uint8_t>(255);
-    const cv::Mat picture(kHeight, kWidth, CV_8UC3, source.data(), zv::RowPitch8(kWidth, 3));
+    const std::vector<uint8_t> source = NoisePicture<uint8_t>(255);
+    std::vector<uint8_t> frame = source;
+    const cv::Mat picture(kHeight, kWidth, CV_8UC3, frame.data(), zv::RowPitch8(kWidth, 3));
     cv::Mat half;
     cv::resize(picture, half, cv::Size(kWidth / 2, kHeight / 2), 0, 0, cv::INTER_AREA);
-    const BenchClock clock;
+    double timedMs = 0;
     for (auto _ : state) {
+        // The same fresh copy as ours reads, so both start from a frame just written.
+        state.PauseTiming();
+        frame = source;
+        state.ResumeTiming();
+        const BenchClock clock;
         cv::resize(picture, half, cv::Size(kWidth / 2, kHeight / 2), 0, 0, cv::INTER_AREA);
+        timedMs += clock.Ms();
         benchmark::DoNotOptimize(half.data);
     }
     cv::setNumThreads(saved);
-    Record(state, "opencv bin 2x2 rgb24", threads, clock.Ms());
+    Record(state, "opencv bin 2x2 rgb24", threads, timedMs);
 }
 
 // The simulator's ZG410 frame: 12-bit samples of the scene with noise, the scene's planes kept.

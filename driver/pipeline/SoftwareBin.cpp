@@ -2,10 +2,14 @@
 #include "driver/pipeline/SoftwareBin.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "driver/core/CpuFeatures.h"
+#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/kernels/BinRows.h"
 
@@ -30,30 +34,50 @@ uint32_t FirstInputRow(uint32_t i) {
     return Mosaic ? 2 * F * (i / 2) + (i % 2) : F * i;
 }
 
+// Output rows a thread takes at a time.
+constexpr uint32_t kBinPieceRows = 8;
+
 // Runs rows(first, last) over the output rows 0..outH - 1 in place. Output row i lies wholly before the
 // first input row it reads, and a row on its own runs in column order, so one thread may go row by row.
-// Several threads take a wave of rows [a, b) at once only when every byte the wave writes lies before the
-// first byte it reads (b x outPitch <= FirstInputRow(a) x inPitch); the waves grow by about f^2 each.
+// Several threads take pieces of rows in order from one counter; before a piece writes, the earlier rows
+// whose input it overwrites must be done. Those lie about f^2 times nearer the top (a piece taken long
+// before), so a thread rarely waits, and only ever for a piece a running thread holds.
 template <uint32_t F, bool Mosaic, typename Rows>
-void InWaves(uint32_t outH, uint64_t inPitch, uint64_t outPitch, const zv::RowSplit& split,
+void InOrder(uint32_t outH, uint64_t inPitch, uint64_t outPitch, const zv::RowSplit& split,
              const Rows& rows) {
     if (!split) {
         rows(0, outH);
         return;
     }
-    uint32_t a = 0;
-    while (a < outH) {
-        const uint64_t safe = FirstInputRow<F, Mosaic>(a) * inPitch / outPitch;
-        const auto b = static_cast<uint32_t>(std::clamp<uint64_t>(safe, a + 1, outH));
-        if (b - a == 1) {
-            rows(a, b);
-        } else {
-            split(static_cast<int>(b - a), [&](int first, int last) {
-                rows(a + static_cast<uint32_t>(first), a + static_cast<uint32_t>(last));
-            });
+    // The first row whose input starts at or after the end of output row b - 1: every row before it
+    // reads bytes that rows up to b - 1 write.
+    const auto readersUpTo = [&](uint32_t b) {
+        uint32_t low = 0, high = outH;
+        while (low < high) {
+            const uint32_t mid = low + (high - low) / 2;
+            if (FirstInputRow<F, Mosaic>(mid) * inPitch >= b * outPitch)
+                high = mid;
+            else
+                low = mid + 1;
         }
-        a = b;
-    }
+        return low;
+    };
+    std::vector<std::atomic<bool>> done(outH);
+    std::atomic<uint32_t> next{0};
+    const auto take = [&] {
+        uint32_t known = 0;  // rows 0..known - 1 are done
+        for (uint32_t a = next.fetch_add(kBinPieceRows); a < outH; a = next.fetch_add(kBinPieceRows)) {
+            const uint32_t b = std::min(a + kBinPieceRows, outH);
+            for (const uint32_t need = std::min(a, readersUpTo(b)); known < need; ++known)
+                while (!done[known].load(std::memory_order_acquire))
+                    std::this_thread::yield();
+            rows(a, b);
+            for (uint32_t i = a; i < b; ++i)
+                done[i].store(true, std::memory_order_release);
+        }
+    };
+    // One piece for each thread the split may run; a piece that finds no rows left returns at once.
+    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { take(); });
 }
 
 // One member: factor, container, channels, layout and method fixed at compile time, so the block sum
@@ -70,17 +94,17 @@ void BinMember(T* buffer, uint32_t width, uint32_t height, uint32_t maximum, con
     const uint32_t pitch = width * Channels;
     // Mosaic blocks step two rows and columns so every sample keeps the output position's colour.
     constexpr uint32_t step = Mosaic ? 2 : 1;
-    InWaves<F, Mosaic>(
+    InOrder<F, Mosaic>(
         outH, pitch, uint64_t{outW} * Channels, split, [&](uint32_t firstRow, uint32_t lastRow) {
             for (uint32_t i = firstRow; i < lastRow; ++i) {
                 const uint32_t row = FirstInputRow<F, Mosaic>(i);
                 uint32_t done = 0;
                 if constexpr (kVectorRows<F, T, Channels, Mosaic>) {
                     if (simd)
-                        done =
-                            zv::Bin2Rgb24RowSsse3(buffer + static_cast<size_t>(row) * pitch,
-                                                  buffer + static_cast<size_t>(row + 1) * pitch,
-                                                  buffer + static_cast<size_t>(i) * outW * Channels, outW, C);
+                        done = (cpuHasAvx2 ? zv::Bin2Rgb24RowAvx2 : zv::Bin2Rgb24RowSsse3)(
+                            buffer + static_cast<size_t>(row) * pitch,
+                            buffer + static_cast<size_t>(row + 1) * pitch,
+                            buffer + static_cast<size_t>(i) * outW * Channels, outW, C);
                 }
                 for (uint32_t k = done; k < outW; ++k) {
                     const uint32_t column = Mosaic ? 2 * F * (k / 2) + (k % 2) : F * k;

@@ -15,4 +15,8 @@ enum class BinCombine : uint8_t { Clamp, Wrap, Average };
 uint32_t Bin2Rgb24RowSsse3(const uint8_t* top, const uint8_t* bottom, uint8_t* out, uint32_t outWidth,
                            BinCombine combine);
 
+// The same row in steps of 16 output pixels (a multiple of 16 written); needs AVX2.
+uint32_t Bin2Rgb24RowAvx2(const uint8_t* top, const uint8_t* bottom, uint8_t* out, uint32_t outWidth,
+                          BinCombine combine);
+
 }  // namespace zv

@@ -10,6 +10,7 @@
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/BandWorkers.h"
+#include "driver/pipeline/kernels/BinRows.h"
 
 namespace {
 
@@ -135,9 +136,10 @@ TEST(SoftwareBin, EachSampleFeedsExactlyOneOutput) {
     }
 }
 
-// Binning in waves on three band workers gives the bytes of one thread, for every factor and layout, on a
-// frame of odd size whose remainders keep their old samples; the pieces of a wave really run at once.
-TEST(SoftwareBin, WavesOnBandWorkersEqualOneThread) {
+// Binning in place on three band workers, which take pieces of rows while earlier pieces still read, gives
+// the bytes of one thread, for every factor and layout, on a frame of odd size whose remainders keep their
+// old samples.
+TEST(SoftwareBin, BandWorkersEqualOneThread) {
     BandWorkers band;
     ASSERT_EQ(band.Start(3), 3u);
     const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
@@ -153,24 +155,24 @@ TEST(SoftwareBin, WavesOnBandWorkersEqualOneThread) {
             std::vector<uint16_t> source(width * height * channels);
             for (auto& v : source)
                 v = static_cast<uint16_t>(rng() & 4095);
-            std::vector<uint16_t> one = source, waves = source;
+            std::vector<uint16_t> one = source, banded = source;
             if (layout == 2) {
-                std::vector<uint8_t> one8(source.begin(), source.end()), waves8(one8);
+                std::vector<uint8_t> one8(source.begin(), source.end()), banded8(one8);
                 SoftwareBin(one8.data(), width, height, f, SOFTBIN_AVERAGE, kRgb888, true);
-                SoftwareBin(waves8.data(), width, height, f, SOFTBIN_AVERAGE, kRgb888, true, split);
-                EXPECT_EQ(waves8, one8) << "f " << int(f) << " RGB888";
+                SoftwareBin(banded8.data(), width, height, f, SOFTBIN_AVERAGE, kRgb888, true, split);
+                EXPECT_EQ(banded8, one8) << "f " << int(f) << " RGB888";
                 continue;
             }
             SoftwareBin(one.data(), width, height, f, SOFTBIN_ADD, kRaw12, layout == 0);
-            SoftwareBin(waves.data(), width, height, f, SOFTBIN_ADD, kRaw12, layout == 0, split);
-            EXPECT_EQ(waves, one) << "f " << int(f) << " layout " << layout;
+            SoftwareBin(banded.data(), width, height, f, SOFTBIN_ADD, kRaw12, layout == 0, split);
+            EXPECT_EQ(banded, one) << "f " << int(f) << " layout " << layout;
         }
     }
 }
 
 // The vector rows of 2 x 2 RGB888 bins give the plain loop's bytes for every method, in place, on widths
 // around their blocks of 8 output pixels (with the rest of each row left to the plain loop), odd sizes, one-
-// and two-row outputs, and in waves on band workers; the bytes behind the output keep their contents.
+// and two-row outputs, and on band workers; the bytes behind the output keep their contents.
 TEST(SoftwareBin, VectorRgbRowsEqualThePlainLoop) {
     DetectCpuFeatures();
     if (!cpuHasSsse3) GTEST_SKIP() << "no SSSE3";
@@ -190,12 +192,46 @@ TEST(SoftwareBin, VectorRgbRowsEqualThePlainLoop) {
             std::vector<uint8_t> source(size_t{width} * height * 3);
             for (auto& v : source)
                 v = static_cast<uint8_t>(rng());
-            std::vector<uint8_t> plain = source, vector = source, waves = source;
+            std::vector<uint8_t> plain = source, vector = source, banded = source;
             SoftwareBinRgb888(plain.data(), width, height, 2, method);
             SoftwareBinRgb888(vector.data(), width, height, 2, method, {}, true);
-            SoftwareBinRgb888(waves.data(), width, height, 2, method, split, true);
+            SoftwareBinRgb888(banded.data(), width, height, 2, method, split, true);
             EXPECT_EQ(vector, plain) << width << " x " << height << ", method " << int(method);
-            EXPECT_EQ(waves, plain) << width << " x " << height << ", method " << int(method);
+            EXPECT_EQ(banded, plain) << width << " x " << height << ", method " << int(method);
+        }
+    }
+}
+
+// Each vector row the processor has, called on its own, gives the plain loop's bytes for every pixel it
+// says it wrote, so the narrower row stays checked on a processor that bins with the wider one.
+TEST(SoftwareBin, EachVectorRowEqualsThePlainLoop) {
+    DetectCpuFeatures();
+    using RowKernel = uint32_t (*)(const uint8_t*, const uint8_t*, uint8_t*, uint32_t, zv::BinCombine);
+    std::vector<RowKernel> kernels;
+    if (cpuHasSsse3) kernels.push_back(zv::Bin2Rgb24RowSsse3);
+    if (cpuHasAvx2) kernels.push_back(zv::Bin2Rgb24RowAvx2);
+    if (kernels.empty()) GTEST_SKIP() << "no vector rows";
+    const std::pair<uint8_t, zv::BinCombine> methods[] = {{SOFTBIN_ADD, zv::BinCombine::Clamp},
+                                                          {SOFTBIN_ADD_NOCLAMP, zv::BinCombine::Wrap},
+                                                          {SOFTBIN_AVERAGE, zv::BinCombine::Average}};
+    std::mt19937 rng(7);
+    for (const uint32_t width : {16u, 32u, 34u, 64u, 98u}) {
+        // Four rows, as binning rounds its output to whole pairs of rows; the kernels bin the first two.
+        std::vector<uint8_t> rows(size_t{width} * 4 * 3);
+        for (auto& v : rows)
+            v = static_cast<uint8_t>(rng());
+        const uint32_t outW = SoftBinSize(width, 2);
+        for (const auto& [method, combine] : methods) {
+            std::vector<uint8_t> plain = rows;
+            SoftwareBinRgb888(plain.data(), width, 4, 2, method);
+            for (RowKernel kernel : kernels) {
+                std::vector<uint8_t> out(size_t{outW} * 3);
+                const uint32_t done =
+                    kernel(rows.data(), rows.data() + size_t{width} * 3, out.data(), outW, combine);
+                EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + done * 3),
+                          std::vector<uint8_t>(plain.begin(), plain.begin() + done * 3))
+                    << "width " << width << ", method " << int(method);
+            }
         }
     }
 }
