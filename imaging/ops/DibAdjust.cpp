@@ -8,6 +8,7 @@
 
 #include "imaging/ops/ColorSpace.h"
 #include "imaging/ops/DibAccess.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void ApplyChannelTable(uint8_t* image, const std::vector<int>& table) {
         return;
     }
     const int top = int(table.size()) - 1;
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = DibBits(image) + y * DibStride(h);
         if (bits == 24) {
             for (int i = 0; i < h.biWidth * 3; ++i)
@@ -45,10 +46,11 @@ void ApplyChannelTable(uint8_t* image, const std::vector<int>& table) {
             for (int i = 0; i < h.biWidth * 3; ++i)
                 samples[i] = uint16_t(table[std::min<int>(samples[i], top)]);
         }
-    }
+    });
 }
 
-// Calls f(red, green, blue) on every table entry (palette) or pixel (24 bits).
+// Calls f(red, green, blue) on every table entry (palette) or pixel (24 bits); pixels of different bands
+// at the same time.
 template <class F>
 void ForEachAdjustColour(uint8_t* image, F&& f) {
     const BitmapInfoHeader& h = *DibHeader(image);
@@ -64,7 +66,7 @@ void ForEachAdjustColour(uint8_t* image, F&& f) {
         return;
     }
     if (h.biBitCount != 24) return;
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = DibBits(image) + y * DibStride(h);
         for (int x = 0; x < h.biWidth; ++x) {
             uint8_t* p = row + 3 * x;
@@ -74,7 +76,7 @@ void ForEachAdjustColour(uint8_t* image, F&& f) {
             p[1] = uint8_t(g);
             p[0] = uint8_t(b);
         }
-    }
+    });
 }
 
 double Clamp01(double v) {

@@ -57,6 +57,25 @@ inline uint8_t StretchValue(int v, int low, int high) {
     return uint8_t((v - low) * 255 / (high - low));
 }
 
+// The channel counts of every pixel of a palette or 24-bit image (not yet cumulative); each band counts
+// into its own tables, added up after.
+ChannelCumulative CountChannels(const uint8_t* image) {
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const int rows = int(DibHeight(h));
+    std::vector<ChannelCumulative> bandCounts(static_cast<size_t>(ImageBandCount()));
+    const int bands = ForImageBands(rows, int64_t(h.biWidth) * rows, [&](int band, int first, int last) {
+        ChannelCumulative& mine = bandCounts[size_t(band)];
+        ForEachPixelColourInRows(image, uint32_t(first), uint32_t(last),
+                                 [&mine](int b, int g, int r) { mine.Add(b, g, r); });
+    });
+    ChannelCumulative cum;
+    for (int band = 0; band < bands; ++band)
+        for (int k = 0; k < 3; ++k)
+            for (int v = 0; v < 256; ++v)
+                cum.c[k][v] += bandCounts[size_t(band)].c[k][v];
+    return cum;
+}
+
 bool IsStretchDepth(int bits) {
     return IsPaletteDepth(bits) || bits == 24;
 }
@@ -67,8 +86,7 @@ bool DibAutoContrast(uint8_t* image, double lowFraction, double highFraction) {
     if (!image || !IsStretchDepth(DibHeader(image)->biBitCount)) return false;
     const BitmapInfoHeader& h = *DibHeader(image);
     const int bits = h.biBitCount;
-    ChannelCumulative cum;
-    ForEachPixelColour(image, [&](int b, int g, int r) { cum.Add(b, g, r); });
+    ChannelCumulative cum = CountChannels(image);
     cum.Accumulate();
     const double pixels = double(h.biWidth) * double(DibHeight(h));
     const StretchLimits limits =
@@ -81,15 +99,15 @@ bool DibAutoContrast(uint8_t* image, double lowFraction, double highFraction) {
     if (low >= high) return false;
     const size_t stride = DibStride(h);
     if (bits == 24) {
-        for (uint32_t y = 0; y < DibHeight(h); ++y) {
+        ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
             uint8_t* row = DibBits(image) + y * stride;
             for (int i = 0; i < h.biWidth * 3; ++i)
                 row[i] = StretchValue(row[i], low, high);
-        }
+        });
         return true;
     }
     const std::vector<DibRgbQuad> palette = CreateDibPalette(image);
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = DibBits(image) + y * stride;
         for (int x = 0; x < h.biWidth; ++x) {
             const DibRgbQuad& q = palette[size_t(DibGetIndex(row, x, bits))];
@@ -98,7 +116,7 @@ bool DibAutoContrast(uint8_t* image, double lowFraction, double highFraction) {
                 NearestPaletteIndex(palette, StretchValue(q.red, low, high), StretchValue(q.green, low, high),
                                     StretchValue(q.blue, low, high)));
         }
-    }
+    });
     return true;
 }
 
@@ -111,17 +129,7 @@ bool DibAutoLevel(uint8_t* image, double lowFraction, double highFraction) {
     const int rows = int(DibHeight(h));
     const int64_t pixels = int64_t(h.biWidth) * rows;
     if (h.biBitCount == 24) {
-        // Each band counts into its own tables, added up after.
-        std::vector<ChannelCumulative> bandCounts(static_cast<size_t>(ImageBandCount()));
-        const int bands = ForImageBands(rows, pixels, [&](int band, int first, int last) {
-            ChannelCumulative& mine = bandCounts[size_t(band)];
-            ForEachPixelColourInRows(image, uint32_t(first), uint32_t(last),
-                                     [&mine](int b, int g, int r) { mine.Add(b, g, r); });
-        });
-        for (int band = 0; band < bands; ++band)
-            for (int k = 0; k < 3; ++k)
-                for (int v = 0; v < 256; ++v)
-                    cum.c[k][v] += bandCounts[size_t(band)].c[k][v];
+        cum = CountChannels(image);
         count = double(h.biWidth) * double(DibHeight(h));
     } else {
         table = DibColorTable(image);

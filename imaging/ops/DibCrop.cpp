@@ -3,6 +3,7 @@
 
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibGeometry.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -32,9 +33,10 @@ DibBuffer CutPart(const uint8_t* image, int x, int y, int width, int height) {
     if (!out) return nullptr;
     const size_t srcStride = DibStride(*DibHeader(image)), dstStride = DibStride(*DibHeader(out.get()));
     const int firstRow = h - y - height;
-    for (int r = 0; r < height; ++r)
-        CopyRowPart(DibBits(image) + size_t(firstRow + r) * srcStride, x, width,
+    ForEachImageRow(width, uint32_t(height), [&](uint32_t r) {
+        CopyRowPart(DibBits(image) + (size_t(firstRow) + r) * srcStride, x, width,
                     DibBits(out.get()) + size_t(r) * dstStride, bits);
+    });
     return out;
 }
 

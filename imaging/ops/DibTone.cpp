@@ -29,21 +29,21 @@ DibBuffer NewEightBitLike(const uint8_t* image, int redOn, int greenOn, int blue
 template <class F>
 void ForEachTrueColourPixel(uint8_t* image, int bytesPerPixel, F&& f) {
     const BitmapInfoHeader& h = *DibHeader(image);
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = DibBits(image) + y * DibStride(h);
         for (int x = 0; x < h.biWidth; ++x)
             f(row + size_t(x) * bytesPerPixel);
-    }
+    });
 }
 
 template <class F>
 void ForEachDeepTriple(uint8_t* image, F&& f) {
     const BitmapInfoHeader& h = *DibHeader(image);
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         auto* row = reinterpret_cast<uint16_t*>(DibBits(image) + y * DibStride(h));
         for (int x = 0; x < h.biWidth; ++x)
             f(row + size_t(x) * 3);
-    }
+    });
 }
 
 }  // namespace
@@ -71,14 +71,14 @@ bool DibToGray(uint8_t** image) {
     if (!out) return false;
     const BitmapInfoHeader& h = *DibHeader(*image);
     const size_t bytesPerPixel = size_t(bits / 8);
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         const uint8_t* src = DibBits(*image) + y * DibStride(h);
         uint8_t* dst = DibBits(out.get()) + y * DibStride(*DibHeader(out.get()));
         for (int x = 0; x < h.biWidth; ++x) {
             const uint8_t* p = src + x * bytesPerPixel;
             dst[x] = uint8_t(IntegerLuminance(p[2], p[1], p[0]));
         }
-    }
+    });
     ReplaceDib(image, std::move(out));
     return true;
 }
@@ -136,16 +136,14 @@ bool DibToBinary(uint8_t** image, int threshold) {
         std::memcpy(DibBits(out.get()), DibBits(*image), DibStride(h) * DibHeight(h));
     } else {
         const size_t outStride = DibStride(oh);
-        int x = 0;
-        uint32_t y = 0;
-        ForEachPixelColour(*image, [&](int b, int g, int r) {
-            const float l = FloatLuminance(r, g, b);
-            const bool white = l > t || (l == t && threshold > 128);
-            DibSetIndex(DibBits(out.get()) + y * outStride, x, 1, white ? 1 : 0);
-            if (++x == h.biWidth) {
-                x = 0;
-                ++y;
-            }
+        ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
+            uint8_t* row = DibBits(out.get()) + y * outStride;
+            int x = 0;
+            ForEachPixelColourInRows(*image, y, y + 1, [&](int b, int g, int r) {
+                const float l = FloatLuminance(r, g, b);
+                const bool white = l > t || (l == t && threshold > 128);
+                DibSetIndex(row, x++, 1, white ? 1 : 0);
+            });
         });
     }
     ReplaceDib(image, std::move(out));
@@ -154,10 +152,21 @@ bool DibToBinary(uint8_t** image, int threshold) {
 
 int DibAutoThreshold(const uint8_t* image) {
     if (!image) return 0;
-    uint64_t histogram[256] = {};
-    if (!ForEachPixelColour(image, [&](int b, int g, int r) { ++histogram[int(FloatLuminance(r, g, b))]; }))
-        return 0;
     const BitmapInfoHeader& h = *DibHeader(image);
+    if (!IsPaletteDepth(h.biBitCount) && h.biBitCount != 24) return 0;
+    // Each band counts into its own table; the tables are added up after.
+    std::vector<std::array<uint64_t, 256>> bandCounts(static_cast<size_t>(ImageBandCount()));
+    const int bands = ForImageBands(
+        int(DibHeight(h)), int64_t(h.biWidth) * DibHeight(h), [&](int band, int first, int last) {
+            std::array<uint64_t, 256>& mine = bandCounts[size_t(band)];
+            mine.fill(0);
+            ForEachPixelColourInRows(image, uint32_t(first), uint32_t(last),
+                                     [&](int b, int g, int r) { ++mine[size_t(FloatLuminance(r, g, b))]; });
+        });
+    uint64_t histogram[256] = {};
+    for (int band = 0; band < bands; ++band)
+        for (int v = 0; v < 256; ++v)
+            histogram[v] += bandCounts[size_t(band)][size_t(v)];
     const int64_t half = int64_t(h.biWidth) * int64_t(DibHeight(h)) / 2;
     int64_t previous = int64_t(histogram[0]);
     for (int j = 1; j < 256; ++j) {
@@ -230,12 +239,12 @@ bool DibExtractColor(uint8_t** image, int channel) {
     DibBuffer out = NewEightBitLike(*image, channel == 1, channel == 2, channel == 3);
     if (!out) return false;
     const BitmapInfoHeader& h = *DibHeader(*image);
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         const uint8_t* src = DibBits(*image) + y * DibStride(h);
         uint8_t* dst = DibBits(out.get()) + y * DibStride(*DibHeader(out.get()));
         for (int x = 0; x < h.biWidth; ++x)
             dst[x] = src[3 * x + offset];
-    }
+    });
     ReplaceDib(image, std::move(out));
     return true;
 }

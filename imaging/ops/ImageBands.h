@@ -17,3 +17,13 @@ int ImageBandCount();
 // as one band on the calling thread. Returns the number of bands (band < that); bodies of different bands
 // run at the same time and must write apart.
 int ForImageBands(int rows, int64_t pixels, const std::function<void(int band, int first, int last)>& body);
+
+// Runs row(y) for each row y of an image of `width` x `height` pixels, the rows in bands as above; rows of
+// different bands run at the same time and must write apart.
+template <class F>
+void ForEachImageRow(int width, uint32_t height, F&& row) {
+    ForImageBands(int(height), int64_t(width) * int64_t(height), [&row](int, int first, int last) {
+        for (int y = first; y < last; ++y)
+            row(uint32_t(y));
+    });
+}

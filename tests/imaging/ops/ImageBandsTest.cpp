@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DibTestImages.h"
+#include "imaging/ops/DibAdjust.h"
 #include "imaging/ops/DibGeometry.h"
 #include "imaging/ops/DibTone.h"
 #include "imaging/ops/ImageBands.h"
@@ -122,8 +123,10 @@ TEST(ImageBandsTest, LargeImageCommandsGiveTheOneThreadResult) {
     // Above the banding size, with a width that leaves row padding.
     TestDib colour(1281, 900, 24);
     TestDib grey(1281, 900, 16);
+    TestDib indexed(1281, 900, 8);
+    TestDib deep(1281, 900, 36);
     std::mt19937 rng(11);
-    for (TestDib* image : {&colour, &grey}) {
+    for (TestDib* image : {&colour, &grey, &indexed, &deep}) {
         const size_t bytes = DibStride(*DibHeader(image->Get())) * size_t(image->Height());
         uint8_t* bits = DibBits(image->Get());
         for (size_t i = 0; i < bytes; ++i)
@@ -143,6 +146,32 @@ TEST(ImageBandsTest, LargeImageCommandsGiveTheOneThreadResult) {
     same(PooledAndInline(colour, [](uint8_t** image) { return DibRotate90(image); }), "quarter turn");
     same(PooledAndInline(colour, [](uint8_t** image) { return DibAutoLevel(*image, 0.01, 0.99); }),
          "automatic levels");
+    // Tone and colour commands, pixel by pixel or through tables, over every depth they take.
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibAutoContrast(*image, 0.02, 0.98); }),
+         "automatic contrast");
+    same(PooledAndInline(indexed, [](uint8_t** image) { return DibAutoContrast(*image, 0.02, 0.98); }),
+         "automatic contrast, palette");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibAdjustColor(*image, 2, 40, -20, 10.0); }),
+         "hue, saturation and intensity");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibAdjustHms(*image, 30, 0, -20); }),
+         "highlights and shadows");
+    same(PooledAndInline(deep, [](uint8_t** image) { return DibGamma(*image, 0.6); }), "deep-colour gamma");
+    same(PooledAndInline(deep, [](uint8_t** image) { return DibInvert(*image); }), "deep-colour invert");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibToGray(image); }), "to grey");
+    same(
+        PooledAndInline(colour, [](uint8_t** image) { return DibToBinary(image, DibAutoThreshold(*image)); }),
+        "to black and white at the automatic threshold");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibExtractColor(image, 2); }), "green channel");
+    // Geometry that moves whole rows or pixels within rows; an odd height leaves a middle row alone.
+    TestDib odd(1281, 901, 24);
+    std::memcpy(DibBits(odd.Get()), DibBits(colour.Get()), DibStride(colour.Header()) * 900);
+    same(PooledAndInline(odd, [](uint8_t** image) { return DibMirrorTopBottom(*image); }), "flip");
+    same(PooledAndInline(indexed, [](uint8_t** image) { return DibMirrorLeftRight(*image); }), "mirror");
+    same(PooledAndInline(colour,
+                         [](uint8_t** image) {
+                             return DibCropReplace(image, {3, 5, 1203, 880});
+                         }),
+         "crop");
     // The histogram against a count of its own.
     uint32_t counts[256];
     ASSERT_TRUE(DibHistogram(colour.Get(), counts, 2));
