@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "imaging/ops/ImageBands.h"
 #include "imaging/ops/filters/ConvolveRow.h"
 #include "imaging/ops/filters/FilterFrame.h"
 
@@ -30,8 +32,55 @@ bool DibConvolve(uint8_t* image, const KernelEntry& kernel, int passes, int stre
     const size_t from = size_t(xFirst) * size_t(channels);
     const size_t bytes = xLast >= xFirst ? size_t(xLast - xFirst + 1) * size_t(channels) : 0;
     const bool vector = FitsConvolveRow(row) && bytes >= kConvolveRowBytes;
-    // Rows are written in place, upwards; a ring keeps each row as it was until the last row reading
-    // it through a tap has been made.
+    // Output row y from the rows as they were before the pass, row sy at before(sy); `at` is scratch.
+    const auto makeRow = [&](int y, const auto& before, std::vector<const uint8_t*>& at) {
+        // at[t] points at the first sample of the run as tap t sees it.
+        for (size_t t = 0; t < taps; ++t)
+            at[t] = before(y + kernel.taps[t].dy) + ptrdiff_t(from) +
+                    ptrdiff_t(kernel.taps[t].dx) * ptrdiff_t(channels);
+        const uint8_t* in = before(y) + from;
+        uint8_t* out = frame->Row(y) + from;
+        if (vector) {
+            ConvolveRow(row, at.data(), in, out, bytes, strength);
+            return;
+        }
+        for (size_t i = 0; i < bytes; ++i) {
+            int64_t sum = 0;
+            for (size_t t = 0; t < taps; ++t)
+                sum += int64_t(kernel.weights[t]) * at[t][i];
+            if (weightSum != 0) sum /= weightSum;
+            const int64_t input = in[i];
+            if (strength != kFullStrength) sum = input + strength * (sum - input) / kFullStrength;
+            out[i] = uint8_t(std::clamp<int64_t>(sum + kernel.bias, 0, 255));
+        }
+    };
+    if (yLast < yFirst) return true;
+    // A large image is worked in bands from a copy of each pass's input.
+    const int64_t pixels = int64_t(frame->width) * frame->height;
+    if (pixels >= kImageBandMinPixels && ImageBandCount() > 1) {
+        std::vector<uint8_t> copy;
+        try {
+            copy.resize(frame->Bytes());
+        } catch (const std::bad_alloc&) {
+            copy.clear();
+        }
+        if (!copy.empty()) {
+            const auto copied = [&](int sy) { return copy.data() + frame->stride * size_t(sy); };
+            for (int pass = 0; pass < passes; ++pass) {
+                ForImageBands(frame->height, pixels, [&](int, int first, int last) {
+                    std::memcpy(copied(first), frame->Row(first), frame->stride * size_t(last - first));
+                });
+                ForImageBands(yLast - yFirst + 1, pixels, [&](int, int first, int last) {
+                    std::vector<const uint8_t*> at(taps);
+                    for (int y = yFirst + first; y < yFirst + last; ++y)
+                        makeRow(y, copied, at);
+                });
+            }
+            return true;
+        }
+    }
+    // Otherwise rows are written in place, upwards; a ring keeps each row as it was until the last row
+    // reading it through a tap has been made.
     int lowDy = 0;
     int highDy = 0;
     for (const KernelTap tap : kernel.taps) {
@@ -52,25 +101,7 @@ bool DibConvolve(uint8_t* image, const KernelEntry& kernel, int passes, int stre
         for (int y = yFirst; y <= yLast; ++y) {
             for (; ready <= y + highDy; ++ready)
                 std::memcpy(keptRow(ready), frame->Row(ready), rowBytes);
-            // at[t] points at the first sample of the run as tap t sees it.
-            for (size_t t = 0; t < taps; ++t)
-                at[t] = keptRow(y + kernel.taps[t].dy) + ptrdiff_t(from) +
-                        ptrdiff_t(kernel.taps[t].dx) * ptrdiff_t(channels);
-            const uint8_t* in = keptRow(y) + from;
-            uint8_t* out = frame->Row(y) + from;
-            if (vector) {
-                ConvolveRow(row, at.data(), in, out, bytes, strength);
-                continue;
-            }
-            for (size_t i = 0; i < bytes; ++i) {
-                int64_t sum = 0;
-                for (size_t t = 0; t < taps; ++t)
-                    sum += int64_t(kernel.weights[t]) * at[t][i];
-                if (weightSum != 0) sum /= weightSum;
-                const int64_t input = in[i];
-                if (strength != kFullStrength) sum = input + strength * (sum - input) / kFullStrength;
-                out[i] = uint8_t(std::clamp<int64_t>(sum + kernel.bias, 0, 255));
-            }
+            makeRow(y, keptRow, at);
         }
     }
     return true;

@@ -15,6 +15,8 @@
 #include "imaging/ops/DibGeometry.h"
 #include "imaging/ops/DibTone.h"
 #include "imaging/ops/ImageBands.h"
+#include "imaging/ops/filters/BuiltinKernels.h"
+#include "imaging/ops/filters/DibConvolve.h"
 
 namespace {
 
@@ -162,6 +164,16 @@ TEST(ImageBandsTest, LargeImageCommandsGiveTheOneThreadResult) {
         PooledAndInline(colour, [](uint8_t** image) { return DibToBinary(image, DibAutoThreshold(*image)); }),
         "to black and white at the automatic threshold");
     same(PooledAndInline(colour, [](uint8_t** image) { return DibExtractColor(image, 2); }), "green channel");
+    // Convolution reads rows around each one as they were before the pass: a vector kernel twice with a
+    // blend, and an off-centre kernel too large for the vector row, with a bias.
+    same(PooledAndInline(colour,
+                         [](uint8_t** image) {
+                             return DibConvolve(*image, *BuiltinKernel(KernelFamily::Gauss, 2), 2, 7);
+                         }),
+         "gaussian, two passes");
+    const KernelEntry heavy = KernelFromGrid(u"heavy", 0, 2, "900000 0 -3 / 5 1 5 / 0 70000 1", 9);
+    same(PooledAndInline(indexed, [&heavy](uint8_t** image) { return DibConvolve(*image, heavy, 1, 10); }),
+         "off-centre kernel");
     // Geometry that moves whole rows or pixels within rows; an odd height leaves a middle row alone.
     TestDib odd(1281, 901, 24);
     std::memcpy(DibBits(odd.Get()), DibBits(colour.Get()), DibStride(colour.Header()) * 900);
