@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/ops/DibAccess.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -227,7 +228,7 @@ DibBuffer ExpandPalette(const uint8_t* image, int width, int height) {
     const DibRgbQuad* table = DibColorTable(image);
     const uint32_t entries = DibPaletteEntries(image);
     const size_t sourceStride = DibStride(*DibHeader(image));
-    for (int y = 0; y < height; ++y) {
+    ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
         const uint8_t* from = DibBits(image) + sourceStride * size_t(y);
         uint8_t* to = DibBits(out.get()) + DibStride(h) * size_t(y);
         for (int x = 0; x < width; ++x) {
@@ -237,7 +238,7 @@ DibBuffer ExpandPalette(const uint8_t* image, int width, int height) {
             to[3 * x + 1] = c.green;
             to[3 * x + 2] = c.red;
         }
-    }
+    });
     return out;
 }
 
@@ -275,13 +276,14 @@ bool DibColorQuantize(uint8_t** image, int bits) {
             table[n.index] = {uint8_t(n.blue), uint8_t(n.green), uint8_t(n.red), 0};
         network.BuildColourIndex();
         const size_t targetStride = DibStride(h);
-        for (int y = 0; y < height; ++y) {
+        // The learnt network is only read from here on, so rows are mapped in bands.
+        ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
             const uint8_t* from = pixels + stride * size_t(y);
             uint8_t* to = DibBits(target.get()) + targetStride * size_t(y);
             for (int x = 0; x < width; ++x)
                 DibSetIndex(to, x, bits,
                             network.FindNearestColour(from[3 * x], from[3 * x + 1], from[3 * x + 2]));
-        }
+        });
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "imaging/ops/DibAccess.h"
+#include "imaging/ops/ImageBands.h"
 #include "imaging/ops/filters/BuiltinKernels.h"
 #include "imaging/ops/filters/DibConvolve.h"
 #include "imaging/ops/filters/FilterFrame.h"
@@ -51,7 +52,9 @@ bool DibSobel(uint8_t* image) {
     }
     const int ch = frame->channels;
     const size_t stride = frame->stride;
-    for (int y = 1; y <= frame->height - 2; ++y) {
+    // Rows 1 to height - 2, each from the copy.
+    ForEachImageRow(frame->width, uint32_t(frame->height - 2), [&](uint32_t inner) {
+        const int y = int(inner) + 1;
         const uint8_t* up = copy.data() + stride * size_t(y + 1);
         const uint8_t* mid = copy.data() + stride * size_t(y);
         const uint8_t* down = copy.data() + stride * size_t(y - 1);
@@ -67,7 +70,7 @@ bool DibSobel(uint8_t* image) {
             }
         CopyPixel(out, frame->width - 1, frame->width - 2, ch);
         CopyPixel(out, 0, 1, ch);
-    }
+    });
     const size_t rowBytes = size_t(frame->width) * size_t(ch);
     std::memcpy(frame->Row(frame->height - 1), frame->Row(frame->height - 2), rowBytes);
     std::memcpy(frame->Row(0), frame->Row(1), rowBytes);
@@ -87,7 +90,9 @@ bool DibRoberts(uint8_t* image) {
         return false;
     }
     const int ch = frame->channels;
-    for (int y = frame->height - 1; y >= 1; --y) {
+    // Rows 1 to height - 1, each from the copy.
+    ForEachImageRow(frame->width, uint32_t(frame->height - 1), [&](uint32_t inner) {
+        const int y = int(inner) + 1;
         const uint8_t* here = copy.data() + frame->stride * size_t(y);
         const uint8_t* below = copy.data() + frame->stride * size_t(y - 1);
         uint8_t* out = frame->Row(y);
@@ -98,7 +103,7 @@ bool DibRoberts(uint8_t* image) {
                 out[m] = Magnitude(here[m] - below[r], below[m] - here[r]);
             }
         CopyPixel(out, frame->width - 1, frame->width - 2, ch);
-    }
+    });
     std::memcpy(frame->Row(0), frame->Row(1), size_t(frame->width) * size_t(ch));
     return true;
 }

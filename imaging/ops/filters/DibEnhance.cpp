@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <new>
 #include <vector>
 
+#include "imaging/ops/ImageBands.h"
 #include "imaging/ops/filters/BuiltinKernels.h"
 #include "imaging/ops/filters/DibConvolve.h"
 #include "imaging/ops/filters/FilterFrame.h"
@@ -82,12 +84,22 @@ std::function<double(double)> CurveOf(Curve curve) {
 bool GlobalCurve(uint8_t* image, Curve curve) {
     const auto frame = FilterFrameOf(image);
     if (!frame) return false;
+    // Each band counts into its own histogram; they are added up after.
+    const int64_t pixels = int64_t(frame->width) * frame->height;
+    std::vector<std::array<uint32_t, kLevels>> bandCounts(static_cast<size_t>(ImageBandCount()));
+    const int bands = ForImageBands(frame->height, pixels, [&](int band, int first, int last) {
+        std::array<uint32_t, kLevels>& mine = bandCounts[size_t(band)];
+        mine.fill(0);
+        for (int y = first; y < last; ++y) {
+            const uint8_t* row = frame->Row(y);
+            for (int x = 0; x < frame->width; ++x)
+                ++mine[frame->channels == 1 ? row[x] : size_t(Luminance(row + 3 * x))];
+        }
+    });
     std::array<uint32_t, kLevels> histogram{};
-    for (int y = 0; y < frame->height; ++y) {
-        const uint8_t* row = frame->Row(y);
-        for (int x = 0; x < frame->width; ++x)
-            ++histogram[frame->channels == 1 ? row[x] : size_t(Luminance(row + 3 * x))];
-    }
+    for (int band = 0; band < bands; ++band)
+        for (size_t v = 0; v < histogram.size(); ++v)
+            histogram[v] += bandCounts[size_t(band)][v];
     const Distribution c = Cumulative(histogram, size_t(frame->width) * size_t(frame->height));
     std::array<uint8_t, kLevels> map{};
     if (curve == Curve::Stretch) {
@@ -112,11 +124,11 @@ bool GlobalCurve(uint8_t* image, Curve curve) {
             map[size_t(v)] = Limit(f(c[size_t(v)]));
     }
     const size_t samples = size_t(frame->width) * size_t(frame->channels);
-    for (int y = 0; y < frame->height; ++y) {
-        uint8_t* row = frame->Row(y);
+    ForEachImageRow(frame->width, uint32_t(frame->height), [&](uint32_t y) {
+        uint8_t* row = frame->Row(int(y));
         for (size_t i = 0; i < samples; ++i)
             row[i] = map[row[i]];
-    }
+    });
     return true;
 }
 
@@ -184,20 +196,24 @@ bool LocalCurve(uint8_t* image, int tileSize, Curve curve) {
     const int nx = frame->width / tileSize;
     const int ny = frame->height / tileSize;
     if (nx == 0 || ny == 0) return true;
-    try {
-        for (int j = 0; j < ny; ++j) {
-            // Tile rows are laid from the top of the picture; the last takes the rows left at the bottom.
-            const int top = frame->height - j * tileSize;
-            const int bottom = j == ny - 1 ? 0 : top - tileSize;
-            for (int i = 0; i < nx; ++i) {
-                const int x1 = i == nx - 1 ? frame->width : (i + 1) * tileSize;
-                CurveTile(*frame, {i * tileSize, x1, bottom, top}, curve);
+    // Tiles are worked apart from one another, so bands of tile rows run at once.
+    std::atomic<bool> made{true};
+    ForImageBands(ny, int64_t(frame->width) * frame->height, [&](int, int firstTileRow, int lastTileRow) {
+        try {
+            for (int j = firstTileRow; j < lastTileRow; ++j) {
+                // Tile rows are laid from the top of the picture; the last takes the rows left at the bottom.
+                const int top = frame->height - j * tileSize;
+                const int bottom = j == ny - 1 ? 0 : top - tileSize;
+                for (int i = 0; i < nx; ++i) {
+                    const int x1 = i == nx - 1 ? frame->width : (i + 1) * tileSize;
+                    CurveTile(*frame, {i * tileSize, x1, bottom, top}, curve);
+                }
             }
+        } catch (const std::bad_alloc&) {
+            made = false;
         }
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    });
+    return made;
 }
 
 bool ConvolveFamily(uint8_t* image, KernelFamily family, int size, int passes, int strength) {
@@ -238,11 +254,64 @@ bool DibRankFilter(uint8_t* image, int window, int passes, int rank) {
     if (window < 1) return false;
     const int r = (window - 1) / 2;
     const size_t pick = size_t(window * window - 1) * size_t(std::clamp(rank, 0, 100)) / 100;
-    // Rows are written in place; a ring keeps each row as it was until the last window reading it
-    // has passed.
     const size_t ch = size_t(frame->channels);
     const size_t rowBytes = size_t(frame->width) * ch;
     const int span = 2 * r + 1;  // rows of the window
+    // Inner bytes of a row, and whether the median networks cover them.
+    const size_t from = size_t(r) * ch;
+    const size_t to = size_t(std::max(frame->width - r, r)) * ch;
+    constexpr size_t kNetworkBytes = 16;
+    const bool network =
+        HasMedianNetwork(window) && pick == size_t(window * window / 2) && to - from >= kNetworkBytes;
+    // Output row y from the rows as they were before the pass, row sy at before(sy); `rows` and `samples`
+    // are scratch.
+    const auto makeRow = [&](int y, const auto& before, std::vector<const uint8_t*>& rows,
+                             std::vector<uint8_t>& samples) {
+        for (int k = 0; k < span; ++k)
+            rows[size_t(k)] = before(y - r + k);
+        uint8_t* out = frame->Row(y);
+        if (network) {
+            MedianNetworkRow(rows.data(), window, out, from, to, ch);
+            return;
+        }
+        for (size_t at = from; at < to; ++at) {
+            size_t n = 0;
+            for (const uint8_t* in : rows)
+                for (int wx = -r; wx <= r; ++wx)
+                    samples[n++] = in[ptrdiff_t(at) + wx * ptrdiff_t(ch)];
+            std::nth_element(samples.begin(), samples.begin() + ptrdiff_t(pick), samples.end());
+            out[at] = samples[pick];
+        }
+    };
+    const int inner = frame->height - 2 * r;
+    if (inner <= 0) return true;
+    // A large image is worked in bands, each pass from a copy of its input.
+    const int64_t pixels = int64_t(frame->width) * frame->height;
+    if (pixels >= kImageBandMinPixels && ImageBandCount() > 1) {
+        std::vector<uint8_t> copy;
+        try {
+            copy.resize(frame->Bytes());
+        } catch (const std::bad_alloc&) {
+            copy.clear();
+        }
+        if (!copy.empty()) {
+            const auto copied = [&](int sy) { return copy.data() + frame->stride * size_t(sy); };
+            for (int pass = 0; pass < passes; ++pass) {
+                ForImageBands(frame->height, pixels, [&](int, int first, int last) {
+                    std::memcpy(copied(first), frame->Row(first), frame->stride * size_t(last - first));
+                });
+                ForImageBands(inner, pixels, [&](int, int first, int last) {
+                    std::vector<const uint8_t*> rows(static_cast<size_t>(span));
+                    std::vector<uint8_t> samples(size_t(window) * size_t(window));
+                    for (int y = r + first; y < r + last; ++y)
+                        makeRow(y, copied, rows, samples);
+                });
+            }
+            return true;
+        }
+    }
+    // Otherwise rows are written in place; a ring keeps each row as it was until the last window reading
+    // it has passed.
     std::vector<uint8_t> ring;
     try {
         ring.resize(size_t(span) * rowBytes);
@@ -250,12 +319,6 @@ bool DibRankFilter(uint8_t* image, int window, int passes, int rank) {
         return false;
     }
     const auto kept = [&](int sy) { return ring.data() + size_t(sy % span) * rowBytes; };
-    // Inner bytes of a row, and whether the median networks cover them.
-    const size_t from = size_t(r) * ch;
-    const size_t to = size_t(std::max(frame->width - r, r)) * ch;
-    constexpr size_t kNetworkBytes = 16;
-    const bool network =
-        HasMedianNetwork(window) && pick == size_t(window * window / 2) && to - from >= kNetworkBytes;
     std::vector<uint8_t> samples(size_t(window) * size_t(window));
     std::vector<const uint8_t*> rows(static_cast<size_t>(span));
     for (int pass = 0; pass < passes; ++pass) {
@@ -263,21 +326,7 @@ bool DibRankFilter(uint8_t* image, int window, int passes, int rank) {
         for (int y = r; y < frame->height - r; ++y) {
             for (; ready <= y + r; ++ready)
                 std::memcpy(kept(ready), frame->Row(ready), rowBytes);
-            for (int k = 0; k < span; ++k)
-                rows[size_t(k)] = kept(y - r + k);
-            uint8_t* out = frame->Row(y);
-            if (network) {
-                MedianNetworkRow(rows.data(), window, out, from, to, ch);
-                continue;
-            }
-            for (size_t at = from; at < to; ++at) {
-                size_t n = 0;
-                for (const uint8_t* in : rows)
-                    for (int wx = -r; wx <= r; ++wx)
-                        samples[n++] = in[ptrdiff_t(at) + wx * ptrdiff_t(ch)];
-                std::nth_element(samples.begin(), samples.begin() + ptrdiff_t(pick), samples.end());
-                out[at] = samples[pick];
-            }
+            makeRow(y, kept, rows, samples);
         }
     }
     return true;

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <vector>
 
+#include "imaging/ops/ImageBands.h"
 #include "imaging/ops/filters/FilterFrame.h"
 
 namespace {
@@ -21,11 +23,11 @@ template <typename Op>
 bool EachSample(uint8_t* image, Op op) {
     const auto frame = GreyFrameOf(image);
     if (!frame) return false;
-    for (int y = 0; y < frame->height; ++y) {
-        uint8_t* row = frame->Row(y);
+    ForEachImageRow(frame->width, uint32_t(frame->height), [&](uint32_t y) {
+        uint8_t* row = frame->Row(int(y));
         for (int x = 0; x < frame->width; ++x)
-            row[x] = op(row[x], x, y);
-    }
+            row[x] = op(row[x], x, int(y));
+    });
     return true;
 }
 
@@ -39,7 +41,8 @@ bool GreyExtreme(uint8_t* image, const KernelEntry& element, int sign) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (int y = 0; y < frame->height; ++y) {
+    ForEachImageRow(frame->width, uint32_t(frame->height), [&](uint32_t row) {
+        const int y = int(row);
         uint8_t* out = frame->Row(y);
         for (int x = 0; x < frame->width; ++x) {
             int64_t best =
@@ -55,7 +58,7 @@ bool GreyExtreme(uint8_t* image, const KernelEntry& element, int sign) {
             if (best != std::numeric_limits<int64_t>::min() && best != std::numeric_limits<int64_t>::max())
                 out[x] = uint8_t(std::clamp<int64_t>(best, 0, 255));
         }
-    }
+    });
     return true;
 }
 
@@ -170,8 +173,8 @@ bool DibDistanceMap(uint8_t* image, int percent) {
         return false;
     }
     const int64_t outside = int64_t(std::floor(std::sqrt(double(width))));
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = frame->Row(y);
+    ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+        const uint8_t* row = frame->Row(int(y));
         int64_t* d = rowDistance.data() + size_t(y) * size_t(width);
         int64_t run = outside;
         for (int x = 0; x < width; ++x) {
@@ -183,43 +186,48 @@ bool DibDistanceMap(uint8_t* image, int percent) {
             run = d[x] != 0 ? run + 1 : 0;
             d[x] = std::min(run, d[x]);
         }
-    }
+    });
     // A squared distance maps to ten times its whole root, which saturates from kSaturatedRoot on.
     constexpr int64_t kSaturatedRoot = 255 / kDistanceTenths + 1;
     std::array<uint8_t, size_t(kSaturatedRoot * kSaturatedRoot)> level{};
     for (size_t d = 0; d < level.size(); ++d)
         level[d] = uint8_t(std::min(kDistanceTenths * std::floor(std::sqrt(double(d))), 255.0));
-    // Columns are taken a cache line of row distances at a time.
+    // Columns are taken a cache line of row distances at a time; bands of such blocks run at once.
     constexpr int kBlock = 8;
-    std::vector<int64_t> columns;
-    std::vector<int64_t> nearest;
-    std::vector<int> apex;
-    std::vector<int64_t> start;
-    try {
-        columns.resize(size_t(kBlock) * size_t(height));
-        nearest.resize(size_t(height));
-        apex.resize(size_t(height));
-        start.resize(size_t(height));
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    for (int x0 = 0; x0 < width; x0 += kBlock) {
-        const int block = std::min(kBlock, width - x0);
-        for (int y = 0; y < height; ++y) {
-            const int64_t* d = rowDistance.data() + size_t(y) * size_t(width) + size_t(x0);
-            for (int c = 0; c < block; ++c)
-                columns[size_t(c) * size_t(height) + size_t(y)] = d[c] * d[c];
+    const int blocks = (width + kBlock - 1) / kBlock;
+    std::atomic<bool> made{true};
+    ForImageBands(blocks, int64_t(width) * height, [&](int, int firstBlock, int lastBlock) {
+        std::vector<int64_t> columns;
+        std::vector<int64_t> nearest;
+        std::vector<int> apex;
+        std::vector<int64_t> start;
+        try {
+            columns.resize(size_t(kBlock) * size_t(height));
+            nearest.resize(size_t(height));
+            apex.resize(size_t(height));
+            start.resize(size_t(height));
+        } catch (const std::bad_alloc&) {
+            made = false;
+            return;
         }
-        for (int c = 0; c < block; ++c) {
-            LowerEnvelope(columns.data() + size_t(c) * size_t(height), height, nearest.data(), apex.data(),
-                          start.data());
+        for (int x0 = firstBlock * kBlock; x0 < std::min(width, lastBlock * kBlock); x0 += kBlock) {
+            const int block = std::min(kBlock, width - x0);
             for (int y = 0; y < height; ++y) {
-                const int64_t best = nearest[size_t(y)];
-                frame->Row(y)[x0 + c] = best < int64_t(level.size()) ? level[size_t(best)] : uint8_t(255);
+                const int64_t* d = rowDistance.data() + size_t(y) * size_t(width) + size_t(x0);
+                for (int c = 0; c < block; ++c)
+                    columns[size_t(c) * size_t(height) + size_t(y)] = d[c] * d[c];
+            }
+            for (int c = 0; c < block; ++c) {
+                LowerEnvelope(columns.data() + size_t(c) * size_t(height), height, nearest.data(),
+                              apex.data(), start.data());
+                for (int y = 0; y < height; ++y) {
+                    const int64_t best = nearest[size_t(y)];
+                    frame->Row(y)[x0 + c] = best < int64_t(level.size()) ? level[size_t(best)] : uint8_t(255);
+                }
             }
         }
-    }
-    return true;
+    });
+    return made;
 }
 
 bool DibThin(uint8_t* image, int percent) {
@@ -233,11 +241,16 @@ bool DibThin(uint8_t* image, int percent) {
         return false;
     }
     auto at = [&](int x, int y) { return object[stride * size_t(y) + size_t(x)]; };
-    for (bool changed = true; changed;) {
+    const int64_t pixels = int64_t(frame->width) * frame->height;
+    for (std::atomic<bool> changed = true; changed;) {
         changed = false;
-        for (size_t i = 0; i < object.size(); ++i)
-            object[i] = frame->rows[i] == 0;
-        for (int y = 2; y <= frame->height - 3; ++y)
+        ForImageBands(frame->height, pixels, [&](int, int first, int last) {
+            for (size_t i = stride * size_t(first); i < stride * size_t(last); ++i)
+                object[i] = frame->rows[i] == 0;
+        });
+        // Each pass reads the objects as they were before it, so its rows are made in bands.
+        ForEachImageRow(frame->width, uint32_t(std::max(frame->height - 4, 0)), [&](uint32_t inner) {
+            const int y = int(inner) + 2;
             for (int x = 2; x <= frame->width - 3; ++x) {
                 if (!at(x, y)) continue;
                 const int n = at(x, y + 1), s = at(x, y - 1), e = at(x + 1, y), w = at(x - 1, y);
@@ -250,6 +263,7 @@ bool DibThin(uint8_t* image, int percent) {
                 frame->Row(y)[x] = kObject;
                 changed = true;
             }
+        });
     }
     return DibInvertBytes(image);
 }

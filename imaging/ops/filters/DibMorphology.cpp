@@ -2,11 +2,13 @@
 #include "imaging/ops/filters/DibMorphology.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "imaging/ops/ImageBands.h"
 #include "imaging/ops/filters/BuiltinKernels.h"
 #include "imaging/ops/filters/DibConvolve.h"
 #include "imaging/ops/filters/DibMorphGrey.h"
@@ -55,8 +57,6 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
         if (std::find(lengths.begin(), lengths.end(), run.length) == lengths.end())
             lengths.push_back(run.length);
     }
-    // Rows run upwards and are written in place: each row's sliding extremes are made before it is
-    // overwritten and kept in a ring as long as a later row reads them.
     int lowDy = 0;
     int highDy = 0;
     for (const TapRun& run : runs) {
@@ -68,25 +68,27 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
     const size_t rowBytes = size_t(frame->width) * ch;
     const size_t pad = size_t(reach) * ch;
     const size_t padded = rowBytes + 2 * pad;
-    std::vector<uint8_t> source;
-    std::vector<uint8_t> sliding;
-    std::vector<uint8_t> result;
-    try {
-        source.assign(padded, kNeutral);
-        sliding.assign(lengths.size() * ring * padded, kNeutral);
-        result.resize(rowBytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    // Row sy's sliding extreme over lengths[k] pixels: at byte i, the extreme of i, i + ch, ...
-    const auto plane = [&](size_t k, int sy) {
-        return sliding.data() + (k * ring + size_t(sy) % ring) * padded;
-    };
-    for (int pass = 0; pass < passes; ++pass) {
-        int ready = 0;
-        for (int y = 0; y < frame->height; ++y) {
+    // Makes rows [first, last) of a pass upwards, reading row sy at before(sy) as it was before the pass:
+    // each row's sliding extremes are made once and kept in a ring as long as a later row reads them.
+    const auto makeRows = [&](int first, int last, const auto& before) {
+        std::vector<uint8_t> source;
+        std::vector<uint8_t> sliding;
+        std::vector<uint8_t> result;
+        try {
+            source.assign(padded, kNeutral);
+            sliding.assign(lengths.size() * ring * padded, kNeutral);
+            result.resize(rowBytes);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        // Row sy's sliding extreme over lengths[k] pixels: at byte i, the extreme of i, i + ch, ...
+        const auto plane = [&](size_t k, int sy) {
+            return sliding.data() + (k * ring + size_t(sy) % ring) * padded;
+        };
+        int ready = std::max(0, first + lowDy);
+        for (int y = first; y < last; ++y) {
             for (; ready < frame->height && ready <= y + highDy; ++ready) {
-                std::memcpy(source.data() + pad, frame->Row(ready), rowBytes);
+                std::memcpy(source.data() + pad, before(ready), rowBytes);
                 // Extremes over 1, 2, 4, ... pixels, each from two of the one before; the length
                 // itself from two overlapping ones of the largest such width.
                 for (size_t k = 0; k < lengths.size(); ++k) {
@@ -114,6 +116,34 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
             }
             if (any) CopyUnless(frame->Row(y), result.data(), kNeutral, rowBytes);
         }
+        return true;
+    };
+    // A large image is worked in bands, each pass from a copy of its input; otherwise in place, every row
+    // read before it is overwritten.
+    const int64_t pixels = int64_t(frame->width) * frame->height;
+    std::vector<uint8_t> copy;
+    if (pixels >= kImageBandMinPixels && ImageBandCount() > 1) {
+        try {
+            copy.resize(frame->Bytes());
+        } catch (const std::bad_alloc&) {
+            copy.clear();
+        }
+    }
+    const auto inPlace = [&](int sy) { return frame->Row(sy); };
+    const auto copied = [&](int sy) { return copy.data() + frame->stride * size_t(sy); };
+    for (int pass = 0; pass < passes; ++pass) {
+        if (copy.empty()) {
+            if (!makeRows(0, frame->height, inPlace)) return false;
+            continue;
+        }
+        ForImageBands(frame->height, pixels, [&](int, int first, int last) {
+            std::memcpy(copied(first), frame->Row(first), frame->stride * size_t(last - first));
+        });
+        std::atomic<bool> made{true};
+        ForImageBands(frame->height, pixels, [&](int, int first, int last) {
+            if (!makeRows(first, last, copied)) made = false;
+        });
+        if (!made) return false;
     }
     return true;
 }

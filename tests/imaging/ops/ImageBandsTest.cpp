@@ -16,7 +16,12 @@
 #include "imaging/ops/DibTone.h"
 #include "imaging/ops/ImageBands.h"
 #include "imaging/ops/filters/BuiltinKernels.h"
+#include "imaging/ops/filters/DibColorQuantize.h"
 #include "imaging/ops/filters/DibConvolve.h"
+#include "imaging/ops/filters/DibEdge.h"
+#include "imaging/ops/filters/DibEnhance.h"
+#include "imaging/ops/filters/DibMorphGrey.h"
+#include "imaging/ops/filters/DibMorphology.h"
 
 namespace {
 
@@ -192,4 +197,43 @@ TEST(ImageBandsTest, LargeImageCommandsGiveTheOneThreadResult) {
         for (int x = 0; x < colour.Width(); ++x)
             ++expected[colour.Pixel(x, y)[1]];
     EXPECT_EQ(std::memcmp(counts, expected, sizeof counts), 0);
+}
+
+// Filters read each pixel's neighbours as they were before the pass (or read counts of the whole image), so
+// their bands must not see rows another band has already written.
+TEST(ImageBandsTest, LargeImageFiltersGiveTheOneThreadResult) {
+    TestDib colour(1281, 900, 24);
+    TestDib grey(1281, 900, 8);
+    std::mt19937 rng(5);
+    for (TestDib* image : {&colour, &grey}) {
+        // Smooth blobs rather than noise, so thinning and distances have shapes to work on.
+        for (int y = 0; y < image->Height(); ++y)
+            for (int x = 0; x < image->Width(); ++x) {
+                const int bytes = image->Header().biBitCount / 8;
+                for (int c = 0; c < bytes; ++c)
+                    image->Pixel(x, y)[c] =
+                        uint8_t((((x / 37) * 53 + (y / 29) * 97 + c * 31) % 256) ^ (rng() & 15));
+            }
+    }
+    const auto same = [](const std::pair<std::vector<uint8_t>, std::vector<uint8_t>>& results,
+                         const char* what) {
+        EXPECT_FALSE(results.first.empty()) << what;
+        EXPECT_TRUE(results.first == results.second) << what;
+    };
+    const KernelEntry& cross = *FlatElement(1);
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibSobel(*image); }), "sobel");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibRoberts(*image); }), "roberts");
+    same(PooledAndInline(colour, [&](uint8_t** image) { return DibErode(*image, cross, 2); }), "erosion");
+    same(PooledAndInline(grey, [&](uint8_t** image) { return DibDilate(*image, cross, 1); }), "dilation");
+    same(PooledAndInline(grey, [&](uint8_t** image) { return DibGreyErode(*image, cross); }), "grey erosion");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibDistanceMap(*image, 50); }), "distance map");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibThin(*image, 50); }), "thinning");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibRankFilter(*image, 5, 2, 50); }), "median");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibRankFilter(*image, 3, 1, 20); }), "rank");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibEqualize(*image); }), "equalize");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibLocalStretch(*image, 100); }),
+         "local stretch");
+    same(PooledAndInline(colour, [](uint8_t** image) { return DibColorQuantize(image, 8); }), "256 colours");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibColorQuantize(image, 24); }),
+         "palette to 24 bits");
 }
