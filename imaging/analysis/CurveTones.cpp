@@ -9,6 +9,7 @@
 #include "imaging/analysis/SplineRasterizer.h"
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibPixelWalk.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -181,13 +182,13 @@ bool DibApplyCurve(uint8_t* image, const CurveTables& tables) {
         return true;
     }
     if (h.biBitCount != 24) return true;
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = DibBits(image) + y * DibStride(h);
         for (int x = 0; x < h.biWidth; ++x) {
             uint8_t* bgr = row + size_t(x) * 3;
             for (int c = 0; c < 3; ++c)
                 bgr[c] = Through(tables[size_t(3 - c)], Through(master, bgr[c]));
         }
-    }
+    });
     return true;
 }

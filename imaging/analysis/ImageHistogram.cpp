@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibPixelWalk.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -15,6 +17,32 @@ constexpr int kChannels = 3;
 // A picture whose every pixel was grey keeps its red block alone.
 void FoldGrey(ImageHistogram& h) {
     if (h.mono) h.counts.resize(size_t(1) << h.bits);
+}
+
+// Counts every pixel of the image into h.counts (zeroed, kChannels blocks of n) and clears h.mono when one
+// is not grey; each band counts into its own blocks, added up after. count(first, last, counts, mono)
+// counts rows [first, last).
+template <class Count>
+void CountInBands(const BitmapInfoHeader& header, size_t n, ImageHistogram& h, Count&& count) {
+    struct Part {
+        std::vector<uint32_t> counts;
+        bool mono = true;
+    };
+    std::vector<Part> parts(static_cast<size_t>(ImageBandCount()));
+    const int rows = int(DibHeight(header));
+    const int bands = ForImageBands(rows, int64_t(header.biWidth) * rows, [&](int band, int first, int last) {
+        Part& mine = parts[size_t(band)];
+        mine.counts.assign(kChannels * n, 0);
+        count(first, last, mine.counts.data(), mine.mono);
+    });
+    h.counts.assign(kChannels * n, 0);
+    h.mono = true;
+    for (int band = 0; band < bands; ++band) {
+        const Part& part = parts[size_t(band)];
+        for (size_t i = 0; i < h.counts.size(); ++i)
+            h.counts[i] += part.counts[i];
+        h.mono = h.mono && part.mono;
+    }
 }
 
 }  // namespace
@@ -27,13 +55,13 @@ ImageHistogram ComputeImageHistogram(const uint8_t* image) {
     if (bits == 24 || bits == kByteBits) {
         h.bits = kByteBits;
         const size_t n = size_t(1) << kByteBits;
-        h.counts.assign(kChannels * n, 0);
-        h.mono = true;
-        ForEachPixelColour(image, [&](int b, int g, int r) {
-            if (r != g || g != b) h.mono = false;
-            ++h.counts[size_t(r)];
-            ++h.counts[n + size_t(g)];
-            ++h.counts[2 * n + size_t(b)];
+        CountInBands(header, n, h, [&](int first, int last, uint32_t* counts, bool& mono) {
+            ForEachPixelColourInRows(image, uint32_t(first), uint32_t(last), [&](int b, int g, int r) {
+                if (r != g || g != b) mono = false;
+                ++counts[size_t(r)];
+                ++counts[n + size_t(g)];
+                ++counts[2 * n + size_t(b)];
+            });
         });
         FoldGrey(h);
         return h;
@@ -42,20 +70,20 @@ ImageHistogram ComputeImageHistogram(const uint8_t* image) {
     h.bits = bits / kChannels;
     const size_t n = size_t(1) << h.bits;
     const uint16_t top = uint16_t(n - 1);
-    h.counts.assign(kChannels * n, 0);
-    h.mono = true;
     const size_t stride = DibStride(header);
-    for (uint32_t y = 0; y < DibHeight(header); ++y) {
-        const auto* row = reinterpret_cast<const uint16_t*>(DibBits(image) + y * stride);
-        for (int x = 0; x < header.biWidth; ++x) {
-            const uint16_t* p = row + size_t(x) * kChannels;
-            const uint16_t b = std::min(p[0], top), g = std::min(p[1], top), r = std::min(p[2], top);
-            if (r != g || g != b) h.mono = false;
-            ++h.counts[r];
-            ++h.counts[n + g];
-            ++h.counts[2 * n + b];
+    CountInBands(header, n, h, [&](int first, int last, uint32_t* counts, bool& mono) {
+        for (int y = first; y < last; ++y) {
+            const auto* row = reinterpret_cast<const uint16_t*>(DibBits(image) + size_t(y) * stride);
+            for (int x = 0; x < header.biWidth; ++x) {
+                const uint16_t* p = row + size_t(x) * kChannels;
+                const uint16_t b = std::min(p[0], top), g = std::min(p[1], top), r = std::min(p[2], top);
+                if (r != g || g != b) mono = false;
+                ++counts[r];
+                ++counts[n + g];
+                ++counts[2 * n + b];
+            }
         }
-    }
+    });
     FoldGrey(h);
     return h;
 }

@@ -2,12 +2,15 @@
 #include "imaging/analysis/LevelRequests.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibPixelWalk.h"
 #include "imaging/ops/DibTone.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -58,11 +61,11 @@ void MapLevels(uint8_t* image, const uint8_t map[kLevelBins]) {
             table[i] = {map[table[i].blue], map[table[i].green], map[table[i].red], table[i].reserved};
         return;
     }
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = DibBits(image) + y * DibStride(h);
         for (size_t i = 0; i < size_t(h.biWidth) * kRgbBytes; ++i)
             row[i] = map[row[i]];
-    }
+    });
 }
 
 bool IsRangeDepth(const uint8_t* image) {
@@ -98,12 +101,25 @@ bool DibAutoRange(uint8_t* image, int* low, int* high) {
             ++counts[2][table[i].red];
         }
     } else {
-        for (uint32_t y = 0; y < DibHeight(h); ++y) {
-            const uint8_t* row = DibBits(image) + y * DibStride(h);
-            for (size_t x = 0; x < size_t(h.biWidth); ++x, ++total)
-                for (size_t c = 0; c < kRgbBytes; ++c)
-                    ++counts[c][row[x * kRgbBytes + c]];
-        }
+        // Each band counts into its own tables, added up after.
+        using Counts = std::array<std::array<uint64_t, kLevelBins>, kRgbBytes>;
+        std::vector<Counts> bandCounts(static_cast<size_t>(ImageBandCount()));
+        const int rows = int(DibHeight(h));
+        const int bands = ForImageBands(rows, int64_t(h.biWidth) * rows, [&](int band, int first, int last) {
+            Counts& mine = bandCounts[size_t(band)];
+            mine = {};
+            for (int y = first; y < last; ++y) {
+                const uint8_t* row = DibBits(image) + size_t(y) * DibStride(h);
+                for (size_t x = 0; x < size_t(h.biWidth); ++x)
+                    for (size_t c = 0; c < kRgbBytes; ++c)
+                        ++mine[c][row[x * kRgbBytes + c]];
+            }
+        });
+        for (int band = 0; band < bands; ++band)
+            for (size_t c = 0; c < kRgbBytes; ++c)
+                for (int k = 0; k < kLevelBins; ++k)
+                    counts[c][k] += bandCounts[size_t(band)][c][size_t(k)];
+        total = uint64_t(h.biWidth) * uint64_t(rows);
     }
     const auto below = uint64_t(std::floor(double(total) * kAutoLowFraction));
     const auto above = uint64_t(std::floor(double(total) * kAutoHighFraction));
