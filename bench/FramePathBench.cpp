@@ -193,11 +193,19 @@ void OurMatrix(benchmark::State& state, bool withTone = false) {
         zv::CombineColourMatrix(zv::HueSatMatrix(kHue, 128), {1, 0, 0, 0, 1, 0, 0, 0, 1});
     std::vector<int32_t> tables(9 * zv::MatrixTableStride<T>);
     zv::FillMatrixTables(k, depth, tables.data(), zv::MatrixTableStride<T>);
+    // A tone curve that moves every level (a table of one value would let gathers skip their reads).
     std::vector<T> tone(size_t{1} << depth);
+    for (size_t v = 0; v < tone.size(); ++v)
+        tone[v] = static_cast<T>(tone.size() - 1 - v / 2);
     const std::vector<T> source = NoisePicture<T>(zv::MaxSample<T>(depth));
     std::vector<T> picture = source;
-    const BenchClock clock;
+    double timedMs = 0;
     for (auto _ : state) {
+        // Every round starts from the same noise, not from the last round's output.
+        state.PauseTiming();
+        picture = source;
+        state.ResumeTiming();
+        const BenchClock clock;
         if constexpr (sizeof(T) == 1) {
             zv::ToneColor8Bgr(true, tone.data(), tables.data(), kWidth, kHeight, picture.data(), 0, 100, 0,
                               128, 0, depth, 3);
@@ -206,10 +214,10 @@ void OurMatrix(benchmark::State& state, bool withTone = false) {
         } else {
             zv::Matrix16Bgr(tables.data(), kWidth, kHeight, picture.data(), depth, 3);
         }
+        timedMs += clock.Ms();
         benchmark::DoNotOptimize(picture.data());
     }
-    Record(state, sizeof(T) == 1 ? "matrix 8" : (withTone ? "matrix and tone 16" : "matrix 16"), 1,
-           clock.Ms());
+    Record(state, sizeof(T) == 1 ? "matrix 8" : (withTone ? "matrix and tone 16" : "matrix 16"), 1, timedMs);
 }
 
 template <typename T>
