@@ -6,11 +6,13 @@
 // START_AGENT_SCENARIO "database" it instead answers the start's password box with
 // START_AGENT_DB_PASSWORD, waits for the database to connect, checks that no window opened, and chooses
 // View > Database > Connect..., which must open the database window; with "startup" it says when the main
-// window is first usable and ends the program. Each step has a deadline: a step that
+// window is first usable and ends the program; with "framerate" it picks the edge-directed demosaic once the
+// video runs and says the frame rate the status bar shows. Each step has a deadline: a step that
 // does not happen ends the program with kAgentFailed and says which. It sees the program only as a user
 // does: windows, their texts and the screen.
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
@@ -45,6 +47,12 @@ constexpr long kLiveFrames = 3;
 // Ticks between clicks that may not have reached their window yet.
 constexpr int kTicksBetweenClicks = 20;
 const std::string kFrameLabel = "; Frame: ";
+const std::string kFrameRateLabel = "Frame Rate: ";
+// The demosaic the frame rate is read with, as the camera pane lists it.
+const wxString kMeasuredDemosaic = "Edge Aware";
+// After the demosaic is picked: time for it to take over, then the time the frames are counted over.
+constexpr auto kFrameRateSettle = std::chrono::seconds(3);
+constexpr auto kFrameRateSpan = std::chrono::seconds(5);
 
 void Say(const std::string& text) {
     std::fprintf(stderr, "start agent: %s\n", text.c_str());
@@ -140,6 +148,7 @@ class Agent : public wxTimer {
   public:
     Agent()
         : database_(EnvText("START_AGENT_SCENARIO") == "database"),
+          frameRate_(EnvText("START_AGENT_SCENARIO") == "framerate"),
           password_(EnvText("START_AGENT_DB_PASSWORD")),
           image_(wxFileName(wxString::FromUTF8(EnvText("START_AGENT_IMAGE"))).GetFullName()) {}
 
@@ -162,6 +171,7 @@ class Agent : public wxTimer {
         if (!list_) return ListCameras(top);
         if (!live_) return OpenFirstCamera(top);
         if (!liveRuns_) return WatchVideo(top);
+        if (frameRate_) return MeasureFrameRate(top);
         if (!ImageShown(top)) return;
         Finish(top);
     }
@@ -289,6 +299,56 @@ class Agent : public wxTimer {
         NextStep("the image from the command line shows in its window");
     }
 
+    // The edge-directed demosaic picked in the camera pane's list, then the frames the status bar counts
+    // over a few seconds, and the rate it shows; the program ends there.
+    void MeasureFrameRate(wxMDIParentFrame* top) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!demosaicPicked_) {
+            std::vector<wxWindow*> all;
+            Descendants(top, all);
+            for (wxWindow* w : all)
+                if (auto* list = dynamic_cast<wxChoice*>(w); list && list->IsEnabled()) {
+                    const int at = list->FindString(kMeasuredDemosaic);
+                    if (at == wxNOT_FOUND) continue;
+                    list->SetSelection(at);
+                    wxCommandEvent picked(wxEVT_CHOICE, list->GetId());
+                    picked.SetEventObject(list);
+                    picked.SetInt(at);
+                    list->GetEventHandler()->ProcessEvent(picked);
+                    Say("demosaic: " + kMeasuredDemosaic.utf8_string());
+                    demosaicPicked_ = true;
+                    countFrom_ = now + kFrameRateSettle;
+                    NextStep("the frame rate is read");
+                    return;
+                }
+            return;
+        }
+        if (now < countFrom_) return;
+        const long frames = FramesCounted(top);
+        if (frames < 0) return;
+        if (countedFrames_ < 0) {
+            countedFrames_ = frames;
+            countFrom_ = now;
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(now - countFrom_).count();
+        if (seconds < std::chrono::duration<double>(kFrameRateSpan).count()) return;
+        std::string shown = "?";
+        wxStatusBar* bar = top->GetStatusBar();
+        for (int i = 0; bar && i < bar->GetFieldsCount(); ++i) {
+            const std::string text = bar->GetStatusText(i).utf8_string();
+            if (!text.empty()) Say("status: " + text);
+            if (const size_t at = text.find(kFrameRateLabel); at != std::string::npos)
+                shown = text.substr(at + kFrameRateLabel.size(),
+                                    text.find(';', at) - at - kFrameRateLabel.size());
+        }
+        char line[128];
+        std::snprintf(line, sizeof line, "frame rate %.1f counted, %s shown",
+                      double(frames - countedFrames_) / seconds, shown.c_str());
+        Say(line);
+        std::_Exit(0);
+    }
+
     static long FramesCounted(wxFrame* top) {
         wxStatusBar* bar = top->GetStatusBar();
         for (int i = 0; bar && i < bar->GetFieldsCount(); ++i) {
@@ -343,6 +403,7 @@ class Agent : public wxTimer {
 
     Answers answers_;
     const bool database_;
+    const bool frameRate_;
     const std::string password_;
     bool keysSent_ = false;
     int ticksSinceKeys_ = 0;
@@ -357,6 +418,9 @@ class Agent : public wxTimer {
     bool pictureShown_ = false;
     long firstFrames_ = -1;
     bool liveRuns_ = false;
+    bool demosaicPicked_ = false;
+    std::chrono::steady_clock::time_point countFrom_;
+    long countedFrames_ = -1;
 };
 
 // The first event the program's event loop handles starts the agent on the interface thread. With
