@@ -10,6 +10,9 @@
 
 namespace {
 
+// How long the selected focus zone stays outlined after it was picked.
+constexpr int64_t kFocusZoneOutlineMs = 3000;
+
 double LiveAreaInsetFraction(double w, double h) {
     if (w < 64 || h < 64) return 0.1;
     if (w < 128 || h < 128) return 0.2;
@@ -115,7 +118,7 @@ int FocusZoneAtPoint(double x, double y, int columns, int rows, int videoWidth, 
 
 bool FocusZoneOutline(int index, int columns, int rows, int64_t elapsedMs, const LiveVideoGeometry& g,
                       int left, int top, LiveIntRect* out) {
-    if (index < 0 || elapsedMs >= 3000 || columns <= 0 || rows <= 0) return false;
+    if (index < 0 || elapsedMs >= kFocusZoneOutlineMs || columns <= 0 || rows <= 0) return false;
     const int zw = GetVideoWidth(g) / columns, zh = GetVideoHeight(g) / rows;
     // A zone narrower than a pixel has no outline to draw.
     if (zw <= 0 || zh <= 0) return false;
