@@ -258,10 +258,14 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
         const wxPoint origin = live->LiveVideoOrigin();
         return wxPoint(origin.x + x * g.zoomNum / g.zoomDen, origin.y + y * g.zoomNum / g.zoomDen);
     };
-    // Its left edge (x 426) is outlined in red, once the view has drawn again.
+    // Its left edge (x 426) is outlined in red, once the view has drawn again. The outline shows for three
+    // seconds after the click, and the video draws the view with every frame, so the screen is read as it
+    // is at each look: forcing a paint of its own and settling first can take longer than that on a loaded
+    // machine.
+    frame_->Raise();
     int red = 0;
     const auto outlined = [&] {
-        const wxImage zoneShot = Screenshot(view);
+        const wxImage zoneShot = ScreenImageOf(view);
         red = 0;
         for (int y = 260; y < 460; ++y) {
             const wxPoint at = client(426, y);

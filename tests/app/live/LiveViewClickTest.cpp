@@ -134,10 +134,13 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     EXPECT_EQ(NetPara(camera, 27), 0);
 
     ASSERT_GE(g_orielnam.put_Para(camera, 26, 1), 0);
-    // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red.
+    // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red. The outline shows for three
+    // seconds after the click and the video draws the view with every frame, so the screen is read as it is
+    // at each look: forcing a paint of its own and settling first can take longer than that when loaded.
+    frame_->Raise();
     int red = 0;
     const auto outlined = [&] {
-        const wxImage shot = Screenshot(view);
+        const wxImage shot = ScreenImageOf(view);
         red = 0;
         for (int y = origin.y + 40; y < origin.y + 260; ++y) {
             const int x = origin.x + 666;
