@@ -5,6 +5,11 @@
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "camera/optics/FilterWheelDialog.h"
 #include "camera/optics/FilterWheelGroup.h"
 #include "camera/optics/SlotButtonRow.h"
@@ -167,12 +172,24 @@ TEST_F(FilterWheelTest, TheGroupsPollFollowsTheWheel) {
     ASSERT_TRUE(wheel && wheel->IsWheelOpen());
     ScrollGroupIntoView(wheel);
     ASSERT_TRUE(GuiWaitFor([&] { return Status(wheel) == StatusOf("ids_idle"); }, kGuiLongWaitMilliseconds));
+    // What the group shows after each of its polls: "moving" lasts one poll, which a loaded machine may
+    // handle together with the next before the test looks again.
+    const auto shown = std::make_shared<std::vector<std::string>>();
+    const auto record = [this, wheel, shown](wxTimerEvent& event) {
+        event.Skip();
+        wheel->CallAfter([this, wheel, shown] { shown->push_back(Status(wheel)); });
+    };
+    wheel->Bind(wxEVT_TIMER, record);
     ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(4)));
-    EXPECT_TRUE(
-        GuiWaitFor([&] { return Status(wheel) == StatusOf("ids_motion"); }, kGuiLongWaitMilliseconds));
-    EXPECT_TRUE(
-        GuiWaitFor([&] { return wheel->Slots().Marked() == 4 && Status(wheel) == StatusOf("ids_idle"); },
-                   kGuiLongWaitMilliseconds));
+    const auto motion = [&] { return std::find(shown->begin(), shown->end(), StatusOf("ids_motion")); };
+    EXPECT_TRUE(GuiWaitFor([&] { return motion() != shown->end(); }, kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(GuiWaitFor(
+        [&] {
+            return wheel->Slots().Marked() == 4 && motion() != shown->end() &&
+                   std::find(motion(), shown->end(), StatusOf("ids_idle")) != shown->end();
+        },
+        kGuiLongWaitMilliseconds));
+    wheel->Unbind(wxEVT_TIMER, record);
     ASSERT_EQ(backend_->setEnabled(wheelDevice.device->info().busPath, false), 0u);
     EXPECT_TRUE(GuiWaitFor([&] { return !wheel->IsWheelOpen(); }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(Status(wheel), StatusOf("ids_error"));
