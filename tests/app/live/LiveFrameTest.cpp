@@ -811,7 +811,8 @@ class VideoFileTest : public LiveFrameTest {
 
 TEST_F(VideoFileTest, AVideoFilePlaysInAPlaybackFrameTitledWithItsFileName) {
     const std::string path = (folder_ / "moving.avi").string();
-    ASSERT_TRUE(WriteTestAvi(path, 25));
+    // Ten seconds of video: a loaded machine may draw only a few of the frames while the file plays.
+    ASSERT_TRUE(WriteTestAvi(path, 250));
     OpenVideo(path, 4);
     CVideoFrame* live = ActiveVideoFrame();
     ASSERT_NE(live, nullptr);
