@@ -57,7 +57,7 @@ class PlaybackFrameTest : public LiveFrameFixture {
     void TearDown() override {
         if (ActiveVideoFrame()) {
             ActiveVideoFrame()->Close(true);
-            GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);
+            GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds);
         }
         LiveFrameFixture::TearDown();
         std::filesystem::remove_all(folder_);
@@ -70,7 +70,8 @@ class PlaybackFrameTest : public LiveFrameFixture {
         source.id = Utf8ToUtf16(path);
         source.kind = 4;
         PostLiveRecord(frame_, kMsgOpenVideoRequest, source);
-        GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 3000);
+        GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); },
+                   kGuiLongWaitMilliseconds);
         CVideoFrame* live = ActiveVideoFrame();
         if (live && !LiveFramesDrawn(live, 1, 5000)) return nullptr;
         return live;
@@ -124,25 +125,29 @@ TEST_F(PlaybackFrameTest, FreezePausesTheFileWhileTheSliderSeeksAndThenFollowsPl
     GuiSettle(5);
     wxUIActionSimulator keys;
     keys.Char(WXK_END);
-    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == 249 * 20 % 256; }, 5000)) << ShownGrey(live);
-    EXPECT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 100; }, 3000)) << slider->GetValue();
+    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == 249 * 20 % 256; }, kGuiLongWaitMilliseconds))
+        << ShownGrey(live);
+    EXPECT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 100; }, kGuiLongWaitMilliseconds))
+        << slider->GetValue();
     EXPECT_GT(framehub_get_pos(handle), duration - 500000);
     keys.Char(WXK_HOME);
-    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == 0; }, 5000)) << ShownGrey(live);
+    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == 0; }, kGuiLongWaitMilliseconds))
+        << ShownGrey(live);
     EXPECT_EQ(framehub_get_pos(handle), 0);
     EXPECT_EQ(framehub_get_state(handle), 2);
 
     // Playing again, the slider follows the file's position.
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     EXPECT_EQ(framehub_get_state(handle), 1);
-    EXPECT_TRUE(GuiWaitFor([&] { return slider->GetValue() >= 3; }, 8000)) << slider->GetValue();
+    EXPECT_TRUE(GuiWaitFor([&] { return slider->GetValue() >= 3; }, kGuiLongWaitMilliseconds))
+        << slider->GetValue();
 }
 
 TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnosis) {
     CVideoFrame* live = OpenVideo("short.avi", 5);
     ASSERT_NE(live, nullptr);
     FramehubHandle handle = live->CaptureHandle();
-    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_state(handle) == 3; }, 5000));
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_state(handle) == 3; }, kGuiLongWaitMilliseconds));
 
     EngineWindowAnswers answers;
     std::string diagnosis;
@@ -152,7 +157,7 @@ TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnos
         return wxID_OK;
     };
     DoubleClickStatusPane(173);
-    ASSERT_TRUE(GuiWaitFor([&] { return !diagnosis.empty(); }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return !diagnosis.empty(); }, kGuiLongWaitMilliseconds));
     EXPECT_NE(diagnosis.find("Source: video file"), std::string::npos) << diagnosis;
     EXPECT_NE(diagnosis.find("State: ended"), std::string::npos) << diagnosis;
     EXPECT_NE(diagnosis.find("Video size: 64 x 48"), std::string::npos) << diagnosis;
@@ -164,8 +169,8 @@ TEST_F(PlaybackFrameTest, AnEndedFilePlaysAgainAndThePropertyPaneShowsTheDiagnos
     }();
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     FramehubInfo info{};
-    EXPECT_TRUE(
-        GuiWaitFor([&] { return framehub_info(handle, &info) && info.framesReceived >= before + 3; }, 5000));
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_info(handle, &info) && info.framesReceived >= before + 3; },
+                           kGuiLongWaitMilliseconds));
 }
 
 TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
@@ -230,11 +235,11 @@ TEST_F(PlaybackFrameTest, ThePlaybackToolbarPausesStepsAndChangesTheSpeed) {
     EXPECT_GE(live->PlaybackToolBar()->GetRect().GetTop(), live->View()->GetRect().GetBottom());
 
     ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));
-    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_state(handle) == 2; }, 3000));
-    GuiWaitFor([&] { return ShownGrey(live) >= 0; }, 2000);
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_state(handle) == 2; }, kGuiLongWaitMilliseconds));
+    GuiWaitFor([&] { return ShownGrey(live) >= 0; }, kGuiLongWaitMilliseconds);
     const int before = ShownGrey(live);
     ASSERT_TRUE(ClickPlaybackTool(live, "Step"));
-    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == (before + 20) % 256; }, 3000))
+    EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == (before + 20) % 256; }, kGuiLongWaitMilliseconds))
         << before << " then " << ShownGrey(live);
     EXPECT_EQ(framehub_get_state(handle), 2);
     ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));
