@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "LiveFrameFixture.h"
@@ -45,6 +46,30 @@ constexpr int kPanDownSlack = 16;
 constexpr int kOffPlace = 6;
 // Pixels either side of the frame's edge where its outline may lie.
 constexpr int kOutlineReach = 3;
+// The camera pans a step each frame, and the stitcher finds its place again only while the next frame
+// overlaps the last one placed: at this pace a loaded machine's freeze, seconds long, stays within reach.
+constexpr const char* kPanFrameMilliseconds = "400";
+
+// The simulated camera's least time between frames, for one test, then as it was.
+class PanFramePace {
+  public:
+    explicit PanFramePace(const char* milliseconds) {
+        if (const char* was = std::getenv(kVariable)) was_ = was;
+        setenv(kVariable, milliseconds, 1);
+    }
+    ~PanFramePace() {
+        if (was_.empty())
+            unsetenv(kVariable);
+        else
+            setenv(kVariable, was_.c_str(), 1);
+    }
+    PanFramePace(const PanFramePace&) = delete;
+    PanFramePace& operator=(const PanFramePace&) = delete;
+
+  private:
+    static constexpr const char* kVariable = "ZENVOYCAM_SIM_FRAME_MS";
+    std::string was_;
+};
 
 // A frame as the video stores it: BGR rows, top row first.
 struct StitchPicture {
@@ -199,6 +224,7 @@ class LiveStitchTest : public LiveFrameFixture {
 };
 
 TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
+    const PanFramePace pace(kPanFrameMilliseconds);
     int w = 0, h = 0;
     CVideoFrame* live = OpenBinnedCamera(&w, &h);
     ASSERT_NE(live, nullptr);
