@@ -1,8 +1,8 @@
 // Image operations on 3840 x 2160 pictures (24-bit, 48-bit colour, 16-bit grey): rotation by 30 degrees,
-// quarter turns, scaling of grey pictures to 1920 x 1080 (colour ones are scaled by OpenCV itself), the
-// luminance histogram, and histogram with automatic levels, each next to the OpenCV call that does the same
-// work on as many threads as ours shares the picture's rows with (the processors the process may use), both
-// warmed by one untimed call. The last lines print our time over OpenCV's per pair.
+// quarter turns, scaling of grey pictures to 1920 x 1080 and 1600 x 900 (colour ones are scaled by OpenCV
+// itself), the luminance histogram, and histogram with automatic levels, each next to the OpenCV call that
+// does the same work on as many threads as ours shares the picture's rows with (the processors the process
+// may use), both warmed by one untimed call. The last lines print our time over OpenCV's per pair.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +29,14 @@ namespace {
 
 constexpr int kBenchWidth = 3840;
 constexpr int kBenchHeight = 2160;
+
+// Grey pictures are scaled by half, where every position lands on a source pixel, and by a factor that
+// lands between them.
+struct BenchScale {
+    const char* name;
+    int width, height;
+};
+constexpr std::array<BenchScale, 2> kScales = {{{"scale", 1920, 1080}, {"scale 2.4", 1600, 900}}};
 
 std::map<std::string, double> seconds;
 
@@ -139,16 +147,20 @@ void RegisterPairs() {
         }
         // 24- and 48-bit pictures are scaled by cv::resize itself, so only grey pictures make a pair.
         if (format.bits != 16) continue;
-        benchmark::RegisterBenchmark(("scale ours " + f).c_str(), [=](benchmark::State& s) {
-            RunOurs(s, format, "scale ours " + f,
-                    [](uint8_t** image) { return DibScale(image, 1920, 1080, 2); });
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("scale opencv " + f).c_str(), [=](benchmark::State& s) {
-            const cv::Mat in = SourceMat(format);
-            cv::Mat out;
-            RunOpenCv(s, "scale opencv " + f,
-                      [&] { cv::resize(in, out, cv::Size(1920, 1080), 0, 0, cv::INTER_CUBIC); });
-        })->Unit(benchmark::kMillisecond);
+        for (const BenchScale& scale : kScales) {
+            const std::string name = std::string(scale.name);
+            benchmark::RegisterBenchmark((name + " ours " + f).c_str(), [=](benchmark::State& s) {
+                RunOurs(s, format, name + " ours " + f,
+                        [=](uint8_t** image) { return DibScale(image, scale.width, scale.height, 2); });
+            })->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((name + " opencv " + f).c_str(), [=](benchmark::State& s) {
+                const cv::Mat in = SourceMat(format);
+                cv::Mat out;
+                RunOpenCv(s, name + " opencv " + f, [&] {
+                    cv::resize(in, out, cv::Size(scale.width, scale.height), 0, 0, cv::INTER_CUBIC);
+                });
+            })->Unit(benchmark::kMillisecond);
+        }
     }
     // Quarter turns and the tone tables take 24-bit pictures (and palette ones).
     const BenchFormat& rgb24 = kFormats[0];
@@ -225,7 +237,9 @@ int main(int argc, char** argv) {
         for (const char* kind : {"bilinear", "bicubic"})
             PrintRatio(std::string("rotate30 ") + kind + " ours " + f,
                        std::string("rotate30 ") + kind + " opencv " + f);
-        if (format.bits == 16) PrintRatio("scale ours " + f, "scale opencv " + f);
+        if (format.bits == 16)
+            for (const BenchScale& scale : kScales)
+                PrintRatio(std::string(scale.name) + " ours " + f, std::string(scale.name) + " opencv " + f);
     }
     PrintRatio("rotate90 ours rgb24", "rotate90 opencv rgb24");
     PrintRatio("histogram ours rgb24", "histogram opencv rgb24");

@@ -9,6 +9,7 @@
 
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/ImageBands.h"
+#include "imaging/ops/ScaleRows.h"
 
 // The cubic convolution weight of a tap at distance t.
 inline float CubicWeight(float t) {
@@ -245,6 +246,20 @@ inline AxisTaps TapsAt(float position, int size, bool bicubic) {
     return taps;
 }
 
+// The taps without those of weight 0, in their order: a position on a source pixel (every one, when
+// scaling by a whole factor) reads one tap, not four, and a tap of weight 0 adds exactly nothing.
+inline AxisTaps WeighedTaps(AxisTaps taps) {
+    int kept = 0;
+    for (int i = 0; i < taps.count; ++i)
+        if (taps.weight[i] != 0.0f) {
+            taps.index[kept] = taps.index[i];
+            taps.weight[kept] = taps.weight[i];
+            ++kept;
+        }
+    taps.count = kept;
+    return taps;
+}
+
 // Source rows weighed along x (every destination column's taps summed in tap order), kept for the
 // destination rows that read them again: each destination pixel still sums its rows' values in tap order,
 // so the result is the same as weighing all taps pixel by pixel.
@@ -278,6 +293,65 @@ class WeighedRows {
     std::vector<float> storage_;
 };
 
+// The cubic scaling of 16-bit grey on vector rows: the columns whose four taps lie side by side (all but a
+// few at the edges) four at a time, from the source row widened to floats once. Sums as ScaleWith's.
+inline void ScaleGrey16Cubic(const DirectPixels<uint16_t, 1, true>& px, uint8_t* dest, float stepX,
+                             float stepY) {
+    const BitmapInfoHeader& dh = *DibHeader(dest);
+    const size_t stride = DibStride(dh);
+    const auto width = size_t(dh.biWidth);
+    std::vector<AxisTaps> columns(width);
+    std::vector<int32_t> first(width);
+    std::vector<float> weights[kCubicTaps];
+    for (auto& w : weights)
+        w.resize(width);
+    // Columns [side, width - tail) read side-by-side taps.
+    size_t side = width, tail = 0;
+    for (size_t x = 0; x < width; ++x) {
+        columns[x] = TapsAt(float(x) * stepX, px.g.width, true);
+        first[x] = columns[x].index[0];
+        bool together = true;
+        for (int i = 0; i < kCubicTaps; ++i) {
+            weights[i][x] = columns[x].weight[i];
+            together = together && columns[x].index[i] == first[x] + i;
+        }
+        if (together && side == width) side = x;
+        if (!together && side != width) tail = std::max(tail, width - x);
+    }
+    const size_t middle = width - side - tail;
+    const CubicRowTaps taps{first.data() + side,
+                            {weights[0].data() + side, weights[1].data() + side, weights[2].data() + side,
+                             weights[3].data() + side}};
+    const auto columnSum = [&](const float* samples, size_t x) {
+        float sum = 0;
+        for (int i = 0; i < kCubicTaps; ++i)
+            sum += samples[columns[x].index[i]] * columns[x].weight[i];
+        return sum;
+    };
+    ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int firstRow, int lastRow) {
+        std::vector<float> samples(size_t(px.g.width));
+        const auto weigh = [&](int row, float* values) {
+            WidenGrey16Row(px.Row(row), samples.data(), samples.size());
+            for (size_t x = 0; x < side; ++x)
+                values[x] = columnSum(samples.data(), x);
+            WeighCubicRow(samples.data(), taps, values + side, middle);
+            for (size_t x = width - tail; x < width; ++x)
+                values[x] = columnSum(samples.data(), x);
+        };
+        WeighedRows weighed(width, kCubicTaps + 1);
+        std::vector<float> value(width);
+        for (int y = firstRow; y < lastRow; ++y) {
+            const AxisTaps rows = WeighedTaps(TapsAt(float(y) * stepY, px.g.height, true));
+            std::fill(value.begin(), value.end(), 0.0f);
+            for (int j = 0; j < rows.count; ++j)
+                AddWeighedRow(value.data(), weighed.Get(rows.index[j], rows.index, rows.count, weigh),
+                              rows.weight[j], width);
+            StoreGrey16Row(value.data(), reinterpret_cast<uint16_t*>(DibPixels(dest) + size_t(y) * stride),
+                           width, px.maxValue);
+        }
+    });
+}
+
 template <class Px>
 void ScaleWith(const Px& px, uint8_t* dest, bool bicubic, float stepX, float stepY) {
     const BitmapInfoHeader& dh = *DibHeader(dest);
@@ -285,20 +359,34 @@ void ScaleWith(const Px& px, uint8_t* dest, bool bicubic, float stepX, float ste
     const auto width = size_t(dh.biWidth);
     std::vector<AxisTaps> columns(width);
     for (size_t x = 0; x < width; ++x)
-        columns[x] = TapsAt(float(x) * stepX, px.g.width, bicubic);
+        columns[x] = WeighedTaps(TapsAt(float(x) * stepX, px.g.width, bicubic));
     constexpr int C = Px::kChannels;
     const auto weigh = [&](int row, float* values) {
-        float sample[C];
-        for (size_t x = 0; x < width; ++x) {
-            const AxisTaps& cols = columns[x];
-            // Sums in locals, as 8-bit samples might alias the stored values.
-            float rowSum[C] = {};
-            for (int i = 0; i < cols.count; ++i) {
-                px.Get(cols.index[i], row, sample);
-                for (int k = 0; k < C; ++k)
-                    rowSum[k] += sample[k] * cols.weight[i];
+        // Sums in locals, as 8-bit samples might alias the stored values.
+        if constexpr (Px::kDirect) {
+            const auto* samples = px.Row(row);
+            for (size_t x = 0; x < width; ++x) {
+                const AxisTaps& cols = columns[x];
+                float rowSum[C] = {};
+                for (int i = 0; i < cols.count; ++i) {
+                    const auto* p = samples + size_t(cols.index[i]) * C;
+                    for (int k = 0; k < C; ++k)
+                        rowSum[k] += float(p[k]) * cols.weight[i];
+                }
+                std::copy(rowSum, rowSum + C, values + x * C);
             }
-            std::copy(rowSum, rowSum + C, values + x * C);
+        } else {
+            float sample[C];
+            for (size_t x = 0; x < width; ++x) {
+                const AxisTaps& cols = columns[x];
+                float rowSum[C] = {};
+                for (int i = 0; i < cols.count; ++i) {
+                    px.Get(cols.index[i], row, sample);
+                    for (int k = 0; k < C; ++k)
+                        rowSum[k] += sample[k] * cols.weight[i];
+                }
+                std::copy(rowSum, rowSum + C, values + x * C);
+            }
         }
     };
     constexpr int kMaxTaps = 4;
@@ -307,7 +395,7 @@ void ScaleWith(const Px& px, uint8_t* dest, bool bicubic, float stepX, float ste
         WeighedRows weighed(width * C, kMaxTaps + 1);
         std::vector<float> value(width * C);
         for (int y = first; y < last; ++y) {
-            const AxisTaps rows = TapsAt(float(y) * stepY, px.g.height, bicubic);
+            const AxisTaps rows = WeighedTaps(TapsAt(float(y) * stepY, px.g.height, bicubic));
             std::fill(value.begin(), value.end(), 0.0f);
             for (int j = 0; j < rows.count; ++j) {
                 const float* rowSum = weighed.Get(rows.index[j], rows.index, rows.count, weigh);
@@ -340,7 +428,11 @@ inline bool ScaleDibSeparable(const uint8_t* source, uint8_t* dest, bool bicubic
         ScaleWith(DirectPixels<uint16_t, 3, true>{g, float((1 << (bits / 3)) - 1)}, dest, bicubic, stepX,
                   stepY);
     } else if (IsDeepGreyDepth(bits)) {
-        ScaleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, stepX, stepY);
+        const DirectPixels<uint16_t, 1, true> px{g, float((1 << bits) - 1)};
+        if (bicubic)
+            ScaleGrey16Cubic(px, dest, stepX, stepY);
+        else
+            ScaleWith(px, dest, false, stepX, stepY);
     } else {
         return false;
     }
