@@ -2,8 +2,12 @@
 #include "imaging/multi/composite/ColorComposite.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -185,7 +189,8 @@ void ColorComposite::BlendChannel(const CompositeChannel& channel, const uint8_t
     const uint32_t sourceTop = deepSource ? uint32_t(ChannelTop(s.biBitCount / 3)) : kCompByteTop;
     const uint32_t resultTop = uint32_t(ChannelTop(bitsPerChannel_));
     const uint8_t* palette = s.biBitCount == kCompByteBits ? source + s.biSize : nullptr;
-    for (int y = bottom; y < top; ++y) {
+    ForEachImageRow(right - left, uint32_t(top - bottom), [&](uint32_t row) {
+        const int y = bottom + int(row);
         const uint8_t* from = sourceRows + size_t(y - dy) * sourceStride;
         uint8_t* to = destinationRows + size_t(y) * destinationStride;
         for (int x = left; x < right; ++x) {
@@ -218,7 +223,7 @@ void ColorComposite::BlendChannel(const CompositeChannel& channel, const uint8_t
                 }
             }
         }
-    }
+    });
 }
 
 bool ApplyCompositeLevels(uint8_t* image, int bitsPerChannel, const CompositeLevels& levels) {
@@ -230,7 +235,7 @@ bool ApplyCompositeLevels(uint8_t* image, int bitsPerChannel, const CompositeLev
     const size_t stride = DibStride(h);
     const size_t width = size_t(h.biWidth);
     if (!deep && h.biBitCount != kCompByteBits && h.biBitCount != kCompColourStorageBits) return false;
-    for (size_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = rows + y * stride;
         if (deep) {
             for (size_t i = 0; i < width * 3; ++i) {
@@ -245,7 +250,7 @@ bool ApplyCompositeLevels(uint8_t* image, int bitsPerChannel, const CompositeLev
             for (size_t i = 0; i < samples; ++i)
                 row[i] = uint8_t(table[row[i]]);
         }
-    }
+    });
     return true;
 }
 
@@ -265,7 +270,7 @@ void TintImage(uint8_t* rows, int width, int height, int bitsPerSample, uint32_t
     shape.biBitCount = uint16_t(deep ? kCompDeepStorageBits : kCompColourStorageBits);
     const size_t stride = DibStride(shape);
     const uint32_t top = uint32_t(ChannelTop(bitsPerSample));
-    for (int y = 0; y < height; ++y) {
+    ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
         uint8_t* row = rows + size_t(y) * stride;
         for (size_t i = 0; i < size_t(width) * 3; ++i) {
             const uint32_t f = factor[i % 3];
@@ -278,7 +283,7 @@ void TintImage(uint8_t* rows, int width, int height, int bitsPerSample, uint32_t
                 row[i] = uint8_t(row[i] * f / kCompByteTop);
             }
         }
-    }
+    });
 }
 
 bool ComputeLuminanceHistogram(const uint8_t* image, uint32_t (&counts)[256]) {
@@ -295,24 +300,34 @@ bool ComputeLuminanceHistogram(const uint8_t* image, uint32_t (&counts)[256]) {
     auto luminance = [](double red, double green, double blue) {
         return kCompGreenWeight * green + kCompRedWeight * red + kCompBlueWeight * blue;
     };
-    for (size_t y = 0; y < DibHeight(h); ++y) {
-        const uint8_t* row = rows + y * stride;
-        for (size_t x = 0; x < size_t(h.biWidth); ++x) {
-            double value;
-            if (h.biBitCount == kCompByteBits) {
-                const uint8_t* e = palette + size_t(row[x]) * 4;
-                value = luminance(e[2], e[1], e[0]);
-            } else if (!deep) {
-                value = luminance(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-            } else {
-                uint16_t s[3];
-                std::memcpy(s, row + x * 6, sizeof s);
-                value = luminance(s[2], s[1], s[0]);
+    // Each band counts apart; the bands' counts are added up after.
+    std::vector<std::array<uint32_t, kCompHistogramBins>> parts(static_cast<size_t>(ImageBandCount()));
+    const int height = int(DibHeight(h));
+    const int bands = ForImageBands(height, int64_t(h.biWidth) * height, [&](int band, int first, int last) {
+        std::array<uint32_t, kCompHistogramBins>& mine = parts[size_t(band)];
+        mine.fill(0);
+        for (size_t y = size_t(first); y < size_t(last); ++y) {
+            const uint8_t* row = rows + y * stride;
+            for (size_t x = 0; x < size_t(h.biWidth); ++x) {
+                double value;
+                if (h.biBitCount == kCompByteBits) {
+                    const uint8_t* e = palette + size_t(row[x]) * 4;
+                    value = luminance(e[2], e[1], e[0]);
+                } else if (!deep) {
+                    value = luminance(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+                } else {
+                    uint16_t s[3];
+                    std::memcpy(s, row + x * 6, sizeof s);
+                    value = luminance(s[2], s[1], s[0]);
+                }
+                const int bin = int(std::clamp(double(int(value)), 0.0, top)) >> (bits - kCompByteBits);
+                ++mine[size_t(std::min(bin, kCompHistogramBins - 1))];
             }
-            const int bin = int(std::clamp(double(int(value)), 0.0, top)) >> (bits - kCompByteBits);
-            ++counts[std::min(bin, kCompHistogramBins - 1)];
         }
-    }
+    });
+    for (int band = 0; band < bands; ++band)
+        for (int i = 0; i < kCompHistogramBins; ++i)
+            counts[i] += parts[size_t(band)][size_t(i)];
     return true;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "imaging/ops/ImageBands.h"
+
 namespace {
 
 constexpr int kMosaicFontPixels = 16;
@@ -24,11 +26,12 @@ wxImage ScreenImage(const uint8_t* dib) {
         return {};
     const int width = h.biWidth, height = int(DibHeight(h));
     wxImage image(width, height, false);
-    unsigned char* out = image.GetData();
+    unsigned char* data = image.GetData();
     const uint8_t* palette = dib + h.biSize;
     const uint32_t entries = h.biClrUsed ? h.biClrUsed : kMosaicPaletteEntries;
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = DibPixels(dib) + DibStride(h) * size_t(height - 1 - y);
+    ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+        const uint8_t* row = DibPixels(dib) + DibStride(h) * size_t(height - 1 - int(y));
+        unsigned char* out = data + size_t(y) * size_t(width) * 3;
         for (int x = 0; x < width; ++x, out += 3) {
             const uint8_t* bgr = h.biBitCount == kMosaicPageBits ? row + x * 3
                                  : row[x] < entries              ? palette + size_t(row[x]) * 4
@@ -37,7 +40,7 @@ wxImage ScreenImage(const uint8_t* dib) {
             out[1] = bgr[1];
             out[2] = bgr[0];
         }
-    }
+    });
     return image;
 }
 
@@ -45,15 +48,16 @@ DibBuffer PageImage(const wxImage& page) {
     DibBuffer dib = AllocateDib(page.GetWidth(), page.GetHeight(), kMosaicPageBits);
     if (!dib) return nullptr;
     const BitmapInfoHeader& h = *DibHeader(dib.get());
-    const unsigned char* in = page.GetData();
-    for (int y = 0; y < h.biHeight; ++y) {
-        uint8_t* row = DibPixels(dib.get()) + DibStride(h) * size_t(h.biHeight - 1 - y);
+    const unsigned char* data = page.GetData();
+    ForEachImageRow(h.biWidth, uint32_t(h.biHeight), [&](uint32_t y) {
+        uint8_t* row = DibPixels(dib.get()) + DibStride(h) * size_t(h.biHeight - 1 - int(y));
+        const unsigned char* in = data + size_t(y) * size_t(h.biWidth) * 3;
         for (int x = 0; x < h.biWidth; ++x, in += 3) {
             row[x * 3] = in[2];
             row[x * 3 + 1] = in[1];
             row[x * 3 + 2] = in[0];
         }
-    }
+    });
     return dib;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imaging/ops/ImageBands.h"
 #include "platform/lingo/LingoDialog.h"
 #include "platform/pixwork/Pixwork.h"
 
@@ -116,12 +117,12 @@ void CStackingDlg::Accumulate(const uint8_t* pixels) {
     ++count_;
     const size_t stride = DibStride(header_);
     const size_t width = size_t(header_.biWidth);
-    for (size_t y = 0; y < size_t(header_.biHeight); ++y) {
+    ForEachImageRow(header_.biWidth, uint32_t(header_.biHeight), [&](uint32_t y) {
         const uint8_t* row = pixels + y * stride;
         for (size_t x = 0; x < width; ++x)
             for (int c = 0; c < kStackChannels; ++c)
                 sums_[c][y * width + x] += row[x * kStackChannels + c];
-    }
+    });
 }
 
 void CStackingDlg::OnStep(int step) {
@@ -176,10 +177,11 @@ DibBuffer CStackingDlg::MakeAverageImage() const {
     uint8_t* pixels = DibPixels(out.get());
     const size_t stride = DibStride(*DibHeader(out.get()));
     const size_t width = size_t(header_.biWidth);
-    for (size_t y = 0; y < size_t(header_.biHeight); ++y)
+    ForEachImageRow(header_.biWidth, uint32_t(header_.biHeight), [&](uint32_t y) {
         for (size_t x = 0; x < width; ++x)
             for (int c = 0; c < kStackChannels; ++c)
                 pixels[y * stride + x * kStackChannels + c] =
                     uint8_t(std::min(kByteTop, sums_[c][y * width + x] / count_));
+    });
     return out;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "imaging/multi/composite/ColorComposite.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace color_composite_test {
 
@@ -153,6 +154,46 @@ TEST(ColorCompositeTest, OnlyTheFirstLivePlaceholderShowsTheLiveFrame) {
     EXPECT_EQ(composite.FirstPlaceholder(), &composite.channels()[1]);
     composite.Compose();
     EXPECT_EQ(Pixel(composite.result(), 3, 3), (std::vector<int>{200, 200, 0}));
+}
+
+// Large channels are composed on the band pool: shifted, levelled, best fitted and tinted, the same as
+// composed on one thread (from inside a band).
+TEST(ColorCompositeTest, LargeChannelsComposeOnTheBandsAsOnOneThread) {
+    constexpr int kWide = 1400, kHigh = 800;
+    std::vector<DibBuffer> channels;
+    uint32_t seed = 5;
+    for (int c = 0; c < 3; ++c) {
+        channels.push_back(AllocateDib(kWide, kHigh, 8));
+        uint8_t* p = DibPixels(channels.back().get());
+        for (size_t i = 0; i < DibStride(*DibHeader(channels.back().get())) * kHigh; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            p[i] = uint8_t(seed >> 24);
+        }
+    }
+    const auto compose = [&] {
+        ColorComposite composite;
+        Open(composite, {channels[0].get(), channels[1].get(), channels[2].get()},
+             {kRedSwatch, kGreen, kBlue});
+        composite.channels()[1].offsetX = 7;
+        composite.channels()[2].offsetY = -5;
+        composite.channels()[2].levels = {60, 70, 40};
+        composite.BestFitAll();
+        const BitmapInfoHeader& h = *DibHeader(composite.result());
+        std::vector<uint8_t> rows(DibPixels(composite.result()),
+                                  DibPixels(composite.result()) + DibStride(h) * DibHeight(h));
+        TintImage(rows.data(), kWide, kHigh, 8, 0x80C0FF);
+        uint32_t counts[256];
+        EXPECT_TRUE(ComputeLuminanceHistogram(composite.result(), counts));
+        rows.insert(rows.end(), reinterpret_cast<uint8_t*>(counts), reinterpret_cast<uint8_t*>(counts + 256));
+        return rows;
+    };
+    const std::vector<uint8_t> pooled = compose();
+    std::vector<uint8_t> alone;
+    ForImageBands(2, kImageBandMinPixels, [&](int band, int, int) {
+        if (band == 0) alone = compose();
+    });
+    EXPECT_FALSE(pooled.empty());
+    EXPECT_TRUE(pooled == alone);
 }
 
 }  // namespace color_composite_test
