@@ -1,0 +1,19 @@
+// BicubicRows.h - bicubic sampling of 24-bit pictures on vector registers, a row of outputs at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The stored rows of a 24-bit picture.
+struct BicubicSource {
+    const uint8_t* bits;
+    size_t stride;
+    int width, height;
+};
+
+// Writes the 3 bytes of each output x < n whose place is taken (take[x]) and whose 4 x 4 taps around
+// (xs[x], ys[x]) all lie inside the picture: each channel the sum of sample x weight over the taps, row by
+// row and left to right, from 0, limited to 0..255 and truncated, as the plain bicubic sampler sums it.
+// Returns how many taken outputs are left (their taps cross an edge) and writes their places to `rest`.
+int BicubicBgr24Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
+                    uint8_t* out, int n, int* rest);
