@@ -3,6 +3,7 @@
 #include "imaging/ops/BicubicRows.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cmath>
 #include <cstring>
@@ -81,12 +82,93 @@ constexpr float kTopLevel = 255.0f;
     std::memcpy(out, &bytes, 3);
 }
 
+#define BICUBIC_AVX2 [[gnu::target("avx2"), gnu::always_inline]] inline
+
+// CubicWeights for two outputs at once: the first's four weights in the low half, the second's in the high.
+BICUBIC_AVX2 __m256 CubicWeightPairs(float f, float g) {
+    const __m256 t = _mm256_sub_ps(_mm256_setr_ps(-1.0f, 0.0f, 1.0f, 2.0f, -1.0f, 0.0f, 1.0f, 2.0f),
+                                   _mm256_setr_ps(f, f, f, f, g, g, g, g));
+    const __m256 a = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), t);
+    const __m256 aa = _mm256_mul_ps(a, a);
+    const __m256 aaa = _mm256_mul_ps(aa, a);
+    const __m256 nearPart = _mm256_add_ps(
+        _mm256_sub_ps(_mm256_set1_ps(1.0f), _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), a), a)), aaa);
+    const __m256 farPart = _mm256_sub_ps(
+        _mm256_add_ps(_mm256_sub_ps(_mm256_set1_ps(4.0f), _mm256_mul_ps(_mm256_set1_ps(8.0f), a)),
+                      _mm256_mul_ps(_mm256_mul_ps(_mm256_set1_ps(5.0f), a), a)),
+        aaa);
+    const __m256 isNear = _mm256_cmp_ps(a, _mm256_set1_ps(1.0f), _CMP_LT_OQ);
+    const __m256 isFar = _mm256_andnot_ps(isNear, _mm256_cmp_ps(a, _mm256_set1_ps(2.0f), _CMP_LT_OQ));
+    return _mm256_or_ps(_mm256_and_ps(isNear, nearPart), _mm256_and_ps(isFar, farPart));
+}
+
+// The 12 bytes of four neighbouring pixels as floats, as LoadRow lays them out: the first output's in the
+// low halves, the second's in the high.
+BICUBIC_AVX2 void LoadRowPair(const uint8_t* at, const uint8_t* other, __m256& first, __m256& second,
+                              __m256& third) {
+    const auto bytes = [](const uint8_t* p) {
+        int32_t last;
+        std::memcpy(&last, p + kLowBytes, sizeof last);
+        return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                  _mm_cvtsi32_si128(last));
+    };
+    const __m128i a = bytes(at), b = bytes(other);
+    const __m128i low = _mm_unpacklo_epi32(a, b), high = _mm_unpackhi_epi32(a, b);
+    first = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(low));
+    second = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_srli_si128(low, kLowBytes)));
+    third = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(high));
+}
+
+// One row of taps of two outputs added to their sums, as PixelSum adds one output's.
+template <int J>
+BICUBIC_AVX2 void AddRowPair(const uint8_t* at, const uint8_t* other, __m256 wy, __m256 wxFirst,
+                             __m256 wxSecond, __m256 wxThird, __m256& sum) {
+    const __m256 w = _mm256_permute_ps(wy, _MM_SHUFFLE(J, J, J, J));
+    __m256 first, second, third;
+    LoadRowPair(at, other, first, second, third);
+    const __m256 p0 = _mm256_mul_ps(first, _mm256_mul_ps(wxFirst, w));
+    const __m256 p1 = _mm256_mul_ps(second, _mm256_mul_ps(wxSecond, w));
+    const __m256 p2 = _mm256_mul_ps(third, _mm256_mul_ps(wxThird, w));
+    const __m256 straddle = _mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(1, 0, 3, 3));
+    sum = _mm256_add_ps(sum, p0);
+    sum = _mm256_add_ps(sum, _mm256_shuffle_ps(straddle, straddle, _MM_SHUFFLE(3, 3, 2, 0)));
+    sum = _mm256_add_ps(sum, _mm256_shuffle_ps(p1, p2, _MM_SHUFFLE(0, 0, 3, 2)));
+    sum = _mm256_add_ps(sum, _mm256_shuffle_ps(p2, p2, _MM_SHUFFLE(3, 3, 2, 1)));
+}
+
+// The outputs at (ax, ay) and (bx, by), both with their taps inside, written to `a` and `b`.
+[[gnu::target("avx2")]] void PixelPair(const BicubicSource& source, float ax, float ay, float bx, float by,
+                                       uint8_t* a, uint8_t* b) {
+    const int ax0 = int(std::floor(ax)), ay0 = int(std::floor(ay));
+    const int bx0 = int(std::floor(bx)), by0 = int(std::floor(by));
+    const __m256 wx = CubicWeightPairs(ax - float(ax0), bx - float(bx0));
+    const __m256 wy = CubicWeightPairs(ay - float(ay0), by - float(by0));
+    const __m256 wxFirst = _mm256_shuffle_ps(wx, wx, _MM_SHUFFLE(1, 0, 0, 0));
+    const __m256 wxSecond = _mm256_shuffle_ps(wx, wx, _MM_SHUFFLE(2, 2, 1, 1));
+    const __m256 wxThird = _mm256_shuffle_ps(wx, wx, _MM_SHUFFLE(3, 3, 3, 2));
+    const uint8_t* at = source.bits + size_t(ay0 - 1) * source.stride + size_t(ax0 - 1) * 3;
+    const uint8_t* other = source.bits + size_t(by0 - 1) * source.stride + size_t(bx0 - 1) * 3;
+    const size_t stride = source.stride;
+    __m256 sum = _mm256_setzero_ps();
+    AddRowPair<0>(at, other, wy, wxFirst, wxSecond, wxThird, sum);
+    AddRowPair<1>(at + stride, other + stride, wy, wxFirst, wxSecond, wxThird, sum);
+    AddRowPair<2>(at + 2 * stride, other + 2 * stride, wy, wxFirst, wxSecond, wxThird, sum);
+    AddRowPair<3>(at + 3 * stride, other + 3 * stride, wy, wxFirst, wxSecond, wxThird, sum);
+    StorePixel(_mm256_castps256_ps128(sum), a);
+    StorePixel(_mm256_extractf128_ps(sum, 1), b);
+}
+
 }  // namespace
 
+bool BicubicPairsInOneRegister() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 int BicubicBgr24Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
-                    uint8_t* out, int n, int* rest) {
+                    uint8_t* out, int n, int* rest, bool pairs) {
     int left = 0;
-    // Outputs go in pairs, so that the two sums' long chains of additions overlap.
+    // Outputs go in pairs: both in one 256-bit register, or one after the other.
     int waiting = -1;
     for (int x = 0; x < n; ++x) {
         if (!take[x]) continue;
@@ -99,10 +181,13 @@ int BicubicBgr24Row(const BicubicSource& source, const float* xs, const float* y
             waiting = x;
             continue;
         }
-        const __m128 a = PixelSum(source, xs[waiting], ys[waiting]);
-        const __m128 b = PixelSum(source, xs[x], ys[x]);
-        StorePixel(a, out + size_t(waiting) * 3);
-        StorePixel(b, out + size_t(x) * 3);
+        if (pairs) {
+            PixelPair(source, xs[waiting], ys[waiting], xs[x], ys[x], out + size_t(waiting) * 3,
+                      out + size_t(x) * 3);
+        } else {
+            StorePixel(PixelSum(source, xs[waiting], ys[waiting]), out + size_t(waiting) * 3);
+            StorePixel(PixelSum(source, xs[x], ys[x]), out + size_t(x) * 3);
+        }
         waiting = -1;
     }
     if (waiting >= 0) StorePixel(PixelSum(source, xs[waiting], ys[waiting]), out + size_t(waiting) * 3);

@@ -15,5 +15,8 @@ struct BicubicSource {
 // (xs[x], ys[x]) all lie inside the picture: each channel the sum of sample x weight over the taps, row by
 // row and left to right, from 0, limited to 0..255 and truncated, as the plain bicubic sampler sums it.
 // Returns how many taken outputs are left (their taps cross an edge) and writes their places to `rest`.
+// With `pairs` (only where BicubicPairsInOneRegister), two outputs are worked in one 256-bit register.
 int BicubicBgr24Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
-                    uint8_t* out, int n, int* rest);
+                    uint8_t* out, int n, int* rest, bool pairs);
+// Whether the processor has the 256-bit registers that BicubicBgr24Row's pairs take.
+bool BicubicPairsInOneRegister();

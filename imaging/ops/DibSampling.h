@@ -174,6 +174,7 @@ void ResampleBgr24Cubic(const DirectPixels<uint8_t, 3, false>& px, uint8_t* dest
     const size_t stride = DibStride(dh);
     uint8_t* bits = DibPixels(dest);
     const BicubicSource source{px.g.bits, px.g.stride, px.g.width, px.g.height};
+    const bool pairs = BicubicPairsInOneRegister();
     const auto width = size_t(dh.biWidth);
     ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int first, int last) {
         std::vector<float> xs(width), ys(width);
@@ -189,8 +190,8 @@ void ResampleBgr24Cubic(const DirectPixels<uint8_t, 3, false>& px, uint8_t* dest
                 ys[x] = at.y;
                 take[x] = at.inside;
             }
-            const int left =
-                BicubicBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width), rest.data());
+            const int left = BicubicBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width),
+                                             rest.data(), pairs);
             for (int i = 0; i < left; ++i) {
                 SampleBicubic(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
                 px.Put(row, rest[size_t(i)], value);

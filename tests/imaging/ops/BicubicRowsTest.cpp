@@ -30,11 +30,7 @@ TEST(BicubicRowsTest, EachOutputEqualsThePlainSamplerAndEdgeOnesAreLeft) {
             take.push_back(k % 5 != 0);
         }
         const int n = int(xs.size());
-        std::vector<uint8_t> out(size_t(n) * 3, 0xA5), plain = out;
-        std::vector<int> rest(xs.size());
-        const int left = BicubicBgr24Row({DibPixels(dib.Get()), DibStride(dib.Header()), width, height},
-                                         xs.data(), ys.data(), take.data(), out.data(), n, rest.data());
-
+        std::vector<uint8_t> plain(size_t(n) * 3, 0xA5);
         const dibsampling::DirectPixels<uint8_t, 3, false> px{
             {DibPixels(dib.Get()), DibStride(dib.Header()), width, height}, 255.0f};
         std::vector<int> edge;
@@ -49,7 +45,16 @@ TEST(BicubicRowsTest, EachOutputEqualsThePlainSamplerAndEdgeOnesAreLeft) {
             dibsampling::SampleBicubic(px, xs[size_t(x)], ys[size_t(x)], value);
             px.Put(plain.data(), x, value);
         }
-        EXPECT_EQ(std::vector<int>(rest.begin(), rest.begin() + left), edge) << width << "x" << height;
-        EXPECT_EQ(out, plain) << width << "x" << height;
+        // One output after the other, and two in one register where the processor has them.
+        for (const bool pairs : {false, true}) {
+            if (pairs && !BicubicPairsInOneRegister()) continue;
+            std::vector<uint8_t> out(plain.size(), 0xA5);
+            std::vector<int> rest(xs.size());
+            const int left =
+                BicubicBgr24Row({DibPixels(dib.Get()), DibStride(dib.Header()), width, height}, xs.data(),
+                                ys.data(), take.data(), out.data(), n, rest.data(), pairs);
+            EXPECT_EQ(std::vector<int>(rest.begin(), rest.begin() + left), edge) << width << "x" << height;
+            EXPECT_EQ(out, plain) << width << "x" << height << (pairs ? ", pairs" : "");
+        }
     }
 }
