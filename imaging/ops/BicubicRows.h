@@ -1,10 +1,11 @@
-// BicubicRows.h - bicubic sampling of 24-bit pictures on vector registers, a row of outputs at a time.
+// BicubicRows.h - bicubic sampling of 24- and 48-bit pictures on vector registers, a row of outputs at a
+// time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-// The stored rows of a 24-bit picture.
+// The stored rows of a 24- or 48-bit picture.
 struct BicubicSource {
     const uint8_t* bits;
     size_t stride;
@@ -18,5 +19,8 @@ struct BicubicSource {
 // With `pairs` (only where BicubicPairsInOneRegister), two outputs are worked in one 256-bit register.
 int BicubicBgr24Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
                     uint8_t* out, int n, int* rest, bool pairs);
+// BicubicBgr24Row for 48-bit pictures: each sum rounded (half up) and limited to 0..top.
+int BicubicBgr48Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
+                    uint8_t* out, int n, int* rest, bool pairs, float top);
 // Whether the processor has the 256-bit registers that BicubicBgr24Row's pairs take.
 bool BicubicPairsInOneRegister();

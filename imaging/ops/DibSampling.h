@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "imaging/ops/BicubicRows.h"
@@ -165,11 +166,10 @@ void SampleBicubic(const Px& px, float sx, float sy, float* out) {
         }
 }
 
-// Bicubic 24-bit resampling: each row's places first, then the vector sampler on every pixel whose taps lie
-// inside, then the plain sampler on those at the edges.
-template <class Map, class FillRow>
-void ResampleBgr24Cubic(const DirectPixels<uint8_t, 3, false>& px, uint8_t* dest, Map& map,
-                        FillRow& fillRow) {
+// Bicubic resampling of 24- and 48-bit pictures: each row's places first, then the vector sampler on every
+// pixel whose taps lie inside, then the plain sampler on those at the edges.
+template <class Px, class Map, class FillRow>
+void ResampleColourCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow) {
     const BitmapInfoHeader& dh = *DibHeader(dest);
     const size_t stride = DibStride(dh);
     uint8_t* bits = DibPixels(dest);
@@ -190,8 +190,13 @@ void ResampleBgr24Cubic(const DirectPixels<uint8_t, 3, false>& px, uint8_t* dest
                 ys[x] = at.y;
                 take[x] = at.inside;
             }
-            const int left = BicubicBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width),
-                                             rest.data(), pairs);
+            int left = 0;
+            if constexpr (std::is_same_v<decltype(px.Row(0)), const uint8_t*>)
+                left = BicubicBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width),
+                                       rest.data(), pairs);
+            else
+                left = BicubicBgr48Row(source, xs.data(), ys.data(), take.data(), row, int(width),
+                                       rest.data(), pairs, px.maxValue);
             for (int i = 0; i < left; ++i) {
                 SampleBicubic(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
                 px.Put(row, rest[size_t(i)], value);
@@ -237,14 +242,17 @@ bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map, 
     } else if (bits == 24) {
         const DirectPixels<uint8_t, 3, false> px{g, 255.0f};
         if (bicubic)
-            ResampleBgr24Cubic(px, dest, map, fillRow);
+            ResampleColourCubic(px, dest, map, fillRow);
         else
             ResampleWith(px, dest, false, map, fillRow);
     } else if (bits == 32) {
         ResampleWith(DirectPixels<uint8_t, 4, true>{g, 255.0f}, dest, bicubic, map, fillRow);
     } else if (IsDeepColorDepth(bits)) {
-        ResampleWith(DirectPixels<uint16_t, 3, true>{g, float((1 << (bits / 3)) - 1)}, dest, bicubic, map,
-                     fillRow);
+        const DirectPixels<uint16_t, 3, true> px{g, float((1 << (bits / 3)) - 1)};
+        if (bicubic)
+            ResampleColourCubic(px, dest, map, fillRow);
+        else
+            ResampleWith(px, dest, false, map, fillRow);
     } else if (IsDeepGreyDepth(bits)) {
         ResampleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, map, fillRow);
     } else {
