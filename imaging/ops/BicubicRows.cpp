@@ -27,10 +27,9 @@ struct Words {
     static constexpr bool kRound = true;
 };
 
-// The cubic convolution weights of the four taps at distances -1 - f, -f, 1 - f and 2 - f, each worked
-// out as the plain weight function does: 1 - 2a^2 + a^3 inside 1, 4 - 8a + 5a^2 - a^3 inside 2, else 0.
-[[gnu::always_inline]] inline __m128 CubicWeights(float f) {
-    const __m128 t = _mm_sub_ps(_mm_setr_ps(-1.0f, 0.0f, 1.0f, 2.0f), _mm_set1_ps(f));
+// The cubic convolution weight of each lane's tap at distance t, worked out as the plain weight function
+// does: 1 - 2a^2 + a^3 inside 1, 4 - 8a + 5a^2 - a^3 inside 2, else 0.
+[[gnu::always_inline]] inline __m128 CubicWeightOf(__m128 t) {
     const __m128 a = _mm_andnot_ps(_mm_set1_ps(-0.0f), t);
     const __m128 aa = _mm_mul_ps(a, a);
     const __m128 aaa = _mm_mul_ps(aa, a);
@@ -43,6 +42,11 @@ struct Words {
     const __m128 isNear = _mm_cmplt_ps(a, _mm_set1_ps(1.0f));
     const __m128 isFar = _mm_andnot_ps(isNear, _mm_cmplt_ps(a, _mm_set1_ps(2.0f)));
     return _mm_or_ps(_mm_and_ps(isNear, nearPart), _mm_and_ps(isFar, farPart));
+}
+
+// The weights of the four taps at distances -1 - f, -f, 1 - f and 2 - f.
+[[gnu::always_inline]] inline __m128 CubicWeights(float f) {
+    return CubicWeightOf(_mm_sub_ps(_mm_setr_ps(-1.0f, 0.0f, 1.0f, 2.0f), _mm_set1_ps(f)));
 }
 
 // The 12 samples of four neighbouring pixels as floats: b0 g0 r0 b1 | g1 r1 b2 g2 | r2 b3 g3 r3.
@@ -204,6 +208,46 @@ template <class Depth>
     StorePixel<Depth>(_mm256_extractf128_ps(sum, 1), b, top);
 }
 
+// Four grey outputs, one in each lane, at places whose taps all lie inside: each lane sums its sixteen taps
+// row by row and left to right, as the plain sampler does, rounds, and limits the sum to 0..top.
+[[gnu::always_inline]] inline void GreyQuad(const BicubicSource& source, const float* xs, const float* ys,
+                                            const int* group, uint16_t* out, float top) {
+    const __m128 sx = _mm_setr_ps(xs[group[0]], xs[group[1]], xs[group[2]], xs[group[3]]);
+    const __m128 sy = _mm_setr_ps(ys[group[0]], ys[group[1]], ys[group[2]], ys[group[3]]);
+    // Inside places are positive, where truncation is the floor.
+    const __m128i x0 = _mm_cvttps_epi32(sx), y0 = _mm_cvttps_epi32(sy);
+    const __m128 fx = _mm_sub_ps(sx, _mm_cvtepi32_ps(x0)), fy = _mm_sub_ps(sy, _mm_cvtepi32_ps(y0));
+    __m128 wx[kTaps], wy[kTaps];
+    for (int i = 0; i < kTaps; ++i) {
+        wx[i] = CubicWeightOf(_mm_sub_ps(_mm_set1_ps(float(i - 1)), fx));
+        wy[i] = CubicWeightOf(_mm_sub_ps(_mm_set1_ps(float(i - 1)), fy));
+    }
+    alignas(sizeof(__m128i)) int32_t columns[kTaps], rows[kTaps];
+    _mm_store_si128(reinterpret_cast<__m128i*>(columns), x0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(rows), y0);
+    const uint8_t* at[kTaps];
+    for (int k = 0; k < kTaps; ++k)
+        at[k] = source.bits + size_t(rows[k] - 1) * source.stride + size_t(columns[k] - 1) * sizeof(uint16_t);
+    const __m128i zero = _mm_setzero_si128();
+    __m128 sum = _mm_setzero_ps();
+    for (int j = 0; j < kTaps; ++j) {
+        // Each lane's four samples of this row, turned so that a register holds one tap of all four lanes.
+        __m128 t[kTaps];
+        for (int k = 0; k < kTaps; ++k)
+            t[k] = _mm_cvtepi32_ps(_mm_unpacklo_epi16(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at[k] + size_t(j) * source.stride)), zero));
+        _MM_TRANSPOSE4_PS(t[0], t[1], t[2], t[3]);
+        for (int i = 0; i < kTaps; ++i)
+            sum = _mm_add_ps(sum, _mm_mul_ps(t[i], _mm_mul_ps(wx[i], wy[j])));
+    }
+    const __m128 limited =
+        _mm_min_ps(_mm_max_ps(_mm_add_ps(sum, _mm_set1_ps(kHalf)), _mm_setzero_ps()), _mm_set1_ps(top));
+    alignas(sizeof(__m128i)) int32_t values[kTaps];
+    _mm_store_si128(reinterpret_cast<__m128i*>(values), _mm_cvttps_epi32(limited));
+    for (int k = 0; k < kTaps; ++k)
+        out[group[k]] = uint16_t(values[k]);
+}
+
 }  // namespace
 
 bool BicubicPairsInOneRegister() {
@@ -254,4 +298,27 @@ int BicubicBgr24Row(const BicubicSource& source, const float* xs, const float* y
 int BicubicBgr48Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
                     uint8_t* out, int n, int* rest, bool pairs, float top) {
     return BicubicRow<Words>(source, xs, ys, take, out, n, rest, pairs, top);
+}
+
+int BicubicGrey16Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
+                     uint8_t* out, int n, int* rest, float top) {
+    int left = 0;
+    int group[kTaps];
+    int grouped = 0;
+    auto* samples = reinterpret_cast<uint16_t*>(out);
+    for (int x = 0; x < n; ++x) {
+        if (!take[x]) continue;
+        const int x0 = int(std::floor(xs[x])), y0 = int(std::floor(ys[x]));
+        if (x0 < 1 || y0 < 1 || x0 + 2 >= source.width || y0 + 2 >= source.height) {
+            rest[left++] = x;
+            continue;
+        }
+        group[grouped++] = x;
+        if (grouped < kTaps) continue;
+        GreyQuad(source, xs, ys, group, samples, top);
+        grouped = 0;
+    }
+    for (int k = 0; k < grouped; ++k)
+        rest[left++] = group[k];
+    return left;
 }

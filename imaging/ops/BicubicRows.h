@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// The stored rows of a 24- or 48-bit picture.
+// The stored rows of a 24-bit, 48-bit or 16-bit grey picture.
 struct BicubicSource {
     const uint8_t* bits;
     size_t stride;
@@ -22,5 +22,10 @@ int BicubicBgr24Row(const BicubicSource& source, const float* xs, const float* y
 // BicubicBgr24Row for 48-bit pictures: each sum rounded (half up) and limited to 0..top.
 int BicubicBgr48Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
                     uint8_t* out, int n, int* rest, bool pairs, float top);
+// Four outputs at a time of a 16-bit grey picture, each rounded (half up) and limited to 0..top as the plain
+// sampler does. Returns how many taken outputs are left, to the plain sampler: those whose taps cross an
+// edge and the last few of the row that make no four; their places go to `rest`.
+int BicubicGrey16Row(const BicubicSource& source, const float* xs, const float* ys, const uint8_t* take,
+                     uint8_t* out, int n, int* rest, float top);
 // Whether the processor has the 256-bit registers that BicubicBgr24Row's pairs take.
 bool BicubicPairsInOneRegister();

@@ -166,10 +166,10 @@ void SampleBicubic(const Px& px, float sx, float sy, float* out) {
         }
 }
 
-// Bicubic resampling of 24- and 48-bit pictures: each row's places first, then the vector sampler on every
-// pixel whose taps lie inside, then the plain sampler on those at the edges.
+// Bicubic resampling of 24-bit, 48-bit and 16-bit grey pictures: each row's places first, then the vector
+// sampler on every pixel whose taps lie inside, then the plain sampler on those at the edges.
 template <class Px, class Map, class FillRow>
-void ResampleColourCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow) {
+void ResampleDirectCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow) {
     const BitmapInfoHeader& dh = *DibHeader(dest);
     const size_t stride = DibStride(dh);
     uint8_t* bits = DibPixels(dest);
@@ -180,7 +180,7 @@ void ResampleColourCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow
         std::vector<float> xs(width), ys(width);
         std::vector<uint8_t> take(width);
         std::vector<int> rest(width);
-        float value[3];
+        float value[Px::kChannels];
         for (int y = first; y < last; ++y) {
             uint8_t* row = bits + size_t(y) * stride;
             fillRow(row);
@@ -191,7 +191,10 @@ void ResampleColourCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow
                 take[x] = at.inside;
             }
             int left = 0;
-            if constexpr (std::is_same_v<decltype(px.Row(0)), const uint8_t*>)
+            if constexpr (Px::kChannels == 1)
+                left = BicubicGrey16Row(source, xs.data(), ys.data(), take.data(), row, int(width),
+                                        rest.data(), px.maxValue);
+            else if constexpr (std::is_same_v<decltype(px.Row(0)), const uint8_t*>)
                 left = BicubicBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width),
                                        rest.data(), pairs);
             else
@@ -242,7 +245,7 @@ bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map, 
     } else if (bits == 24) {
         const DirectPixels<uint8_t, 3, false> px{g, 255.0f};
         if (bicubic)
-            ResampleColourCubic(px, dest, map, fillRow);
+            ResampleDirectCubic(px, dest, map, fillRow);
         else
             ResampleWith(px, dest, false, map, fillRow);
     } else if (bits == 32) {
@@ -250,11 +253,15 @@ bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map, 
     } else if (IsDeepColorDepth(bits)) {
         const DirectPixels<uint16_t, 3, true> px{g, float((1 << (bits / 3)) - 1)};
         if (bicubic)
-            ResampleColourCubic(px, dest, map, fillRow);
+            ResampleDirectCubic(px, dest, map, fillRow);
         else
             ResampleWith(px, dest, false, map, fillRow);
     } else if (IsDeepGreyDepth(bits)) {
-        ResampleWith(DirectPixels<uint16_t, 1, true>{g, float((1 << bits) - 1)}, dest, bicubic, map, fillRow);
+        const DirectPixels<uint16_t, 1, true> px{g, float((1 << bits) - 1)};
+        if (bicubic)
+            ResampleDirectCubic(px, dest, map, fillRow);
+        else
+            ResampleWith(px, dest, false, map, fillRow);
     } else {
         return false;
     }

@@ -1,5 +1,5 @@
-// BicubicRowsTest.cpp - the vector bicubic sampler of 24- and 48-bit pictures gives each output the plain
-// sampler's samples, and leaves to it the outputs whose taps cross an edge.
+// BicubicRowsTest.cpp - the vector bicubic sampler of colour and 16-bit grey pictures gives each output the
+// plain sampler's samples, and leaves to it the outputs whose taps cross an edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -85,4 +85,43 @@ TEST(BicubicRowsTest, EachOutputEqualsThePlainSamplerAndEdgeOnesAreLeft) {
     // Full 16-bit samples, and 12-bit ones with stray data above their top.
     CompareWithPlainSampler<uint16_t>(48, 65535.0f);
     CompareWithPlainSampler<uint16_t>(36, 4095.0f);
+}
+
+TEST(BicubicRowsTest, GreyOutputsFourAtATimeEqualThePlainSamplerWhichTakesTheRest) {
+    constexpr int kMostlyInside = 1000;
+    for (const auto& [width, height] : {std::pair{4, 4}, {5, 7}, {31, 9}, {64, 33}}) {
+        for (const auto& [bits, top] : {std::pair{16, 65535.0f}, {12, 4095.0f}}) {
+            TestDib dib(width, height, bits);
+            uint32_t seed = uint32_t(width * height + bits);
+            const size_t bytes = DibStride(dib.Header()) * size_t(height);
+            for (size_t i = 0; i < bytes; ++i) {
+                seed = seed * 1664525u + 1013904223u;
+                DibPixels(dib.Get())[i] = uint8_t(seed >> 24);
+            }
+            const Places p = PlacesOver(width, height, seed);
+            const int n = int(p.xs.size());
+            const dibsampling::DirectPixels<uint16_t, 1, true> px{
+                {DibPixels(dib.Get()), DibStride(dib.Header()), width, height}, top};
+            std::vector<uint16_t> plain(size_t(n), 0xA5A5), out = plain;
+            float value[1];
+            for (int x = 0; x < n; ++x)
+                if (p.take[size_t(x)]) {
+                    dibsampling::SampleBicubic(px, p.xs[size_t(x)], p.ys[size_t(x)], value);
+                    px.Put(reinterpret_cast<uint8_t*>(plain.data()), x, value);
+                }
+            std::vector<int> rest(p.xs.size());
+            const int left = BicubicGrey16Row({DibPixels(dib.Get()), DibStride(dib.Header()), width, height},
+                                              p.xs.data(), p.ys.data(), p.take.data(),
+                                              reinterpret_cast<uint8_t*>(out.data()), n, rest.data(), top);
+            // On the largest picture most places lie inside, and the vector sampler takes them.
+            if (width * height > kMostlyInside) EXPECT_LT(left, n / 2) << width << "x" << height;
+            for (int i = 0; i < left; ++i) {
+                const auto x = size_t(rest[size_t(i)]);
+                EXPECT_TRUE(p.take[x]);
+                dibsampling::SampleBicubic(px, p.xs[x], p.ys[x], value);
+                px.Put(reinterpret_cast<uint8_t*>(out.data()), int(x), value);
+            }
+            EXPECT_EQ(out, plain) << bits << " bits, " << width << "x" << height;
+        }
+    }
 }
