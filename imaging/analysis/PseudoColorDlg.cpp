@@ -14,6 +14,7 @@
 #include "imaging/analysis/Colormaps.h"
 #include "imaging/analysis/GradientStrip.h"
 #include "imaging/ops/DibAccess.h"
+#include "imaging/ops/ImageBands.h"
 #include "platform/lingo/LingoDialog.h"
 
 namespace {
@@ -55,7 +56,7 @@ bool ApplyPseudoColor(uint8_t* image, int map, uint32_t startColour, uint32_t en
         const int length = 1 << depth;
         const ColorRamp ramp = BuildColorRamp(map, length, length - 1, startColour, endColour);
         if (ramp.empty()) return false;
-        for (uint32_t y = 0; y < DibHeight(h); ++y) {
+        ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
             auto* row = reinterpret_cast<uint16_t*>(DibBits(image) + y * DibStride(h));
             for (int x = 0; x < h.biWidth; ++x) {
                 uint16_t* p = row + size_t(x) * kDeepChannels;
@@ -65,7 +66,7 @@ bool ApplyPseudoColor(uint8_t* image, int map, uint32_t startColour, uint32_t en
                 p[1] = ramp.g[i];
                 p[2] = ramp.r[i];
             }
-        }
+        });
         return true;
     }
     const ColorRamp ramp = BuildColorRamp(map, kEightBitLevels, kEightBitTop, startColour, endColour);
@@ -80,7 +81,7 @@ bool ApplyPseudoColor(uint8_t* image, int map, uint32_t startColour, uint32_t en
     }
     if (bits != 24 && bits != 32) return false;
     const size_t bytes = size_t(bits / 8);
-    for (uint32_t y = 0; y < DibHeight(h); ++y) {
+    ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = DibBits(image) + y * DibStride(h);
         for (int x = 0; x < h.biWidth; ++x) {
             uint8_t* p = row + size_t(x) * bytes;
@@ -89,7 +90,7 @@ bool ApplyPseudoColor(uint8_t* image, int map, uint32_t startColour, uint32_t en
             p[1] = uint8_t(ramp.g[i]);
             p[2] = uint8_t(ramp.r[i]);
         }
-    }
+    });
     return true;
 }
 

@@ -1,5 +1,5 @@
-// AnalysisBandsTest.cpp - the histogram, levels and curves of a large image, worked in bands on the image
-// pool, give what one thread gives.
+// AnalysisBandsTest.cpp - the histogram, levels, curves and pseudo colour of a large image, worked in bands
+// on the image pool, give what one thread gives.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +10,7 @@
 #include "imaging/analysis/CurveTones.h"
 #include "imaging/analysis/ImageHistogram.h"
 #include "imaging/analysis/LevelRequests.h"
+#include "imaging/analysis/PseudoColorDlg.h"
 #include "imaging/ops/ImageBands.h"
 #include "platform/picfile/DibLayout.h"
 
@@ -84,4 +85,15 @@ TEST(AnalysisBandsTest, HistogramLevelsAndCurvesGiveTheOneThreadResult) {
     };
     const auto [curvePooled, curveAlone] = PooledAndInline<std::vector<uint8_t>>(curve);
     EXPECT_TRUE(curvePooled == curveAlone);
+    // Pseudo colour maps each pixel through its ramp, on 24-bit and deep pictures.
+    for (const DibBuffer* image : {&colour, &deep}) {
+        const auto pseudo = [image] {
+            DibBuffer copy = CopyOf(*image);
+            EXPECT_TRUE(ApplyPseudoColor(copy.get(), 3, 0x102030, 0xF0E0D0));
+            return BlockOf(copy);
+        };
+        const auto [pseudoPooled, pseudoAlone] = PooledAndInline<std::vector<uint8_t>>(pseudo);
+        EXPECT_TRUE(pseudoPooled == pseudoAlone);
+        EXPECT_FALSE(pseudoPooled == BlockOf(*image));
+    }
 }
