@@ -90,7 +90,7 @@ tsan: deps
 	cmake --build $(TSAN) -j $(JOBS) --target vireon_multi_tests vireon_live_tests
 	TSAN_OPTIONS="$(TSAN_CHECKS)" $(TSAN)/bin/vireon_multi_tests --gtest_filter='Edf*:LiveStitcher*'
 	TSAN_OPTIONS="$(TSAN_CHECKS) report_mutex_bugs=0" ZENVOYCAM_SIM_FRAME_MS=100 xvfb-run -a -s "-screen 0 1600x1000x24" $(TSAN)/bin/vireon_live_tests \
-		--gtest_filter='LiveEdfTest.StopsInMidStream*:LiveStitchTest.ClosingTheCamera*'
+		--gtest_filter='LiveEdfTest.StopsInMidStream*:LiveStitchTest.Closing*'
 
 format:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format -i

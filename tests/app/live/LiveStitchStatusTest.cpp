@@ -8,6 +8,7 @@
 
 #include "LiveFrameFixture.h"
 #include "LiveMagnification.h"
+#include "PanFramePace.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/live/VideoFrame.h"
 #include "app/stitch/LiveStitch.h"
@@ -51,6 +52,7 @@ class LiveStitchStatusTest : public LiveFrameFixture {
 };
 
 TEST_F(LiveStitchStatusTest, StatusBarShowsCanvasZoomAndMatchAndThePanoramaIsCalibrated) {
+    const PanFramePace pace(kPanFrameMilliseconds);
     CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
     live->SetLiveDigitalBin(kDigitalBinAveraged, false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LiveFrameFixture.h"
+#include "PanFramePace.h"
 #include "app/DyeingCommand.h"
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
@@ -33,7 +34,7 @@ namespace {
 constexpr int kDigitalBinAveraged = 0x80 | 8;
 constexpr int kCanvasFrames = 4;
 constexpr int kStitchWaitMilliseconds = 60000;
-constexpr int kCloseRounds = 20;
+constexpr int kCloseRounds = 10;
 // Two frames of the noisy scene at one place differ by a few levels; a few pixels off, by far more.
 constexpr double kSamePlaceLevels = 12.0;
 constexpr double kOtherPlaceFactor = 2.0;
@@ -46,30 +47,6 @@ constexpr int kPanDownSlack = 16;
 constexpr int kOffPlace = 6;
 // Pixels either side of the frame's edge where its outline may lie.
 constexpr int kOutlineReach = 3;
-// The camera pans a step each frame, and the stitcher finds its place again only while the next frame
-// overlaps the last one placed: at this pace a loaded machine's freeze, seconds long, stays within reach.
-constexpr const char* kPanFrameMilliseconds = "400";
-
-// The simulated camera's least time between frames, for one test, then as it was.
-class PanFramePace {
-  public:
-    explicit PanFramePace(const char* milliseconds) {
-        if (const char* was = std::getenv(kVariable)) was_ = was;
-        setenv(kVariable, milliseconds, 1);
-    }
-    ~PanFramePace() {
-        if (was_.empty())
-            unsetenv(kVariable);
-        else
-            setenv(kVariable, was_.c_str(), 1);
-    }
-    PanFramePace(const PanFramePace&) = delete;
-    PanFramePace& operator=(const PanFramePace&) = delete;
-
-  private:
-    static constexpr const char* kVariable = "ZENVOYCAM_SIM_FRAME_MS";
-    std::string was_;
-};
 
 // A frame as the video stores it: BGR rows, top row first.
 struct StitchPicture {
@@ -215,6 +192,44 @@ class LiveStitchTest : public LiveFrameFixture {
         return binned ? live : nullptr;
     }
 
+    // Rounds of stitching a fresh camera, then closing the camera's window (the panorama stays in its window
+    // as an ordinary image) or the panorama's (the video goes on without the hook) while frames arrive.
+    void CloseWhileFramesArrive(bool closeCamera) {
+        DialogAnswers answers;
+        answers.yesNoAnswer = wxID_NO;
+        for (int round = 0; round < kCloseRounds; ++round) {
+            SCOPED_TRACE(round);
+            int w = 0, h = 0;
+            CVideoFrame* live = OpenBinnedCamera(&w, &h);
+            ASSERT_NE(live, nullptr);
+            CScopeView* view = StartStitching();
+            ASSERT_NE(view, nullptr);
+            ASSERT_TRUE(
+                GuiWaitFor([] { return LiveStitchShown().framesPlaced > 0; }, kGuiLongWaitMilliseconds));
+            const size_t windows = ScopeViewList().size();
+            if (closeCamera) {
+                live->Close(true);
+                ASSERT_TRUE(
+                    GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds));
+                EXPECT_FALSE(LiveStitchRunning());
+                EXPECT_TRUE(view->HasSource());
+                EXPECT_LE(DibHeader(view->Image())->biWidth, kCanvasFrames * w);
+                view->GetParent()->Close(true);
+            } else {
+                view->GetParent()->Close(true);
+                ASSERT_TRUE(
+                    GuiWaitFor([&] { return ScopeViewList().size() < windows; }, kGuiLongWaitMilliseconds));
+                EXPECT_FALSE(LiveStitchRunning());
+                EXPECT_TRUE(
+                    LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
+                live->Close(true);
+                ASSERT_TRUE(
+                    GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds));
+            }
+            GuiSettle(kGuiStepSettleRounds);
+        }
+    }
+
     // "Stitch..." from the menu bar, and the panorama's window once it runs.
     CScopeView* StartStitching() {
         if (!ClickFrameMenuLabelled(frame_, "Stitch...")) return nullptr;
@@ -324,38 +339,13 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-kept.png"));
 }
 
-TEST_F(LiveStitchTest, ClosingTheCameraOrThePanoramaWhileFramesArriveLeavesNoHook) {
-    DialogAnswers answers;
-    answers.yesNoAnswer = wxID_NO;
-    for (int round = 0; round < kCloseRounds; ++round) {
-        SCOPED_TRACE(round);
-        int w = 0, h = 0;
-        CVideoFrame* live = OpenBinnedCamera(&w, &h);
-        ASSERT_NE(live, nullptr);
-        CScopeView* view = StartStitching();
-        ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(GuiWaitFor([] { return LiveStitchShown().framesPlaced > 0; }, kGuiLongWaitMilliseconds));
-        const size_t windows = ScopeViewList().size();
-        if (round % 2 == 0) {
-            // The camera's window closes: the panorama stays in its window as an ordinary image.
-            live->Close(true);
-            ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds));
-            EXPECT_FALSE(LiveStitchRunning());
-            EXPECT_TRUE(view->HasSource());
-            EXPECT_LE(DibHeader(view->Image())->biWidth, kCanvasFrames * w);
-            view->GetParent()->Close(true);
-        } else {
-            // The panorama's window closes: the video goes on without the hook.
-            view->GetParent()->Close(true);
-            ASSERT_TRUE(
-                GuiWaitFor([&] { return ScopeViewList().size() < windows; }, kGuiLongWaitMilliseconds));
-            EXPECT_FALSE(LiveStitchRunning());
-            EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
-            live->Close(true);
-            ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds));
-        }
-        GuiSettle(kGuiStepSettleRounds);
-    }
+// Each closing runs its rounds in a test of its own, so that neither nears the time limit on a busy machine.
+TEST_F(LiveStitchTest, ClosingTheCameraWhileFramesArriveKeepsThePanoramaAndLeavesNoHook) {
+    CloseWhileFramesArrive(true);
+}
+
+TEST_F(LiveStitchTest, ClosingThePanoramaWhileFramesArriveLeavesTheVideoWithoutTheHook) {
+    CloseWhileFramesArrive(false);
 }
 
 }  // namespace
