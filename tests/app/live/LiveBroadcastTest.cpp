@@ -104,28 +104,43 @@ class StreamSender {
 };
 
 // Each test takes one screenshot: later grabs of the screen in the same process showed the first again.
-class LiveBroadcastTest : public LiveFrameFixture {};
+class LiveBroadcastTest : public LiveFrameFixture {
+  protected:
+    // Opens the ZG410 at its second resolution, 1920 x 1080, which keeps the encoder ahead of the camera on
+    // a busy machine, and waits until frames of the old size are past; null when it did not come.
+    CVideoFrame* OpenLiveVideo() {
+        OpenMainFrame();
+        CVideoFrame* live = OpenCamera(wxString("410"), 2);
+        if (!live) return nullptr;
+        FramehubHandle handle = live->CaptureHandle();
+        SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
+        if (!GuiWaitFor(
+                [&] {
+                    return framehub_video_size(handle, &width_, &height_) && width_ == kLiveWidth &&
+                           framehub_can_grab(handle, 0);
+                },
+                10000))
+            return nullptr;
+        FramehubInfo info{};
+        if (!framehub_info(handle, &info) || !LiveFramesReceived(live, info.framesReceived + 3, 10000))
+            return nullptr;
+        return live;
+    }
+
+    // What a viewer of the live video's broadcast should see: H.264 at the video's size, made even.
+    std::string ExpectedStream() const {
+        return "h264," + std::to_string(width_ & ~1) + "," + std::to_string(height_ & ~1);
+    }
+
+    int width_ = 0, height_ = 0;
+};
 
 }  // namespace
 
 TEST_F(LiveBroadcastTest, StartStopBroadcastSendsTheLiveVideoAtItsSize) {
-    OpenMainFrame();
-    CVideoFrame* live = OpenCamera(wxString("410"), 2);
+    CVideoFrame* live = OpenLiveVideo();
     ASSERT_NE(live, nullptr);
     FramehubHandle handle = live->CaptureHandle();
-    // The second resolution, 1920 x 1080, keeps the encoder ahead of the camera on a busy machine.
-    SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
-    int width = 0, height = 0;
-    ASSERT_TRUE(GuiWaitFor(
-        [&] {
-            return framehub_video_size(handle, &width, &height) && width == kLiveWidth &&
-                   framehub_can_grab(handle, 0);
-        },
-        10000));
-    // Frames of the old size may still be under way.
-    FramehubInfo info{};
-    ASSERT_TRUE(framehub_info(handle, &info));
-    ASSERT_TRUE(LiveFramesReceived(live, info.framesReceived + 3, 10000));
     const std::string address = "udp://127.0.0.1:" + std::to_string(FreeLoopbackPort());
     EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Open Broadcast...", true)) << "a live frame is active";
 
@@ -149,7 +164,7 @@ TEST_F(LiveBroadcastTest, StartStopBroadcastSendsTheLiveVideoAtItsSize) {
     ASSERT_TRUE(
         GuiWaitFor([&] { return probe.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                    kProbeMilliseconds));
-    EXPECT_EQ(probe.get(), "h264," + std::to_string(width & ~1) + "," + std::to_string(height & ~1));
+    EXPECT_EQ(probe.get(), ExpectedStream());
     GuiScreenshot(frame_).SaveFile(std::string(TEST_BINARY_DIR) + "/live-broadcast-running.png",
                                    wxBITMAP_TYPE_PNG);
 
@@ -158,7 +173,17 @@ TEST_F(LiveBroadcastTest, StartStopBroadcastSendsTheLiveVideoAtItsSize) {
     EXPECT_TRUE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true));
     EXPECT_TRUE(GuiWaitFor([&] { return (frame_->cameraPane()->State().runMode & kRunBroadcasting) == 0; }));
 
-    // The same live video over RTP, and over HTTP to the viewer that connects.
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
+    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true)) << "no live frame";
+}
+
+// The same live video over RTP, and over HTTP to the viewer that connects.
+TEST_F(LiveBroadcastTest, RtpAndHttpBroadcastsSendTheLiveVideoAtItsSize) {
+    CVideoFrame* live = OpenLiveVideo();
+    ASSERT_NE(live, nullptr);
+    FramehubHandle handle = live->CaptureHandle();
+    DialogAnswers answers;
     for (const char* scheme : {"rtp", "http"}) {
         SCOPED_TRACE(scheme);
         const std::string other = std::string(scheme) + "://127.0.0.1:" + std::to_string(FreeLoopbackPort());
@@ -171,14 +196,12 @@ TEST_F(LiveBroadcastTest, StartStopBroadcastSendsTheLiveVideoAtItsSize) {
         ASSERT_TRUE(
             GuiWaitFor([&] { return seen.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
                        kProbeMilliseconds));
-        EXPECT_EQ(seen.get(), "h264," + std::to_string(width & ~1) + "," + std::to_string(height & ~1));
+        EXPECT_EQ(seen.get(), ExpectedStream());
         ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Stop Broadcast"));
         EXPECT_TRUE(GuiWaitFor([&] { return !framehub_fbroadcasting(handle); }, 5000));
     }
-
     live->Close(true);
     ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
-    EXPECT_FALSE(FrameMenuItemLabelled(frame_, "Start Broadcast...", true)) << "no live frame";
 }
 
 TEST_F(LiveBroadcastTest, OpenBroadcastShowsTheStreamOfTheAddressInALiveFrame) {

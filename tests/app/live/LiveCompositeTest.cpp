@@ -278,6 +278,9 @@ void ExpectEngineGroupHolds(CCameraPane* pane, CVideoFrame* live, int32_t exposu
 struct CompositeGroupCase {
     const char* camera;
     int32_t exposure, gain;
+    // A driver camera whose full frame is large: its video goes to the smallest resolution first, as
+    // composing 26-megapixel frames live is slow in a sanitized build on a loaded machine.
+    bool smallest;
     // What the camera's group and the device hold once the green channel waits.
     void (*expect)(CCameraPane*, CVideoFrame*, int32_t exposure, int32_t gain);
 };
@@ -309,6 +312,7 @@ TEST_P(LiveCompositeGroupsTest, TheStoredExposureGoesThroughTheDevicesOwnExposur
     profile_.WriteBinary("ColorComposite", "save", SerializeCompositePresets({preset}));
     CVideoFrame* live = OpenCamera(row.camera, 2);
     ASSERT_NE(live, nullptr);
+    if (row.smallest) ASSERT_TRUE(SwitchToSmallestResolution(live));
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Color Composite..."));
     CDialogColorComposite* dialog = nullptr;
     ASSERT_TRUE(GuiWaitFor([&] { return (dialog = ShownTopLevel<CDialogColorComposite>()) != nullptr; }));
@@ -338,9 +342,9 @@ constexpr auto kExpectFbsGroup = ExpectEngineGroupHolds<framehub_get_fbs, kFbsEx
                                                         kFbsGainProperty, kMicrosecondsPerMillisecond>;
 
 const CompositeGroupCase kCompositeGroupCases[] = {
-    {"ZC620", 20000, 150, ExpectTriggerGroupHolds},
-    {"Simulated sam camera", 500, 150, kExpectSamGroup},
-    {"Simulated fbs camera", 40 * kMicrosecondsPerMillisecond, 30, kExpectFbsGroup},
+    {"ZC620", 20000, 150, true, ExpectTriggerGroupHolds},
+    {"Simulated sam camera", 500, 150, false, kExpectSamGroup},
+    {"Simulated fbs camera", 40 * kMicrosecondsPerMillisecond, 30, false, kExpectFbsGroup},
 };
 
 std::string CompositeGroupCaseName(const ::testing::TestParamInfo<CompositeGroupCase>& info) {

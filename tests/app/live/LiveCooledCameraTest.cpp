@@ -147,31 +147,38 @@ class LiveCooledCameraTest : public LiveFrameFixture {
         EXPECT_TRUE(chosen) << unit;
     }
 
+    // Opens the ZC620 and picks the smallest resolution in the capture slot's trigger group, as a user
+    // does first.
+    void OpenAtSmallestResolution(CVideoFrame*& live, ICam*& camera) {
+        live = OpenCamera("ZC620");
+        ASSERT_NE(live, nullptr);
+        camera = static_cast<ICam*>(live->Camera());
+        ASSERT_NE(camera, nullptr);
+        GiveCameraPaneRoom(wxSize(320, 800));
+        CCameraTriggerDlg* trigger = frame_->cameraPane()->TriggerGroup();
+        ASSERT_NE(trigger, nullptr);
+        auto* resolution = dynamic_cast<wxChoice*>(trigger->FindWindow(kTriggerResolution));
+        ASSERT_TRUE(resolution && resolution->GetCount() == 3u);
+        resolution->SetSelection(2);
+        wxCommandEvent picked(wxEVT_CHOICE, kTriggerResolution);
+        picked.SetInt(2);
+        resolution->GetEventHandler()->ProcessEvent(picked);
+        uint32_t size = 0;
+        ASSERT_GE(camera->get_eSize(&size), 0);
+        EXPECT_EQ(size, 2u);
+        ASSERT_TRUE(LiveFramesReceived(live, FramesReceived(live) + 2, 30000));
+    }
+
     static uint64_t FramesReceived(CVideoFrame* live) {
         FramehubInfo info{};
         return framehub_info(live->CaptureHandle(), &info) ? info.framesReceived : 0;
     }
 };
 
-TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnTheLiveZc620) {
-    CVideoFrame* live = OpenCamera("ZC620");
-    ASSERT_NE(live, nullptr);
-    auto* camera = static_cast<ICam*>(live->Camera());
-    ASSERT_NE(camera, nullptr);
-    GiveCameraPaneRoom(wxSize(320, 800));
-    // The user picks the smallest resolution in the capture slot's trigger group first.
-    CCameraTriggerDlg* trigger = frame_->cameraPane()->TriggerGroup();
-    ASSERT_NE(trigger, nullptr);
-    auto* resolution = dynamic_cast<wxChoice*>(trigger->FindWindow(kTriggerResolution));
-    ASSERT_TRUE(resolution && resolution->GetCount() == 3u);
-    resolution->SetSelection(2);
-    wxCommandEvent picked(wxEVT_CHOICE, kTriggerResolution);
-    picked.SetInt(2);
-    resolution->GetEventHandler()->ProcessEvent(picked);
-    uint32_t size = 0;
-    ASSERT_GE(camera->get_eSize(&size), 0);
-    EXPECT_EQ(size, 2u);
-    ASSERT_TRUE(LiveFramesReceived(live, FramesReceived(live) + 2, 30000));
+TEST_F(LiveCooledCameraTest, CoolerAndDarkFieldOnTheLiveZc620) {
+    CVideoFrame* live = nullptr;
+    ICam* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAtSmallestResolution(live, camera));
 
     // Cooler On and a target of -10.0 degrees: the simulated cooler's target register holds -100.
     CCameraCoolDlg* cool = OpenGroup<CCameraCoolDlg>();
@@ -207,6 +214,12 @@ TEST_F(LiveCooledCameraTest, CoolerDarkFieldPresetRenameFreezeAndScreenshotOnThe
     int32_t status = 0;
     ASSERT_GE(camera->get_Option(ZENVOYCAM_OPTION_DFC, &status), 0);
     EXPECT_EQ(status & 0xFF, 1);
+}
+
+TEST_F(LiveCooledCameraTest, PresetRenameFreezeAndScreenshotOnTheLiveZc620) {
+    CVideoFrame* live = nullptr;
+    ICam* camera = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAtSmallestResolution(live, camera));
 
     // Preset "A" keeps the exposure; after a change, loading "A" brings it back.
     void* out = nullptr;
@@ -326,6 +339,7 @@ TEST_F(LiveCooledCameraTest, TheTemperaturePaneAndLogFollowTheSensor) {
 TEST_F(LiveCooledCameraTest, TheCoolingGroupShowsTheTemperatureUnitChosenInThePreferences) {
     CVideoFrame* live = OpenCamera("ZC620");
     ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
     GiveCameraPaneRoom(wxSize(320, 800));

@@ -33,6 +33,7 @@
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "driver/include/zenvoycam.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/lingo/Lingo.h"
@@ -214,13 +215,28 @@ class LiveFrameFixture : public ::testing::Test {
         constexpr int kHalfSizeWidth = 1920;
         CVideoFrame* live = OpenCamera("410", 2);
         if (!live) return nullptr;
-        SendFrameMessage(live, kMsgResolutionChanged, kHalfSizeResolution, 0);
-        const auto halfSize = [&] {
-            std::optional<int> width;
-            live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) { width = f.width; });
-            return width == kHalfSizeWidth;
+        return SwitchResolution(live, kHalfSizeResolution, kHalfSizeWidth) ? live : nullptr;
+    }
+
+    // Switches a driver camera's video to its smallest resolution and waits for frames of that size, for
+    // tests that need no large picture: a large sensor's sanitized frames are slow on a loaded machine.
+    bool SwitchToSmallestResolution(CVideoFrame* live) {
+        auto* camera = static_cast<ICam*>(live->Camera());
+        const int32_t smallest = camera->get_ResolutionNumber() - 1;
+        int32_t width = 0, height = 0;
+        return camera->get_Resolution(uint32_t(smallest), &width, &height) >= 0 &&
+               SwitchResolution(live, smallest, width);
+    }
+
+    // Sends the resolution change and waits for the video's frames to come `width` wide.
+    static bool SwitchResolution(CVideoFrame* live, int32_t resolution, int width) {
+        SendFrameMessage(live, kMsgResolutionChanged, resolution, 0);
+        const auto arrived = [&] {
+            std::optional<int> latest;
+            live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) { latest = f.width; });
+            return latest == width;
         };
-        return GuiWaitFor(halfSize, kGuiLongWaitMilliseconds) ? live : nullptr;
+        return GuiWaitFor(arrived, kGuiLongWaitMilliseconds);
     }
 
     // The user closes the other panes at the sides (with `keepMiddle` false the middle one too) and drags

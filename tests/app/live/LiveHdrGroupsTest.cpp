@@ -111,6 +111,7 @@ TEST_F(LiveHdrGroupsTest, HdrFormatLocksTheConversionGainUntilARawFormat) {
 TEST_F(LiveHdrGroupsTest, HdrFactorsAndDenoiseReachTheCamera) {
     CVideoFrame* live = OpenCamera("sensor options", 2);
     ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
     GiveCameraPaneRoom(wxSize(320, 800));
