@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "driver/core/CpuFeatures.h"
+#include "driver/core/Log.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/tone/ColourMatrix.h"
 
@@ -78,6 +80,37 @@ TEST(ToneColour, ToneAloneGoesThroughTheTable) {
     // The curve alone leaves the tone inactive.
     ToneColor8Rgb(false, t8.tone.data(), t8.matrix.data(), 2, 1, frame.data(), 0, 100, 0, 128, 0, 8, 4);
     EXPECT_EQ(frame[0], 245);
+}
+
+// Deep samples through a table of exactly max + 1 random entries, with the vector kernels allowed: every row
+// length up to 13 pixels (runs shorter and longer than the sixteen samples a step), samples at entry 0, at
+// the last entry and past it.
+TEST(ToneColour, DeepToneByGathersGivesThePlainLoopsSamples) {
+    DetectCpuFeatures();
+    const uint32_t saved = logFlags.exchange(USE_SIMD);
+    for (uint8_t depth : {12, 16}) {
+        const uint32_t max = MaxSample<uint16_t>(depth);
+        std::vector<uint16_t> tone(size_t{max} + 1);
+        std::mt19937 rng(depth);
+        for (auto& v : tone)
+            v = static_cast<uint16_t>(rng());
+        for (int width = 1; width <= 13; ++width) {
+            std::vector<uint16_t> frame =
+                RandomFrame<uint16_t>(width, 2, 3, 65535, static_cast<uint32_t>(width));
+            const size_t pitch = RowPitch<uint16_t>(width, 3);
+            const auto samples = static_cast<size_t>(3 * width);
+            frame[0] = 0;
+            frame[1] = static_cast<uint16_t>(max);
+            frame[pitch + samples - 1] = 65535;
+            // Padding past each row's last pixel is not the kernel's to change.
+            std::vector<uint16_t> expected = frame;
+            for (size_t i = 0; i < frame.size(); ++i)
+                if (i % pitch < samples) expected[i] = tone[std::min<uint32_t>(frame[i], max)];
+            ToneOnly(tone.data(), width, 2, frame.data(), depth, 3);
+            EXPECT_EQ(frame, expected) << "depth " << int{depth} << ", width " << width;
+        }
+    }
+    logFlags = saved;
 }
 
 TEST(ToneColour, MatrixClampsNegativeSumsToZeroAndSwapsRedAndBlueByOrder) {
