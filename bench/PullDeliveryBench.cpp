@@ -2,13 +2,13 @@
 // resolution (3840 x 2160) as 24-bit RGB, at the shortest exposure and the highest speed: frames per second,
 // processor time and fresh pages per frame of the whole process (grab, pipeline and pull threads together),
 // with the pipeline working alone and with its band workers, with the colour stages on (12-bit samples
-// through the 16-bit pipeline, hue for the colour matrix, contrast for the tone table), and through the
-// capture engine drawn as the live view draws each frame. The program runs itself again with the simulator
-// switched on and the settings kept in a temporary folder, as the library reads both when it loads. The frame
-// path of the same frames alone (the pipeline linked in, its band workers on) gives the processor time each
-// pull case is held against. The band-worker case runs again with the process narrowed to 1, 2, 4 and 8 of
-// its processors. The last lines print the rates and ratios with the thread counts and the processors the
-// process may use.
+// through the 16-bit pipeline, hue for the colour matrix, contrast for the tone table, together and each
+// alone), and through the capture engine drawn as the live view draws each frame. The program runs itself
+// again with the simulator switched on and the settings kept in a temporary folder, as the library reads both
+// when it loads. The frame path of the same frames alone (the pipeline linked in, its band workers on) gives
+// the processor time each pull case is held against. The band-worker case runs again with the process
+// narrowed to 1, 2, 4 and 8 of its processors. The last lines print the rates and ratios with the thread
+// counts and the processors the process may use.
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -67,7 +67,19 @@ long MinorPageFaults() {
 
 void Announced(uint32_t, void*) {}
 
-enum class PullCase { PipelineAlone, BandWorkers, ColourStages };
+// The colour-stage cases pull 12-bit samples through the 16-bit pipeline with hue and contrast, hue alone
+// (the colour matrix) or contrast alone (the tone table).
+enum class PullCase { PipelineAlone, BandWorkers, ColourStages, MatrixStage, ToneStage };
+
+bool TwelveBit(PullCase which) {
+    return which == PullCase::ColourStages || which == PullCase::MatrixStage || which == PullCase::ToneStage;
+}
+bool WithHue(PullCase which) {
+    return which == PullCase::ColourStages || which == PullCase::MatrixStage;
+}
+bool WithContrast(PullCase which) {
+    return which == PullCase::ColourStages || which == PullCase::ToneStage;
+}
 
 // Processor milliseconds per frame of each case, for the ratios printed at the end.
 std::map<PullCase, double> pullCpuMs;
@@ -103,11 +115,9 @@ void PullFrames(benchmark::State& state, PullCase which) {
     if (hr >= 0) hr = Zenvoycam_get_ExpTimeRange(h, &shortest, &longest, &usual);
     if (hr >= 0) hr = Zenvoycam_put_ExpoTime(h, shortest);
     if (hr >= 0) hr = Zenvoycam_put_Speed(h, static_cast<uint16_t>(Zenvoycam_get_MaxSpeed(h)));
-    if (hr >= 0 && which == PullCase::ColourStages) {
-        hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1);
-        if (hr >= 0) hr = Zenvoycam_put_Hue(h, 20);
-        if (hr >= 0) hr = Zenvoycam_put_Contrast(h, 20);
-    }
+    if (hr >= 0 && TwelveBit(which)) hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_BITDEPTH, 1);
+    if (hr >= 0 && WithHue(which)) hr = Zenvoycam_put_Hue(h, 20);
+    if (hr >= 0 && WithContrast(which)) hr = Zenvoycam_put_Contrast(h, 20);
     if (hr >= 0) hr = Zenvoycam_StartPullModeWithCallback(h, Announced, nullptr);
     std::vector<uint8_t> frame(size_t{3840} * 3 * 2160);
     ZenvoycamFrameInfoV4 info{};
@@ -187,6 +197,14 @@ BENCHMARK_CAPTURE(PullFrames, band_workers_colour_stages, PullCase::ColourStages
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+BENCHMARK_CAPTURE(PullFrames, band_workers_hue_alone, PullCase::MatrixStage)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+BENCHMARK_CAPTURE(PullFrames, band_workers_contrast_alone, PullCase::ToneStage)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 BENCHMARK_CAPTURE(PullAtCpus, cpus_1, 1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(PullAtCpus, cpus_2, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_CAPTURE(PullAtCpus, cpus_4, 4)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -213,10 +231,8 @@ void FramePathAlone(benchmark::State& state, PullCase which) {
     params.bayerCode = model.bayerPattern;
     auto p = PL_New<T>(params);
     PL_Start(*p, AllowedCpuCount());
-    if (which == PullCase::ColourStages) {
-        p->settings.hue = 20;
-        p->settings.contrast = 20;
-    }
+    if (WithHue(which)) p->settings.hue = 20;
+    if (WithContrast(which)) p->settings.contrast = 20;
     BuildHueSatTables(*p);
     PL_UpdateLut(*p);
     std::vector<T> source(size_t{width} * height);
@@ -263,6 +279,12 @@ BENCHMARK_CAPTURE(FramePathAlone8, band_workers, PullCase::BandWorkers)
 BENCHMARK_CAPTURE(FramePathAlone16, band_workers_colour_stages, PullCase::ColourStages)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FramePathAlone16, band_workers_hue_alone, PullCase::MatrixStage)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FramePathAlone16, band_workers_contrast_alone, PullCase::ToneStage)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void PrintCpuRatio(const char* what, PullCase which) {
     if (pullCpuMs[which] <= 0 || framePathCpuMs[which] <= 0) return;
@@ -275,6 +297,22 @@ void PrintFps(const char* what, PullCase which, const char* goal) {
     if (pullFps[which] <= 0) return;
     std::printf("%-44s %7.1f fps  (pipeline threads %u, allowed CPUs %u, goal %s)\n", what, pullFps[which],
                 PipelineThreads(which != PullCase::PipelineAlone), AllowedCpuCount(), goal);
+}
+
+// The time a frame of the tone table alone against that of the colour matrix alone, pulled and on the frame
+// path alone (processor time).
+void PrintToneAgainstMatrix() {
+    const double tone = pullFps[PullCase::ToneStage], matrix = pullFps[PullCase::MatrixStage];
+    if (tone > 0 && matrix > 0)
+        std::printf("%-44s %5.2f  (%.1f / %.1f fps, pipeline threads %u, allowed CPUs %u, goal <= 1.0)\n",
+                    "12-bit tone path vs matrix path, pull", matrix / tone, tone, matrix,
+                    PipelineThreads(true), AllowedCpuCount());
+    const double toneCpu = framePathCpuMs[PullCase::ToneStage],
+                 matrixCpu = framePathCpuMs[PullCase::MatrixStage];
+    if (toneCpu > 0 && matrixCpu > 0)
+        std::printf("%-44s %5.2f  (%.2f / %.2f ms, threads %u, allowed CPUs %u, goal <= 1.0)\n",
+                    "12-bit tone path vs matrix path, frame path", toneCpu / matrixCpu, toneCpu, matrixCpu,
+                    PipelineThreads(true), AllowedCpuCount());
 }
 
 // The same camera through the capture engine: its thread keeps the latest frame and announces it, and
@@ -375,6 +413,8 @@ int main(int argc, char** argv) {
     std::printf("frames per second pulled:\n");
     PrintFps("pull 4K RGB24, 8-bit source, band workers", PullCase::BandWorkers, ">= 450");
     PrintFps("pull 4K RGB24, 12-bit source, hue and contrast", PullCase::ColourStages, ">= 200");
+    PrintFps("pull 4K RGB24, 12-bit source, hue alone", PullCase::MatrixStage, "none");
+    PrintFps("pull 4K RGB24, 12-bit source, contrast alone", PullCase::ToneStage, "none");
     for (const auto& [cpus, fps] : pullFpsAtCpus)
         std::printf(
             "pull 4K RGB24 at %d allowed CPUs%*s %7.1f fps  (pipeline threads %u, goal: rises with the "
@@ -383,6 +423,7 @@ int main(int argc, char** argv) {
     std::printf("processor time per frame, pull / frame path alone:\n");
     PrintCpuRatio("pull 4K RGB24 with band workers", PullCase::BandWorkers);
     PrintCpuRatio("pull 4K RGB24 with colour stages", PullCase::ColourStages);
+    PrintToneAgainstMatrix();
     if (liveViewDisplay) wxEntryCleanup();
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && std::strncmp(config, kFolderPrefix, std::strlen(kFolderPrefix)) == 0)
