@@ -12,11 +12,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/UpdateChecker.h"
 #include "digest/Md5.h"
@@ -77,6 +80,9 @@ class UpdateCheckerTest : public ::testing::Test {
         fs::create_directories(served_);
         fs::create_directories(root_ / "home/Documents/Vireon");
         WriteWholeFile(root_ / "home/Documents/Vireon/qvupdate.log", "");
+        for (auto& [name, saved] : savedEnvironment_) {
+            if (const char* value = std::getenv(name)) saved = value;
+        }
         setenv("HOME", (root_ / "home").c_str(), 1);
         setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
         registry::SetUserConfigRoot((root_ / "config").string());
@@ -98,6 +104,13 @@ class UpdateCheckerTest : public ::testing::Test {
             waitpid(server_, nullptr, 0);
         }
         unsetenv("CURL_CA_BUNDLE");
+        // Later tests of the process would otherwise make the removed folders again and leave them behind.
+        for (const auto& [name, saved] : savedEnvironment_) {
+            if (saved)
+                setenv(name, saved->c_str(), 1);
+            else
+                unsetenv(name);
+        }
         registry::SetUserConfigRoot("");
         EVP_PKEY_free(signingKey_);
         fs::remove_all(root_);
@@ -176,6 +189,9 @@ class UpdateCheckerTest : public ::testing::Test {
     fs::path CacheFolder() const { return root_ / "data/qvupdate/Vireon"; }
 
     fs::path root_, served_;
+    // HOME and XDG_DATA_HOME as the process had them before the test moved them into its folder.
+    std::pair<const char*, std::optional<std::string>> savedEnvironment_[2] = {{"HOME", {}},
+                                                                               {"XDG_DATA_HOME", {}}};
     pid_t server_ = 0;
     int port_ = 0;
     std::string base_;

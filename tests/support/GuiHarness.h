@@ -402,18 +402,34 @@ class FrameDialogAnswers : public DialogAnswers {
     }
 };
 
+// A fresh folder under the temporary directory, removed with everything in it when the object goes.
 class FrameScratchFolder {
   public:
-    FrameScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "frames-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+    explicit FrameScratchFolder(const char* prefix = "frames-test-") {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
     }
-    ~FrameScratchFolder() { std::filesystem::remove_all(path_); }
+    ~FrameScratchFolder() {
+        if (!path_.empty()) std::filesystem::remove_all(path_);
+    }
+    FrameScratchFolder(const FrameScratchFolder&) = delete;
+    FrameScratchFolder& operator=(const FrameScratchFolder&) = delete;
+    const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
   private:
     std::string path_;
 };
+
+// Points the program's and the driver's settings stores at one scratch folder of the test process, made on
+// the first call and removed when the process ends, so that no run leaves settings folders behind.
+inline void UseProcessSettingsFolder() {
+    static const FrameScratchFolder folder("vireon-settings-");
+    if (folder.Path().empty()) return;
+    setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
+    setenv("ZENVOYCAM_MACHINE_REGISTRY", folder.File("machine.reg").c_str(), 1);
+}
 
 // How a drag is made: the key held through it (0 for none), the small moves after the press that make
 // the source begin its drag, and the steps from there to the target.

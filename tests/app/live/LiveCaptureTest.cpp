@@ -79,11 +79,7 @@ const bool kCaptureSimulatorOn = [] {
     setenv("ZENVOYCAM_SIM", "1", 0);
     setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
     setenv("ORIELNAM_SIM", "1", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "vireon-capture-XXXXXX").string();
-    if (mkdtemp(folder.data())) {
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 0);
-        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 0);
-    }
+    UseProcessSettingsFolder();
     return true;
 }();
 

@@ -312,7 +312,9 @@ TEST_P(LiveCompositeGroupsTest, TheStoredExposureGoesThroughTheDevicesOwnExposur
     profile_.WriteBinary("ColorComposite", "save", SerializeCompositePresets({preset}));
     CVideoFrame* live = OpenCamera(row.camera, 2);
     ASSERT_NE(live, nullptr);
-    if (row.smallest) ASSERT_TRUE(SwitchToSmallestResolution(live));
+    if (row.smallest) {
+        ASSERT_TRUE(SwitchToSmallestResolution(live));
+    }
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Color Composite..."));
     CDialogColorComposite* dialog = nullptr;
     ASSERT_TRUE(GuiWaitFor([&] { return (dialog = ShownTopLevel<CDialogColorComposite>()) != nullptr; }));

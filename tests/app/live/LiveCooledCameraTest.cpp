@@ -32,7 +32,6 @@
 #include "camera/CameraPane.h"
 #include "camera/CoolingGroups.h"
 #include "camera/presets/PresetGroup.h"
-#include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
@@ -155,14 +154,7 @@ class LiveCooledCameraTest : public LiveFrameFixture {
         camera = static_cast<ICam*>(live->Camera());
         ASSERT_NE(camera, nullptr);
         GiveCameraPaneRoom(wxSize(320, 800));
-        CCameraTriggerDlg* trigger = frame_->cameraPane()->TriggerGroup();
-        ASSERT_NE(trigger, nullptr);
-        auto* resolution = dynamic_cast<wxChoice*>(trigger->FindWindow(kTriggerResolution));
-        ASSERT_TRUE(resolution && resolution->GetCount() == 3u);
-        resolution->SetSelection(2);
-        wxCommandEvent picked(wxEVT_CHOICE, kTriggerResolution);
-        picked.SetInt(2);
-        resolution->GetEventHandler()->ProcessEvent(picked);
+        ASSERT_NO_FATAL_FAILURE(PickLastTriggerResolution(3u));
         uint32_t size = 0;
         ASSERT_GE(camera->get_eSize(&size), 0);
         EXPECT_EQ(size, 2u);

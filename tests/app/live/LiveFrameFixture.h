@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -33,6 +34,7 @@
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/LiveSession.h"
@@ -40,16 +42,13 @@
 #include "tests/support/GuiHarness.h"
 
 // The driver and the network library read their simulator switches and settings folders when they load,
-// so they are set before any test runs: the ZG410 and the network camera, settings in a fresh folder.
+// so they are set before any test runs: the ZG410 and the network camera, settings in the process's scratch
+// folder.
 inline const bool kLiveSimulatorsOn = [] {
     setenv("ZENVOYCAM_SIM", "1", 0);
     setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
     setenv("ORIELNAM_SIM", "1", 0);
-    std::string folder = (std::filesystem::temp_directory_path() / "vireon-live-XXXXXX").string();
-    if (mkdtemp(folder.data())) {
-        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-        setenv("ZENVOYCAM_MACHINE_REGISTRY", (folder + "/machine.reg").c_str(), 1);
-    }
+    UseProcessSettingsFolder();
     return true;
 }();
 
@@ -226,6 +225,19 @@ class LiveFrameFixture : public ::testing::Test {
         int32_t width = 0, height = 0;
         return camera->get_Resolution(uint32_t(smallest), &width, &height) >= 0 &&
                SwitchResolution(live, smallest, width);
+    }
+
+    // The user picks the last (smallest) of the `entries` resolutions in the camera pane's trigger group.
+    void PickLastTriggerResolution(unsigned entries) {
+        CCameraTriggerDlg* trigger = frame_->cameraPane()->TriggerGroup();
+        ASSERT_NE(trigger, nullptr);
+        auto* resolution = dynamic_cast<wxChoice*>(trigger->FindWindow(kTriggerResolution));
+        ASSERT_TRUE(resolution && resolution->GetCount() == entries);
+        const int last = static_cast<int>(entries) - 1;
+        resolution->SetSelection(last);
+        wxCommandEvent picked(wxEVT_CHOICE, kTriggerResolution);
+        picked.SetInt(last);
+        resolution->GetEventHandler()->ProcessEvent(picked);
     }
 
     // Sends the resolution change and waits for the video's frames to come `width` wide.

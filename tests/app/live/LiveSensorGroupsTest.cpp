@@ -3,7 +3,6 @@
 // simulated ZC620 live at 2064 x 1386 in a real main window, each group opened by its caption in the camera
 // pane; the camera object and the simulated camera's registers show what arrived.
 #include <gtest/gtest.h>
-#include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 
@@ -16,7 +15,6 @@
 #include "camera/sensor/BlackLevelGroup.h"
 #include "camera/sensor/ConversionGainGroups.h"
 #include "camera/sensor/DynamicDefectGroup.h"
-#include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubCapture.h"
 
@@ -69,14 +67,7 @@ TEST_F(LiveSensorGroupsTest, SampleWidthBlackLevelGainAndDefectsReachTheLiveZc62
     ASSERT_NE(camera, nullptr);
     GiveCameraPaneRoom(wxSize(320, 800));
     // The smallest resolution, 2064 x 1386, from the trigger group's list.
-    CCameraTriggerDlg* trigger = frame_->cameraPane()->TriggerGroup();
-    ASSERT_NE(trigger, nullptr);
-    auto* resolution = dynamic_cast<wxChoice*>(trigger->FindWindow(kTriggerResolution));
-    ASSERT_TRUE(resolution && resolution->GetCount() == 3u);
-    resolution->SetSelection(2);
-    wxCommandEvent picked(wxEVT_CHOICE, kTriggerResolution);
-    picked.SetInt(2);
-    resolution->GetEventHandler()->ProcessEvent(picked);
+    ASSERT_NO_FATAL_FAILURE(PickLastTriggerResolution(3u));
     int32_t width = 0, height = 0;
     ASSERT_GE(camera->get_Size(&width, &height), 0);
     EXPECT_EQ(width, 2064);
