@@ -12,13 +12,7 @@ uint32_t BandWorkers::CountFor(uint32_t processors) {
     return processors - 1 < kMaxWorkers ? processors - 1 : kMaxWorkers;
 }
 
-namespace {
-
-// About 30 microseconds of pauses: a frame's stages follow one another sooner than that, so a thread that
-// has just finished is still awake for the next; over a longer gap it sleeps.
-constexpr int kSpinPauses = 1000;
-
-void Pause() {
+void BandWorkers::Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #else
@@ -26,12 +20,18 @@ void Pause() {
 #endif
 }
 
+namespace {
+
+// About 30 microseconds of pauses: a frame's stages follow one another sooner than that, so a thread that
+// has just finished is still awake for the next; over a longer gap it sleeps.
+constexpr int kSpinPauses = 1000;
+
 // Waits until `value` no longer holds `old`, spinning first; the value it then holds.
 uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old) {
     for (int i = 0; i < kSpinPauses; ++i) {
         const uint32_t now = value.load(std::memory_order_acquire);
         if (now != old) return now;
-        Pause();
+        BandWorkers::Pause();
     }
     value.wait(old, std::memory_order_acquire);
     return value.load(std::memory_order_acquire);

@@ -26,6 +26,9 @@ class BandWorkers {
     // frame thread's, at most kMaxWorkers, so that frame thread and workers never outnumber them.
     static uint32_t CountFor(uint32_t processors);
 
+    // One short pause of a thread that spins while it waits for another (the processor's spin-wait hint).
+    static void Pause();
+
     // Starts up to `count` workers; returns how many started (those are always workers 0..n-1).
     uint32_t Start(uint32_t count);
 

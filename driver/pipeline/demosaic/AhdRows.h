@@ -212,7 +212,7 @@ template <typename T>
 }
 
 // Columns a row of the refinement does between two reports of its progress.
-constexpr int kAhdRefineStretch = 64;
+constexpr int kAhdRefineStretch = 128;
 
 // x limited to lo..hi (lo <= hi).
 [[gnu::always_inline]] inline int AhdClamp(int x, int lo, int hi) {
@@ -226,15 +226,21 @@ constexpr int kAhdRefineStretch = 64;
     a = lo;
 }
 
-// Sites [from, to) of an interior row of the picture refined in place as the plain loop's last step does
-// them, one after another (to - from <= kAhdRefineStretch): `rows[0..2]` point at column 0 of the picture
-// rows r - 1 .. r + 1, Ch samples per pixel; the row above must be refined through column `to`, the row below
-// not yet from column from - 1. Of a site's eight neighbours only the left one changes while the stretch
-// runs, so the other seven are sorted for every site at once; the left one then joins each site's middle pair
-// in turn.
+// What the refinement of a stretch of sites needs besides each site's left neighbour. Of a site's eight
+// neighbours only the left one changes while the stretch runs, so the other seven are sorted for every site
+// at once: for red (0) and blue (1), ranks 2 to 4 of the seven differences, and the three other cross
+// neighbours' green less the colour, sorted.
+struct AhdStretchRanks {
+    int rank[2][3][kAhdRefineStretch];
+    int cross[2][3][kAhdRefineStretch];
+};
+
+// The ranks of sites [from, to) of an interior row (to - from <= kAhdRefineStretch): `rows[0..2]` point at
+// column 0 of the picture rows r - 1 .. r + 1, Ch samples per pixel; the row above must be refined through
+// column `to`, the row below not yet from column from - 1.
 template <typename T, int Ch>
-[[gnu::always_inline]] inline void AhdRefineStretchBody(T* const rows[3], int redIndex, int max, int from,
-                                                        int to) {
+[[gnu::always_inline]] inline void AhdRankStretch(T* const rows[3], int redIndex, int from, int to,
+                                                  AhdStretchRanks& ranks) {
     constexpr int kSpan = kAhdRefineStretch + 2;
     constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
                                           {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
@@ -249,10 +255,6 @@ template <typename T, int Ch>
             last[i][j] = int{p[j * Ch + 2]} - int{p[j * Ch + 1]};
         }
     }
-    // For red (0) and blue (1): ranks 2 to 4 of the seven other neighbours' differences, and the three other
-    // cross neighbours' green less the colour, sorted.
-    int rank[2][3][kAhdRefineStretch];
-    int cross[2][3][kAhdRefineStretch];
     for (int k = 0; k < 2; ++k) {
         const int(*d)[kSpan] = (k == 0) == (redIndex == 0) ? first : last;
         for (int j = 0; j < n; ++j) {
@@ -265,37 +267,91 @@ template <typename T, int Ch>
             AhdSortPair(u[1], u[2]);
             AhdSortPair(u[0], u[1]);
             for (int m = 0; m < 3; ++m) {
-                rank[k][m][j] = v[2 + m];
-                cross[k][m][j] = u[m];
+                ranks.rank[k][m][j] = v[2 + m];
+                ranks.cross[k][m][j] = u[m];
             }
         }
     }
-    const int blueIndex = 2 - redIndex;
-    // The left neighbour's samples, carried from site to site rather than read back from the picture.
-    const T* start = rows[1] + static_cast<size_t>(from - 1) * Ch;
-    int leftRed = start[redIndex], leftGreen = start[1], leftBlue = start[blueIndex];
-    for (int j = 0; j < n; ++j) {
-        T* px = rows[1] + static_cast<size_t>(from + j) * Ch;
-        const int x[2] = {leftRed - leftGreen, leftBlue - leftGreen};
-        // The middle pair of eight: the fourth and fifth smallest; of four: the second and third.
+}
+
+// A row's refinement as it walks along: the left neighbour's samples, carried from site to site rather than
+// read back from the picture, and where the row's next site is.
+template <typename T, int Ch>
+struct AhdRefineCarry {
+    T* px;
+    int redIndex;
+    int red, green, blue;
+
+    AhdRefineCarry(T* row, int redIndex, int from)
+        : px(row + static_cast<size_t>(from) * Ch), redIndex(redIndex) {
+        const T* left = px - Ch;
+        red = left[redIndex];
+        green = left[1];
+        blue = left[2 - redIndex];
+    }
+
+    // Refines the next site, the j-th of its stretch's `ranks`, as the plain loop's last step does: the left
+    // neighbour joins each colour's middle pair of eight and of four.
+    [[gnu::always_inline]] inline void Step(const AhdStretchRanks& ranks, int j, int max) {
+        const int x[2] = {red - green, blue - green};
         const auto middleOfEight = [&](int k) {
-            return (AhdClamp(x[k], rank[k][0][j], rank[k][1][j]) +
-                    AhdClamp(x[k], rank[k][1][j], rank[k][2][j])) /
+            return (AhdClamp(x[k], ranks.rank[k][0][j], ranks.rank[k][1][j]) +
+                    AhdClamp(x[k], ranks.rank[k][1][j], ranks.rank[k][2][j])) /
                    2;
         };
         const auto middleOfFour = [&](int k) {
-            return (AhdClamp(-x[k], cross[k][0][j], cross[k][1][j]) +
-                    AhdClamp(-x[k], cross[k][1][j], cross[k][2][j])) /
+            return (AhdClamp(-x[k], ranks.cross[k][0][j], ranks.cross[k][1][j]) +
+                    AhdClamp(-x[k], ranks.cross[k][1][j], ranks.cross[k][2][j])) /
                    2;
         };
         const int g = px[1];
-        leftRed = Limit(middleOfEight(0) + g, max);
-        leftBlue = Limit(middleOfEight(1) + g, max);
-        leftGreen = Limit((middleOfFour(1) + leftRed + leftBlue + middleOfFour(0)) / 2, max);
-        px[redIndex] = static_cast<T>(leftRed);
-        px[blueIndex] = static_cast<T>(leftBlue);
-        px[1] = static_cast<T>(leftGreen);
+        red = Limit(middleOfEight(0) + g, max);
+        blue = Limit(middleOfEight(1) + g, max);
+        green = Limit((middleOfFour(1) + red + blue + middleOfFour(0)) / 2, max);
+        px[redIndex] = static_cast<T>(red);
+        px[2 - redIndex] = static_cast<T>(blue);
+        px[1] = static_cast<T>(green);
+        px += Ch;
     }
+};
+
+// Sites [from, to) of an interior row refined in place, one after another (see AhdRankStretch).
+template <typename T, int Ch>
+[[gnu::always_inline]] inline void AhdRefineStretchBody(T* const rows[3], int redIndex, int max, int from,
+                                                        int to) {
+    AhdStretchRanks ranks;
+    AhdRankStretch<T, Ch>(rows, redIndex, from, to, ranks);
+    AhdRefineCarry<T, Ch> row(rows[1], redIndex, from);
+    for (int j = 0; j < to - from; ++j)
+        row.Step(ranks, j, max);
+}
+
+// Two rows' stretches at once: sites [upperFrom, upperTo) of the row of `upper` and [lowerFrom, lowerTo) of
+// the row below it (`lower` is `upper` one row down). Each row is a chain of dependent sites, so two chains
+// side by side keep the processor busy. The lower stretch ends at upperFrom and the upper row is refined
+// through it, so neither stretch reads a site the other writes.
+template <typename T, int Ch>
+[[gnu::always_inline]] inline void AhdRefinePairBody(T* const upper[3], T* const lower[3], int redIndex,
+                                                     int max, int upperFrom, int upperTo, int lowerFrom,
+                                                     int lowerTo) {
+    AhdStretchRanks upperRanks;
+    AhdStretchRanks lowerRanks;
+    AhdRankStretch<T, Ch>(upper, redIndex, upperFrom, upperTo, upperRanks);
+    AhdRankStretch<T, Ch>(lower, redIndex, lowerFrom, lowerTo, lowerRanks);
+    AhdRefineCarry<T, Ch> up(upper[1], redIndex, upperFrom);
+    AhdRefineCarry<T, Ch> down(lower[1], redIndex, lowerFrom);
+    const int upperSites = upperTo - upperFrom;
+    const int lowerSites = lowerTo - lowerFrom;
+    const int both = AhdSmaller(upperSites, lowerSites);
+    int j = 0;
+    for (; j < both; ++j) {
+        up.Step(upperRanks, j, max);
+        down.Step(lowerRanks, j, max);
+    }
+    for (int i = j; i < upperSites; ++i)
+        up.Step(upperRanks, i, max);
+    for (int i = j; i < lowerSites; ++i)
+        down.Step(lowerRanks, i, max);
 }
 
 }  // namespace

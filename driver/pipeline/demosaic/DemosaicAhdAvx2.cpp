@@ -88,6 +88,14 @@ void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max,
     AhdRefineStretchBody<T, 4>(rows, redIndex, max, from, to);
 }
 
+template <typename T>
+void AhdRefinePairAvx2(T* const upper[3], T* const lower[3], int channels, int redIndex, int max,
+                       int upperFrom, int upperTo, int lowerFrom, int lowerTo) {
+    if (channels == 3)
+        return AhdRefinePairBody<T, 3>(upper, lower, redIndex, max, upperFrom, upperTo, lowerFrom, lowerTo);
+    AhdRefinePairBody<T, 4>(upper, lower, redIndex, max, upperFrom, upperTo, lowerFrom, lowerTo);
+}
+
 #define INSTANTIATE_AHD_AVX2(T)                                                                          \
     template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                          \
     template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);  \
@@ -95,6 +103,7 @@ void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max,
     template void AhdCountsRowAvx2<T>(const T* const[3][3], const T* const[3][3], int, int*,             \
                                       AhdDistance<T>*, uint8_t*, uint8_t*);                              \
     template void AhdRefineStretchAvx2<T>(T* const[3], int, int, int, int, int);                         \
+    template void AhdRefinePairAvx2<T>(T* const[3], T* const[3], int, int, int, int, int, int, int);     \
     template void AhdTakeRowAvx2<T>(const uint8_t* const[3], const uint8_t* const[3], const T* const[3], \
                                     const T* const[3], int, uint16_t*, uint8_t*, T* const[3]);
 

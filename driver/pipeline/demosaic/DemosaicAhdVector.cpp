@@ -2,6 +2,7 @@
 // pass over rings of rows (green, both candidates, their Y, Cb, Cr and homogeneity counts), then the
 // refinement.
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +66,15 @@ void AhdRefineStretchBaseline(T* const rows[3], int channels, int redIndex, int 
 }
 
 template <typename T>
+void AhdRefinePairBaseline(T* const upper[3], T* const lower[3], int channels, int redIndex, int max,
+                           int upperFrom, int upperTo, int lowerFrom, int lowerTo) {
+    if (channels == 3)
+        return zv::AhdRefinePairBody<T, 3>(upper, lower, redIndex, max, upperFrom, upperTo, lowerFrom,
+                                           lowerTo);
+    zv::AhdRefinePairBody<T, 4>(upper, lower, redIndex, max, upperFrom, upperTo, lowerFrom, lowerTo);
+}
+
+template <typename T>
 void AhdInterleave3Baseline(const T* first, const T* mid, const T* last, int width, T* out) {
     zv::InterleavePlanes3(first, mid, last, width, out);
 }
@@ -114,6 +124,15 @@ template <typename T>
 void AhdRefineStretch(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
     if (cpuHasAvx2) return zv::AhdRefineStretchAvx2(rows, channels, redIndex, max, from, to);
     AhdRefineStretchBaseline(rows, channels, redIndex, max, from, to);
+}
+
+template <typename T>
+void AhdRefinePair(T* const upper[3], T* const lower[3], int channels, int redIndex, int max, int upperFrom,
+                   int upperTo, int lowerFrom, int lowerTo) {
+    if (cpuHasAvx2)
+        return zv::AhdRefinePairAvx2(upper, lower, channels, redIndex, max, upperFrom, upperTo, lowerFrom,
+                                     lowerTo);
+    AhdRefinePairBaseline(upper, lower, channels, redIndex, max, upperFrom, upperTo, lowerFrom, lowerTo);
 }
 
 template <typename T>
@@ -273,38 +292,75 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, double scale, uint8_t* choic
     }
 }
 
+// Pauses a waiting row spins before it yields its processor: the row above usually reports within a stretch.
+constexpr int kProgressSpins = 2000;
+
+// Waits until a row's progress reaches `need`.
+void AwaitProgress(const std::atomic<int>& progress, int need) {
+    for (int i = 0; progress.load(std::memory_order_acquire) < need; ++i) {
+        if (i < kProgressSpins)
+            BandWorkers::Pause();
+        else
+            std::this_thread::yield();
+    }
+}
+
 // The refinement of the picture in place. Each site reads its neighbours above and to its left as this pass
 // left them and those below as the steps before left them, so the rows go as a wavefront: a row does a
 // stretch of columns once the row above has done one column past its end (and so never passes the row above,
-// which in turn keeps the row below unrefined where it reads). Rows are taken in order from one counter by
-// whichever thread the split runs, so a row only ever waits for a row that a running thread holds, and the
-// bits are those of one thread going in row order.
+// which in turn keeps the row below unrefined where it reads). A thread takes two rows at a time, the lower
+// one stretch behind the upper, and steps both along together; the upper row's first site of each stretch
+// goes alone, as the lower stretch reads the upper row through it. Pairs are taken in order from one counter
+// by whichever thread the split runs, so a row only ever waits for a row that a running thread holds, and
+// the bits are those of one thread going in row order.
 template <typename T>
 void AhdRefineRows(const PlaneFrame<T>& f, int redIndex, const zv::RowSplit& split) {
     const int first = 2, last = f.height - 3, end = f.width - 2;
     std::vector<std::atomic<int>> done(static_cast<size_t>(last - first + 1));
     std::atomic<int> next{first};
-    const auto rowsOf = [&] {
-        for (int r = next.fetch_add(1); r <= last; r = next.fetch_add(1)) {
-            T* const rows[3] = {f.OutRow(r - 1), f.OutRow(r), f.OutRow(r + 1)};
-            std::atomic<int>* above = r > first ? &done[static_cast<size_t>(r - 1 - first)] : nullptr;
-            std::atomic<int>& mine = done[static_cast<size_t>(r - first)];
-            for (int a = 2; a < end; a += zv::kAhdRefineStretch) {
-                const int b = std::min(a + zv::kAhdRefineStretch, end);
-                const int need = std::min(b + 1, end);
-                while (above != nullptr && above->load(std::memory_order_acquire) < need)
-                    std::this_thread::yield();
-                AhdRefineStretch(rows, f.channels, redIndex, f.max, a, b);
-                mine.store(b, std::memory_order_release);
+    const auto rowsOf = [&](int r) {
+        return std::array<T*, 3>{f.OutRow(r - 1), f.OutRow(r), f.OutRow(r + 1)};
+    };
+    const auto progress = [&](int r) -> std::atomic<int>& { return done[static_cast<size_t>(r - first)]; };
+    const auto stretchEnd = [end](int a) { return std::min(a + zv::kAhdRefineStretch, end); };
+    // Waits until the row above r (if any row of this pass) has done `need` columns.
+    const auto awaitAbove = [&](int r, int need) {
+        if (r > first) AwaitProgress(progress(r - 1), std::min(need, end));
+    };
+    const auto pairsOf = [&] {
+        for (int r = next.fetch_add(2); r <= last; r = next.fetch_add(2)) {
+            const std::array<T*, 3> upper = rowsOf(r);
+            if (r == last) {
+                // A lone last row.
+                for (int a = 2; a < end; a = stretchEnd(a)) {
+                    awaitAbove(r, stretchEnd(a) + 1);
+                    AhdRefineStretch(upper.data(), f.channels, redIndex, f.max, a, stretchEnd(a));
+                    progress(r).store(stretchEnd(a), std::memory_order_release);
+                }
+                continue;
             }
+            const std::array<T*, 3> lower = rowsOf(r + 1);
+            int lowerFrom = 2;
+            for (int a = 2; a < end; a = stretchEnd(a)) {
+                const int b = stretchEnd(a);
+                awaitAbove(r, b + 1);
+                AhdRefineStretch(upper.data(), f.channels, redIndex, f.max, a, a + 1);
+                AhdRefinePair(upper.data(), lower.data(), f.channels, redIndex, f.max, a + 1, b, lowerFrom,
+                              a);
+                progress(r).store(b, std::memory_order_release);
+                progress(r + 1).store(a, std::memory_order_release);
+                lowerFrom = a;
+            }
+            if (lowerFrom < end) AhdRefineStretch(lower.data(), f.channels, redIndex, f.max, lowerFrom, end);
+            progress(r + 1).store(end, std::memory_order_release);
         }
     };
     if (!split) {
-        rowsOf();
+        pairsOf();
         return;
     }
     // One piece for each thread the split may run; a piece that finds no rows left returns at once.
-    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { rowsOf(); });
+    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { pairsOf(); });
 }
 
 }  // namespace

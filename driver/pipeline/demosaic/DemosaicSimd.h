@@ -74,6 +74,9 @@ void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width,
 template <typename T>
 void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max, int from, int to);
 template <typename T>
+void AhdRefinePairAvx2(T* const upper[3], T* const lower[3], int channels, int redIndex, int max,
+                       int upperFrom, int upperTo, int lowerFrom, int lowerTo);
+template <typename T>
 void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                     const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);
 

@@ -232,8 +232,9 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
 }
 
 // The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
-// it made again, and its refinement as a wavefront of rows over the band workers: on frames many stretches
-// wide and many rows tall, with seven workers racing, it still gives the plain loop's bits.
+// it made again, and its refinement as a wavefront of pairs of rows over the band workers: on frames eight
+// stretches wide and many rows tall, with an odd count of interior rows (so a lone last row runs too) and
+// seven workers racing, it still gives the plain loop's bits.
 TEST(DemosaicMethodsTest, RefinementWavefrontGivesThePlainLoopsBits) {
     constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
     BandWorkers band;
@@ -257,7 +258,7 @@ TEST(DemosaicMethodsTest, RefinementWavefrontGivesThePlainLoopsBits) {
         EXPECT_EQ(wave, plain) << sizeof(T) << " bytes, " << w << " x " << h;
     };
     for (int round = 0; round < 3; ++round) {
-        compare(uint8_t{}, 8, 331, 61);
-        compare(uint16_t{}, 12, 260, 47);
+        compare(uint8_t{}, 8, 1100, 61);
+        compare(uint16_t{}, 12, 1031, 47);
     }
 }
