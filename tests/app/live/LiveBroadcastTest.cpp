@@ -37,13 +37,15 @@ int FreeLoopbackPort() {
     return bound ? ntohs(at.sin_port) : 0;
 }
 
-// The first line ffprobe writes about the stream's video at `address`: "codec,width,height".
+// The first line ffprobe writes about the stream's video at `address`: "codec,width,height". A transport
+// stream has no header, so ffprobe reads it for as long as it is told: five seconds of video by default,
+// which a sanitized encoder beside a busy machine takes minutes to make. One second holds two key frames.
 std::string ProbeStream(const std::string& address) {
     // Datagrams are awaited on the loopback address alone; an HTTP viewer connects to the sender.
     const std::string url =
         address.rfind("http", 0) == 0 ? address : address + "?timeout=10000000&localaddr=127.0.0.1";
     const std::string command =
-        "ffprobe -v quiet -rw_timeout 10000000 -select_streams v:0 -show_entries "
+        "ffprobe -v quiet -rw_timeout 10000000 -analyzeduration 1000000 -select_streams v:0 -show_entries "
         "stream=codec_name,width,height -of csv=p=0 '" +
         url + "' 2>/dev/null";
     std::string out;
