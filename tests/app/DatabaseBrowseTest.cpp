@@ -13,7 +13,6 @@
 
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
-#include "GtkProbe.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "commands/CommandNames.h"
 #include "records/database/DbRecordInsert.h"
@@ -106,12 +105,7 @@ class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamIn
 
     // A mouse click on an enabled button of the window's toolbar; the list shows the page it asked for.
     void Press(int tool, const char* page) {
-        wxToolBar* bar = g_pDbFrame->ToolBar();
-        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        ASSERT_TRUE(bar->GetToolEnabled(tool)) << tool;
-        const wxRect button = ToolScreenRect(*bar, tool);
-        ASSERT_FALSE(button.IsEmpty()) << tool;
-        ClickAt(button.GetPosition() + button.GetSize() / 2);
+        ASSERT_TRUE(ClickToolUntilPressed(*g_pDbFrame->ToolBar(), tool)) << tool;
         EXPECT_TRUE(GuiWaitFor([&] { return g_pDbFrame->PageText() == page; })) << g_pDbFrame->PageText();
     }
     bool Enabled(int tool) {

@@ -13,7 +13,6 @@
 
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
-#include "GtkProbe.h"
 #include "app/images/BrowseCommand.h"
 #include "browse/ThumbnailStrip.h"
 #include "commands/CommandNames.h"
@@ -192,12 +191,7 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
 
     // The toolbar's Thumbnails button clicked; the strip shows `count` thumbnails, all selected.
     void SelectAllThumbnails(size_t count, CThumbnailView*& strip) {
-        wxToolBar* tools = main_->GetToolBar();
-        tools->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        ASSERT_TRUE(tools->GetToolEnabled(kCmdThumbnails));
-        const wxRect button = ToolScreenRect(*tools, kCmdThumbnails);
-        ASSERT_FALSE(button.IsEmpty());
-        ClickAt(button.GetPosition() + button.GetSize() / 2);
+        ASSERT_TRUE(ClickToolUntilPressed(*main_->GetToolBar(), kCmdThumbnails));
         ASSERT_TRUE(GuiWaitFor([] { return CurrentThumbnailFrame() != nullptr; }));
         strip = CurrentThumbnailFrame()->view();
         strip->SyncWithViews();

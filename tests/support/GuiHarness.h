@@ -18,6 +18,7 @@
 #include <wx/slider.h>
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -47,6 +48,9 @@ inline constexpr int kGuiWaitMilliseconds = 2000;
 inline constexpr int kGuiLongWaitMilliseconds = 10000;
 // How long a gesture is made again before the test gives up on the toolkit taking it.
 inline constexpr int kGuiGestureMilliseconds = 20000;
+// How often a click is made before the test gives up on it arriving: on a loaded machine a window can
+// still be moving its controls, or be covered for a moment, when the pointer arrives.
+inline constexpr int kGuiClickAttempts = 3;
 
 // Lets the toolkit deliver what is pending: posted events, then input, `rounds` times.
 inline void GuiSettle(int rounds = kGuiSettleRounds) {
@@ -158,13 +162,38 @@ inline bool ClickButtonUntilPressed(wxWindow* button) {
         event.Skip();
     };
     button->Bind(wxEVT_BUTTON, seen);
-    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+    for (int attempt = 0; attempt < kGuiClickAttempts && !clicked; ++attempt) {
         wxGetTopLevelParent(button)->Raise();
         GuiSettle();
         ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
         GuiWaitFor([&] { return clicked; });
     }
     button->Unbind(wxEVT_BUTTON, seen);
+    GuiSettle();
+    return clicked;
+}
+
+// Clicks the toolbar's tool `id` until its click has arrived, found where it shows before each click;
+// false when the tool is greyed, not shown, or no click arrived.
+inline bool ClickToolUntilPressed(wxToolBar& bar, int id) {
+    bar.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    if (!bar.GetToolEnabled(id)) return false;
+    bool clicked = false;
+    auto seen = [&clicked, id](wxCommandEvent& event) {
+        clicked = clicked || event.GetId() == id;
+        event.Skip();
+    };
+    bar.Bind(wxEVT_TOOL, seen);
+    for (int attempt = 0; attempt < kGuiClickAttempts && !clicked; ++attempt) {
+        wxGetTopLevelParent(&bar)->Raise();
+        GuiSettle();
+        const wxRect button = ToolScreenRect(bar, id);
+        if (button.IsEmpty()) break;
+        ClickAt(button.GetPosition() + button.GetSize() / 2);
+        // A click that is only slow must not be made twice: a second one could undo the first.
+        GuiWaitFor([&] { return clicked; }, kGuiLongWaitMilliseconds);
+    }
+    bar.Unbind(wxEVT_TOOL, seen);
     GuiSettle();
     return clicked;
 }

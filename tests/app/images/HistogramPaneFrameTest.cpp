@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "ChromeFrameFixture.h"
-#include "GtkProbe.h"
 #include "commands/CommandNames.h"
 #include "imaging/analysis/HistogramCtrl.h"
 #include "imaging/analysis/HistogramOptionDlg.h"
@@ -43,16 +42,7 @@ class HistogramPaneFrameTest : public ChromeFrameTest {
     }
 
     // A mouse click on an enabled button of the pane's toolbar.
-    bool ClickPaneButton(int command) {
-        wxToolBar* bar = pane_->ToolBar();
-        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        if (!bar->GetToolEnabled(command)) return false;
-        const wxRect button = ToolScreenRect(*bar, command);
-        if (button.IsEmpty()) return false;
-        ::ClickAt(button.GetPosition() + button.GetSize() / 2);
-        GuiSettle();
-        return true;
-    }
+    bool ClickPaneButton(int command) { return ClickToolUntilPressed(*pane_->ToolBar(), command); }
 
     std::vector<std::string> Export(const std::string& name) {
         answers_.savePath = folder_.File(name);

@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "ChromeFrameFixture.h"
-#include "GtkProbe.h"
 #include "commands/CommandNames.h"
 #include "imaging/analysis/ProfileDlg.h"
 #include "imaging/analysis/ProfileGraph.h"
@@ -106,12 +105,7 @@ class ProfileFrameTest : public ChromeFrameTest {
 
     bool ClickProfileTool(int command) {
         CProfileDlg* dialog = ProfileDialog();
-        if (!dialog || !dialog->ToolBar()->GetToolEnabled(command)) return false;
-        const wxRect button = ToolScreenRect(*dialog->ToolBar(), command);
-        if (button.IsEmpty()) return false;
-        ::ClickAt(button.GetPosition() + button.GetSize() / 2);
-        GuiSettle();
-        return true;
+        return dialog && ClickToolUntilPressed(*dialog->ToolBar(), command);
     }
 };
 

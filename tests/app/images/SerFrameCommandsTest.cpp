@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "GtkProbe.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -99,11 +98,8 @@ class SerFrameCommandsTest : public ::testing::Test {
 
     // A mouse click on an enabled toolbar button.
     bool ClickTool(const char* label) {
-        if (!ToolEnabled(label)) return false;
-        const wxRect button = ToolScreenRect(*main_->GetToolBar(), ToolLabelled(label)->GetId());
-        if (button.IsEmpty()) return false;
-        ::ClickAt(button.GetPosition() + button.GetSize() / 2);
-        return true;
+        wxToolBarToolBase* tool = ToolLabelled(label);
+        return tool && ClickToolUntilPressed(*main_->GetToolBar(), tool->GetId());
     }
 
     // A click at a point of the window (as a fraction of its size), as the mouse gives it.

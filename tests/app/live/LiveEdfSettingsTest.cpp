@@ -27,7 +27,6 @@
 #include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
-#include "tests/app/GtkProbe.h"
 #include "tests/camera/PaneGroupAccess.h"
 
 namespace {
@@ -69,13 +68,7 @@ class LiveEdfSettingsTest : public LiveFrameFixture {
         for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
             const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
             if (tool->GetShortHelp().utf8_string() != tip || !tool->IsEnabled()) continue;
-            const wxRect button = ToolScreenRect(*bar, tool->GetId());
-            if (button.IsEmpty()) return false;
-            frame_->Raise();
-            GuiSettle(kGuiStepSettleRounds);
-            ClickAt(button.GetPosition() + button.GetSize() / 2);
-            GuiSettle(kGuiStepSettleRounds);
-            return true;
+            return ClickToolUntilPressed(*bar, tool->GetId());
         }
         return false;
     }

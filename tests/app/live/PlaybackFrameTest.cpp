@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
 #include "TestAvi.h"
 #include "app/MainFrame.h"
@@ -84,19 +83,11 @@ class PlaybackFrameTest : public LiveFrameFixture {
     }
 
     // A click on a button of the frame's playback toolbar, found by its tooltip; false when it is greyed.
-    bool ClickPlaybackTool(CVideoFrame* live, const char* tip) {
+    static bool ClickPlaybackTool(CVideoFrame* live, const char* tip) {
         wxToolBar* bar = live->PlaybackToolBar();
-        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
         for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
             const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
-            if (tool->GetShortHelp() != tip) continue;
-            if (!tool->IsEnabled()) return false;
-            const wxRect button = ToolScreenRect(*bar, tool->GetId());
-            if (button.IsEmpty()) return false;
-            frame_->Raise();
-            GuiSettle(5);
-            ClickAt(button.GetPosition() + button.GetSize() / 2);
-            return true;
+            if (tool->GetShortHelp() == tip) return ClickToolUntilPressed(*bar, tool->GetId());
         }
         return false;
     }
