@@ -70,6 +70,9 @@ bench: deps
 	@[ -f $(RELEASE)/build.ninja ] || $(GENERATE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON
 	cmake --build $(RELEASE) -j $(JOBS) --target bench_programs
 	@for program in $(RELEASE)/bin/bench_*; do echo "== $$program"; "$$program" || exit 1; done
+	@# Rotation is also compared on one processor, where neither side can hide its cost behind threads.
+	@echo "== $(RELEASE)/bin/bench_image_ops on one processor"
+	@taskset -c 0 $(RELEASE)/bin/bench_image_ops --benchmark_filter='rotate30 bicubic'
 
 fuzz: deps
 	@[ -f $(FUZZ)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -166,7 +166,8 @@ inline bool ClickButtonUntilPressed(wxWindow* button) {
         wxGetTopLevelParent(button)->Raise();
         GuiSettle();
         ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        GuiWaitFor([&] { return clicked; });
+        // A click that is only slow must not be made twice.
+        GuiWaitFor([&] { return clicked; }, kGuiLongWaitMilliseconds);
     }
     button->Unbind(wxEVT_BUTTON, seen);
     GuiSettle();
