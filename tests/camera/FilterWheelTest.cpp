@@ -172,12 +172,13 @@ TEST_F(FilterWheelTest, TheGroupsPollFollowsTheWheel) {
     ASSERT_TRUE(wheel && wheel->IsWheelOpen());
     ScrollGroupIntoView(wheel);
     ASSERT_TRUE(GuiWaitFor([&] { return Status(wheel) == StatusOf("ids_idle"); }, kGuiLongWaitMilliseconds));
-    // What the group shows after each of its polls: "moving" lasts one poll, which a loaded machine may
-    // handle together with the next before the test looks again.
+    // What the group shows at each of its polls: "moving" lasts one poll. The status is read as the tick
+    // arrives, before or after the group's own handler, so every poll's answer is seen: one read later,
+    // after further events, missed it when a loaded machine handled the next tick first.
     const auto shown = std::make_shared<std::vector<std::string>>();
     const auto record = [this, wheel, shown](wxTimerEvent& event) {
         event.Skip();
-        wheel->CallAfter([this, wheel, shown] { shown->push_back(Status(wheel)); });
+        shown->push_back(Status(wheel));
     };
     wheel->Bind(wxEVT_TIMER, record);
     ASSERT_TRUE(ClickButtonUntilPressed(wheel->Slots().Button(4)));
