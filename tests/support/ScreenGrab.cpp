@@ -7,7 +7,10 @@
 #include <cstring>
 
 wxImage ScreenImageOf(wxWindow* window) {
-    const wxRect rect = window->GetScreenRect();
+    return ScreenImageAt(window->GetScreenRect());
+}
+
+wxImage ScreenImageAt(const wxRect& rect) {
     if (rect.IsEmpty()) return wxImage();
     GdkWindow* root = gdk_get_default_root_window();
     GdkPixbuf* shot = gdk_pixbuf_get_from_window(root, rect.x, rect.y, rect.width, rect.height);

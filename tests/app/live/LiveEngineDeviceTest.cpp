@@ -258,27 +258,25 @@ TEST_F(LiveEngineDeviceTest, HisFortyTakesTheClickedFocusZoneAndItsVideoIsCalibr
         const wxPoint origin = live->LiveVideoOrigin();
         return wxPoint(origin.x + x * g.zoomNum / g.zoomDen, origin.y + y * g.zoomNum / g.zoomDen);
     };
-    // Its left edge (x 426) is outlined in red, once the view has drawn again. The outline shows for three
-    // seconds after the click, and the video draws the view with every frame, so the screen is read as it
-    // is at each look: forcing a paint of its own and settling first can take longer than that on a loaded
-    // machine.
-    frame_->Raise();
+    // Its left edge (x 426) is outlined in red, once the view has drawn again: the screen is read along
+    // that edge, five pixels wide, as it is at each look.
+    const wxPoint edgeTop = view->ClientToScreen(client(426, 260));
+    const wxRect edge(edgeTop.x - 2, edgeTop.y, 5, view->ClientToScreen(client(426, 460)).y - edgeTop.y);
     int red = 0;
     const auto outlined = [&] {
-        const wxImage zoneShot = ScreenImageOf(view);
+        const wxImage edgeShot = ScreenImageAt(edge);
         red = 0;
         for (int y = 260; y < 460; ++y) {
-            const wxPoint at = client(426, y);
-            for (int x = at.x - 2; x <= at.x + 2; ++x)
-                if (zoneShot.GetRed(x, at.y) > 200 && zoneShot.GetGreen(x, at.y) < 60) {
+            const int row = view->ClientToScreen(client(426, y)).y - edge.y;
+            for (int x = 0; x < edge.width; ++x)
+                if (edgeShot.GetRed(x, row) > 200 && edgeShot.GetGreen(x, row) < 60) {
                     ++red;
                     break;
                 }
         }
         return red > 100;
     };
-    EXPECT_TRUE(
-        ClickUntilZoneOutlined([&] { ClickScreen(view->ClientToScreen(client(600, 400))); }, outlined))
+    EXPECT_TRUE(ClickUntilZoneOutlined(frame_, view->ClientToScreen(client(600, 400)), outlined))
         << red << " red rows";
     EXPECT_EQ(live->FocusZone(), 5);
     int32_t zone = -1;

@@ -66,15 +66,22 @@ inline bool LiveFramesReceived(CVideoFrame* live, uint64_t frames, int milliseco
         milliseconds);
 }
 
-// Clicks a focus zone with `click` until `outlined` sees its outline. The outline shows for three seconds
-// from the click that picked the zone, and a loaded machine may not draw within them; so the zone is
-// clicked again, up to five times (each click well after the last, never half of a double click).
-inline bool ClickUntilZoneOutlined(const std::function<void()>& click,
+// Clicks a focus zone at a point of the screen until `outlined` sees its outline. The outline shows for
+// three seconds from the click that picked the zone, so the screen is looked at from the moment the click is
+// made: settling first can take that long on a loaded machine. A slow machine may still not draw within
+// them; so the zone is clicked again, up to five times (each click well after the last, never half of a
+// double click).
+inline bool ClickUntilZoneOutlined(wxWindow* frame, const wxPoint& screen,
                                    const std::function<bool()>& outlined) {
     constexpr int kZoneOutlineMilliseconds = 3000;
     constexpr int kZoneClicks = 5;
     for (int attempt = 0; attempt < kZoneClicks; ++attempt) {
-        click();
+        frame->Raise();
+        GuiSettle();
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(screen);
+        GuiSettle();
+        mouse.MouseClick();
         if (GuiWaitFor(outlined, kZoneOutlineMilliseconds)) return true;
     }
     return false;

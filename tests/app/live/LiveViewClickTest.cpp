@@ -134,21 +134,20 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     EXPECT_EQ(NetPara(camera, 27), 0);
 
     ASSERT_GE(g_orielnam.put_Para(camera, 26, 1), 0);
-    // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red. The outline shows for three
-    // seconds after the click and the video draws the view with every frame, so the screen is read as it is
-    // at each look: forcing a paint of its own and settling first can take longer than that when loaded.
-    frame_->Raise();
+    // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red: the screen is read along that
+    // edge as it is at each look.
+    const wxRect edge(view->ClientToScreen(origin + wxPoint(666, 40)), wxSize(1, 220));
     int red = 0;
     const auto outlined = [&] {
-        const wxImage shot = ScreenImageOf(view);
+        const wxImage edgeShot = ScreenImageAt(edge);
         red = 0;
-        for (int y = origin.y + 40; y < origin.y + 260; ++y) {
-            const int x = origin.x + 666;
-            if (shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) ++red;
-        }
+        for (int y = 0; y < edgeShot.GetHeight(); ++y)
+            if (edgeShot.GetRed(0, y) > 200 && edgeShot.GetGreen(0, y) < 60 && edgeShot.GetBlue(0, y) < 60)
+                ++red;
         return red > 200;
     };
-    EXPECT_TRUE(ClickUntilZoneOutlined([&] { ClickView(view, origin + wxPoint(999, 0)); }, outlined)) << red;
+    EXPECT_TRUE(ClickUntilZoneOutlined(frame_, view->ClientToScreen(origin + wxPoint(999, 0)), outlined))
+        << red;
     EXPECT_EQ(live->FocusZone(), 2);
     EXPECT_EQ(NetPara(camera, 27), 2);
 
