@@ -38,6 +38,9 @@ constexpr std::array<double, 5> kStitchMatchAgreement = {0.3, 0.4, 0.5, 0.65, 0.
 constexpr int kStitchLeastOverlapDivisor = 4;
 // Grey levels a part must spread over to tell anything.
 constexpr double kStitchFlatSpread = 0.5;
+// The least share of a shrunk pixel's canvas pixels that were painted for it to count as painted: all of
+// them, less the rounding of the area average.
+constexpr double kStitchWhollyPainted = 0.999;
 // A frame nearer a canvas edge than this share of its size grows the canvas on that side.
 constexpr int kStitchGrowMarginDivisor = 2;
 // The coarse place is refined at full scale on the frame's middle, at most this many pixels square, by at
@@ -146,9 +149,12 @@ double PixworkStitcher::Agreement(const cv::Mat& frame, int atX, int atY) const 
         const cv::Size small(std::max(1, int(inside.width * scale)), std::max(1, int(inside.height * scale)));
         cv::resize(a, a, small, 0, 0, cv::INTER_AREA);
         cv::resize(b, b, small, 0, 0, cv::INTER_AREA);
-        cv::resize(mask, mask, small, 0, 0, cv::INTER_NEAREST);
-        // A shrunk pixel on the painted part's edge blends in the background, which is no part of the view.
-        cv::erode(mask, mask, cv::Mat());
+        // A shrunk pixel counts only when every canvas pixel it blends was painted: one that blends in the
+        // background holds no part of the view.
+        cv::Mat painted;
+        mask.convertTo(painted, CV_32F);
+        cv::resize(painted, painted, small, 0, 0, cv::INTER_AREA);
+        mask = painted >= kStitchWhollyPainted;
     }
     const double least = double(width) * height * scale * scale / kStitchLeastOverlapDivisor;
     if (cv::countNonZero(mask) < least) return 0;

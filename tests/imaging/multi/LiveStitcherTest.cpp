@@ -28,6 +28,8 @@ constexpr int kStartX = 40, kStartY = 60;
 constexpr int kDefaultPrecision = 2, kDefaultThreshold = 2;
 constexpr int kWaitSeconds = 20;
 constexpr double kLevelTolerance = 2.0;
+// A dark sample: the picture's levels scaled down and lifted, so it spreads over a few grey levels only.
+constexpr double kDimContrast = 0.1, kDimLevel = 20;
 // The checker pattern's squares and greys.
 constexpr size_t kCheckerSquare = 16;
 constexpr uint8_t kCheckerLight = 255, kCheckerDark = 204;
@@ -183,6 +185,28 @@ TEST(LiveStitcherTest, FramesAlongAPathLandWhereTheyWereCutAndTheCanvasGrows) {
               kLevelTolerance);
     std::free(kept);
     pixwork_stitch_delete(s);
+}
+
+// A dim, faint view stepping one row down or one column right from the first frame: the bright background
+// just past the painted part must not weigh in how well the frame agrees with it.
+TEST(LiveStitcherTest, ADimFrameOneRowOrColumnOnMatches) {
+    cv::Mat picture;
+    StitchScene(5).convertTo(picture, -1, kDimContrast, kDimLevel);
+    const std::vector<cv::Point> steps = {{kStepX, 1}, {1, kStepY}, {1, 1}};
+    for (const cv::Point& step : steps) {
+        StitchReports reports;
+        PixworkStitcher* s = NewTestStitcher(reports);
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(pixwork_stitch_start(s), 0);
+        const PixworkStitchUpdate first = reports.Feed(s, StitchFrameAt(picture, kStartX, kStartY));
+        const PixworkStitchUpdate u =
+            reports.Feed(s, StitchFrameAt(picture, kStartX + step.x, kStartY + step.y));
+        EXPECT_EQ(u.matchState, kStitchMatched) << step;
+        EXPECT_EQ(u.framesPlaced, 2) << step;
+        EXPECT_NEAR(u.frameX - first.frameX, step.x, 1) << step;
+        EXPECT_NEAR(first.frameY - u.frameY, step.y, 1) << step;
+        pixwork_stitch_delete(s);
+    }
 }
 
 TEST(LiveStitcherTest, StopWhileFramesArriveEndsEveryCallbackAndRefusesLaterFrames) {
