@@ -30,6 +30,10 @@
 
 namespace {
 
+// The stepped file plays this long: it cannot reach its end while the test pauses, steps and resumes it,
+// however slow the machine.
+constexpr int kStepsFileSeconds = 60;
+
 // The person at the screen answering the engine's windows: each dialog is handed to `answer`, which
 // may set its controls and returns the button pressed.
 class EngineWindowAnswers : public DialogAnswers {
@@ -217,7 +221,7 @@ TEST_F(PlaybackFrameTest, TheWatermarkIsMovedAndTurnedThroughItsMenuItems) {
 }
 
 TEST_F(PlaybackFrameTest, ThePlaybackToolbarPausesStepsAndChangesTheSpeed) {
-    CVideoFrame* live = OpenVideo("steps.avi", 250);
+    CVideoFrame* live = OpenVideo("steps.avi", kStepsFileSeconds * kTestAviFramesPerSecond);
     ASSERT_NE(live, nullptr);
     FramehubHandle handle = live->CaptureHandle();
     ASSERT_NE(live->PlaybackToolBar(), nullptr);

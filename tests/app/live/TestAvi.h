@@ -9,6 +9,8 @@ extern "C" {
 #include <algorithm>
 #include <string>
 
+inline constexpr int kTestAviFramesPerSecond = 25;
+
 // Frame i of the file is grey level i * 20 + y (modulo 256) in row y, at 25 frames a second, 64 x 48.
 inline bool WriteTestAvi(const std::string& path, int frames) {
     AVFormatContext* out = nullptr;
@@ -19,7 +21,7 @@ inline bool WriteTestAvi(const std::string& path, int frames) {
     codec->width = 64;
     codec->height = 48;
     codec->pix_fmt = AV_PIX_FMT_BGR24;
-    codec->time_base = {1, 25};
+    codec->time_base = {1, kTestAviFramesPerSecond};
     bool ok = avcodec_open2(codec, encoder, nullptr) >= 0 &&
               avcodec_parameters_from_context(stream->codecpar, codec) >= 0;
     stream->time_base = codec->time_base;
