@@ -46,6 +46,8 @@ inline constexpr int kGuiStepSettleRounds = 5;
 inline constexpr int kGuiWaitMilliseconds = 2000;
 // How long a wait lasts for what may take a loaded machine long (a popup shown, a page loaded).
 inline constexpr int kGuiLongWaitMilliseconds = 10000;
+// How long the toolkit's file chooser may take to read a folder before it reports the path set in it.
+inline constexpr int kFileChooserReadMilliseconds = kGuiLongWaitMilliseconds;
 // How long a gesture is made again before the test gives up on the toolkit taking it.
 inline constexpr int kGuiGestureMilliseconds = 20000;
 // How often a click is made before the test gives up on it arriving: on a loaded machine a window can
@@ -397,9 +399,6 @@ class FrameDialogAnswers : public DialogAnswers {
     std::string shownFolder;
 
   private:
-    // The toolkit's chooser reports the path only once it has read the folder.
-    static constexpr int kChooserReadMilliseconds = 5000;
-
     int AnswerFiles(wxDialog* dialog) {
         auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (!files || (savePath.empty() && typedName.empty())) return wxID_CANCEL;
@@ -418,7 +417,7 @@ class FrameDialogAnswers : public DialogAnswers {
             TypeFileChooserName(*files, typedName);
         else
             files->SetPath(wxString::FromUTF8(savePath));
-        GuiWaitFor([files] { return !ChosenPaths(*files).empty(); }, kChooserReadMilliseconds);
+        GuiWaitFor([files] { return !ChosenPaths(*files).empty(); }, kFileChooserReadMilliseconds);
         return wxID_OK;
     }
 

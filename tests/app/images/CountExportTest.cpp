@@ -105,7 +105,7 @@ TEST_F(CountExportTest, PaneButtonsWriteTheObjectRowsAsCsvAndAsAWorkbookWithTheP
             auto* files = dynamic_cast<wxFileDialog*>(dialog);
             if (!files) return int(wxID_CANCEL);
             files->SetPath(wxString::FromUTF8(gone + "/counts.csv"));
-            GuiWaitFor([files] { return !files->GetPath().empty(); }, kGuiLongWaitMilliseconds);
+            GuiWaitFor([files] { return !files->GetPath().empty(); }, kFileChooserReadMilliseconds);
             fs::remove_all(gone);
             return int(wxID_OK);
         });

@@ -291,10 +291,8 @@ TEST_F(OpenPreviewTest, SixteenBitTiffShowsItsSizeAndTheSwitchIsKept) {
         ASSERT_NE(panel, nullptr);
         auto select = [&](const std::string& path) {
             files->SetPath(wxString::FromUTF8(path));
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-            while (std::chrono::steady_clock::now() < until &&
-                   files->GetCurrentlySelectedFilename().utf8_string() != path)
-                GuiSettle();
+            GuiWaitFor([&] { return files->GetCurrentlySelectedFilename().utf8_string() == path; },
+                       kFileChooserReadMilliseconds);
             // The panel follows the selection on its next update; a file that gives no picture
             // leaves the texts empty.
             const auto shownBy = std::chrono::steady_clock::now() + std::chrono::seconds(1);

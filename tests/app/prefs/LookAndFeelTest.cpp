@@ -439,7 +439,8 @@ TEST_F(PreferencesSheetTest, TheMiscPageSetsTheExportQuestionBmpCaptureButtonsAn
             auto* files = dynamic_cast<wxFileDialog*>(shown);
             ASSERT_NE(files, nullptr);
             files->SetPath(wxString::FromUTF8(program));
-            ASSERT_TRUE(GuiWaitFor([&] { return files->GetPath().utf8_string() == program; }));
+            ASSERT_TRUE(GuiWaitFor([&] { return files->GetPath().utf8_string() == program; },
+                                   kFileChooserReadMilliseconds));
             files->EndModal(wxID_OK);
         };
         ClickControl(tree->BrowseButton());
