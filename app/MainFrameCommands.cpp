@@ -136,6 +136,9 @@ void CMainFrame::BindCommandStateFallback() {
         const int id = event.GetId();
         // The toolbar window's own state is not a command's: greying it would grey every button.
         if (source == GetToolBar() && id == GetToolBar()->GetId()) return event.Skip();
+        // A sub-menu opens whatever its items' states are; each item is greyed by its own rule.
+        if (auto* menu = dynamic_cast<wxMenu*>(source))
+            if (wxMenuItem* item = menu->FindChildItem(id); item && item->IsSubMenu()) return event.Skip();
         bool handled = std::any_of(std::begin(kMainFrameCommands), std::end(kMainFrameCommands),
                                    [id](int command) { return WxCommandId(command) == id; });
         handled |= event.GetId() == WxCommandId(kCmdHelpContents) && helpExists();

@@ -1,9 +1,11 @@
-// Finds where the toolkit shows a tab's close button or a toolbar's tool, and types into its file dialogs.
+// Finds where the toolkit shows a tab's close button, a toolbar's tool or a menu item, and types into its
+// file dialogs.
 #include "GtkProbe.h"
 
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
 #include <wx/mdi.h>
+#include <wx/menu.h>
 #include <wx/toolbar.h>
 
 namespace {
@@ -74,4 +76,26 @@ wxRect ToolScreenRect(wxToolBar& toolbar, int id) {
 
 void TypeFileChooserName(wxFileDialog& dialog, const std::string& text) {
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog.GetHandle()), text.c_str());
+}
+
+wxRect MenuTitleScreenRect(wxMenu& menu) {
+    // A menu of the bar is opened by the bar's item that owns it.
+    return WidgetScreenRect(menu.m_owner);
+}
+
+wxRect MenuItemScreenRect(wxMenuItem& item) {
+    return MenuShownOnScreen(*item.GetMenu()) ? WidgetScreenRect(item.GetMenuItem()) : wxRect();
+}
+
+bool MenuShownOnScreen(wxMenu& menu) {
+    return menu.m_menu && gtk_widget_get_mapped(menu.m_menu);
+}
+
+bool MenuItemSelected(wxMenuItem& item) {
+    GtkWidget* shell = item.GetMenu()->m_menu;
+    return shell && gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(shell)) == item.GetMenuItem();
+}
+
+bool MenuItemShownEnabled(wxMenuItem& item) {
+    return item.GetMenuItem() && gtk_widget_is_sensitive(item.GetMenuItem());
 }

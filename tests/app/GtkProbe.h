@@ -1,4 +1,5 @@
-// The tests' reach into the toolkit: where a tab's close button or a tool is, and a file dialog's name field.
+// The tests' reach into the toolkit: where a tab's close button, a tool or a menu item is, and a file
+// dialog's name field.
 #pragma once
 
 #include <wx/gdicmn.h>
@@ -6,6 +7,8 @@
 #include <string>
 
 class wxFileDialog;
+class wxMenu;
+class wxMenuItem;
 class wxMDIChildFrame;
 class wxToolBar;
 
@@ -23,3 +26,14 @@ wxRect ToolScreenRect(wxToolBar& toolbar, int id);
 // Puts `text` into a save dialog's name field as a user types it there, the dialog's folder unchanged
 // (a folder typed in front of the name is the toolkit's to resolve).
 void TypeFileChooserName(wxFileDialog& dialog, const std::string& text);
+
+// Where a menu's title shows in its frame's menu bar; an empty rectangle when it is not shown.
+wxRect MenuTitleScreenRect(wxMenu& menu);
+// Where a menu item shows in its open menu; an empty rectangle when its menu is not open.
+wxRect MenuItemScreenRect(wxMenuItem& item);
+// Whether the menu is open on the screen.
+bool MenuShownOnScreen(wxMenu& menu);
+// Whether the item is the one its open menu shows selected, the one under the pointer.
+bool MenuItemSelected(wxMenuItem& item);
+// Whether the menu shows the item as a user can pick it (not greyed).
+bool MenuItemShownEnabled(wxMenuItem& item);

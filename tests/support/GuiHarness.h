@@ -1,8 +1,8 @@
 // GuiHarness.h - the one harness of the window tests: the event loop, menus, controls, drags, dialogs, shots.
 #pragma once
-// What the window tests do the way a user does: let the toolkit settle, wait for its own state, click a
-// menu item found by its labels, find a control, drag (a slider too) until the toolkit took the gesture,
-// answer modal dialogs and take screenshots.
+// What the window tests do the way a user does: let the toolkit settle, wait for its own state, open the
+// menus with the pointer and click an item found by its labels, find a control, drag (a slider too) until the
+// toolkit took the gesture, answer modal dialogs and take screenshots.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -21,6 +21,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "tests/app/GtkProbe.h"
 #include "tests/support/ScreenGrab.h"
@@ -73,56 +74,212 @@ inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds 
     return condition();
 }
 
-// The item at a label path of the frame's own menu bar ("View", "Zoom", "100%"), the states of its
-// items refreshed; null when a label is missing.
-inline wxMenuItem* FrameMenuItem(wxFrame* frame, std::initializer_list<const char*> path) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    auto label = path.begin();
-    const int top = bar ? bar->FindMenu(*label) : wxNOT_FOUND;
-    if (top == wxNOT_FOUND) return nullptr;
-    bar->UpdateMenus();
-    wxMenu* menu = bar->GetMenu(size_t(top));
-    wxMenuItem* found = nullptr;
-    for (++label; label != path.end() && menu; ++label) {
-        found = nullptr;
-        for (wxMenuItem* item : menu->GetMenuItems())
-            if (item->GetItemLabelText() == *label) found = item;
-        if (!found) return nullptr;
-        menu = found->GetSubMenu();
-    }
-    return found;
-}
-
-// A click on a menu item, sent as the toolkit's menu sends it (a check item toggled); false when the item
-// is missing or greyed.
-inline bool ClickMenuItem(wxMenuItem* item) {
-    if (!item || !item->IsEnabled()) return false;
-    item->GetMenu()->SendEvent(item->GetId(), item->IsCheckable() ? !item->IsChecked() : -1);
+// A mouse click at a point of the screen, the pointer moved there first.
+inline void ClickAt(const wxPoint& screen) {
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(screen);
     GuiSettle();
-    return true;
+    mouse.MouseClick();
+    GuiSettle();
 }
 
-// A click on the menu item at a label path of the frame's menu bar; false when an item is missing or greyed.
+// The labels of a menu bar's item, from the bar's title down ("View", "Zoom", "100%"), as the menus show
+// them; empty when the item is in no menu bar.
+inline std::vector<wxString> MenuLabelPath(wxMenuItem* item) {
+    std::vector<wxString> labels;
+    if (!item) return labels;
+    labels.push_back(item->GetItemLabelText());
+    wxMenu* menu = item->GetMenu();
+    for (; menu && menu->GetParent(); menu = menu->GetParent())
+        for (wxMenuItem* holder : menu->GetParent()->GetMenuItems())
+            if (holder->GetSubMenu() == menu) labels.insert(labels.begin(), holder->GetItemLabelText());
+    wxMenuBar* bar = menu ? menu->GetMenuBar() : nullptr;
+    if (!bar) return {};
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (bar->GetMenu(i) == menu) labels.insert(labels.begin(), bar->GetMenuLabelText(i));
+    return labels;
+}
+
+// Whether any menu of the bar, or a sub-menu of one, is open on the screen.
+inline bool AnyFrameMenuShown(wxMenuBar* bar) {
+    const std::function<bool(wxMenu*)> shown = [&](wxMenu* menu) {
+        if (MenuShownOnScreen(*menu)) return true;
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (item->GetSubMenu() && shown(item->GetSubMenu())) return true;
+        return false;
+    };
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        if (shown(bar->GetMenu(i))) return true;
+    return false;
+}
+
+// Backs out of the bar's open menus with Escape, a level at a time, as a user does; whether all closed.
+inline bool CloseFrameMenus(wxMenuBar* bar) {
+    // Deeper than any menu of the program.
+    constexpr int kMostMenuLevels = 6;
+    for (int level = 0; level < kMostMenuLevels && AnyFrameMenuShown(bar); ++level) {
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        GuiSettle(kGuiStepSettleRounds);
+    }
+    return GuiWaitFor([bar] { return !AnyFrameMenuShown(bar); });
+}
+
+// Puts the pointer on an item of an open menu and waits for the menu to show it selected; false when the
+// item is greyed (a menu never selects those) or off the screen.
+inline bool PointAtMenuItem(wxMenuItem* item) {
+    const wxRect rect = MenuItemScreenRect(*item);
+    if (rect.IsEmpty() || !wxRect(wxGetDisplaySize()).Contains(rect) || !MenuItemShownEnabled(*item))
+        return false;
+    wxUIActionSimulator().MouseMove(rect.GetPosition() + rect.GetSize() / 2);
+    return GuiWaitFor([item] { return MenuItemSelected(*item); }, kGuiLongWaitMilliseconds);
+}
+
+// The item labelled `label` in an open menu, found afresh: a menu may build its items as it opens.
+inline wxMenuItem* ShownMenuItem(wxMenu* menu, const wxString& label) {
+    for (wxMenuItem* item : menu->GetMenuItems())
+        if (!item->IsSeparator() && item->GetItemLabelText() == label) return item;
+    return nullptr;
+}
+
+// Opens the frame's menu at a label path as a person does ("View", "Database"): a click on the menu bar's
+// title, then the pointer onto each sub-menu's item until its menu opens, each menu shown before the next
+// step. Returns the menu, open, its items' states as it shows them; null, with every menu closed, when a
+// label is missing. A sub-menu on the way that is greyed or does not open fails the test, named.
+inline wxMenu* OpenFrameMenu(wxFrame* frame, const std::vector<wxString>& labels) {
+    wxMenuBar* bar = frame->GetMenuBar();
+    const int top = bar && !labels.empty() ? bar->FindMenu(labels.front()) : wxNOT_FOUND;
+    if (top == wxNOT_FOUND) return nullptr;
+    wxMenu* menu = bar->GetMenu(size_t(top));
+    const auto failed = [&](const wxString& what) {
+        ADD_FAILURE() << what.utf8_string();
+        CloseFrameMenus(bar);
+        return nullptr;
+    };
+    for (int attempt = 0; attempt < kGuiClickAttempts && !MenuShownOnScreen(*menu); ++attempt) {
+        CloseFrameMenus(bar);
+        frame->Raise();
+        GuiSettle();
+        const wxRect title = MenuTitleScreenRect(*menu);
+        if (title.IsEmpty()) break;
+        ClickAt(title.GetPosition() + title.GetSize() / 2);
+        GuiWaitFor([menu] { return MenuShownOnScreen(*menu); }, kGuiLongWaitMilliseconds);
+    }
+    if (!MenuShownOnScreen(*menu)) return failed("the menu \"" + labels.front() + "\" did not open");
+    wxString shown = labels.front();
+    for (size_t level = 1; level < labels.size(); ++level) {
+        wxMenuItem* item = ShownMenuItem(menu, labels[level]);
+        if (!item) {
+            CloseFrameMenus(bar);
+            return nullptr;
+        }
+        shown += " > " + labels[level];
+        if (!item->GetSubMenu()) return failed("\"" + shown + "\" is no sub-menu");
+        if (!MenuItemShownEnabled(*item)) return failed("the sub-menu \"" + shown + "\" is greyed");
+        wxMenu* sub = item->GetSubMenu();
+        for (int attempt = 0; attempt < kGuiClickAttempts && !MenuShownOnScreen(*sub); ++attempt) {
+            // A sub-menu opens under the pointer resting on its item, as a user points at it.
+            if (!PointAtMenuItem(item)) continue;
+            GuiWaitFor([sub] { return MenuShownOnScreen(*sub); }, kGuiLongWaitMilliseconds);
+        }
+        if (!MenuShownOnScreen(*sub)) return failed("the sub-menu \"" + shown + "\" did not open");
+        menu = sub;
+    }
+    return menu;
+}
+
+// Opens the frame's menus down to the item at a label path with the pointer (see OpenFrameMenu); the item
+// with its menu open, its state as the menu shows it, or null with every menu closed.
+inline wxMenuItem* OpenFrameMenuPath(wxFrame* frame, const std::vector<wxString>& labels) {
+    if (labels.size() < 2) return nullptr;
+    wxMenu* menu = OpenFrameMenu(frame, std::vector<wxString>(labels.begin(), labels.end() - 1));
+    wxMenuItem* item = menu ? ShownMenuItem(menu, labels.back()) : nullptr;
+    if (menu && !item) CloseFrameMenus(frame->GetMenuBar());
+    return item;
+}
+
+inline std::vector<wxString> MenuLabels(std::initializer_list<const char*> path) {
+    return std::vector<wxString>(path.begin(), path.end());
+}
+
+// The item at a label path of the frame's own menu bar ("View", "Zoom", "100%"), its state as its menu
+// showed it when opened with the pointer; null when a label is missing.
+inline wxMenuItem* FrameMenuItem(wxFrame* frame, const std::vector<wxString>& labels) {
+    wxMenuItem* item = OpenFrameMenuPath(frame, labels);
+    if (frame->GetMenuBar()) CloseFrameMenus(frame->GetMenuBar());
+    return item;
+}
+inline wxMenuItem* FrameMenuItem(wxFrame* frame, std::initializer_list<const char*> path) {
+    return FrameMenuItem(frame, MenuLabels(path));
+}
+
+// A click with the pointer on the menu item at a label path of the frame's menu bar, the menus opened on
+// the way; false when an item is missing or greyed, or its command did not arrive.
+inline bool ClickFrameMenu(wxFrame* frame, const std::vector<wxString>& labels) {
+    bool arrived = false;
+    for (int attempt = 0; attempt < kGuiClickAttempts && !arrived; ++attempt) {
+        wxMenuItem* item = OpenFrameMenuPath(frame, labels);
+        if (!item) return false;
+        if (!MenuItemShownEnabled(*item)) {
+            CloseFrameMenus(frame->GetMenuBar());
+            return false;
+        }
+        if (!PointAtMenuItem(item)) continue;
+        // The command is seen first by the item's own menu, which the command may take down.
+        wxWeakRef<wxMenu> menu = item->GetMenu();
+        const int id = item->GetId();
+        auto seen = [&arrived, id](wxCommandEvent& event) {
+            arrived = arrived || event.GetId() == id;
+            event.Skip();
+        };
+        menu->Bind(wxEVT_MENU, seen);
+        wxUIActionSimulator().MouseClick();
+        // A click that is only slow must not be made twice: a second one could undo the first.
+        GuiWaitFor([&arrived] { return arrived; }, kGuiLongWaitMilliseconds);
+        if (menu) menu->Unbind(wxEVT_MENU, seen);
+    }
+    if (frame->GetMenuBar()) CloseFrameMenus(frame->GetMenuBar());
+    GuiSettle();
+    return arrived;
+}
 inline bool ClickFrameMenu(wxFrame* frame, std::initializer_list<const char*> path) {
-    return ClickMenuItem(FrameMenuItem(frame, path));
+    return ClickFrameMenu(frame, MenuLabels(path));
+}
+
+// A click with the pointer on an item of a frame's menu bar, found again by its labels; false when it is
+// greyed or its command did not arrive.
+inline bool ClickMenuItem(wxMenuItem* item) {
+    const std::vector<wxString> labels = MenuLabelPath(item);
+    if (labels.empty()) return false;
+    wxMenu* top = item->GetMenu();
+    while (top->GetParent())
+        top = top->GetParent();
+    wxFrame* frame = top->GetMenuBar() ? top->GetMenuBar()->GetFrame() : nullptr;
+    return frame && ClickFrameMenu(frame, labels);
 }
 
 // The first item labelled `label` in any menu of the frame's menu bar, sub-menus searched before the
-// item holding them, the states of its items refreshed; with `enabledOnly` greyed items are passed over.
+// item holding them, its state as its menu showed it when opened with the pointer; with `enabledOnly`
+// greyed items are passed over.
 inline wxMenuItem* FrameMenuItemLabelled(wxFrame* frame, const wxString& label, bool enabledOnly = false) {
     wxMenuBar* bar = frame->GetMenuBar();
     if (!bar) return nullptr;
-    bar->UpdateMenus();
-    const std::function<wxMenuItem*(wxMenu*)> find = [&](wxMenu* menu) -> wxMenuItem* {
+    std::vector<std::vector<wxString>> found;
+    std::vector<wxString> path;
+    const std::function<void(wxMenu*)> find = [&](wxMenu* menu) {
         for (wxMenuItem* item : menu->GetMenuItems()) {
-            if (item->GetSubMenu())
-                if (wxMenuItem* found = find(item->GetSubMenu())) return found;
-            if (item->GetItemLabelText() == label && (!enabledOnly || item->IsEnabled())) return item;
+            path.push_back(item->GetItemLabelText());
+            if (item->GetSubMenu()) find(item->GetSubMenu());
+            if (item->GetItemLabelText() == label) found.push_back(path);
+            path.pop_back();
         }
-        return nullptr;
     };
-    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
-        if (wxMenuItem* item = find(bar->GetMenu(i))) return item;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        path = {bar->GetMenuLabelText(i)};
+        find(bar->GetMenu(i));
+    }
+    for (const std::vector<wxString>& labels : found)
+        if (wxMenuItem* item = FrameMenuItem(frame, labels); item && (!enabledOnly || item->IsEnabled()))
+            return item;
     return nullptr;
 }
 
@@ -144,15 +301,6 @@ Window* ShownTopLevel() {
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* found = dynamic_cast<Window*>(window); found && found->IsShownOnScreen()) return found;
     return nullptr;
-}
-
-// A mouse click at a point of the screen, the pointer moved there first.
-inline void ClickAt(const wxPoint& screen) {
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(screen);
-    GuiSettle();
-    mouse.MouseClick();
-    GuiSettle();
 }
 
 // Clicks a button until its click has arrived: a window of another test program on the shared display

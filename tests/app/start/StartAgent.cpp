@@ -2,12 +2,13 @@
 //
 // The program starts as a user starts it; once its main window is up, this library (loaded with
 // LD_PRELOAD) double-clicks the first camera of the camera list, waits for live video on the screen, finds
-// the image given on the command line in its window, saves a screenshot and chooses File > Exit. With
-// START_AGENT_SCENARIO "database" it instead answers the start's password box with
-// START_AGENT_DB_PASSWORD, waits for the database to connect, checks that no window opened, and chooses
-// View > Database > Connect..., which must open the database window; with "startup" it says when the main
-// window is first usable and ends the program; with "framerate" it picks the edge-directed demosaic once the
-// video runs and says the frame rate the status bar shows. Each step has a deadline: a step that
+// the image given on the command line in its window, opens View > Database > Setup > New... (the database
+// wizard, cancelled) and File > Report (its templates listed), saves a screenshot and chooses File > Exit,
+// every menu opened with the pointer. With START_AGENT_SCENARIO "database" it instead answers the start's
+// password box with START_AGENT_DB_PASSWORD, waits for the database to connect, checks that no window opened,
+// and chooses View > Database > Connect..., which must open the database window; with "startup" it says when
+// the main window is first usable and ends the program; with "framerate" it picks the edge-directed demosaic
+// once the video runs and says the frame rate the status bar shows. Each step has a deadline: a step that
 // does not happen ends the program with kAgentFailed and says which. It sees the program only as a user
 // does: windows, their texts and the screen.
 
@@ -28,11 +29,14 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "tests/app/GtkProbe.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -114,8 +118,10 @@ class Answers : public wxModalDialogHook {
         // The database's password box and the window that waits for the server.
         if (dialogsShow) return wxID_NONE;
         Say("dialog cancelled: " + dialog->GetTitle().utf8_string());
+        ++cancelled;
         return wxID_CANCEL;
     }
+    int cancelled = 0;
     void Exit(wxDialog*) override {}
 };
 
@@ -137,12 +143,102 @@ wxMenuItem* MenuItem(wxFrame* top, std::initializer_list<const char*> path) {
     return found;
 }
 
-// A left click on the middle of a window, the pointer moved there first.
-void ClickOn(wxWindow* window) {
+// A left click at a point of the screen, the pointer moved there first.
+void ClickAt(const wxPoint& screen) {
     wxUIActionSimulator mouse;
-    mouse.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    mouse.MouseMove(screen);
     mouse.MouseClick();
 }
+
+// A left click on the middle of a window.
+void ClickOn(wxWindow* window) {
+    ClickAt(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+}
+
+// A walk through the main window's menus with the pointer, a step a tick, as a user makes it: a click on
+// the bar's title, then the pointer onto each item of the path and a click there, each menu shown before
+// the next step. It ends once the last item is clicked, or, when that is a sub-menu, once it shows.
+class MenuWalk {
+  public:
+    enum class State { kGoing, kDone, kFailed };
+
+    explicit MenuWalk(std::vector<wxString> labels) : labels_(std::move(labels)) {}
+
+    State Step(wxFrame* top) {
+        // The menus close as the item is clicked; what the click does is the caller's to watch.
+        if (clicked_) return State::kDone;
+        wxMenuBar* bar = top->GetMenuBar();
+        const int at = bar ? bar->FindMenu(labels_.front()) : wxNOT_FOUND;
+        if (at == wxNOT_FOUND) return Fail("no menu " + labels_.front());
+        wxMenu* menu = bar->GetMenu(size_t(at));
+        if (level_ == 0) {
+            if (MenuShownOnScreen(*menu)) {
+                level_ = 1;
+                return State::kGoing;
+            }
+            if (ticks_++ % kTicksBetweenClicks == 0) {
+                top->Raise();
+                const wxRect title = MenuTitleScreenRect(*menu);
+                ClickAt(title.GetPosition() + title.GetSize() / 2);
+            }
+            return State::kGoing;
+        }
+        for (size_t i = 1; i < level_ && menu; ++i)
+            menu = Child(menu, labels_[i]);
+        wxMenuItem* item = menu && MenuShownOnScreen(*menu) ? Item(menu, labels_[level_]) : nullptr;
+        if (!item) return Fail("no shown item " + labels_[level_]);
+        if (!MenuItemShownEnabled(*item)) return Fail(labels_[level_] + " is greyed");
+        const bool last = level_ + 1 == labels_.size();
+        if (item->GetSubMenu() && MenuShownOnScreen(*item->GetSubMenu())) {
+            if (last) return State::kDone;
+            ++level_;
+            ticks_ = 0;
+            return State::kGoing;
+        }
+        if (!MenuItemSelected(*item)) {
+            const wxRect rect = MenuItemScreenRect(*item);
+            wxUIActionSimulator().MouseMove(rect.GetPosition() + rect.GetSize() / 2);
+            return State::kGoing;
+        }
+        if (ticks_++ % kTicksBetweenClicks == 0) {
+            wxUIActionSimulator().MouseClick();
+            clicked_ = last;
+        }
+        return State::kGoing;
+    }
+
+    // The menu the walk ended in, open.
+    wxMenu* Shown(wxFrame* top) const {
+        wxMenuBar* bar = top->GetMenuBar();
+        wxMenu* menu = bar->GetMenu(size_t(bar->FindMenu(labels_.front())));
+        for (size_t i = 1; i < labels_.size() && menu; ++i)
+            menu = Child(menu, labels_[i]);
+        return menu;
+    }
+
+    const std::string& Why() const { return why_; }
+
+  private:
+    static wxMenuItem* Item(wxMenu* menu, const wxString& label) {
+        for (wxMenuItem* item : menu->GetMenuItems())
+            if (!item->IsSeparator() && item->GetItemLabelText() == label) return item;
+        return nullptr;
+    }
+    static wxMenu* Child(wxMenu* menu, const wxString& label) {
+        wxMenuItem* item = Item(menu, label);
+        return item ? item->GetSubMenu() : nullptr;
+    }
+    State Fail(const wxString& why) {
+        why_ = why.utf8_string();
+        return State::kFailed;
+    }
+
+    const std::vector<wxString> labels_;
+    size_t level_ = 0;
+    int ticks_ = 0;
+    bool clicked_ = false;
+    std::string why_;
+};
 
 class Agent : public wxTimer {
   public:
@@ -167,12 +263,15 @@ class Agent : public wxTimer {
             std::_Exit(kAgentFailed);
         }
         if (!top || !top->IsShown()) return;
+        if (exitAsked_) return Finish(top);
         if (database_) return ConnectDatabase(top);
         if (!list_) return ListCameras(top);
         if (!live_) return OpenFirstCamera(top);
         if (!liveRuns_) return WatchVideo(top);
         if (frameRate_) return MeasureFrameRate(top);
         if (!ImageShown(top)) return;
+        if (!wizardSeen_) return OpenDatabaseWizard(top);
+        if (!reportsListed_) return ListReports(top);
         Finish(top);
     }
 
@@ -201,13 +300,54 @@ class Agent : public wxTimer {
             }
             NextStep("Connect... opens the database window");
             Say("choosing View > Database > Connect...");
-            connect->GetMenu()->SendEvent(connect->GetId());
-            return;
+            walk_.emplace(std::vector<wxString>{"View", "Database", "Connect..."});
         }
+        if (walk_ && !Walked(top)) return;
         const auto windows = Find<wxMDIChildFrame>(top);
         if (windows.empty()) return;
         Say("database window: " + windows.front()->GetTitle().utf8_string());
         Finish(top);
+    }
+
+    // Runs the current menu walk a step; whether it is done. A walk that fails ends the program, saying why.
+    bool Walked(wxMDIParentFrame* top) {
+        const MenuWalk::State state = walk_->Step(top);
+        if (state == MenuWalk::State::kFailed) {
+            Say(step_ + ": " + walk_->Why());
+            SaveShot(top);
+            std::_Exit(kAgentFailed);
+        }
+        return state == MenuWalk::State::kDone;
+    }
+
+    // View > Database > Setup > New... opens the database wizard, which the agent cancels.
+    void OpenDatabaseWizard(wxMDIParentFrame* top) {
+        if (!wizardAsked_) {
+            wizardAsked_ = true;
+            cancelledBefore_ = answers_.cancelled;
+            NextStep("View > Database > Setup > New... opens the database wizard");
+            Say("choosing View > Database > Setup > New...");
+            walk_.emplace(std::vector<wxString>{"View", "Database", "Setup", "New..."});
+        }
+        if (!Walked(top) || answers_.cancelled == cancelledBefore_) return;
+        Say("database wizard opened");
+        wizardSeen_ = true;
+    }
+
+    // File > Report shows the installed report templates; the agent reads them and backs out with Escape.
+    void ListReports(wxMDIParentFrame* top) {
+        if (!reportsAsked_) {
+            reportsAsked_ = true;
+            NextStep("File > Report lists the report templates");
+            walk_.emplace(std::vector<wxString>{"File", "Report"});
+        }
+        if (!Walked(top)) return;
+        for (wxMenuItem* item : walk_->Shown(top)->GetMenuItems())
+            if (!item->IsSeparator()) Say("report template: " + item->GetItemLabelText().utf8_string());
+        wxUIActionSimulator keys;
+        keys.Char(WXK_ESCAPE);
+        keys.Char(WXK_ESCAPE);
+        reportsListed_ = true;
     }
 
     static wxPasswordEntryDialog* PasswordBox() {
@@ -370,17 +510,16 @@ class Agent : public wxTimer {
         return false;
     }
 
-    // File > Exit, found by its label in the main window's menu bar and chosen as the menu does.
+    // File > Exit, chosen with the pointer.
     void Finish(wxMDIParentFrame* top) {
-        Stop();
-        SaveShot(top);
-        wxMenuItem* exit = ExitItem(top);
-        if (!exit || !exit->IsEnabled()) {
-            Say("File > Exit is missing or greyed");
-            std::_Exit(kAgentFailed);
+        if (!exitAsked_) {
+            exitAsked_ = true;
+            SaveShot(top);
+            NextStep("File > Exit is chosen");
+            Say("choosing File > Exit");
+            walk_.emplace(std::vector<wxString>{"File", "Exit"});
         }
-        Say("choosing File > Exit");
-        exit->GetMenu()->SendEvent(exit->GetId());
+        if (Walked(top)) Stop();
     }
 
     // The main window as the screen shows it, for the person reading the test's result.
@@ -389,16 +528,6 @@ class Agent : public wxTimer {
         if (path.empty()) return;
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         Grab(top).SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
-    }
-
-    static wxMenuItem* ExitItem(wxMDIParentFrame* top) {
-        wxMenuBar* bar = top->GetMenuBar();
-        const int file = bar ? bar->FindMenu("File") : wxNOT_FOUND;
-        if (file == wxNOT_FOUND) return nullptr;
-        bar->UpdateMenus();
-        for (wxMenuItem* item : bar->GetMenu(size_t(file))->GetMenuItems())
-            if (item->GetItemLabelText() == "Exit") return item;
-        return nullptr;
     }
 
     Answers answers_;
@@ -418,6 +547,13 @@ class Agent : public wxTimer {
     bool pictureShown_ = false;
     long firstFrames_ = -1;
     bool liveRuns_ = false;
+    std::optional<MenuWalk> walk_;
+    bool wizardAsked_ = false;
+    int cancelledBefore_ = 0;
+    bool wizardSeen_ = false;
+    bool reportsAsked_ = false;
+    bool reportsListed_ = false;
+    bool exitAsked_ = false;
     bool demosaicPicked_ = false;
     std::chrono::steady_clock::time_point countFrom_;
     long countedFrames_ = -1;

@@ -63,4 +63,15 @@ if ! grep -q 'start agent: choosing File > Exit' "$work/output"; then
     echo "FAILED: the agent did not reach File > Exit"
     failed=1
 fi
+# The plain start also opens the database wizard and the report list with the pointer.
+if [ -z "${START_AGENT_SCENARIO:-}" ]; then
+    if ! grep -q 'start agent: database wizard opened' "$work/output"; then
+        echo "FAILED: View > Database > Setup > New... did not open the database wizard"
+        failed=1
+    fi
+    if ! grep -q 'start agent: report template: ' "$work/output"; then
+        echo "FAILED: File > Report listed nothing"
+        failed=1
+    fi
+fi
 exit $failed
