@@ -343,6 +343,36 @@ TEST_F(CountAutoTest, AnImageCommandOnACountEndsItAndWorksOnTheImageWithoutTheOv
     EXPECT_EQ(ImageBlock(view->Image()), original);
 }
 
+TEST_F(CountAutoTest, MergingTheGridOnACountBurnsTheOverlayInAndEndsTheCount) {
+    CScopeView* view = Open(BlobImage(), "blobs-merge.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = ImageBlock(view->Image());
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    const std::vector<uint8_t> shown = ImageBlock(view->Image());
+
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Auto Grids"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Merge to Image"}));
+    GuiSettle();
+    EXPECT_EQ(view->CountRun(), nullptr);
+    EXPECT_EQ(PaneRows(), 0);
+    // The grid's lines are all that differ from the overlay shown before; the overlay stays.
+    const std::vector<uint8_t> merged = ImageBlock(view->Image());
+    const auto differing = [&merged](const std::vector<uint8_t>& other) {
+        size_t n = 0;
+        for (size_t i = 0; i < merged.size() && i < other.size(); ++i)
+            n += merged[i] != other[i];
+        return n;
+    };
+    EXPECT_GT(differing(shown), 0u);
+    EXPECT_LT(differing(shown), differing(original));
+    PressUndo();
+    EXPECT_EQ(ImageBlock(view->Image()), original);
+}
+
 TEST_F(CountAutoTest, AreaLabelsInMillimetresAndTheGatesOfOtherImages) {
     GetViewEnvironment().counting.labelType = 1;
     CScopeView* view = Open(BlobImage(), "blobs-mm.png");
