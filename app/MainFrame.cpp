@@ -18,6 +18,7 @@
 #include "app/LibraryApi.h"
 #include "app/Profile.h"
 #include "app/chrome/CommandIcons.h"
+#include "app/chrome/FrameStartSize.h"
 #include "app/chrome/FullScreenMode.h"
 #include "app/chrome/GridPresetMenu.h"
 #include "app/chrome/InterfaceStyles.h"
@@ -230,8 +231,9 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::LoadFrame(int resource) {
-    if (!Create(nullptr, wxID_ANY, wxString::FromUTF8(state_.config.app), wxDefaultPosition,
-                wxSize(1280, 800), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU))
+    const wxRect start = MainFrameStartRect(wxGetClientDisplayRect());
+    if (!Create(nullptr, wxID_ANY, wxString::FromUTF8(state_.config.app), start.GetPosition(),
+                start.GetSize(), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU))
         return false;
     SetTitle(wxString::FromUTF8(MainWindowTitle(state_.config, CurrentLanguage())));
     if (!BuildMenuBar(resource)) return false;

@@ -215,8 +215,8 @@ bool CScopeView::IsDeepRgbImage() const {
 }
 
 bool CScopeView::CanProcessImage() const {
-    // While a count runs the image holds its overlay: every image command waits for its end.
-    return m_image && !m_liveResult && m_kind != SerVideo && !m_segRun && !m_segToolWnd && !m_manualDlg;
+    // A count's result gives way to an image command, which ends it; the counting dialogs hold the image.
+    return m_image && !m_liveResult && m_kind != SerVideo && !m_segToolWnd && !m_manualDlg;
 }
 
 void CScopeView::ShowImageSelection(const SelectionRect& selection) {

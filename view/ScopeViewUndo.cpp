@@ -104,6 +104,13 @@ void CScopeView::FollowPicture(const PointMap& map) {
 }
 
 void CScopeView::BeforeImageChange() {
+    // A count ends first with its overlay taken off the pixels: the command works on the image itself,
+    // and its step follows the state before the count.
+    if (m_segRun) {
+        pwx_segm_inimg(m_segRun, m_image.get());
+        EndSegmentation();
+        InvalidateDisplayCache();
+    }
     UndoHistories::Instance().FillFirstStep(this, m_image.get());
 }
 

@@ -116,6 +116,8 @@ class CDbFrame : public wxMDIChildFrame {
     std::string CellKey(long row, int subItem) const;
     bool ClickCellHasFile() const;
     bool ClickCellIsFileColumn() const;
+    // Exactly one row selected and the right-clicked row's record has images.
+    bool ClickRowHasImages() const;
     void OnSaveCellFileAs();
     void OnDeleteCellFile();
     void OnReplaceCellFile();

@@ -113,6 +113,12 @@ bool CDbFrame::ClickCellHasFile() const {
     return ClickCellIsFileColumn() && m_cellKeys.count(CellKey(m_nClickRow, m_nClickColumn)) > 0;
 }
 
+bool CDbFrame::ClickRowHasImages() const {
+    return m_wndList->GetSelectedItemCount() == 1 && m_nClickRow >= 0 &&
+           m_nClickRow < m_wndList->GetItemCount() &&
+           m_cellKeys.count("CIMAGE" + std::to_string(m_wndList->GetItemData(m_nClickRow))) > 0;
+}
+
 void CDbFrame::OnListRightClick(long row, int subItem) {
     const CDb* db = DbConnection();
     const int index = ColumnIndexOfSubItem(subItem);
@@ -135,21 +141,18 @@ void CDbFrame::BindCellCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnReplaceCellFile(); }, kCmdDbFileModify);
     Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& e) {
-            e.Enable(m_wndList->GetSelectedItemCount() == 1 && m_nClickRow >= 0 &&
-                     m_nClickRow < m_wndList->GetItemCount() &&
-                     m_cellKeys.count("CIMAGE" + std::to_string(m_wndList->GetItemData(m_nClickRow))) > 0);
-        },
-        kCmdDbOpenImage);
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickRowHasImages()); }, kCmdDbOpenImage);
     for (const int command : {kCmdDbFileOpen, kCmdDbFileSaveAs, kCmdDbFileDelete})
         Bind(
             wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickCellHasFile()); }, command);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickCellIsFileColumn()); }, kCmdDbFileModify);
-    // The reports come with their own commands; until then the item stays greyed.
+    // A report needs an image view: the window offers the command for a record with images and takes it
+    // itself, so that the report handlers of the main window never act on it.
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, kCmdCurrentReport);
+        wxEVT_MENU, [](wxCommandEvent&) {}, kCmdCurrentReport);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickRowHasImages()); }, kCmdCurrentReport);
 }
 
 void CDbFrame::OpenCellFile(long row, int subItem) {

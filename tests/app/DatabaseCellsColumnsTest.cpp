@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <sys/stat.h>
@@ -12,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <tuple>
 
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
+#include "commands/CommandNames.h"
 #include "records/database/DbRecordInsert.h"
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbCellEditor.h"
@@ -33,6 +36,41 @@ std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The Current Report item's state while its menu is shown, and the windows its command reaches.
+struct ReportProbe : wxEvtHandler {
+    ReportProbe() {
+        // Read from a timer, before the keys are typed: the shown menu holds its own event loop.
+        reading.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (wxMenuItem* item = shown ? shown->FindItem(kCmdCurrentReport) : nullptr)
+                offered = item->IsEnabled();
+        });
+    }
+    void Opened(wxMenuEvent& event) {
+        event.Skip();
+        if (!event.GetMenu() || !event.GetMenu()->FindItem(kCmdCurrentReport)) return;
+        shown = event.GetMenu();
+        constexpr int kMenuStatesSetMilliseconds = 50;
+        reading.StartOnce(kMenuStatesSetMilliseconds);
+    }
+    void Closed(wxMenuEvent& event) {
+        event.Skip();
+        if (event.GetMenu() == shown) shown = nullptr;
+    }
+    wxMenu* shown = nullptr;
+    wxTimer reading;
+    void AtWindow(wxCommandEvent& event) {
+        ++atWindow;
+        event.Skip();
+    }
+    void AtMain(wxCommandEvent& event) {
+        ++atMain;
+        event.Skip();
+    }
+    std::optional<bool> offered;
+    int atWindow = 0;
+    int atMain = 0;
+};
 
 class DatabaseCellsColumnsTest : public ChromeFrameTest, public ::testing::WithParamInterface<TestDbServer> {
   protected:
@@ -75,13 +113,13 @@ class DatabaseCellsColumnsTest : public ChromeFrameTest, public ::testing::WithP
         return Pg() ? "\"" + std::string(id) + "\"" : std::string(id);
     }
 
-    void Connect() {
+    void Connect(int rows = 1) {
         driver_.Then([this](wxDialog* dialog) {
             TypeInto(dialog, COdbcSourceImpl::kPasswordEdit, settings_.password);
             ClickButton(dialog, wxID_OK);
         });
         ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
-        ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == 1; },
+        ASSERT_TRUE(GuiWaitFor([rows] { return g_pDbFrame && g_pDbFrame->List()->GetItemCount() == rows; },
                                kGuiLongWaitMilliseconds));
         g_pDbFrame->Activate();
         GuiSettle();
@@ -92,9 +130,9 @@ class DatabaseCellsColumnsTest : public ChromeFrameTest, public ::testing::WithP
             if (c.id == column && c.visible) return c.order;
         return -1;
     }
-    static wxPoint CellPoint(const char* column) {
+    static wxPoint CellPoint(const char* column, long row = 0) {
         wxRect cell;
-        g_pDbFrame->List()->GetSubItemRect(0, SubItem(column), cell);
+        g_pDbFrame->List()->GetSubItemRect(row, SubItem(column), cell);
         return g_pDbFrame->List()->ClientToScreen(cell.GetPosition() +
                                                   wxSize(cell.width / 2, cell.height / 2));
     }
@@ -124,6 +162,8 @@ class DatabaseCellsColumnsTest : public ChromeFrameTest, public ::testing::WithP
 
     DbConnectSettings settings_;
     DbDialogDriver driver_{answers_};
+    // Outlives the windows it is bound to.
+    ReportProbe reportProbe_;
 };
 
 }  // namespace
@@ -384,6 +424,45 @@ TEST_P(DatabaseCellsColumnsTest, TimestampCellIsChangedWithItsDateTimePicker) {
     EXPECT_EQ(Client("SELECT " + Column("Taken") + " FROM TBMAINZY;"), "2026-03-04 11:20:30\n");
     EXPECT_TRUE(g_pDbFrame->List()->GetItemText(0, SubItem("Taken")).Contains("11:20:30"));
     SaveWindowShot(main_, std::string("database-timestamp-cell-") + TestDbServerName(GetParam()) + ".png");
+}
+
+TEST_P(DatabaseCellsColumnsTest, CurrentReportOfTheRowMenuIsOfferedForARecordWithImagesAndTakenByTheWindow) {
+    // A second record, without images.
+    {
+        CDb db;
+        ASSERT_FALSE(db.Open(settings_, true));
+        std::vector<DbNotice> notices;
+        ASSERT_TRUE(db.Initialize(notices));
+        std::vector<DbImageFile> none;
+        std::vector<DbInsertValue> values(3);
+        values[0].text = "Bare";
+        ASSERT_FALSE(InsertDbRecord(db, none, values));
+    }
+    Connect(2);
+    wxListCtrl* list = g_pDbFrame->List();
+    const long imaged = list->GetItemText(0, SubItem("Sample")) == "O'Neil" ? 0 : 1;
+    ASSERT_EQ(list->GetItemText(imaged, SubItem("Sample")), "O'Neil");
+
+    ReportProbe& probe = reportProbe_;
+    main_->Bind(wxEVT_MENU, &ReportProbe::AtMain, &probe, kCmdCurrentReport);
+    g_pDbFrame->Bind(wxEVT_MENU, &ReportProbe::AtWindow, &probe, kCmdCurrentReport);
+    g_pDbFrame->Bind(wxEVT_MENU_OPEN, &ReportProbe::Opened, &probe);
+    g_pDbFrame->Bind(wxEVT_MENU_CLOSE, &ReportProbe::Closed, &probe);
+    std::optional<bool>& offered = probe.offered;
+
+    ASSERT_TRUE(RightClickAndType(g_pDbFrame, CellPoint("Sample", 1 - imaged), {WXK_ESCAPE}));
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_FALSE(*offered);
+
+    offered.reset();
+    const std::vector<int> keys = PopupMenuKeys(CDbFrame::BuildRowMenu(false).get(), {"Current Report"});
+    ASSERT_FALSE(keys.empty());
+    ASSERT_TRUE(RightClickAndType(g_pDbFrame, CellPoint("Sample", imaged), keys));
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_TRUE(*offered);
+    EXPECT_TRUE(GuiWaitFor([&] { return probe.atWindow == 1; })) << probe.atWindow;
+    GuiSettle();
+    EXPECT_EQ(probe.atMain, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseCellsColumnsTest,

@@ -126,6 +126,8 @@ bool CScopeView::MergeGridIntoImage() {
     if (!CanMergeGrid()) return false;
     const uint32_t colour = uint32_t(GridProfileInt("clrGrid", 255));
     const GridMode mode = m_gridMode;
+    // The grid joins the image as it is shown: a count's overlay is burnt in with it and the count ends.
+    if (m_segRun) EndSegmentation();
     return RunImageOperation(lingo_string_utf8("ids_gridm"), false, [this, mode, colour](uint8_t** image) {
         if (mode != GridAuto) return BurnManualGridLines(*image);
         const BitmapInfoHeader& h = *DibHeader(*image);

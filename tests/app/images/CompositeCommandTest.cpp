@@ -5,12 +5,15 @@
 #include <wx/listctrl.h>
 #include <wx/textdlg.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "WxTestApp.h"
@@ -18,6 +21,7 @@
 #include "app/ProductConfig.h"
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/CompositeSourcesDlg.h"
+#include "imaging/multi/composite/DyeList.h"
 #include "imaging/multi/composite/DyeListDlg.h"
 #include "imaging/multi/composite/PresetManagerDlg.h"
 #include "measure/settings/UserDataPath.h"
@@ -196,6 +200,87 @@ TEST_F(CompositeCommandTest, TheDyeListEditorDeletesAndAddsDyesInTheUsersFile) {
     EXPECT_EQ(saved->dyes[1].name, "C dye");
     EXPECT_EQ(saved->dyes[1].excitation, 546);
     EXPECT_EQ(saved->dyes[1].emission, 647);
+}
+
+// The dyes of a list as (name, excitation, emission, colour), by name.
+std::vector<std::tuple<std::string, int32_t, int32_t, uint32_t>> DyesByName(const DyeList& list) {
+    std::vector<std::tuple<std::string, int32_t, int32_t, uint32_t>> dyes;
+    for (const DyeEntry& d : list.dyes)
+        dyes.emplace_back(d.name, d.excitation, d.emission, d.colour);
+    std::sort(dyes.begin(), dyes.end());
+    return dyes;
+}
+
+TEST_F(CompositeCommandTest, ShippedDyeListServesAFreshInstallItsEditorReloadAndTheColourDialog) {
+    // The list the program ships beside itself; this test program finds the same one beside itself.
+    const std::optional<DyeList> shipped = ReadDyeList({BuildPath("bin/vireon.dye")});
+    ASSERT_TRUE(shipped.has_value());
+    ASSERT_GE(shipped->dyes.size(), 10u);
+    std::vector<std::string> shippedNames;
+    for (const DyeEntry& d : shipped->dyes)
+        shippedNames.push_back(d.name);
+    std::sort(shippedNames.begin(), shippedNames.end());
+    EXPECT_TRUE(std::binary_search(shippedNames.begin(), shippedNames.end(), "DAPI"));
+    EXPECT_EQ(DyeColourNames(*shipped).size(), shipped->dyes.size());
+
+    // A fresh settings folder holds no list of the user's.
+    setenv("XDG_DATA_HOME", folder_.File("fresh").c_str(), 1);
+    const std::optional<std::string> user = GetUserDataPath(".dye");
+    ASSERT_TRUE(user.has_value());
+    ASSERT_FALSE(std::filesystem::exists(*user));
+    EXPECT_NE(FrameMenuItemLabelled(main_, "Edit Dye List...", true), nullptr);
+
+    // The editor opens on the shipped dyes; Reload All, answered Yes, writes them as the user's list.
+    std::vector<std::string> shownNames;
+    {
+        DialogAnswers editing(answers_, [&](wxDialog* dialog) {
+            if (!dynamic_cast<CDialogDyeList*>(dialog)) return int(wxID_CANCEL);
+            return RunOnceShown(dialog, [&](wxDialog* shown) {
+                auto& dyes = *static_cast<CDialogDyeList*>(shown);
+                for (const DyeEntry& d : dyes.dyes().dyes)
+                    shownNames.push_back(d.name);
+                ClickControl(dyes.FindWindow(CDialogDyeList::kReloadAll));
+                GuiWaitFor([&] { return std::filesystem::exists(*user); }, kGuiLongWaitMilliseconds);
+                ClickButtonUntilPressed(dyes.FindWindow(wxID_OK));
+            });
+        });
+        ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Edit Dye List..."));
+        GuiSettle();
+    }
+    std::sort(shownNames.begin(), shownNames.end());
+    EXPECT_EQ(shownNames, shippedNames);
+    const std::optional<DyeList> reloaded = ReadDyeList({*user});
+    ASSERT_TRUE(reloaded.has_value());
+    EXPECT_EQ(DyesByName(*reloaded), DyesByName(*shipped));
+    std::filesystem::remove(*user);
+
+    // Without the user's list again, the composite's colour dialog offers every shipped dye by name.
+    OpenGreys({120});
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Color Composite..."));
+    ASSERT_TRUE(GuiWaitFor([] { return Shown() != nullptr; }));
+    CDialogColorComposite& dialog = *Shown();
+    auto* list = FindControl<wxListCtrl>(&dialog, CDialogColorComposite::kList);
+    ClickControl(dialog.FindWindow(CDialogColorComposite::kAdd));
+    ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == 1; }));
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    GuiSettle();
+    std::vector<std::string> offered;
+    {
+        DialogAnswers colouring(answers_, [&](wxDialog* colourDialog) {
+            for (wxWindow* child : colourDialog->GetChildren())
+                if (auto* choice = dynamic_cast<wxChoice*>(child))
+                    for (unsigned i = 0; i < choice->GetCount(); ++i)
+                        offered.push_back(choice->GetString(i).utf8_string());
+            return int(wxID_CANCEL);
+        });
+        ClickControl(dialog.FindWindow(CDialogColorComposite::kDye));
+        GuiWaitFor([&] { return !offered.empty(); }, kGuiLongWaitMilliseconds);
+    }
+    unsetenv("XDG_DATA_HOME");
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, shippedNames);
+    dialog.Destroy();
+    GuiSettle();
 }
 
 TEST_F(CompositeCommandTest, PresetManagementKeepsTheFirst32PresetsAndRemovesOne) {

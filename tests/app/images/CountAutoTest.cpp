@@ -35,6 +35,7 @@
 #include "count/CountStatistics.h"
 #include "files/TextServices.h"
 #include "imaging/analysis/HistogramLevels.h"
+#include "imaging/ops/DibTone.h"
 #include "imaging/ops/PddllKey.h"
 #include "measure/layers/CurrentTool.h"
 #include "measure/layers/LengthUnits.h"
@@ -302,19 +303,74 @@ TEST_F(CountAutoTest, OtsuBrightCountsTheBlobsIntoThePaneAndUndoRestoresThePixel
     EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Crop"}));
     EXPECT_TRUE(SaveWindowShot(main_, "count-auto-otsu-bright.png"));
 
-    // Closing the dialog keeps the categories, the overlay and the results.
+    // Closing the dialog keeps the categories, the overlay and the results; the image commands are back.
     dialog->Close();
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
     GuiSettle();
     EXPECT_EQ(PaneRows(), 10);
     EXPECT_EQ(view->CountCategories().size(), 1u);
-    EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+    EXPECT_TRUE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
 
     PressUndo();
     EXPECT_EQ(ImageBlock(view->Image()), original);
     EXPECT_EQ(view->CountRun(), nullptr);
     EXPECT_EQ(PaneRows(), 0);
     EXPECT_TRUE(MenuItemEnabled(main_, {"Image", "Rotate", "90(CW)"}));
+}
+
+TEST_F(CountAutoTest, AnImageCommandOnACountEndsItAndWorksOnTheImageWithoutTheOverlay) {
+    CScopeView* view = Open(BlobImage(), "blobs-invert.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = ImageBlock(view->Image());
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+    EXPECT_FALSE(MenuItemEnabled(main_, {"Image", "Adjust", "Invert"}));
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    ASSERT_NE(ImageBlock(view->Image()), original);
+
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "Invert"}));
+    GuiSettle();
+    std::vector<uint8_t> inverted = original;
+    ASSERT_TRUE(DibInvert(inverted.data()));
+    EXPECT_EQ(ImageBlock(view->Image()), inverted);
+    EXPECT_EQ(view->CountRun(), nullptr);
+    EXPECT_TRUE(view->CountCategories().empty());
+    EXPECT_EQ(PaneRows(), 0);
+    // One step back is the image before the count.
+    PressUndo();
+    EXPECT_EQ(ImageBlock(view->Image()), original);
+}
+
+TEST_F(CountAutoTest, MergingTheGridOnACountBurnsTheOverlayInAndEndsTheCount) {
+    CScopeView* view = Open(BlobImage(), "blobs-merge.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = ImageBlock(view->Image());
+    CCountAutoDlg* dialog = CountOtsuBright(view);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return PaneRows() == 10; })) << PaneRows();
+    dialog->Close();
+    ASSERT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; }));
+    const std::vector<uint8_t> shown = ImageBlock(view->Image());
+
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Auto Grids"}));
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Grids", "Merge to Image"}));
+    GuiSettle();
+    EXPECT_EQ(view->CountRun(), nullptr);
+    EXPECT_EQ(PaneRows(), 0);
+    // The grid's lines are all that differ from the overlay shown before; the overlay stays.
+    const std::vector<uint8_t> merged = ImageBlock(view->Image());
+    const auto differing = [&merged](const std::vector<uint8_t>& other) {
+        size_t n = 0;
+        for (size_t i = 0; i < merged.size() && i < other.size(); ++i)
+            n += merged[i] != other[i];
+        return n;
+    };
+    EXPECT_GT(differing(shown), 0u);
+    EXPECT_LT(differing(shown), differing(original));
+    PressUndo();
+    EXPECT_EQ(ImageBlock(view->Image()), original);
 }
 
 TEST_F(CountAutoTest, AreaLabelsInMillimetresAndTheGatesOfOtherImages) {
