@@ -8,8 +8,8 @@ TSAN     ?= build-tsan
 FUZZ_SECONDS ?= 30
 GENERATE  = cmake -S . -G Ninja -Wno-dev
 
-# The sanitizer build compiles with clang unless the command line names another compiler
-# (`make build CC=gcc CXX=g++`); its folder is made again when the compiler changes.
+# The sanitizer build and the optimised build compile with clang unless the command line names another
+# compiler (`make build CC=gcc CXX=g++`); a folder is made again when its compiler changes.
 ifeq ($(origin CC),default)
 CC = clang-16
 endif
@@ -60,14 +60,15 @@ test: deps
 	exit $$status
 
 run: deps
-	RELEASE=$(RELEASE) bash scripts/run.sh
+	RELEASE=$(RELEASE) CC=$(CC) CXX=$(CXX) bash scripts/run.sh
 
+# The optimised build is made with the compiler of the tests and stops on a warning in our code, like `build`.
 release: deps
-	@[ -f $(RELEASE)/build.ninja ] || $(GENERATE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON
+	@CC=$(CC) CXX=$(CXX) bash scripts/configure-release.sh $(RELEASE)
 	cmake --build $(RELEASE) -j $(JOBS)
 
 bench: deps
-	@[ -f $(RELEASE)/build.ninja ] || $(GENERATE) -B $(RELEASE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON
+	@CC=$(CC) CXX=$(CXX) bash scripts/configure-release.sh $(RELEASE)
 	cmake --build $(RELEASE) -j $(JOBS) --target bench_programs
 	@for program in $(RELEASE)/bin/bench_*; do echo "== $$program"; "$$program" || exit 1; done
 	@# Rotation is also compared on one processor, where neither side can hide its cost behind threads.

@@ -15,6 +15,6 @@ class Profile;
 // calibrated when every open candidate has the same calibration.
 void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile);
 
-// Opens a fused result in a new image window: temporary when the flag is set, calibrated when the
-// resolution is not vanishingly small. Null when no window could be made.
+// Opens the result of a focus stack, stitch or HDR merge in a new image window: temporary when the flag
+// is set, calibrated when the resolution is not vanishingly small. Null when no window could be made.
 CScopeView* OpenEdfResult(ImageFrames& frames, DibBuffer result, bool temporary, double resolution);

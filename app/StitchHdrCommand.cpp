@@ -22,13 +22,13 @@
 #include "platform/pixwork/Pixwork.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/TemporaryImage.h"
 
 namespace {
 
 constexpr size_t kFewestStitchImages = 2;
 constexpr int kGreyDepth = 8;
 constexpr int kColourDepth = 24;
-constexpr double kSmallestStitchResolution = 0x1p-52;  // below it a result counts as uncalibrated
 
 bool FixesKind(int bitCount) {
     return bitCount == kGreyDepth || bitCount == kColourDepth || IsDeepRgbBitCount(bitCount);
@@ -90,25 +90,24 @@ void ShowFailure(wxFrame& main, const char* key) {
                  wxOK | wxICON_ERROR, &main);
 }
 
-void OpenResult(ImageFrames& frames, DibBuffer result, double resolution) {
-    CScopeView* view = frames.NewCapturedImageFrame(std::move(result), {}, resolution);
-    if (view && resolution >= kSmallestStitchResolution) view->SetResolution(resolution);
-}
-
 void StitchOpenImages(wxFrame& main, ImageFrames& frames, Profile& profile) {
     const std::vector<CScopeView*> views = StitchHdrCandidates();
     if (views.size() < kFewestStitchImages) return;
     std::vector<double> resolutions;
-    for (CScopeView* view : views)
+    // The panorama is temporary only when every candidate is.
+    bool temporary = true;
+    for (CScopeView* view : views) {
         resolutions.push_back(view->Document().Info().Resolution());
+        temporary = temporary && IsTemporaryImage(view);
+    }
     const double resolution = CommonEdfResolution(resolutions);
     CStitchPropertySheet wizard(&main, ProfileStitchSettings(profile), CandidateItems(views));
     if (!wizard.Run() || wizard.imagePage()->picker().Selected().size() < kFewestStitchImages) return;
     std::vector<const uint8_t*> images;
     for (uint8_t* image : wizard.imagePage()->picker().SelectedImages())
         images.push_back(image);
-    RunStitchImagesJob(&main, images, wizard.Options(), [&frames, resolution](DibBuffer result) {
-        OpenResult(frames, std::move(result), resolution);
+    RunStitchImagesJob(&main, images, wizard.Options(), [&frames, temporary, resolution](DibBuffer result) {
+        OpenEdfResult(frames, std::move(result), temporary, resolution);
     });
 }
 
@@ -128,7 +127,8 @@ void MergeOpenImages(wxFrame& main, ImageFrames& frames) {
         result.reset(pwx_hdr(images.data(), int(images.size())));
     }
     if (!result) return ShowFailure(main, "ids_hdrfail");
-    OpenResult(frames, std::move(result), resolution);
+    // A merge of exposures is new work, never a temporary image.
+    OpenEdfResult(frames, std::move(result), false, resolution);
 }
 
 }  // namespace

@@ -71,14 +71,15 @@ double Psnr(const BenchFrames<T>& f, const T* picture, size_t pitch) {
         if (y >= markTop && y < markBottom) continue;
         for (int x = kBorder; x < kWidth - kBorder; ++x)
             for (int c = 0; c < 3; ++c) {
-                const double d = double{picture[y * pitch + 3 * size_t{static_cast<size_t>(x)} + c]} -
-                                 f.truth[(size_t{static_cast<size_t>(y)} * kWidth + x) * 3 + c];
+                const double d =
+                    static_cast<double>(picture[y * pitch + 3 * size_t{static_cast<size_t>(x)} + c]) -
+                    f.truth[(size_t{static_cast<size_t>(y)} * kWidth + x) * 3 + c];
                 sum += d * d;
                 ++n;
             }
     }
     const double mse = sum / static_cast<double>(n);
-    return mse == 0 ? 99.0 : 10 * std::log10(double{f.maxValue} * f.maxValue / mse);
+    return mse == 0 ? 99.0 : 10 * std::log10(static_cast<double>(f.maxValue) * f.maxValue / mse);
 }
 
 // One warm-up run (first touches of the output, OpenCV's first-call set-up), then three timed runs.

@@ -6,8 +6,7 @@ cd "$(dirname "$0")/.."
 RELEASE=${RELEASE:-build-release}
 
 bash scripts/install-deps.sh
-[ -f "$RELEASE/build.ninja" ] ||
-  cmake -S . -B "$RELEASE" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_BENCH=ON
+bash scripts/configure-release.sh "$RELEASE"
 cmake --build "$RELEASE" -j "$(nproc)" --target vireon
 
 # The driver's simulator backend stands in for the cameras.

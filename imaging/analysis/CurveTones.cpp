@@ -113,7 +113,9 @@ void AddOrSelectCurvePoint(CurveState& state, CurvePoint at, int& selected) {
     } else {
         const auto after =
             std::find_if(points.begin(), points.end(), [&at](const CurvePoint& p) { return p.x > at.x; });
-        selected = int(points.insert(after, at) - points.begin());
+        // Inserting may reallocate, so the index is taken only once the insert has finished.
+        const auto inserted = points.insert(after, at);
+        selected = int(inserted - points.begin());
     }
 }
 

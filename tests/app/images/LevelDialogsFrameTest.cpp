@@ -172,6 +172,24 @@ TEST_F(LevelDialogsFrameTest, BinaryOpensAtTheAutomaticThresholdAndOkRecordsIt) 
     EXPECT_EQ(LastStepTitle(view), "Binary: 199");
 }
 
+// The astronomy main frame carries Binary in its Image menu too.
+class AstronomyLevelDialogsFrameTest : public LevelDialogsFrameTest {
+  protected:
+    void SetUp() override { StartMainFrame(true); }
+};
+
+TEST_F(AstronomyLevelDialogsFrameTest, BinaryRunsFromTheImageMenu) {
+    CScopeView* view = OpenHalves();
+    ASSERT_NE(view, nullptr);
+    const auto person = AnswerLevelDialog<CThresholdDlg>(answers_, [](wxDialog* dialog) {
+        ClickControl(FindControl(dialog, wxID_OK));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Binary..."}));
+    ASSERT_TRUE(GuiWaitFor([view] { return DibHeader(view->Image())->biBitCount == 1; }));
+    EXPECT_EQ(LastStepTitle(view), "Binary: 199");
+}
+
 TEST_F(LevelDialogsFrameTest, BinaryCancelledLeavesTheImageBytesUnchanged) {
     CScopeView* view = OpenHalves();
     ASSERT_NE(view, nullptr);

@@ -1,5 +1,6 @@
 // StitchHdrCommandTest.cpp - tests that "S&titch..." over open images walks its wizard and opens the
-// panorama, and that "&High Dynamic Range (HDR)..." merges the chosen exposures at their depth.
+// panorama, temporary only when every source is, and that "&High Dynamic Range (HDR)..." merges the
+// chosen exposures at their depth into an image that is never temporary.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/timer.h>
@@ -25,6 +26,7 @@
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/TemporaryImage.h"
 
 namespace stitch_hdr_test {
 
@@ -88,6 +90,19 @@ class StitchHdrCommandTest : public ::testing::Test {
         for (DibBuffer& block : blocks)
             main_->imageFrames().NewImageFrame(std::move(block));
         GuiSettle();
+    }
+
+    // Shows the pictures as captured images, as a camera's snapshots arrive.
+    void ShowCaptured(const std::vector<cv::Mat>& pictures) {
+        for (const cv::Mat& picture : pictures)
+            ASSERT_NE(main_->imageFrames().NewCapturedImageFrame(BlockOf(picture, 24), {}), nullptr);
+        GuiSettle();
+    }
+
+    void CloseAll() {
+        for (CScopeView* view : std::vector<CScopeView*>(ScopeViewList()))
+            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent())) frame->Destroy();
+        ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
     }
 
     // Clicks "S&titch...", walks the wizard and waits for the panorama's window; null when none opened.
@@ -167,6 +182,21 @@ TEST_F(StitchHdrCommandTest, DeepColourCropsStitchAtTheirDepth) {
     cv::Mat difference;
     cv::absdiff(stitched(common), truth(common), difference);
     EXPECT_LE(cv::mean(difference)[0], 3.0 * 256.0);
+}
+
+TEST_F(StitchHdrCommandTest, APanoramaIsTemporaryOnlyWhenEverySourceIs) {
+    const std::vector<cv::Mat> crops = StitchCrops(StitchScene());
+    ShowCaptured(crops);
+    CScopeView* panorama = StitchOpenImages({AddAll, StitchPlaneWithoutStraightening, StitchNext});
+    ASSERT_NE(panorama, nullptr);
+    EXPECT_TRUE(IsTemporaryImage(panorama));
+    CloseAll();
+
+    ShowCaptured({crops[0]});
+    ASSERT_NE(main_->imageFrames().NewImageFrame(BlockOf(crops[1], 24)), nullptr);
+    panorama = StitchOpenImages({AddAll, StitchPlaneWithoutStraightening, StitchNext});
+    ASSERT_NE(panorama, nullptr);
+    EXPECT_FALSE(IsTemporaryImage(panorama));
 }
 
 TEST_F(StitchHdrCommandTest, OneImageSelectedKeepsNextDisabled) {
@@ -255,10 +285,15 @@ TEST_F(StitchHdrCommandTest, ExposuresMergeAtTheirOwnDepthWithPatchesInRadianceO
             EXPECT_LE(m, 250.0);
         }
         if (c.bitCount == 24) EXPECT_TRUE(SaveWindowShot(main_, "hdr-open-images.png"));
-        for (CScopeView* view : std::vector<CScopeView*>(ScopeViewList()))
-            if (auto* frame = dynamic_cast<wxMDIChildFrame*>(view->GetParent())) frame->Destroy();
-        ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().empty(); }));
+        CloseAll();
     }
+}
+
+TEST_F(StitchHdrCommandTest, AMergeOfCapturedExposuresIsNeverTemporary) {
+    ShowCaptured(Exposures(CV_8UC3, 255.0));
+    MergeOpenImages([](CHdrDlg& dlg) { ClickControl(dlg.FindWindow(ImagePicker::kAddAll)); });
+    ASSERT_TRUE(GuiWaitFor([] { return ScopeViewList().size() == 4; }));
+    EXPECT_FALSE(IsTemporaryImage(ScopeViewList().back()));
 }
 
 TEST_F(StitchHdrCommandTest, ASmallerImageStopsAddAndIsNamed) {
