@@ -13,15 +13,27 @@ namespace {
 constexpr const char* kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 constexpr float kTwipsPerPoint = 20.0f;
 
-// The w:t nodes of a paragraph in order, not those of paragraphs nested in it (text boxes).
-void CollectTexts(pugi::xml_node node, std::vector<pugi::xml_node>& texts) {
-    for (pugi::xml_node child : node.children()) {
-        if (IsElement(child, "w:p")) continue;
-        if (IsElement(child, "w:t"))
-            texts.push_back(child);
-        else
-            CollectTexts(child, texts);
+// Calls `visit` on every node below `root` in document order, passing over the children of a node it
+// answers false for. A loop, not recursion: how deep a template nests is outside input.
+template <typename Visit>
+void WalkBelow(pugi::xml_node root, Visit visit) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        pugi::xml_node next = visit(node) ? node.first_child() : pugi::xml_node();
+        for (; !next && node != root; node = node.parent())
+            next = node.next_sibling();
+        node = next;
     }
+}
+
+// The w:t nodes of a paragraph in order, not those of paragraphs nested in it (text boxes).
+void CollectTexts(pugi::xml_node paragraph, std::vector<pugi::xml_node>& texts) {
+    WalkBelow(paragraph, [&](pugi::xml_node node) {
+        if (IsElement(node, "w:p")) return false;
+        if (!IsElement(node, "w:t")) return true;
+        texts.push_back(node);
+        return false;
+    });
 }
 
 void SetText(pugi::xml_node text, const std::string& value) {
@@ -60,27 +72,27 @@ void ReplaceInParagraph(pugi::xml_node paragraph, const std::string& find, const
     }
 }
 
-void ForEachParagraph(pugi::xml_node node, const std::string& find, const std::string& replacement) {
-    for (pugi::xml_node child : node.children()) {
-        if (IsElement(child, "w:p")) ReplaceInParagraph(child, find, replacement);
-        ForEachParagraph(child, find, replacement);
-    }
+void ForEachParagraph(pugi::xml_node root, const std::string& find, const std::string& replacement) {
+    WalkBelow(root, [&](pugi::xml_node node) {
+        if (IsElement(node, "w:p")) ReplaceInParagraph(node, find, replacement);
+        return true;
+    });
 }
 
-void CollectIsElement(pugi::xml_node node, const char* name, std::vector<pugi::xml_node>& found) {
-    for (pugi::xml_node child : node.children()) {
-        if (IsElement(child, name)) found.push_back(child);
-        CollectIsElement(child, name, found);
-    }
+void CollectIsElement(pugi::xml_node root, const char* name, std::vector<pugi::xml_node>& found) {
+    WalkBelow(root, [&](pugi::xml_node node) {
+        if (IsElement(node, name)) found.push_back(node);
+        return true;
+    });
 }
 
-void CollectTables(pugi::xml_node node, std::vector<WordTable>& tables) {
-    for (pugi::xml_node child : node.children()) {
-        if (IsElement(child, "w:tbl"))
-            tables.emplace_back(child);
-        else
-            CollectTables(child, tables);
-    }
+// Tables nested in a table are not collected.
+void CollectTables(pugi::xml_node root, std::vector<WordTable>& tables) {
+    WalkBelow(root, [&](pugi::xml_node node) {
+        if (!IsElement(node, "w:tbl")) return true;
+        tables.emplace_back(node);
+        return false;
+    });
 }
 
 std::string ParagraphText(pugi::xml_node paragraph) {
