@@ -2,12 +2,14 @@
 #include "platform/office/OfficePackage.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <set>
+
+#include "platform/picfile/InputFile.h"
 
 namespace {
 
@@ -66,14 +68,20 @@ bool IsSafePartName(const std::string& name) {
 }
 
 std::optional<OfficePackage> OfficePackage::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || uint64_t(size) > kMaxOfficePartBytes) return std::nullopt;
-    in.seekg(0);
-    std::string bytes(size_t(size), '\0');
-    if (!in.read(bytes.data(), size)) return std::nullopt;
+    // Never waits on a FIFO or device put in the file's place.
+    struct stat status;
+    const int in = OpenInputFile(path, status);
+    if (in < 0) return std::nullopt;
+    std::string bytes;
+    if (uint64_t(status.st_size) <= kMaxOfficePartBytes) bytes.resize(size_t(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = read(in, bytes.data() + done, bytes.size() - done);
+        if (got <= 0) break;
+        done += size_t(got);
+    }
+    close(in);
+    if (bytes.empty() || done != bytes.size()) return std::nullopt;
     return FromBytes(bytes.data(), bytes.size());
 }
 

@@ -16,8 +16,8 @@ constexpr uint64_t kMaxOfficePackRatio = 100;
 // Every part of a package in memory, in the order of the file.
 class OfficePackage {
   public:
-    // Nullopt when the file cannot be read, is no zip, holds a part past the limits or a part
-    // name that is absolute, climbs out with "..", or repeats.
+    // Nullopt when the file cannot be read or is no regular file, is no zip, holds a part past the
+    // limits or a part name that is absolute, climbs out with "..", or repeats.
     static std::optional<OfficePackage> Open(const std::string& path);
     static std::optional<OfficePackage> FromBytes(const void* data, size_t size);
 
