@@ -37,10 +37,28 @@ std::optional<std::string> ReadEntry(zip_t* archive, zip_uint64_t index) {
     return bytes;
 }
 
+// True when the sizes the central directory states keep to the package's limits, which bounds the
+// work of unpacking before it starts.
+bool WithinPackageLimits(zip_t* archive, zip_int64_t count, size_t archiveBytes) {
+    uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return false;
+        if (stat.size > kMaxOfficePartBytes) return false;
+        total += stat.size;
+        if (total > kMaxOfficePackageBytes) return false;
+    }
+    return total <= archiveBytes * kMaxOfficePackRatio;
+}
+
 // False when any entry is refused.
-bool ReadArchive(zip_t* opened, std::vector<std::pair<std::string, std::string>>& parts) {
+bool ReadArchive(zip_t* opened, size_t archiveBytes,
+                 std::vector<std::pair<std::string, std::string>>& parts) {
     Archive archive(opened);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (!WithinPackageLimits(archive.get(), count, archiveBytes)) return false;
     std::set<std::string> seen;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive.get(), zip_uint64_t(i), 0);
@@ -97,7 +115,7 @@ std::optional<OfficePackage> OfficePackage::FromBytes(const void* data, size_t s
         return std::nullopt;
     }
     OfficePackage package;
-    if (!ReadArchive(archive, package.parts_) || package.parts_.empty()) return std::nullopt;
+    if (!ReadArchive(archive, size, package.parts_) || package.parts_.empty()) return std::nullopt;
     return package;
 }
 

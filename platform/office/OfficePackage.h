@@ -10,14 +10,18 @@
 
 // No part unpacks to more than this; a template is outside input.
 constexpr uint64_t kMaxOfficePartBytes = 64ull << 20;
-// No part packs tighter than this many bytes out per byte in.
+// All parts together unpack to no more than this.
+constexpr uint64_t kMaxOfficePackageBytes = 2 * kMaxOfficePartBytes;
+// No part, and no package as a whole (its entries may share packed bytes), packs tighter than this many
+// bytes out per byte in.
 constexpr uint64_t kMaxOfficePackRatio = 100;
 
 // Every part of a package in memory, in the order of the file.
 class OfficePackage {
   public:
     // Nullopt when the file cannot be read or is no regular file, is no zip, holds a part past the
-    // limits or a part name that is absolute, climbs out with "..", or repeats.
+    // limits or a part name that is absolute, climbs out with "..", or repeats. The sizes the
+    // package states are checked before any part is unpacked.
     static std::optional<OfficePackage> Open(const std::string& path);
     static std::optional<OfficePackage> FromBytes(const void* data, size_t size);
 

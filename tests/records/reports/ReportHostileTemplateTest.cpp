@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <chrono>
 #include <future>
+#include <random>
 
 #include "ReportFixture.h"
 #include "records/reports/ReportGenerate.h"
@@ -35,6 +38,115 @@ std::string Nested(const std::string& element, int depth, const std::string& ins
         out += "</" + element + ">";
     return out;
 }
+
+// One entry's packed bytes and what a zip states of them.
+struct ZipData {
+    std::string packed;
+    uint32_t crc = 0;
+    uint32_t size = 0;
+};
+
+// Raw deflate, as a zip holds it.
+ZipData Deflated(const std::string& bytes) {
+    ZipData data;
+    data.size = uint32_t(bytes.size());
+    data.crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    data.packed.resize(deflateBound(&stream, uLong(bytes.size())));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(data.packed.data());
+    stream.avail_out = uInt(data.packed.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    data.packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return data;
+}
+
+// `size` bytes that pack about as well as the package allows: `noise` letters of no pattern, then `fill`.
+std::string Packable(size_t size, size_t noise, char fill = ' ') {
+    std::string bytes(size, fill);
+    std::mt19937 generator(7);
+    for (size_t i = 0; i < noise && i < size; ++i)
+        bytes[i] = char('a' + generator() % 26);
+    return bytes;
+}
+
+// A zip written by hand, so that its central directory may name one entry's data several times.
+class HostileZip {
+  public:
+    // Writes the data under `name`; where it starts.
+    uint32_t Add(const std::string& name, const ZipData& data) {
+        const uint32_t offset = uint32_t(bytes_.size());
+        Header(0x04034b50, name, data, 0, false);
+        bytes_ += data.packed;
+        written_.push_back({offset, &data});
+        return offset;
+    }
+    // Names the data written at `offset` in the central directory.
+    void Name(const std::string& name, uint32_t offset) {
+        for (const auto& [at, data] : written_)
+            if (at == offset) names_.push_back({name, offset, data});
+    }
+    // The whole file, its comment `commentBytes` long.
+    std::string Finish(size_t commentBytes = 0) {
+        const uint32_t directory = uint32_t(bytes_.size());
+        for (const Named& named : names_)
+            Header(0x02014b50, named.name, *named.data, named.offset, true);
+        const uint32_t directoryBytes = uint32_t(bytes_.size()) - directory;
+        Number(0x06054b50, 4);
+        Number(0, 4);
+        Number(names_.size(), 2);
+        Number(names_.size(), 2);
+        Number(directoryBytes, 4);
+        Number(directory, 4);
+        Number(commentBytes, 2);
+        bytes_ += std::string(commentBytes, 'c');
+        return bytes_;
+    }
+    // The file's size before its comment.
+    size_t SizeWithoutComment() const {
+        size_t size = bytes_.size() + 22;
+        for (const Named& named : names_)
+            size += 46 + named.name.size();
+        return size;
+    }
+
+  private:
+    struct Named {
+        std::string name;
+        uint32_t offset;
+        const ZipData* data;
+    };
+    void Number(uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bytes_ += char((value >> (8 * i)) & 0xff);
+    }
+    void Header(uint32_t signature, const std::string& name, const ZipData& data, uint32_t offset,
+                bool central) {
+        Number(signature, 4);
+        if (central) Number(20, 2);
+        Number(20, 2);
+        Number(0, 2);
+        Number(8, 2);
+        Number(0, 4);
+        Number(data.crc, 4);
+        Number(data.packed.size(), 4);
+        Number(data.size, 4);
+        Number(name.size(), 2);
+        Number(0, 2);
+        if (central) {
+            for (int field : {2, 2, 2, 4})
+                Number(0, field);
+            Number(offset, 4);
+        }
+        bytes_ += name;
+    }
+    std::string bytes_;
+    std::vector<std::pair<uint32_t, const ZipData*>> written_;
+    std::vector<Named> names_;
+};
 
 class ReportHostileTemplateTest : public ::testing::Test {
   protected:
@@ -125,4 +237,43 @@ TEST_F(ReportHostileTemplateTest, FifoTemplateIsRefusedAsNoWordFileWithoutWaitin
     // Opened for editing, the template is no Word file either.
     EXPECT_EQ(WithoutWaitingOn(fifo, [&] { return OpenReportTemplate(fifo, QuietHost()); }),
               STG_E_DOCFILECORRUPT);
+}
+
+TEST_F(ReportHostileTemplateTest, PackagesPastTheTotalSizeOrRatioAreRefusedBeforeUnpacking) {
+    // Parts as large as one part may be, packed about as tightly as one may be.
+    const ZipData largest =
+        Deflated(Packable(kMaxOfficePartBytes, 2 * kMaxOfficePartBytes / kMaxOfficePackRatio));
+    ASSERT_LE(largest.size, largest.packed.size() * kMaxOfficePackRatio);
+    const ZipData one = Deflated("1");
+    for (const bool extra : {false, true}) {
+        HostileZip zip;
+        zip.Name("a.xml", zip.Add("a.xml", largest));
+        zip.Name("b.xml", zip.Add("b.xml", largest));
+        if (extra) zip.Name("c.xml", zip.Add("c.xml", one));
+        const std::string bytes = zip.Finish();
+        EXPECT_EQ(OfficePackage::FromBytes(bytes.data(), bytes.size()).has_value(), !extra) << extra;
+    }
+    // One part's data named three times: each entry keeps to the limits, the package does not.
+    HostileZip bomb;
+    const uint32_t at = bomb.Add("word/document.xml", largest);
+    for (const char* name : {"word/document.xml", "word/a.xml", "word/b.xml"})
+        bomb.Name(name, at);
+    const std::string path = (folder_ / "bomb.docx").string();
+    WriteAll(path, bomb.Finish());
+    EXPECT_EQ(FillWordReport(path, request_, QuietHost()), STG_E_DOCFILECORRUPT);
+    // Entries sharing their data: the file must be at least the ratio's share of all they unpack to.
+    const ZipData shared = Deflated(Packable(1000000, 20000));
+    ASSERT_LE(shared.size, shared.packed.size() * kMaxOfficePackRatio);
+    const size_t smallest = 2 * shared.size / kMaxOfficePackRatio;
+    for (const size_t fileBytes : {smallest, smallest - 1}) {
+        HostileZip zip;
+        const uint32_t start = zip.Add("a.xml", shared);
+        zip.Name("a.xml", start);
+        zip.Name("b.xml", start);
+        ASSERT_LT(zip.SizeWithoutComment(), fileBytes);
+        const std::string bytes = zip.Finish(fileBytes - zip.SizeWithoutComment());
+        ASSERT_EQ(bytes.size(), fileBytes);
+        EXPECT_EQ(OfficePackage::FromBytes(bytes.data(), bytes.size()).has_value(), fileBytes == smallest)
+            << fileBytes;
+    }
 }
