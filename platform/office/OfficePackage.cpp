@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 
@@ -37,6 +38,16 @@ std::optional<std::string> ReadEntry(zip_t* archive, zip_uint64_t index) {
     return bytes;
 }
 
+// How often `mark` stands in the bytes.
+uint64_t MarksIn(const std::string& bytes, char mark) {
+    uint64_t count = 0;
+    const char* end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, mark, size_t(end - at)))); ++at)
+        ++count;
+    return count;
+}
+
 // True when the sizes the central directory states keep to the package's limits, which bounds the
 // work of unpacking before it starts.
 bool WithinPackageLimits(zip_t* archive, zip_int64_t count, size_t archiveBytes) {
@@ -60,12 +71,15 @@ bool ReadArchive(zip_t* opened, size_t archiveBytes,
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     if (!WithinPackageLimits(archive.get(), count, archiveBytes)) return false;
     std::set<std::string> seen;
+    uint64_t marks = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive.get(), zip_uint64_t(i), 0);
         if (!name || !IsSafePartName(name) || !seen.insert(name).second) return false;
         if (std::string(name).back() == '/') continue;
         std::optional<std::string> bytes = ReadEntry(archive.get(), zip_uint64_t(i));
         if (!bytes) return false;
+        marks += MarksIn(*bytes, '<') + MarksIn(*bytes, '=');
+        if (marks > kMaxOfficeXmlMarks) return false;
         parts.emplace_back(name, std::move(*bytes));
     }
     return true;
@@ -116,29 +130,27 @@ std::optional<OfficePackage> OfficePackage::FromBytes(const void* data, size_t s
     }
     OfficePackage package;
     if (!ReadArchive(archive, size, package.parts_) || package.parts_.empty()) return std::nullopt;
+    for (size_t i = 0; i < package.parts_.size(); ++i)
+        package.index_.emplace(package.parts_[i].first, i);
     return package;
 }
 
 bool OfficePackage::Has(const std::string& name) const {
-    for (const auto& part : parts_)
-        if (part.first == name) return true;
-    return false;
+    return index_.count(name) != 0;
 }
 
 const std::string& OfficePackage::Read(const std::string& name) const {
     static const std::string empty;
-    for (const auto& part : parts_)
-        if (part.first == name) return part.second;
-    return empty;
+    const auto found = index_.find(name);
+    return found == index_.end() ? empty : parts_[found->second].second;
 }
 
 void OfficePackage::Write(const std::string& name, std::string bytes) {
-    for (auto& part : parts_)
-        if (part.first == name) {
-            part.second = std::move(bytes);
-            return;
-        }
-    parts_.emplace_back(name, std::move(bytes));
+    const auto [found, added] = index_.emplace(name, parts_.size());
+    if (added)
+        parts_.emplace_back(name, std::move(bytes));
+    else
+        parts_[found->second].second = std::move(bytes);
 }
 
 std::string OfficePackage::FreeName(const std::string& folder, const std::string& stem,

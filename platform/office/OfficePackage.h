@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,9 @@ constexpr uint64_t kMaxOfficePackageBytes = 2 * kMaxOfficePartBytes;
 // No part, and no package as a whole (its entries may share packed bytes), packs tighter than this many
 // bytes out per byte in.
 constexpr uint64_t kMaxOfficePackRatio = 100;
+// All parts together hold no more '<' and '=' than this: a parsed part grows with its tags and
+// attributes far more than with its bytes, and any part may be read as XML.
+constexpr uint64_t kMaxOfficeXmlMarks = 3000000;
 
 // Every part of a package in memory, in the order of the file.
 class OfficePackage {
@@ -39,6 +43,8 @@ class OfficePackage {
 
   private:
     std::vector<std::pair<std::string, std::string>> parts_;
+    // Where each part stands in `parts_`, so that looking parts up stays cheap however many there are.
+    std::map<std::string, size_t> index_;
 };
 
 // True for a part name that stays inside the package.

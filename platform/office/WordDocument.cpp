@@ -1,6 +1,7 @@
 // WordDocument.cpp - editing a .docx main document: text across runs, table rows and columns, pictures.
 #include "platform/office/WordDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -41,34 +42,34 @@ void SetText(pugi::xml_node text, const std::string& value) {
     if (!text.attribute("xml:space")) text.append_attribute("xml:space") = "preserve";
 }
 
-// Replaces every occurrence inside one paragraph; a match may cover several runs.
+// Replaces every occurrence inside one paragraph; a match may cover several runs, and its replacement
+// goes where it starts. One pass over the paragraph, however many matches it holds.
 void ReplaceInParagraph(pugi::xml_node paragraph, const std::string& find, const std::string& replacement) {
     std::vector<pugi::xml_node> texts;
     CollectTexts(paragraph, texts);
-    if (texts.empty()) return;
-    size_t from = 0;
-    for (;;) {
-        std::vector<std::string> parts;
-        std::string whole;
-        for (pugi::xml_node text : texts) {
-            parts.emplace_back(text.text().get());
-            whole += parts.back();
+    std::vector<size_t> ends;
+    std::string whole;
+    for (pugi::xml_node text : texts) {
+        whole += text.text().get();
+        ends.push_back(whole.size());
+    }
+    std::vector<size_t> matches;
+    for (size_t at = whole.find(find); at != std::string::npos; at = whole.find(find, at + find.size()))
+        matches.push_back(at);
+    size_t next = 0;
+    for (size_t i = 0; i < texts.size() && next < matches.size(); ++i) {
+        const size_t first = i == 0 ? 0 : ends[i - 1], last = ends[i];
+        while (next < matches.size() && matches[next] + find.size() <= first)
+            ++next;
+        if (next == matches.size() || matches[next] >= last) continue;
+        std::string text;
+        size_t kept = first;
+        for (size_t m = next; m < matches.size() && matches[m] < last; ++m) {
+            if (matches[m] >= first) text.append(whole, kept, matches[m] - kept).append(replacement);
+            kept = std::min(matches[m] + find.size(), last);
         }
-        const size_t at = whole.find(find, from);
-        if (at == std::string::npos) return;
-        const size_t end = at + find.size();
-        size_t offset = 0;
-        bool placed = false;
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const size_t first = offset, last = offset + parts[i].size();
-            offset = last;
-            if (last <= at || first >= end) continue;
-            const std::string before = at > first ? parts[i].substr(0, at - first) : std::string();
-            const std::string after = end < last ? parts[i].substr(end - first) : std::string();
-            SetText(texts[i], before + (placed ? std::string() : replacement) + after);
-            placed = true;
-        }
-        from = at + replacement.size();
+        text.append(whole, kept, last - kept);
+        SetText(texts[i], text);
     }
 }
 
@@ -131,34 +132,27 @@ long long AttributeNumber(pugi::xml_node node, const char* name) {
 
 }  // namespace
 
-int WordTable::RowCount() const {
-    int count = 0;
-    for (pugi::xml_node row = table_.child("w:tr"); row; row = row.next_sibling("w:tr"))
-        ++count;
-    return count;
-}
-
-int WordTable::ColumnCount() const {
-    int count = 0;
+WordTable::WordTable(pugi::xml_node table) : table_(table) {
+    for (pugi::xml_node row : table_.children("w:tr"))
+        rows_.push_back(row);
     for (pugi::xml_node column : table_.child("w:tblGrid").children("w:gridCol")) {
         (void)column;
-        ++count;
+        ++columns_;
     }
-    return count;
 }
 
 pugi::xml_node WordTable::Row(int row) const {
-    int index = 1;
-    for (pugi::xml_node node = table_.child("w:tr"); node; node = node.next_sibling("w:tr"), ++index)
-        if (index == row) return node;
-    return {};
+    return row >= 1 && row <= RowCount() ? rows_[size_t(row) - 1] : pugi::xml_node();
 }
 
 pugi::xml_node WordTable::Cell(int row, int column) const {
-    int index = 1;
-    for (pugi::xml_node node = Row(row).child("w:tc"); node; node = node.next_sibling("w:tc"), ++index)
-        if (index == column) return node;
-    return {};
+    if (row != cellsRow_) {
+        cells_.clear();
+        for (pugi::xml_node cell : Row(row).children("w:tc"))
+            cells_.push_back(cell);
+        cellsRow_ = row;
+    }
+    return column >= 1 && size_t(column) <= cells_.size() ? cells_[size_t(column) - 1] : pugi::xml_node();
 }
 
 std::optional<std::string> WordTable::CellText(int row, int column) const {
@@ -214,6 +208,8 @@ void WordTable::AddColumn() {
         grid.append_copy(last);
     else
         grid.append_child("w:gridCol");
+    ++columns_;
+    cellsRow_ = 0;
     for (pugi::xml_node row : table_.children("w:tr")) {
         pugi::xml_node last = row.last_child();
         while (last && !IsElement(last, "w:tc"))
@@ -223,12 +219,17 @@ void WordTable::AddColumn() {
     }
 }
 
-bool WordTable::AddRowBefore(int before) {
+bool WordTable::AddRowsBefore(int before, int count) {
     pugi::xml_node row = Row(before);
-    if (!row) return false;
-    pugi::xml_node added = table_.insert_copy_before(row, row);
-    for (pugi::xml_node cell : added.children("w:tc"))
+    if (!row || count < 1) return false;
+    // The rows after the first are copies of it, already empty.
+    std::vector<pugi::xml_node> added{table_.insert_copy_before(row, row)};
+    for (pugi::xml_node cell : added.front().children("w:tc"))
         ClearCell(cell, "");
+    while (int(added.size()) < count)
+        added.push_back(table_.insert_copy_before(added.front(), row));
+    rows_.insert(rows_.begin() + (before - 1), added.begin(), added.end());
+    cellsRow_ = 0;
     return true;
 }
 

@@ -11,6 +11,9 @@
 #include <random>
 
 #include "ReportFixture.h"
+#include "platform/office/ExcelWorkbook.h"
+#include "platform/office/OfficeXml.h"
+#include "platform/office/WordDocument.h"
 #include "records/reports/ReportGenerate.h"
 #include "records/reports/ReportTemplateEdit.h"
 #include "records/reports/ReportWordFill.h"
@@ -275,5 +278,128 @@ TEST_F(ReportHostileTemplateTest, PackagesPastTheTotalSizeOrRatioAreRefusedBefor
         ASSERT_EQ(bytes.size(), fileBytes);
         EXPECT_EQ(OfficePackage::FromBytes(bytes.data(), bytes.size()).has_value(), fileBytes == smallest)
             << fileBytes;
+    }
+}
+
+TEST_F(ReportHostileTemplateTest, LargeWordTableIsWalkedAndGrownInLinearTime) {
+    constexpr int kRows = 50000;
+    std::string table = "<w:tbl><w:tblGrid><w:gridCol w:w=\"900\"/></w:tblGrid>";
+    for (int row = 1; row <= kRows; ++row)
+        table += "<w:tr><w:tc><w:p><w:r><w:t>" + std::to_string(row) + "</w:t></w:r></w:p></w:tc></w:tr>";
+    const std::string path = (folder_ / "rows.docx").string();
+    WriteDocx(path, table + "</w:tbl>");
+    OfficePackage package = OfficePackage::Open(path).value();
+    WordDocument document = WordDocument::Load(package).value();
+    const auto start = std::chrono::steady_clock::now();
+    WordTable found = document.Tables().front();
+    ASSERT_EQ(found.RowCount(), kRows);
+    // As the fill goes: every row read from the last up, rows added at the last and written.
+    for (int row = kRows; row >= 1; --row)
+        ASSERT_EQ(found.CellText(row, 1), std::to_string(row));
+    ASSERT_TRUE(found.AddRowsBefore(kRows, kRows));
+    for (int row = kRows; row < 2 * kRows; ++row)
+        ASSERT_TRUE(found.SetCellText(row, 1, "added"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
+    EXPECT_EQ(found.RowCount(), 2 * kRows);
+    EXPECT_EQ(found.CellText(kRows - 1, 1), std::to_string(kRows - 1));
+    EXPECT_EQ(found.CellText(2 * kRows - 1, 1), "added");
+    EXPECT_EQ(found.CellText(2 * kRows, 1), std::to_string(kRows));
+}
+
+TEST_F(ReportHostileTemplateTest, TextsHoldingAPlaceholderVeryOftenAreReplacedInOnePass) {
+    constexpr int kTimes = 20000;
+    // In Word each time in a run of its own, in Excel all in one cell; numbered, so that they pack no
+    // tighter than allowed.
+    std::string runs, cell, years;
+    for (int i = 0; i < kTimes; ++i) {
+        const std::string number = std::to_string(i);
+        runs += "<w:r w:id=\"" + number + "\"><w:t>{{YYYY}}</w:t></w:r>";
+        cell += "{{YYYY}}" + number;
+        years += "2005" + number;
+    }
+    const std::string docx = (folder_ / "often.docx").string();
+    WriteDocx(docx, "<w:p>" + runs + "</w:p>");
+    OfficePackage wordPackage = OfficePackage::Open(docx).value();
+    WordDocument document = WordDocument::Load(wordPackage).value();
+    const std::string xlsx = (folder_ / "often.xlsx").string();
+    WriteXlsx(xlsx, {{"A1", cell}});
+    OfficePackage excelPackage = OfficePackage::Open(xlsx).value();
+    ExcelWorkbook book = ExcelWorkbook::Load(excelPackage).value();
+    const auto start = std::chrono::steady_clock::now();
+    document.ReplaceAll("{{YYYY}}", "2005");
+    book.FirstSheet().ReplaceAll("{{YYYY}}", "2005");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
+    document.Store();
+    const std::string& xml = wordPackage.Read("word/document.xml");
+    size_t replaced = 0;
+    for (size_t at = xml.find(">2005<"); at != std::string::npos; at = xml.find(">2005<", at + 1))
+        ++replaced;
+    EXPECT_EQ(replaced, size_t(kTimes));
+    EXPECT_EQ(xml.find("{{"), std::string::npos);
+    EXPECT_EQ(book.FirstSheet().CellText(1, 1), years);
+}
+
+TEST_F(ReportHostileTemplateTest, LargeSheetIsSearchedAndGrownInLinearTime) {
+    constexpr int kRows = 50000;
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (int row = 1; row <= kRows; ++row)
+        cells.emplace_back("A" + std::to_string(row), "{{YYYY}} " + std::to_string(row));
+    const std::string path = (folder_ / "rows.xlsx").string();
+    WriteXlsx(path, cells);
+    OfficePackage package = OfficePackage::Open(path).value();
+    ExcelWorkbook book = ExcelWorkbook::Load(package).value();
+    ExcelSheet& sheet = book.FirstSheet();
+    const auto start = std::chrono::steady_clock::now();
+    sheet.ReplaceAll("{{YYYY}}", "2005");
+    // As the fill goes: the first rows and columns read from the bottom up, rows inserted and written.
+    for (int row = 128; row >= 1; --row)
+        for (int column = 1; column <= 26; ++column)
+            ASSERT_EQ(sheet.CellText(row, column).has_value(), column == 1);
+    sheet.InsertRows(2, 2);
+    sheet.SetCellText(3, 2, "added");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
+    EXPECT_EQ(sheet.CellText(1, 1), "2005 1");
+    EXPECT_FALSE(sheet.CellText(2, 1));
+    EXPECT_EQ(sheet.CellText(3, 2), "added");
+    EXPECT_EQ(sheet.CellText(4, 1), "2005 2");
+    EXPECT_EQ(sheet.CellText(kRows + 2, 1), "2005 " + std::to_string(kRows));
+}
+
+TEST_F(ReportHostileTemplateTest, PictureReplacedAmongVeryManyPartsAndRelationships) {
+    constexpr int kTaken = 20000;
+    const std::string path = (folder_ / "parts.docx").string();
+    WriteDocx(path, Picture("{{IP}}", "", 40, 20));
+    OfficePackage package = OfficePackage::Open(path).value();
+    const auto start = std::chrono::steady_clock::now();
+    const std::string relsPart = "word/_rels/document.xml.rels";
+    std::string rels = package.Read(relsPart);
+    std::string added;
+    for (int n = 1; n <= kTaken; ++n) {
+        const std::string number = std::to_string(n);
+        package.Write("word/media/report" + number + ".png", "png");
+        added += "<Relationship Id=\"rIdReport" + number + "\" Type=\"" + kImageRelationship +
+                 "\" Target=\"media/report" + number + ".png\"/>";
+    }
+    rels.insert(rels.rfind("</Relationships>"), added);
+    package.Write(relsPart, rels);
+    WordDocument document = WordDocument::Load(package).value();
+    document.ReplacePicture(document.Pictures(true).front(), "png", 10, 10);
+    document.Store();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
+    const std::string next = std::to_string(kTaken + 1);
+    EXPECT_TRUE(package.Has("word/media/report" + next + ".png"));
+    EXPECT_NE(package.Read("word/document.xml").find("r:embed=\"rIdReport" + next + "\""), std::string::npos);
+}
+
+TEST_F(ReportHostileTemplateTest, PackagesPastTheXmlMarksAreRefusedBeforeParsing) {
+    // No pattern in the letters keeps the part within the packing ratio.
+    constexpr size_t kLetters = 100000;
+    for (const bool extra : {false, true}) {
+        const ZipData marks =
+            Deflated(Packable(kLetters + kMaxOfficeXmlMarks, kLetters, '<') + (extra ? "=" : ""));
+        HostileZip zip;
+        zip.Name("xl/sharedStrings.xml", zip.Add("xl/sharedStrings.xml", marks));
+        const std::string bytes = zip.Finish();
+        EXPECT_EQ(OfficePackage::FromBytes(bytes.data(), bytes.size()).has_value(), !extra) << extra;
     }
 }
