@@ -174,10 +174,26 @@ std::optional<std::string> ExcelSheet::CellText(int row, int column) const {
 
 void ExcelSheet::SetCellText(int row, int column, const std::string& text) {
     if (pugi::xml_node cell = Cell(row, column, true)) WriteInlineString(cell, Address(row, column), text);
+    textsValid_ = false;
 }
 
 void ExcelSheet::ReplaceAll(const std::string& find, const std::string& replacement) {
     if (find.empty()) return;
+    // A fill asks for many texts that are not there: each such pass costs one search.
+    if (!textsValid_) {
+        // Each shared string once, however many cells show it.
+        texts_.clear();
+        if (sharedStrings_)
+            for (const std::string& shared : *sharedStrings_)
+                texts_.append(shared).push_back('\0');
+        for (pugi::xml_node row : xml_->child("worksheet").child("sheetData").children("row"))
+            for (pugi::xml_node cell : row.children("c"))
+                if (std::strcmp(cell.attribute("t").value(), "inlineStr") == 0)
+                    texts_.append(StringItemText(cell.child("is"))).push_back('\0');
+        textsValid_ = true;
+    }
+    if (find.find('\0') == std::string::npos && texts_.find(find) == std::string::npos) return;
+    textsValid_ = false;
     for (pugi::xml_node row : xml_->child("worksheet").child("sheetData").children("row"))
         for (pugi::xml_node cell : row.children("c")) {
             const std::string type = cell.attribute("t").value();
@@ -200,6 +216,7 @@ void ExcelSheet::ReplaceAll(const std::string& find, const std::string& replacem
 
 void ExcelSheet::InsertRows(int row, int count) {
     if (count <= 0) return;
+    textsValid_ = false;
     pugi::xml_node worksheet = xml_->child("worksheet");
     RowIndex& rows = Rows();
     const size_t first = size_t(FirstAtOrAfter(rows, row) - rows.begin());

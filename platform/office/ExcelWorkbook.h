@@ -57,6 +57,11 @@ class ExcelSheet {
     const std::vector<std::string>* sharedStrings_ = nullptr;
     mutable RowIndex rows_;
     mutable bool indexed_ = false;
+    // Every shared string and the text of every in-line string cell, each ended by a zero byte, as last
+    // read: a find that matches none of them needs no pass over the sheet. Dropped whenever text is
+    // written or moved.
+    std::string texts_;
+    bool textsValid_ = false;
 };
 
 class ExcelWorkbook {

@@ -51,6 +51,7 @@ uint64_t MarksIn(const std::string& bytes, char mark) {
 // True when the sizes the central directory states keep to the package's limits, which bounds the
 // work of unpacking before it starts.
 bool WithinPackageLimits(zip_t* archive, zip_int64_t count, size_t archiveBytes) {
+    if (count < 0 || uint64_t(count) > kMaxOfficeParts) return false;
     uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;

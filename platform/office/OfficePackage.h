@@ -16,6 +16,8 @@ constexpr uint64_t kMaxOfficePackageBytes = 2 * kMaxOfficePartBytes;
 // No part, and no package as a whole (its entries may share packed bytes), packs tighter than this many
 // bytes out per byte in.
 constexpr uint64_t kMaxOfficePackRatio = 100;
+// A package has no more parts than this: writing one costs each part a compressor of its own.
+constexpr uint64_t kMaxOfficeParts = 10000;
 // All parts together hold no more '<' and '=' than this: a parsed part grows with its tags and
 // attributes far more than with its bytes, and any part may be read as XML.
 constexpr uint64_t kMaxOfficeXmlMarks = 3000000;

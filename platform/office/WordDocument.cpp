@@ -88,10 +88,11 @@ void CollectIsElement(pugi::xml_node root, const char* name, std::vector<pugi::x
 }
 
 // Tables nested in a table are not collected.
-void CollectTables(pugi::xml_node root, std::vector<WordTable>& tables) {
+void CollectTables(pugi::xml_node root, const std::shared_ptr<WordTextCache>& texts,
+                   std::vector<WordTable>& tables) {
     WalkBelow(root, [&](pugi::xml_node node) {
         if (!IsElement(node, "w:tbl")) return true;
-        tables.emplace_back(node);
+        tables.emplace_back(node, texts);
         return false;
     });
 }
@@ -132,7 +133,8 @@ long long AttributeNumber(pugi::xml_node node, const char* name) {
 
 }  // namespace
 
-WordTable::WordTable(pugi::xml_node table) : table_(table) {
+WordTable::WordTable(pugi::xml_node table, std::shared_ptr<WordTextCache> texts)
+    : table_(table), texts_(std::move(texts)) {
     for (pugi::xml_node row : table_.children("w:tr"))
         rows_.push_back(row);
     for (pugi::xml_node column : table_.child("w:tblGrid").children("w:gridCol")) {
@@ -170,6 +172,7 @@ bool WordTable::SetCellText(int row, int column, const std::string& text) {
     pugi::xml_node cell = Cell(row, column);
     if (!cell) return false;
     ClearCell(cell, text);
+    texts_->valid = false;
     return true;
 }
 
@@ -243,12 +246,24 @@ std::optional<WordDocument> WordDocument::Load(OfficePackage& package) {
 
 void WordDocument::ReplaceAll(const std::string& find, const std::string& replacement) {
     if (find.empty()) return;
-    ForEachParagraph(xml_->child("w:document").child("w:body"), find, replacement);
+    const pugi::xml_node body = xml_->child("w:document").child("w:body");
+    // A fill asks for many texts that are not there: each such pass costs one search.
+    if (!texts_->valid) {
+        texts_->texts.clear();
+        WalkBelow(body, [&](pugi::xml_node node) {
+            if (IsElement(node, "w:p")) texts_->texts.append(ParagraphText(node)).push_back('\0');
+            return true;
+        });
+        texts_->valid = true;
+    }
+    if (find.find('\0') == std::string::npos && texts_->texts.find(find) == std::string::npos) return;
+    ForEachParagraph(body, find, replacement);
+    texts_->valid = false;
 }
 
 std::vector<WordTable> WordDocument::Tables() const {
     std::vector<WordTable> tables;
-    CollectTables(xml_->child("w:document").child("w:body"), tables);
+    CollectTables(xml_->child("w:document").child("w:body"), texts_, tables);
     return tables;
 }
 

@@ -10,10 +10,17 @@
 
 class OfficePackage;
 
+// The text of every paragraph of a document, each ended by a zero byte, as last read: a find that
+// matches none of them needs no pass over the document. Dropped whenever text is written.
+struct WordTextCache {
+    bool valid = false;
+    std::string texts;
+};
+
 // A table of the document's main text (not one nested in another), rows and columns from 1.
 class WordTable {
   public:
-    explicit WordTable(pugi::xml_node table);
+    WordTable(pugi::xml_node table, std::shared_ptr<WordTextCache> texts);
 
     int RowCount() const { return int(rows_.size()); }
     // The columns of the table's grid.
@@ -41,6 +48,7 @@ class WordTable {
     int columns_ = 0;
     mutable int cellsRow_ = 0;
     mutable std::vector<pugi::xml_node> cells_;
+    std::shared_ptr<WordTextCache> texts_;
 };
 
 // A picture of the main text: in line with the text, or floating (anchored).
@@ -73,9 +81,13 @@ class WordDocument {
 
   private:
     WordDocument(OfficePackage& package, std::string part, std::unique_ptr<pugi::xml_document> xml)
-        : package_(&package), part_(std::move(part)), xml_(std::move(xml)) {}
+        : package_(&package),
+          part_(std::move(part)),
+          xml_(std::move(xml)),
+          texts_(std::make_shared<WordTextCache>()) {}
 
     OfficePackage* package_;
     std::string part_;
     std::unique_ptr<pugi::xml_document> xml_;
+    std::shared_ptr<WordTextCache> texts_;
 };

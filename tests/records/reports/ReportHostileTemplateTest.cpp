@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <map>
 #include <random>
 
 #include "ReportFixture.h"
@@ -47,7 +48,18 @@ struct ZipData {
     std::string packed;
     uint32_t crc = 0;
     uint32_t size = 0;
+    uint16_t method = 8;  // deflated; 0 stored
 };
+
+// Stored as they are: reading them back starts no decompressor.
+ZipData Stored(const std::string& bytes) {
+    ZipData data;
+    data.packed = bytes;
+    data.size = uint32_t(bytes.size());
+    data.crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size())));
+    data.method = 0;
+    return data;
+}
 
 // Raw deflate, as a zip holds it.
 ZipData Deflated(const std::string& bytes) {
@@ -84,13 +96,12 @@ class HostileZip {
         const uint32_t offset = uint32_t(bytes_.size());
         Header(0x04034b50, name, data, 0, false);
         bytes_ += data.packed;
-        written_.push_back({offset, &data});
+        written_[offset] = &data;
         return offset;
     }
     // Names the data written at `offset` in the central directory.
     void Name(const std::string& name, uint32_t offset) {
-        for (const auto& [at, data] : written_)
-            if (at == offset) names_.push_back({name, offset, data});
+        names_.push_back({name, offset, written_.at(offset)});
     }
     // The whole file, its comment `commentBytes` long.
     std::string Finish(size_t commentBytes = 0) {
@@ -132,7 +143,7 @@ class HostileZip {
         if (central) Number(20, 2);
         Number(20, 2);
         Number(0, 2);
-        Number(8, 2);
+        Number(data.method, 2);
         Number(0, 4);
         Number(data.crc, 4);
         Number(data.packed.size(), 4);
@@ -147,7 +158,7 @@ class HostileZip {
         bytes_ += name;
     }
     std::string bytes_;
-    std::vector<std::pair<uint32_t, const ZipData*>> written_;
+    std::map<uint32_t, const ZipData*> written_;
     std::vector<Named> names_;
 };
 
@@ -399,6 +410,19 @@ TEST_F(ReportHostileTemplateTest, PackagesPastTheXmlMarksAreRefusedBeforeParsing
             Deflated(Packable(kLetters + kMaxOfficeXmlMarks, kLetters, '<') + (extra ? "=" : ""));
         HostileZip zip;
         zip.Name("xl/sharedStrings.xml", zip.Add("xl/sharedStrings.xml", marks));
+        const std::string bytes = zip.Finish();
+        EXPECT_EQ(OfficePackage::FromBytes(bytes.data(), bytes.size()).has_value(), !extra) << extra;
+    }
+}
+
+TEST_F(ReportHostileTemplateTest, PackagesPastThePartCountAreRefusedAtOnce) {
+    const ZipData one = Stored("1");
+    for (const bool extra : {false, true}) {
+        HostileZip zip;
+        for (uint64_t n = 0; n < kMaxOfficeParts + (extra ? 1 : 0); ++n) {
+            const std::string name = "word/media/report" + std::to_string(n) + ".png";
+            zip.Name(name, zip.Add(name, one));
+        }
         const std::string bytes = zip.Finish();
         EXPECT_EQ(OfficePackage::FromBytes(bytes.data(), bytes.size()).has_value(), !extra) << extra;
     }
