@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (table.CellText(row, table.ColumnCount()) == "{{MT}}") {
                     table.SetColumnWidth(table.ColumnCount(), table.CellWidth(row, 1) / 2);
                     table.AddColumn();
-                    table.AddRowBefore(row);
+                    table.AddRowsBefore(row, 2);
                     table.SetCellText(row, 1, "1");
                 }
         for (bool inlinePictures : {true, false})

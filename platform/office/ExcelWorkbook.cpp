@@ -1,6 +1,7 @@
 // ExcelWorkbook.cpp - editing .xlsx worksheets: string cells, row insertion and drawing pictures.
 #include "platform/office/ExcelWorkbook.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -41,8 +42,29 @@ std::string StringItemText(pugi::xml_node item) {
     return out;
 }
 
+// Makes the cell an in-line string at `address`, keeping its style.
+void WriteInlineString(pugi::xml_node cell, const std::string& address, const std::string& text) {
+    const pugi::xml_attribute style = cell.attribute("s");
+    const std::string keep = style ? style.value() : "";
+    cell.remove_children();
+    cell.remove_attributes();
+    cell.append_attribute("r") = address.c_str();
+    if (!keep.empty()) cell.append_attribute("s") = keep.c_str();
+    cell.append_attribute("t") = "inlineStr";
+    pugi::xml_node value = cell.append_child("is").append_child("t");
+    value.append_attribute("xml:space") = "preserve";
+    value.text().set(text.c_str());
+}
+
 int RowNumber(pugi::xml_node row) {
     return row.attribute("r").as_int(0);
+}
+
+// The first entry of a row index at or after row number `row`.
+template <typename Index>
+auto FirstAtOrAfter(Index& rows, int row) {
+    return std::lower_bound(rows.begin(), rows.end(), row,
+                            [](const auto& entry, int number) { return entry.first < number; });
 }
 
 // Moves every cell reference of a range text at or below `row` down by `count`.
@@ -84,26 +106,37 @@ int ExcelColumnNumber(const std::string& letters) {
     return column;
 }
 
-pugi::xml_node ExcelSheet::Row(int row, bool make) {
-    pugi::xml_node data = xml_->child("worksheet").child("sheetData");
-    pugi::xml_node after;
-    for (pugi::xml_node node : data.children("row")) {
-        const int number = RowNumber(node);
-        if (number == row) return node;
-        if (number < row) after = node;
+ExcelSheet::RowIndex& ExcelSheet::Rows() const {
+    if (!indexed_) {
+        for (pugi::xml_node node : xml_->child("worksheet").child("sheetData").children("row"))
+            rows_.emplace_back(RowNumber(node), node);
+        std::stable_sort(rows_.begin(), rows_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        indexed_ = true;
     }
+    return rows_;
+}
+
+pugi::xml_node ExcelSheet::Row(int row, bool make) {
+    RowIndex& rows = Rows();
+    const auto found = FirstAtOrAfter(rows, row);
+    if (found != rows.end() && found->first == row) return found->second;
+    pugi::xml_node data = xml_->child("worksheet").child("sheetData");
     if (!make || !data) return {};
-    pugi::xml_node added = after ? data.insert_child_after("row", after) : data.prepend_child("row");
+    // After the rows of lower numbers.
+    pugi::xml_node added = found != rows.begin() ? data.insert_child_after("row", std::prev(found)->second)
+                                                 : data.prepend_child("row");
     SetNumberAttribute(added, "r", row);
+    rows.emplace(found, row, added);
     return added;
 }
 
 pugi::xml_node ExcelSheet::FindCell(int row, int column) const {
     const std::string address = Address(row, column);
-    for (pugi::xml_node node : xml_->child("worksheet").child("sheetData").children("row"))
-        if (RowNumber(node) == row)
-            for (pugi::xml_node cell : node.children("c"))
-                if (address == cell.attribute("r").value()) return cell;
+    const RowIndex& rows = Rows();
+    for (auto entry = FirstAtOrAfter(rows, row); entry != rows.end() && entry->first == row; ++entry)
+        for (pugi::xml_node cell : entry->second.children("c"))
+            if (address == cell.attribute("r").value()) return cell;
     return {};
 }
 
@@ -140,66 +173,81 @@ std::optional<std::string> ExcelSheet::CellText(int row, int column) const {
 }
 
 void ExcelSheet::SetCellText(int row, int column, const std::string& text) {
-    pugi::xml_node cell = Cell(row, column, true);
-    if (!cell) return;
-    const pugi::xml_attribute style = cell.attribute("s");
-    const std::string keep = style ? style.value() : "";
-    cell.remove_children();
-    cell.remove_attributes();
-    cell.append_attribute("r") = Address(row, column).c_str();
-    if (!keep.empty()) cell.append_attribute("s") = keep.c_str();
-    cell.append_attribute("t") = "inlineStr";
-    pugi::xml_node value = cell.append_child("is").append_child("t");
-    value.append_attribute("xml:space") = "preserve";
-    value.text().set(text.c_str());
+    if (pugi::xml_node cell = Cell(row, column, true)) WriteInlineString(cell, Address(row, column), text);
+    textsValid_ = false;
 }
 
 void ExcelSheet::ReplaceAll(const std::string& find, const std::string& replacement) {
     if (find.empty()) return;
+    // A fill asks for many texts that are not there: each such pass costs one search.
+    if (!textsValid_) {
+        // Each shared string once, however many cells show it.
+        texts_.clear();
+        if (sharedStrings_)
+            for (const std::string& shared : *sharedStrings_)
+                texts_.append(shared).push_back('\0');
+        for (pugi::xml_node row : xml_->child("worksheet").child("sheetData").children("row"))
+            for (pugi::xml_node cell : row.children("c"))
+                if (std::strcmp(cell.attribute("t").value(), "inlineStr") == 0)
+                    texts_.append(StringItemText(cell.child("is"))).push_back('\0');
+        textsValid_ = true;
+    }
+    if (find.find('\0') == std::string::npos && texts_.find(find) == std::string::npos) return;
+    textsValid_ = false;
     for (pugi::xml_node row : xml_->child("worksheet").child("sheetData").children("row"))
         for (pugi::xml_node cell : row.children("c")) {
             const std::string type = cell.attribute("t").value();
             if (type != "inlineStr" && type != "s") continue;
-            std::string text = CellString(cell);
-            if (text.find(find) == std::string::npos) continue;
-            for (size_t at = text.find(find); at != std::string::npos;
-                 at = text.find(find, at + replacement.size()))
-                text.replace(at, find.size(), replacement);
+            const std::string text = CellString(cell);
+            size_t at = text.find(find);
             int r = 0, c = 0;
-            if (ParseAddress(cell.attribute("r").value(), r, c)) SetCellText(r, c, text);
+            if (at == std::string::npos || !ParseAddress(cell.attribute("r").value(), r, c)) continue;
+            // Built in one pass: a cell may hold the text very many times.
+            std::string replaced;
+            size_t kept = 0;
+            for (; at != std::string::npos; at = text.find(find, kept)) {
+                replaced.append(text, kept, at - kept).append(replacement);
+                kept = at + find.size();
+            }
+            replaced.append(text, kept);
+            WriteInlineString(cell, Address(r, c), replaced);
         }
 }
 
 void ExcelSheet::InsertRows(int row, int count) {
     if (count <= 0) return;
+    textsValid_ = false;
     pugi::xml_node worksheet = xml_->child("worksheet");
-    pugi::xml_node source = Row(row, false);
-    // From the bottom up, so that no row number is ever held twice.
-    std::vector<pugi::xml_node> rows;
-    for (pugi::xml_node node : worksheet.child("sheetData").children("row"))
-        if (RowNumber(node) >= row) rows.push_back(node);
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-        SetNumberAttribute(*it, "r", RowNumber(*it) + count);
-        for (pugi::xml_node cell : it->children("c"))
+    RowIndex& rows = Rows();
+    const size_t first = size_t(FirstAtOrAfter(rows, row) - rows.begin());
+    const pugi::xml_node source =
+        first < rows.size() && rows[first].first == row ? rows[first].second : pugi::xml_node();
+    for (size_t i = first; i < rows.size(); ++i) {
+        rows[i].first += count;
+        SetNumberAttribute(rows[i].second, "r", rows[i].first);
+        for (pugi::xml_node cell : rows[i].second.children("c"))
             cell.attribute("r") = ShiftRange(cell.attribute("r").value(), row, count).c_str();
     }
     for (pugi::xml_node merge : worksheet.child("mergeCells").children("mergeCell"))
         merge.attribute("ref") = ShiftRange(merge.attribute("ref").value(), row, count).c_str();
     // The new rows carry the formats of the row they were inserted at.
     if (source) {
-        for (int added = 0; added < count; ++added) {
+        RowIndex added;
+        for (int n = 0; n < count; ++n) {
             pugi::xml_node copy = worksheet.child("sheetData").insert_copy_before(source, source);
-            SetNumberAttribute(copy, "r", row + added);
+            SetNumberAttribute(copy, "r", row + n);
             for (pugi::xml_node cell : copy.children("c")) {
                 int r = 0, c = 0;
                 ParseAddress(cell.attribute("r").value(), r, c);
                 const std::string style = cell.attribute("s").value();
                 cell.remove_children();
                 cell.remove_attributes();
-                cell.append_attribute("r") = Address(row + added, c).c_str();
+                cell.append_attribute("r") = Address(row + n, c).c_str();
                 if (!style.empty()) cell.append_attribute("s") = style.c_str();
             }
+            added.emplace_back(row + n, copy);
         }
+        rows.insert(rows.begin() + std::ptrdiff_t(first), added.begin(), added.end());
     }
     if (!drawing_) return;
     // Anchors count rows from 0.

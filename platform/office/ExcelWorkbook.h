@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class OfficePackage;
@@ -39,6 +40,10 @@ class ExcelSheet {
 
   private:
     friend class ExcelWorkbook;
+    using RowIndex = std::vector<std::pair<int, pugi::xml_node>>;
+    // The rows by number, those of one number in the order of the file; made once, then kept as rows
+    // are added and moved, so that looking a row up stays cheap however many the sheet has.
+    RowIndex& Rows() const;
     pugi::xml_node Row(int row, bool make);
     pugi::xml_node Cell(int row, int column, bool make);
     pugi::xml_node FindCell(int row, int column) const;
@@ -50,6 +55,13 @@ class ExcelSheet {
     std::string drawingPart_;
     std::unique_ptr<pugi::xml_document> drawing_;
     const std::vector<std::string>* sharedStrings_ = nullptr;
+    mutable RowIndex rows_;
+    mutable bool indexed_ = false;
+    // Every shared string and the text of every in-line string cell, each ended by a zero byte, as last
+    // read: a find that matches none of them needs no pass over the sheet. Dropped whenever text is
+    // written or moved.
+    std::string texts_;
+    bool textsValid_ = false;
 };
 
 class ExcelWorkbook {

@@ -2,12 +2,15 @@
 #include "platform/office/OfficePackage.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <memory>
 #include <set>
+
+#include "platform/picfile/InputFile.h"
 
 namespace {
 
@@ -35,17 +38,49 @@ std::optional<std::string> ReadEntry(zip_t* archive, zip_uint64_t index) {
     return bytes;
 }
 
+// How often `mark` stands in the bytes.
+uint64_t MarksIn(const std::string& bytes, char mark) {
+    uint64_t count = 0;
+    const char* end = bytes.data() + bytes.size();
+    for (const char* at = bytes.data();
+         (at = static_cast<const char*>(std::memchr(at, mark, size_t(end - at)))); ++at)
+        ++count;
+    return count;
+}
+
+// True when the sizes the central directory states keep to the package's limits, which bounds the
+// work of unpacking before it starts.
+bool WithinPackageLimits(zip_t* archive, zip_int64_t count, size_t archiveBytes) {
+    if (count < 0 || uint64_t(count) > kMaxOfficeParts) return false;
+    uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+            return false;
+        if (stat.size > kMaxOfficePartBytes) return false;
+        total += stat.size;
+        if (total > kMaxOfficePackageBytes) return false;
+    }
+    return total <= archiveBytes * kMaxOfficePackRatio;
+}
+
 // False when any entry is refused.
-bool ReadArchive(zip_t* opened, std::vector<std::pair<std::string, std::string>>& parts) {
+bool ReadArchive(zip_t* opened, size_t archiveBytes,
+                 std::vector<std::pair<std::string, std::string>>& parts) {
     Archive archive(opened);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (!WithinPackageLimits(archive.get(), count, archiveBytes)) return false;
     std::set<std::string> seen;
+    uint64_t marks = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive.get(), zip_uint64_t(i), 0);
         if (!name || !IsSafePartName(name) || !seen.insert(name).second) return false;
         if (std::string(name).back() == '/') continue;
         std::optional<std::string> bytes = ReadEntry(archive.get(), zip_uint64_t(i));
         if (!bytes) return false;
+        marks += MarksIn(*bytes, '<') + MarksIn(*bytes, '=');
+        if (marks > kMaxOfficeXmlMarks) return false;
         parts.emplace_back(name, std::move(*bytes));
     }
     return true;
@@ -66,14 +101,20 @@ bool IsSafePartName(const std::string& name) {
 }
 
 std::optional<OfficePackage> OfficePackage::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || uint64_t(size) > kMaxOfficePartBytes) return std::nullopt;
-    in.seekg(0);
-    std::string bytes(size_t(size), '\0');
-    if (!in.read(bytes.data(), size)) return std::nullopt;
+    // Never waits on a FIFO or device put in the file's place.
+    struct stat status;
+    const int in = OpenInputFile(path, status);
+    if (in < 0) return std::nullopt;
+    std::string bytes;
+    if (uint64_t(status.st_size) <= kMaxOfficePartBytes) bytes.resize(size_t(status.st_size));
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = read(in, bytes.data() + done, bytes.size() - done);
+        if (got <= 0) break;
+        done += size_t(got);
+    }
+    close(in);
+    if (bytes.empty() || done != bytes.size()) return std::nullopt;
     return FromBytes(bytes.data(), bytes.size());
 }
 
@@ -89,30 +130,28 @@ std::optional<OfficePackage> OfficePackage::FromBytes(const void* data, size_t s
         return std::nullopt;
     }
     OfficePackage package;
-    if (!ReadArchive(archive, package.parts_) || package.parts_.empty()) return std::nullopt;
+    if (!ReadArchive(archive, size, package.parts_) || package.parts_.empty()) return std::nullopt;
+    for (size_t i = 0; i < package.parts_.size(); ++i)
+        package.index_.emplace(package.parts_[i].first, i);
     return package;
 }
 
 bool OfficePackage::Has(const std::string& name) const {
-    for (const auto& part : parts_)
-        if (part.first == name) return true;
-    return false;
+    return index_.count(name) != 0;
 }
 
 const std::string& OfficePackage::Read(const std::string& name) const {
     static const std::string empty;
-    for (const auto& part : parts_)
-        if (part.first == name) return part.second;
-    return empty;
+    const auto found = index_.find(name);
+    return found == index_.end() ? empty : parts_[found->second].second;
 }
 
 void OfficePackage::Write(const std::string& name, std::string bytes) {
-    for (auto& part : parts_)
-        if (part.first == name) {
-            part.second = std::move(bytes);
-            return;
-        }
-    parts_.emplace_back(name, std::move(bytes));
+    const auto [found, added] = index_.emplace(name, parts_.size());
+    if (added)
+        parts_.emplace_back(name, std::move(bytes));
+    else
+        parts_[found->second].second = std::move(bytes);
 }
 
 std::string OfficePackage::FreeName(const std::string& folder, const std::string& stem,

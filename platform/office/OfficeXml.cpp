@@ -1,6 +1,7 @@
 // OfficeXml.cpp - parsing and printing parts, following relationships and adding images' relationships.
 #include "platform/office/OfficeXml.h"
 
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -92,12 +93,12 @@ std::string AddRelationship(OfficePackage& package, const std::string& part, con
         rels->append_child("Relationships").append_attribute("xmlns") = kRelationshipsNamespace;
     }
     pugi::xml_node root = rels->child("Relationships");
+    std::set<std::string> taken;
+    for (pugi::xml_node rel : root.children("Relationship"))
+        taken.insert(rel.attribute("Id").value());
     std::string id;
-    for (int n = 1; id.empty(); ++n) {
+    for (int n = 1; id.empty() || taken.count(id); ++n)
         id = "rIdReport" + std::to_string(n);
-        for (pugi::xml_node rel : root.children("Relationship"))
-            if (id == rel.attribute("Id").value()) id.clear();
-    }
     // Targets are written relative to the part's folder.
     const std::string folder = FolderOf(part);
     const std::string relative =

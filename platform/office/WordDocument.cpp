@@ -1,6 +1,7 @@
 // WordDocument.cpp - editing a .docx main document: text across runs, table rows and columns, pictures.
 #include "platform/office/WordDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,15 +14,27 @@ namespace {
 constexpr const char* kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 constexpr float kTwipsPerPoint = 20.0f;
 
-// The w:t nodes of a paragraph in order, not those of paragraphs nested in it (text boxes).
-void CollectTexts(pugi::xml_node node, std::vector<pugi::xml_node>& texts) {
-    for (pugi::xml_node child : node.children()) {
-        if (IsElement(child, "w:p")) continue;
-        if (IsElement(child, "w:t"))
-            texts.push_back(child);
-        else
-            CollectTexts(child, texts);
+// Calls `visit` on every node below `root` in document order, passing over the children of a node it
+// answers false for. A loop, not recursion: how deep a template nests is outside input.
+template <typename Visit>
+void WalkBelow(pugi::xml_node root, Visit visit) {
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        pugi::xml_node next = visit(node) ? node.first_child() : pugi::xml_node();
+        for (; !next && node != root; node = node.parent())
+            next = node.next_sibling();
+        node = next;
     }
+}
+
+// The w:t nodes of a paragraph in order, not those of paragraphs nested in it (text boxes).
+void CollectTexts(pugi::xml_node paragraph, std::vector<pugi::xml_node>& texts) {
+    WalkBelow(paragraph, [&](pugi::xml_node node) {
+        if (IsElement(node, "w:p")) return false;
+        if (!IsElement(node, "w:t")) return true;
+        texts.push_back(node);
+        return false;
+    });
 }
 
 void SetText(pugi::xml_node text, const std::string& value) {
@@ -29,58 +42,59 @@ void SetText(pugi::xml_node text, const std::string& value) {
     if (!text.attribute("xml:space")) text.append_attribute("xml:space") = "preserve";
 }
 
-// Replaces every occurrence inside one paragraph; a match may cover several runs.
+// Replaces every occurrence inside one paragraph; a match may cover several runs, and its replacement
+// goes where it starts. One pass over the paragraph, however many matches it holds.
 void ReplaceInParagraph(pugi::xml_node paragraph, const std::string& find, const std::string& replacement) {
     std::vector<pugi::xml_node> texts;
     CollectTexts(paragraph, texts);
-    if (texts.empty()) return;
-    size_t from = 0;
-    for (;;) {
-        std::vector<std::string> parts;
-        std::string whole;
-        for (pugi::xml_node text : texts) {
-            parts.emplace_back(text.text().get());
-            whole += parts.back();
+    std::vector<size_t> ends;
+    std::string whole;
+    for (pugi::xml_node text : texts) {
+        whole += text.text().get();
+        ends.push_back(whole.size());
+    }
+    std::vector<size_t> matches;
+    for (size_t at = whole.find(find); at != std::string::npos; at = whole.find(find, at + find.size()))
+        matches.push_back(at);
+    size_t next = 0;
+    for (size_t i = 0; i < texts.size() && next < matches.size(); ++i) {
+        const size_t first = i == 0 ? 0 : ends[i - 1], last = ends[i];
+        while (next < matches.size() && matches[next] + find.size() <= first)
+            ++next;
+        if (next == matches.size() || matches[next] >= last) continue;
+        std::string text;
+        size_t kept = first;
+        for (size_t m = next; m < matches.size() && matches[m] < last; ++m) {
+            if (matches[m] >= first) text.append(whole, kept, matches[m] - kept).append(replacement);
+            kept = std::min(matches[m] + find.size(), last);
         }
-        const size_t at = whole.find(find, from);
-        if (at == std::string::npos) return;
-        const size_t end = at + find.size();
-        size_t offset = 0;
-        bool placed = false;
-        for (size_t i = 0; i < parts.size(); ++i) {
-            const size_t first = offset, last = offset + parts[i].size();
-            offset = last;
-            if (last <= at || first >= end) continue;
-            const std::string before = at > first ? parts[i].substr(0, at - first) : std::string();
-            const std::string after = end < last ? parts[i].substr(end - first) : std::string();
-            SetText(texts[i], before + (placed ? std::string() : replacement) + after);
-            placed = true;
-        }
-        from = at + replacement.size();
+        text.append(whole, kept, last - kept);
+        SetText(texts[i], text);
     }
 }
 
-void ForEachParagraph(pugi::xml_node node, const std::string& find, const std::string& replacement) {
-    for (pugi::xml_node child : node.children()) {
-        if (IsElement(child, "w:p")) ReplaceInParagraph(child, find, replacement);
-        ForEachParagraph(child, find, replacement);
-    }
+void ForEachParagraph(pugi::xml_node root, const std::string& find, const std::string& replacement) {
+    WalkBelow(root, [&](pugi::xml_node node) {
+        if (IsElement(node, "w:p")) ReplaceInParagraph(node, find, replacement);
+        return true;
+    });
 }
 
-void CollectIsElement(pugi::xml_node node, const char* name, std::vector<pugi::xml_node>& found) {
-    for (pugi::xml_node child : node.children()) {
-        if (IsElement(child, name)) found.push_back(child);
-        CollectIsElement(child, name, found);
-    }
+void CollectIsElement(pugi::xml_node root, const char* name, std::vector<pugi::xml_node>& found) {
+    WalkBelow(root, [&](pugi::xml_node node) {
+        if (IsElement(node, name)) found.push_back(node);
+        return true;
+    });
 }
 
-void CollectTables(pugi::xml_node node, std::vector<WordTable>& tables) {
-    for (pugi::xml_node child : node.children()) {
-        if (IsElement(child, "w:tbl"))
-            tables.emplace_back(child);
-        else
-            CollectTables(child, tables);
-    }
+// Tables nested in a table are not collected.
+void CollectTables(pugi::xml_node root, const std::shared_ptr<WordTextCache>& texts,
+                   std::vector<WordTable>& tables) {
+    WalkBelow(root, [&](pugi::xml_node node) {
+        if (!IsElement(node, "w:tbl")) return true;
+        tables.emplace_back(node, texts);
+        return false;
+    });
 }
 
 std::string ParagraphText(pugi::xml_node paragraph) {
@@ -119,34 +133,28 @@ long long AttributeNumber(pugi::xml_node node, const char* name) {
 
 }  // namespace
 
-int WordTable::RowCount() const {
-    int count = 0;
-    for (pugi::xml_node row = table_.child("w:tr"); row; row = row.next_sibling("w:tr"))
-        ++count;
-    return count;
-}
-
-int WordTable::ColumnCount() const {
-    int count = 0;
+WordTable::WordTable(pugi::xml_node table, std::shared_ptr<WordTextCache> texts)
+    : table_(table), texts_(std::move(texts)) {
+    for (pugi::xml_node row : table_.children("w:tr"))
+        rows_.push_back(row);
     for (pugi::xml_node column : table_.child("w:tblGrid").children("w:gridCol")) {
         (void)column;
-        ++count;
+        ++columns_;
     }
-    return count;
 }
 
 pugi::xml_node WordTable::Row(int row) const {
-    int index = 1;
-    for (pugi::xml_node node = table_.child("w:tr"); node; node = node.next_sibling("w:tr"), ++index)
-        if (index == row) return node;
-    return {};
+    return row >= 1 && row <= RowCount() ? rows_[size_t(row) - 1] : pugi::xml_node();
 }
 
 pugi::xml_node WordTable::Cell(int row, int column) const {
-    int index = 1;
-    for (pugi::xml_node node = Row(row).child("w:tc"); node; node = node.next_sibling("w:tc"), ++index)
-        if (index == column) return node;
-    return {};
+    if (row != cellsRow_) {
+        cells_.clear();
+        for (pugi::xml_node cell : Row(row).children("w:tc"))
+            cells_.push_back(cell);
+        cellsRow_ = row;
+    }
+    return column >= 1 && size_t(column) <= cells_.size() ? cells_[size_t(column) - 1] : pugi::xml_node();
 }
 
 std::optional<std::string> WordTable::CellText(int row, int column) const {
@@ -164,6 +172,7 @@ bool WordTable::SetCellText(int row, int column, const std::string& text) {
     pugi::xml_node cell = Cell(row, column);
     if (!cell) return false;
     ClearCell(cell, text);
+    texts_->valid = false;
     return true;
 }
 
@@ -202,6 +211,8 @@ void WordTable::AddColumn() {
         grid.append_copy(last);
     else
         grid.append_child("w:gridCol");
+    ++columns_;
+    cellsRow_ = 0;
     for (pugi::xml_node row : table_.children("w:tr")) {
         pugi::xml_node last = row.last_child();
         while (last && !IsElement(last, "w:tc"))
@@ -211,12 +222,17 @@ void WordTable::AddColumn() {
     }
 }
 
-bool WordTable::AddRowBefore(int before) {
+bool WordTable::AddRowsBefore(int before, int count) {
     pugi::xml_node row = Row(before);
-    if (!row) return false;
-    pugi::xml_node added = table_.insert_copy_before(row, row);
-    for (pugi::xml_node cell : added.children("w:tc"))
+    if (!row || count < 1) return false;
+    // The rows after the first are copies of it, already empty.
+    std::vector<pugi::xml_node> added{table_.insert_copy_before(row, row)};
+    for (pugi::xml_node cell : added.front().children("w:tc"))
         ClearCell(cell, "");
+    while (int(added.size()) < count)
+        added.push_back(table_.insert_copy_before(added.front(), row));
+    rows_.insert(rows_.begin() + (before - 1), added.begin(), added.end());
+    cellsRow_ = 0;
     return true;
 }
 
@@ -230,12 +246,24 @@ std::optional<WordDocument> WordDocument::Load(OfficePackage& package) {
 
 void WordDocument::ReplaceAll(const std::string& find, const std::string& replacement) {
     if (find.empty()) return;
-    ForEachParagraph(xml_->child("w:document").child("w:body"), find, replacement);
+    const pugi::xml_node body = xml_->child("w:document").child("w:body");
+    // A fill asks for many texts that are not there: each such pass costs one search.
+    if (!texts_->valid) {
+        texts_->texts.clear();
+        WalkBelow(body, [&](pugi::xml_node node) {
+            if (IsElement(node, "w:p")) texts_->texts.append(ParagraphText(node)).push_back('\0');
+            return true;
+        });
+        texts_->valid = true;
+    }
+    if (find.find('\0') == std::string::npos && texts_->texts.find(find) == std::string::npos) return;
+    ForEachParagraph(body, find, replacement);
+    texts_->valid = false;
 }
 
 std::vector<WordTable> WordDocument::Tables() const {
     std::vector<WordTable> tables;
-    CollectTables(xml_->child("w:document").child("w:body"), tables);
+    CollectTables(xml_->child("w:document").child("w:body"), texts_, tables);
     return tables;
 }
 

@@ -10,14 +10,21 @@
 
 class OfficePackage;
 
+// The text of every paragraph of a document, each ended by a zero byte, as last read: a find that
+// matches none of them needs no pass over the document. Dropped whenever text is written.
+struct WordTextCache {
+    bool valid = false;
+    std::string texts;
+};
+
 // A table of the document's main text (not one nested in another), rows and columns from 1.
 class WordTable {
   public:
-    explicit WordTable(pugi::xml_node table) : table_(table) {}
+    WordTable(pugi::xml_node table, std::shared_ptr<WordTextCache> texts);
 
-    int RowCount() const;
+    int RowCount() const { return int(rows_.size()); }
     // The columns of the table's grid.
-    int ColumnCount() const;
+    int ColumnCount() const { return columns_; }
     // The cell's text, paragraphs joined by a carriage return; nullopt when there is no such cell.
     std::optional<std::string> CellText(int row, int column) const;
     // Replaces the cell's text, keeping the formats of its first paragraph and run.
@@ -28,13 +35,20 @@ class WordTable {
     void SetColumnWidth(int column, float points);
     // Adds an empty last column, each new cell formatted as the row's last cell.
     void AddColumn();
-    // Inserts an empty row formatted as row `before`, ahead of it.
-    bool AddRowBefore(int before);
+    // Inserts `count` empty rows formatted as row `before`, ahead of it.
+    bool AddRowsBefore(int before, int count);
 
   private:
     pugi::xml_node Row(int row) const;
     pugi::xml_node Cell(int row, int column) const;
     pugi::xml_node table_;
+    // The rows in order and the grid's columns, kept as the table changes, and the cells of the row
+    // looked up last: going through a table row by row or column by column stays linear in its size.
+    std::vector<pugi::xml_node> rows_;
+    int columns_ = 0;
+    mutable int cellsRow_ = 0;
+    mutable std::vector<pugi::xml_node> cells_;
+    std::shared_ptr<WordTextCache> texts_;
 };
 
 // A picture of the main text: in line with the text, or floating (anchored).
@@ -67,9 +81,13 @@ class WordDocument {
 
   private:
     WordDocument(OfficePackage& package, std::string part, std::unique_ptr<pugi::xml_document> xml)
-        : package_(&package), part_(std::move(part)), xml_(std::move(xml)) {}
+        : package_(&package),
+          part_(std::move(part)),
+          xml_(std::move(xml)),
+          texts_(std::make_shared<WordTextCache>()) {}
 
     OfficePackage* package_;
     std::string part_;
     std::unique_ptr<pugi::xml_document> xml_;
+    std::shared_ptr<WordTextCache> texts_;
 };

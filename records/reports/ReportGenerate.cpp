@@ -1,7 +1,6 @@
 // ReportGenerate.cpp - choosing the template, the private copy and the fill by the template's kind.
 #include "records/reports/ReportGenerate.h"
 
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/picfile/InputFile.h"
 #include "records/ReportTemplates.h"
 #include "records/reports/ReportExcelFill.h"
 #include "records/reports/ReportWordFill.h"
@@ -38,21 +38,14 @@ std::string SystemText(int error) {
     return std::strerror(error);
 }
 
-// Copies the template onto a new private file; the system's error number on failure.
-int MakePrivateCopy(const std::string& from, const std::string& extension, std::string& copy) {
+// Copies the open template onto a new private file; the system's error number on failure.
+int MakePrivateCopy(int in, const std::string& extension, std::string& copy) {
     const char* folder = std::getenv("TMPDIR");
     std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/TMPXXXXXX" + extension;
     const int out = mkstemps(pattern.data(), int(extension.size()));
     if (out < 0) return errno;
     fchmod(out, kPrivateFileMode);
     copy = pattern;
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        const int error = errno;
-        close(out);
-        unlink(copy.c_str());
-        return error;
-    }
     char buffer[1 << 16];
     int error = 0;
     for (;;) {
@@ -63,7 +56,6 @@ int MakePrivateCopy(const std::string& from, const std::string& extension, std::
             break;
         }
     }
-    close(in);
     if (close(out) != 0 && error == 0) error = errno;
     if (error != 0) unlink(copy.c_str());
     return error;
@@ -100,8 +92,24 @@ ReportOutcome GenerateReport(const ReportRequest& request, const std::optional<s
         outcome.path = path;
         return outcome;
     }
+    // A FIFO, device or folder in the template's place is no Word or Excel file, and is never waited on.
+    struct stat status;
+    const int in = OpenInputFile(path, status);
+    if (in < 0) {
+        const int error = errno;
+        if (error == EINVAL || error == EISDIR) {
+            outcome.kind = ReportOutcome::kDamaged;
+            outcome.path = path;
+        } else {
+            outcome.kind = ReportOutcome::kSystemError;
+            outcome.message = SystemText(error);
+        }
+        return outcome;
+    }
     std::string copy;
-    if (const int error = MakePrivateCopy(path, excel ? ".xlsx" : ".docx", copy); error != 0) {
+    const int error = MakePrivateCopy(in, excel ? ".xlsx" : ".docx", copy);
+    close(in);
+    if (error != 0) {
         outcome.kind = ReportOutcome::kSystemError;
         outcome.message = SystemText(error);
         return outcome;

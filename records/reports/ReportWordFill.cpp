@@ -57,9 +57,9 @@ void WriteRow(WordTable& table, int row, int column, const std::vector<std::stri
         table.SetCellText(row, column + int(k), texts[k]);
 }
 
+// Makes room for `count` rows at `row`, all formatted as the placeholder's row.
 void InsertRows(WordTable& table, int row, size_t count) {
-    for (size_t i = 1; i < count; ++i)
-        table.AddRowBefore(row);
+    if (count > 1) table.AddRowsBefore(row, int(count) - 1);
 }
 
 // Expands the first whole-cell placeholder of the row; false when the row holds none.
