@@ -387,3 +387,39 @@ TEST(Segmentation, LineIsDrawnInTheSamplesOfTheImageRowsCountedFromTheBottom) {
     pwx_line(grey.get(), 0, 0, 9, 9, 0, 0, 0);
     pwx_line(nullptr, 0, 0, 9, 9, 0, 0, 0);
 }
+
+// Isolated specks, one every other pixel in both directions: `columns` x `rows` of them.
+cv::Mat SpeckPicture(int columns, int rows) {
+    cv::Mat picture(2 * rows, 2 * columns, CV_8UC3, cv::Scalar::all(kBackground));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            picture.at<cv::Vec3b>(2 * y, 2 * x) = cv::Vec3b::all(kObject);
+    return picture;
+}
+
+TEST(Segmentation, SpecksBeyondTheMostObjectsCountNothingAndSaySo) {
+    // Exactly the most objects are counted; one row more is refused before any is measured.
+    constexpr int kColumns = 400;
+    static_assert(kSegmMaxObjects % kColumns == 0);
+    constexpr int kRows = kSegmMaxObjects / kColumns;
+    DibBuffer full = DibOf(SpeckPicture(kColumns, kRows));
+    SegmRun fullRun(full.get());
+    EXPECT_EQ(Count(fullRun.context, full.get(), {Method(kSegmOtsuBright)}, NoLimits()), kSegmMaxObjects);
+
+    const cv::Mat picture = SpeckPicture(kColumns, kRows + 1);
+    DibBuffer image = DibOf(picture);
+    const DibBuffer original = DibOf(picture);
+    SegmRun run(image.get());
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), kSegmTooManyObjects);
+    EXPECT_TRUE(Results(run.context).empty());
+    // Nothing is drawn over the input, and the preview of one category says the same.
+    EXPECT_EQ(std::memcmp(image.get(), original.get(), DibBlockSize(*DibHeader(image.get()))), 0);
+    const SegmClassMethod method = BuildSegmClassMethod(Method(kSegmOtsuBright));
+    const SegmClassFilter filter = BuildSegmClassFilter(0xFF, NoLimits(), 1);
+    EXPECT_EQ(pwx_segm_render(run.context, image.get(), &method, &filter), kSegmTooManyObjects);
+    // Parts of several categories add up.
+    SegmentParams darkRows = Method(kSegmRgbHistogram);
+    darkRows.range = {0, kBackground, 0, kBackground, 0, kBackground};
+    EXPECT_EQ(Count(fullRun.context, full.get(), {Method(kSegmOtsuBright), darkRows}, NoLimits()),
+              kSegmTooManyObjects);
+}
