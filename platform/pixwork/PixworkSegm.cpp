@@ -570,11 +570,13 @@ int32_t pwx_segm_roi(PwxSegm context, uint8_t* image, int32_t x0, int32_t y0, in
     if (!context) return 0;
     cv::Rect roi(0, 0, context->width, context->height);
     if (x0 || y0 || x1 || y1) {
-        // Rows come from the bottom; the region is clipped to the image.
-        const int left = std::clamp(std::min(x0, x1), 0, context->width);
-        const int right = std::clamp(std::max(x0, x1), 0, context->width);
-        const int top = std::clamp(context->height - std::max(y0, y1), 0, context->height);
-        const int bottom = std::clamp(context->height - std::min(y0, y1), 0, context->height);
+        // Rows come from the bottom; the corners are clipped to the image before any arithmetic.
+        const auto column = [context](int32_t x) { return std::clamp(x, 0, context->width); };
+        const auto row = [context](int32_t y) { return context->height - std::clamp(y, 0, context->height); };
+        const int left = column(std::min(x0, x1));
+        const int right = column(std::max(x0, x1));
+        const int top = row(std::max(y0, y1));
+        const int bottom = row(std::min(y0, y1));
         roi = cv::Rect(left, top, right - left, bottom - top);
     }
     if (roi == context->roi) return 0;
@@ -588,7 +590,8 @@ void pwx_segm_pos(PwxSegm context, int32_t rgb, int32_t x, int32_t y, int32_t av
                   int32_t* out1, int32_t* out2) {
     if (!context || !out0 || !out1 || !out2 || x < 0 || y < 0 || x >= context->width || y >= context->height)
         return;
-    const int half = std::max(0, averaging);
+    // A window wider than the image takes the same pixels as one just covering it.
+    const int half = std::clamp(averaging, 0, std::max(context->width, context->height));
     const cv::Rect window = cv::Rect(x - half, y - half, 2 * half + 1, 2 * half + 1) &
                             cv::Rect(0, 0, context->width, context->height);
     const cv::Mat& picture = rgb ? context->input : HsvOf(*context);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
@@ -422,4 +423,32 @@ TEST(Segmentation, SpecksBeyondTheMostObjectsCountNothingAndSaySo) {
     darkRows.range = {0, kBackground, 0, kBackground, 0, kBackground};
     EXPECT_EQ(Count(fullRun.context, full.get(), {Method(kSegmOtsuBright), darkRows}, NoLimits()),
               kSegmTooManyObjects);
+}
+
+TEST(Segmentation, ExtremeRegionCornersAndAveragingStayWithinTheImage) {
+    DibBuffer image = DibOf(BlobPicture());
+    SegmRun run(image.get());
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
+    constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t x0, y0, x1, y1;
+        double area;
+    } corners[] = {
+        {kLow, kLow, kHigh, kHigh, 800.0 * 600.0},
+        {kHigh, kHigh, kLow, kLow, 800.0 * 600.0},
+        {kLow, kLow, kLow, kLow, 0.0},
+        {kHigh, kHigh, kHigh, kHigh, 0.0},
+        {kLow, 400, kHigh, kHigh, 800.0 * 200.0},
+    };
+    for (const auto& c : corners) {
+        pwx_segm_roi(run.context, image.get(), c.x0, c.y0, c.x1, c.y1);
+        double total = -1;
+        Results(run.context, &total);
+        EXPECT_EQ(total, c.area) << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+    }
+    int32_t r = -1, g = -1, b = -1;
+    pwx_segm_pos(run.context, 1, 0, 0, kHigh, &r, &g, &b);
+    EXPECT_GE(r, kBackground);
+    EXPECT_LE(r, kObject);
 }
