@@ -1,6 +1,7 @@
 // CountAutoDlg.cpp - the automatic counting dialog's buttons, its method pages and the recount.
 #include "count/CountAutoDlg.h"
 
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
 #include <utility>
@@ -329,7 +330,12 @@ void CCountAutoDlg::Recount() {
     view_->StartSegmentation();
     PwxSegm run = view_->CountRun();
     if (!run) return;
-    pwx_segm_pro(run, image, int32_t(methods.size()), methods.empty() ? nullptr : methods.data(),
-                 filters.empty() ? nullptr : filters.data());
+    const int32_t counted =
+        pwx_segm_pro(run, image, int32_t(methods.size()), methods.empty() ? nullptr : methods.data(),
+                     filters.empty() ? nullptr : filters.data());
     view_->RefreshSegmentation(true);
+    if (counted == kSegmTooManyObjects)
+        wxMessageBox(
+            wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_toomanyobjects")), kSegmMaxObjects),
+            GetTitle(), wxOK | wxICON_WARNING, this);
 }

@@ -112,7 +112,7 @@ uint32_t SimDevice::control(uint64_t generation, const usb::UsbSetup& setup, uin
     }
     SimRequest r{setup.isIn(), setup.request, setup.value, setup.index, setup.length, {}};
     if (!r.in && data) r.data.assign(data, data + setup.length);
-    requests_.push_back(std::move(r));
+    journalRequest(std::move(r));
     ++changes_;
     if (setup.length > kMaxControlData || (setup.length && !data)) return usb::kErrDeviceFailure;
     uint32_t rc = setup.isIn() ? controlIn(setup, data, transferred) : controlOut(setup, data);
@@ -256,7 +256,7 @@ void SimDevice::serveReads() {
         if (readErrors_) {
             --readErrors_;
             pending_.pop_front();
-            bulkReads_.push_back({p.read->length, 0, readError_, p.read->buffer});
+            journalRead({p.read->length, 0, readError_, p.read->buffer});
             p.read->complete(0, readError_);
             continue;
         }
@@ -267,7 +267,7 @@ void SimDevice::serveReads() {
         }
         pending_.pop_front();
         uint32_t n = stream_.read(p.read->buffer, p.read->length);
-        bulkReads_.push_back({p.read->length, n, usb::kOk, p.read->buffer});
+        journalRead({p.read->length, n, usb::kOk, p.read->buffer});
         p.read->complete(n, usb::kOk);
     }
 }
@@ -319,19 +319,34 @@ void SimDevice::writeMemory(uint32_t address, const std::vector<uint8_t>& bytes)
     std::copy(bytes.begin(), bytes.end(), memory_.begin() + address);
 }
 
+void SimDevice::journalRequest(SimRequest request) {
+    requestBytes_ += request.data.size();
+    requests_.push_back(std::move(request));
+    while (requests_.size() > kJournalEntries || requestBytes_ > kJournalDataBytes) {
+        requestBytes_ -= requests_.front().data.size();
+        requests_.pop_front();
+    }
+}
+
+void SimDevice::journalRead(const SimBulkRead& read) {
+    bulkReads_.push_back(read);
+    if (bulkReads_.size() > kJournalEntries) bulkReads_.pop_front();
+}
+
 std::vector<SimRequest> SimDevice::requests() const {
     std::lock_guard lock(mutex_);
-    return requests_;
+    return {requests_.begin(), requests_.end()};
 }
 
 std::vector<SimBulkRead> SimDevice::bulkReads() const {
     std::lock_guard lock(mutex_);
-    return bulkReads_;
+    return {bulkReads_.begin(), bulkReads_.end()};
 }
 
 void SimDevice::clearJournal() {
     std::lock_guard lock(mutex_);
     requests_.clear();
+    requestBytes_ = 0;
     bulkReads_.clear();
 }
 

@@ -48,6 +48,12 @@ class SimDevice {
     static constexpr uint32_t kTrailerBytes = 68;
     static constexpr uint32_t kEepromBytes = 8192;
     static constexpr uint32_t kMaxControlData = 4096;
+    // The journal keeps the latest requests and bulk reads, at most this many of each and this many
+    // bytes of request data, so that a device driven for hours keeps its memory; the UART keeps this
+    // many bytes not yet read and drops what comes beyond, as a full buffer of a real one does.
+    static constexpr size_t kJournalEntries = 65536;
+    static constexpr size_t kJournalDataBytes = 16u << 20;
+    static constexpr size_t kUartBytes = 65536;
 
     SimDevice(const SimIdentity& identity, std::string busPath);
     ~SimDevice();
@@ -76,6 +82,7 @@ class SimDevice {
     // page writes and sector erases through registers reach), erased bytes 0xFF.
     std::vector<uint8_t> flash(uint8_t bank) const;
     void writeMemory(uint32_t address, const std::vector<uint8_t>& bytes);
+    // The journal, oldest first.
     std::vector<SimRequest> requests() const;
     std::vector<SimBulkRead> bulkReads() const;
     void clearJournal();
@@ -176,6 +183,9 @@ class SimDevice {
     std::chrono::microseconds frameGapLocked() const;
     void serveReads();
     void failAll(uint32_t error);
+    // Journal entries, the oldest dropped past the bounds.
+    void journalRequest(SimRequest request);
+    void journalRead(const SimBulkRead& read);
 
     const SimIdentity identity_;
     const std::string busPath_;
@@ -214,8 +224,9 @@ class SimDevice {
     uint8_t levelReport_[3] = {};  // low, high, valid
     std::deque<std::vector<uint8_t>> events_;
     std::deque<PendingRead> eventReads_;
-    std::vector<SimRequest> requests_;
-    std::vector<SimBulkRead> bulkReads_;
+    std::deque<SimRequest> requests_;
+    size_t requestBytes_ = 0;  // data held by requests_
+    std::deque<SimBulkRead> bulkReads_;
     std::deque<PendingRead> pending_;
     std::shared_ptr<FrameSource> source_;
     std::shared_ptr<SimSensor> sensorModel_;

@@ -15,6 +15,7 @@ constexpr int32_t kSimLensLowerEnd = -120;  // raw count of the lower end stop
 constexpr uint16_t kSimLensId = 0x00C8;
 constexpr uint32_t kSimLensPixels = 12000;
 constexpr size_t kSimLensEventBacklog = 64;  // older focus statistics are dropped past this
+constexpr size_t kSimEventLimit = 1024;      // and the oldest event of any kind past this
 
 uint16_t SimLensWord(int32_t value) {
     return static_cast<uint16_t>(static_cast<int16_t>(value));
@@ -29,6 +30,7 @@ int32_t SimDevice::lensMotorPosition() const {
 
 void SimDevice::queueEvent(std::vector<uint8_t> record) {
     if (events_.size() >= kSimLensEventBacklog && events_.front()[0] == 4) events_.pop_front();
+    if (events_.size() >= kSimEventLimit) events_.pop_front();
     events_.push_back(std::move(record));
     serveEventReads();
 }

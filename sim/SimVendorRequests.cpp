@@ -140,7 +140,8 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case usb::kRequestFocusWrite:
             return focusMotorOut(s, data);
         case 0xEC:
-            if (data) uart_.insert(uart_.end(), data, data + s.length);
+            if (data)
+                uart_.insert(uart_.end(), data, data + std::min<size_t>(s.length, kUartBytes - uart_.size()));
             return usb::kOk;
         case 0x36:  // wakes a read waiting on the event pipe
             if (identity_.lens) queueEvent({255});
@@ -199,7 +200,8 @@ uint32_t SimDevice::writeHardwareList(const uint8_t* data, uint32_t length) {
 }
 
 uint32_t SimDevice::eepromAccess(bool in, uint32_t address, uint8_t* data, uint32_t length) {
-    if (address + length > eeprom_.size()) return usb::kErrDeviceFailure;
+    // Summed wide: an address near the top would otherwise wrap past the check.
+    if (uint64_t{address} + length > eeprom_.size()) return usb::kErrDeviceFailure;
     if (in) {
         std::copy_n(eeprom_.begin() + address, length, data);
     } else {
@@ -209,7 +211,7 @@ uint32_t SimDevice::eepromAccess(bool in, uint32_t address, uint8_t* data, uint3
 }
 
 uint32_t SimDevice::memoryAccess(bool in, uint32_t address, uint8_t* data, uint32_t length) {
-    if (address + length > kMemoryBytes) return usb::kErrDeviceFailure;
+    if (uint64_t{address} + length > kMemoryBytes) return usb::kErrDeviceFailure;
     if (memory_.size() < address + length) memory_.resize(address + length, 0);
     if (in) {
         std::copy_n(memory_.begin() + address, length, data);

@@ -255,10 +255,14 @@ void CLayer::ObjectEdited(Mobj& object, bool keepCaches) {
 }
 
 void CLayer::PostMeasureEvent(Mobj& object, int code) {
+    PostEventAt(PositionOf(&object), code);
+}
+
+void CLayer::PostEventAt(int position, int code) {
     MeasureEventInfo info;
     info.count = 1;
     info.layerIndex = Index();
-    info.positions.push_back(PositionOf(&object));
+    info.positions.push_back(position);
     NotifyMeasureEvent(&owner_, code, &info);
 }
 

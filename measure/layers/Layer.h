@@ -116,6 +116,8 @@ class CLayer : public MobjLayer {
     uint32_t visible = 1;
 
   private:
+    // The event of one change to the object at `position`.
+    void PostEventAt(int position, int code);
     // The item the z-order commands move: a lone object or a group's members, as drawing positions.
     std::vector<Mobj*> ReorderItem() const;
     void FinishReorder(Mobj* moved, bool notifyThroughObject);

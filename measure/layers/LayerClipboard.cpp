@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -108,6 +109,7 @@ void CLayer::PasteBlock(const uint8_t* data, size_t size) {
         slots.push_back(nullptr);
     }
     std::vector<ObjectGroup> newGroups;
+    std::unordered_set<const Mobj*> taken;
     int32_t groupCount = 0;
     if (slots.size() == size_t(count) && in.Get(groupCount) && groupCount >= 0) {
         for (int32_t i = 0; i < groupCount; ++i) {
@@ -115,7 +117,7 @@ void CLayer::PasteBlock(const uint8_t* data, size_t size) {
             group.complete = 1;
             GroupReadResult result = ReadGroupRecord(in.p, in.end, group, slots, kClipboardRecordVersion);
             if (result == GroupReadResult::Truncated) break;
-            if (result == GroupReadResult::Ok && !group.members.empty() && MembersAreFree(group, newGroups))
+            if (result == GroupReadResult::Ok && !group.members.empty() && ClaimMembers(group, taken))
                 newGroups.push_back(std::move(group));
         }
     }

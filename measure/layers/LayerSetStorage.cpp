@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/filedlg.h>
@@ -192,9 +193,9 @@ bool CLayer::LoadFromBlob(const uint8_t*& cursor, const uint8_t* end, int versio
         object->finished = true;
         object->intensityCache.reset();
         object->luaValues.clear();
-        Mobj* added = object.get();
         objects.push_back(std::move(object));
-        added->PostMeasureEvent(kEventObjectFinished);
+        // Its position is known: a search for it would make reading many objects quadratic.
+        PostEventAt(int(objects.size()) - 1, kEventObjectFinished);
     }
     if (version >= 9) {
         int32_t groupCount = 0;
@@ -203,6 +204,7 @@ bool CLayer::LoadFromBlob(const uint8_t*& cursor, const uint8_t* end, int versio
         for (const auto& object : objects)
             list.push_back(object.get());
         bool reported = false;
+        std::unordered_set<const Mobj*> taken;
         for (int32_t i = 0; i < groupCount; ++i) {
             ObjectGroup group;
             group.complete = 1;
@@ -214,7 +216,7 @@ bool CLayer::LoadFromBlob(const uint8_t*& cursor, const uint8_t* end, int versio
                 reported = true;
                 continue;
             }
-            if (!group.members.empty() && MembersAreFree(group, groups)) groups.push_back(std::move(group));
+            if (!group.members.empty() && ClaimMembers(group, taken)) groups.push_back(std::move(group));
         }
     }
     cursor = in.p;

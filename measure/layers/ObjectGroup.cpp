@@ -64,15 +64,17 @@ uint32_t ObjectGroup::GetRecordSize() const {
     return size;
 }
 
-bool MembersAreFree(const ObjectGroup& group, const std::vector<ObjectGroup>& accepted) {
-    for (size_t i = 0; i < group.members.size(); ++i) {
-        Mobj* m = group.members[i];
-        if (!m || std::find(group.members.begin(), group.members.begin() + i, m) != group.members.begin() + i)
-            return false;
-        for (const ObjectGroup& other : accepted)
-            if (other.HasMember(m)) return false;
+bool ClaimMembers(const ObjectGroup& group, std::unordered_set<const Mobj*>& taken) {
+    size_t claimed = 0;
+    // A member already taken, by another group or earlier in this one, gives back what this group took.
+    for (; claimed < group.members.size(); ++claimed) {
+        const Mobj* m = group.members[claimed];
+        if (!m || !taken.insert(m).second) break;
     }
-    return true;
+    if (claimed == group.members.size()) return true;
+    for (size_t i = 0; i < claimed; ++i)
+        taken.erase(group.members[i]);
+    return false;
 }
 
 const UserMeasureType* FindCompoundType(const std::string& key) {

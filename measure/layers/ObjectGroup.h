@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "measure/objects/MobjPoint.h"
@@ -39,9 +40,10 @@ struct ObjectGroup {
     uint32_t GetRecordSize() const;
 };
 
-// Whether a group read from a record may join `accepted`: its members are distinct, present, and
-// in no accepted group, so that every object belongs to at most one group.
-bool MembersAreFree(const ObjectGroup& group, const std::vector<ObjectGroup>& accepted);
+// Whether a group read from a record may join the groups read before it: its members are distinct,
+// present, and not in `taken` (the members of those groups), so that every object belongs to at most one
+// group. When it may, its members join `taken`; a set, so that reading many groups stays linear.
+bool ClaimMembers(const ObjectGroup& group, std::unordered_set<const Mobj*>& taken);
 // The user compound type with exactly this key, or null.
 const UserMeasureType* FindCompoundType(const std::string& key);
 // Whether a label item may stand in a group of this compound type: "name", or the identifier of a

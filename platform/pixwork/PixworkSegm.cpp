@@ -40,6 +40,8 @@ struct RunState {
     std::vector<int32_t> classOf;
     // The pixels split strokes cut out of every object (CV_8U), none before the first split.
     cv::Mat cuts;
+    // The masks held more than kSegmMaxObjects parts: nothing was counted.
+    bool tooMany = false;
 };
 
 // A recorded step of the run: its identifier and the stroke it cut along (top-down points; none for
@@ -253,12 +255,18 @@ void SumPerPart(const cv::Mat& parts, const cv::Mat& grey, std::vector<double>& 
     }
 }
 
-// Appends the objects of one category's mask that pass its limits.
-void CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const SegmClassFilter& filter,
-                    RunState& state) {
-    cv::Mat parts, stats, centroids;
+// Appends the objects of one category's mask that pass its limits; false, with nothing appended, when
+// the mask's parts and the parts counted before exceed kSegmMaxObjects.
+bool CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const SegmClassFilter& filter,
+                    RunState& state, size_t& partsSoFar) {
+    cv::Mat parts;
+    // The parts are counted first: the measures below take memory for each part.
+    const int found = cv::connectedComponents(mask, parts, kConnectivity, CV_32S);
+    partsSoFar += size_t(found - 1);
+    if (partsSoFar > size_t(kSegmMaxObjects)) return false;
+    if (found <= 1) return true;
+    cv::Mat stats, centroids;
     const int count = cv::connectedComponentsWithStats(mask, parts, stats, centroids, kConnectivity, CV_32S);
-    if (count <= 1) return;
     std::vector<double> perimeter(size_t(count), 0.0);
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
@@ -317,14 +325,22 @@ void CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const S
         for (int x = 0; x < parts.cols; ++x)
             if (row[x] > 0 && numberOf[size_t(row[x])] > 0) out[x] = numberOf[size_t(row[x])];
     }
+    return true;
 }
 
-void Segment(PwxSegmContext& c, RunState& state) {
-    c.otsu.reset();
+// An empty result: no objects, no labels.
+void ClearResult(const PwxSegmContext& c, RunState& state) {
     state.objects.clear();
     state.labels = cv::Mat(c.input.size(), CV_32S, cv::Scalar(0));
     // Object numbers start at 1; slot 0 stands for no object.
     state.classOf.assign(1, -1);
+}
+
+void Segment(PwxSegmContext& c, RunState& state) {
+    c.otsu.reset();
+    ClearResult(c, state);
+    state.tooMany = false;
+    size_t partsSoFar = 0;
     cv::Mat taken(c.input.size(), CV_8U, cv::Scalar(0));
     // Outside the counting region nothing is taken.
     if (c.roi != cv::Rect(0, 0, c.width, c.height)) {
@@ -339,8 +355,17 @@ void Segment(PwxSegmContext& c, RunState& state) {
         if (c.settings.fillHoles) FillHoles(mask);
         // After the holes are filled: a cut inside an object would be a hole.
         if (!state.cuts.empty()) mask.setTo(cv::Scalar(0), state.cuts);
-        CollectObjects(c, mask, int32_t(i), category.filter, state);
+        if (!CollectObjects(c, mask, int32_t(i), category.filter, state, partsSoFar)) {
+            ClearResult(c, state);
+            state.tooMany = true;
+            return;
+        }
     }
+}
+
+// What a count tells its caller: the number of objects, or that there were too many.
+int32_t CountOutcome(const RunState& state) {
+    return state.tooMany ? kSegmTooManyObjects : int32_t(state.objects.size());
 }
 
 template <class Pixel>
@@ -473,7 +498,7 @@ int32_t pwx_segm_global(PwxSegm context, uint8_t* image, const SegmGlobal* setti
     context->settings = *settings;
     Segment(*context, context->state);
     Draw(*context, context->state, image);
-    return int32_t(context->state.objects.size());
+    return CountOutcome(context->state);
 }
 
 int32_t pwx_segm_pro(PwxSegm context, uint8_t* image, int32_t count, const SegmClassMethod* methods,
@@ -485,7 +510,7 @@ int32_t pwx_segm_pro(PwxSegm context, uint8_t* image, int32_t count, const SegmC
         context->state.categories.push_back(TakeCategory(methods[i], filters[i]));
     Segment(*context, context->state);
     Draw(*context, context->state, image);
-    return int32_t(context->state.objects.size());
+    return CountOutcome(context->state);
 }
 
 int32_t pwx_segm_render(PwxSegm context, uint8_t* image, const SegmClassMethod* method,
@@ -496,7 +521,7 @@ int32_t pwx_segm_render(PwxSegm context, uint8_t* image, const SegmClassMethod* 
     preview.categories.back().method.enable = 1;
     Segment(*context, preview);
     Draw(*context, preview, image);
-    return int32_t(preview.objects.size());
+    return CountOutcome(preview);
 }
 
 void pwx_segm_inimg(PwxSegm context, uint8_t* image) {
@@ -545,11 +570,13 @@ int32_t pwx_segm_roi(PwxSegm context, uint8_t* image, int32_t x0, int32_t y0, in
     if (!context) return 0;
     cv::Rect roi(0, 0, context->width, context->height);
     if (x0 || y0 || x1 || y1) {
-        // Rows come from the bottom; the region is clipped to the image.
-        const int left = std::clamp(std::min(x0, x1), 0, context->width);
-        const int right = std::clamp(std::max(x0, x1), 0, context->width);
-        const int top = std::clamp(context->height - std::max(y0, y1), 0, context->height);
-        const int bottom = std::clamp(context->height - std::min(y0, y1), 0, context->height);
+        // Rows come from the bottom; the corners are clipped to the image before any arithmetic.
+        const auto column = [context](int32_t x) { return std::clamp(x, 0, context->width); };
+        const auto row = [context](int32_t y) { return context->height - std::clamp(y, 0, context->height); };
+        const int left = column(std::min(x0, x1));
+        const int right = column(std::max(x0, x1));
+        const int top = row(std::max(y0, y1));
+        const int bottom = row(std::min(y0, y1));
         roi = cv::Rect(left, top, right - left, bottom - top);
     }
     if (roi == context->roi) return 0;
@@ -563,7 +590,8 @@ void pwx_segm_pos(PwxSegm context, int32_t rgb, int32_t x, int32_t y, int32_t av
                   int32_t* out1, int32_t* out2) {
     if (!context || !out0 || !out1 || !out2 || x < 0 || y < 0 || x >= context->width || y >= context->height)
         return;
-    const int half = std::max(0, averaging);
+    // A window wider than the image takes the same pixels as one just covering it.
+    const int half = std::clamp(averaging, 0, std::max(context->width, context->height));
     const cv::Rect window = cv::Rect(x - half, y - half, 2 * half + 1, 2 * half + 1) &
                             cv::Rect(0, 0, context->width, context->height);
     const cv::Mat& picture = rgb ? context->input : HsvOf(*context);

@@ -69,19 +69,27 @@ static_assert(sizeof(CountObjectRecord) == 48);
 
 // The largest number of colour boxes one category may hold.
 constexpr int32_t kSegmMaxRanges = 4096;
+// The most objects a run counts: the separate parts of the categories' masks together, whether their
+// limits keep them or not. A run that finds more counts nothing and says so with kSegmTooManyObjects,
+// so that a picture of countless specks costs no memory per speck.
+constexpr int32_t kSegmMaxObjects = 100000;
+constexpr int32_t kSegmTooManyObjects = -2;
 
 using PwxSegm = struct PwxSegmContext*;
 
 // Opens a run on a 24-bit or deep colour image (three 16-bit samples); null for other images.
 PwxSegm pwx_segm_init(const uint8_t* image, const SegmGlobal* settings);
 void pwx_segm_fini(PwxSegm context);
-// New settings; the overlay is drawn again.
+// New settings; the overlay is drawn again. The number of objects, kSegmTooManyObjects, or -1 on bad
+// arguments.
 int32_t pwx_segm_global(PwxSegm context, uint8_t* image, const SegmGlobal* settings);
 // Segments every category (the first that takes a pixel keeps it) and draws the overlay into
-// `image`. A negative count segments nothing. The number of objects, or negative on bad arguments.
+// `image`. A negative count segments nothing. The number of objects, kSegmTooManyObjects (the result
+// then empty), or -1 on bad arguments.
 int32_t pwx_segm_pro(PwxSegm context, uint8_t* image, int32_t count, const SegmClassMethod* methods,
                      const SegmClassFilter* filters);
-// Draws one category alone into `image` as a preview; the run's result stays.
+// Draws one category alone into `image` as a preview; the run's result stays. Returns as
+// pwx_segm_pro.
 int32_t pwx_segm_render(PwxSegm context, uint8_t* image, const SegmClassMethod* method,
                         const SegmClassFilter* filter);
 // The unsegmented input, and the current result, drawn into `image`.

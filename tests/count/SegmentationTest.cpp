@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
@@ -386,4 +387,68 @@ TEST(Segmentation, LineIsDrawnInTheSamplesOfTheImageRowsCountedFromTheBottom) {
     DibBuffer grey = AllocateDib(10, 10, 8);
     pwx_line(grey.get(), 0, 0, 9, 9, 0, 0, 0);
     pwx_line(nullptr, 0, 0, 9, 9, 0, 0, 0);
+}
+
+// Isolated specks, one every other pixel in both directions: `columns` x `rows` of them.
+cv::Mat SpeckPicture(int columns, int rows) {
+    cv::Mat picture(2 * rows, 2 * columns, CV_8UC3, cv::Scalar::all(kBackground));
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            picture.at<cv::Vec3b>(2 * y, 2 * x) = cv::Vec3b::all(kObject);
+    return picture;
+}
+
+TEST(Segmentation, SpecksBeyondTheMostObjectsCountNothingAndSaySo) {
+    // Exactly the most objects are counted; one row more is refused before any is measured.
+    constexpr int kColumns = 400;
+    static_assert(kSegmMaxObjects % kColumns == 0);
+    constexpr int kRows = kSegmMaxObjects / kColumns;
+    DibBuffer full = DibOf(SpeckPicture(kColumns, kRows));
+    SegmRun fullRun(full.get());
+    EXPECT_EQ(Count(fullRun.context, full.get(), {Method(kSegmOtsuBright)}, NoLimits()), kSegmMaxObjects);
+
+    const cv::Mat picture = SpeckPicture(kColumns, kRows + 1);
+    DibBuffer image = DibOf(picture);
+    const DibBuffer original = DibOf(picture);
+    SegmRun run(image.get());
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), kSegmTooManyObjects);
+    EXPECT_TRUE(Results(run.context).empty());
+    // Nothing is drawn over the input, and the preview of one category says the same.
+    EXPECT_EQ(std::memcmp(image.get(), original.get(), DibBlockSize(*DibHeader(image.get()))), 0);
+    const SegmClassMethod method = BuildSegmClassMethod(Method(kSegmOtsuBright));
+    const SegmClassFilter filter = BuildSegmClassFilter(0xFF, NoLimits(), 1);
+    EXPECT_EQ(pwx_segm_render(run.context, image.get(), &method, &filter), kSegmTooManyObjects);
+    // Parts of several categories add up.
+    SegmentParams darkRows = Method(kSegmRgbHistogram);
+    darkRows.range = {0, kBackground, 0, kBackground, 0, kBackground};
+    EXPECT_EQ(Count(fullRun.context, full.get(), {Method(kSegmOtsuBright), darkRows}, NoLimits()),
+              kSegmTooManyObjects);
+}
+
+TEST(Segmentation, ExtremeRegionCornersAndAveragingStayWithinTheImage) {
+    DibBuffer image = DibOf(BlobPicture());
+    SegmRun run(image.get());
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 9);
+    constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+    const struct {
+        int32_t x0, y0, x1, y1;
+        double area;
+    } corners[] = {
+        {kLow, kLow, kHigh, kHigh, 800.0 * 600.0},
+        {kHigh, kHigh, kLow, kLow, 800.0 * 600.0},
+        {kLow, kLow, kLow, kLow, 0.0},
+        {kHigh, kHigh, kHigh, kHigh, 0.0},
+        {kLow, 400, kHigh, kHigh, 800.0 * 200.0},
+    };
+    for (const auto& c : corners) {
+        pwx_segm_roi(run.context, image.get(), c.x0, c.y0, c.x1, c.y1);
+        double total = -1;
+        Results(run.context, &total);
+        EXPECT_EQ(total, c.area) << c.x0 << " " << c.y0 << " " << c.x1 << " " << c.y1;
+    }
+    int32_t r = -1, g = -1, b = -1;
+    pwx_segm_pos(run.context, 1, 0, 0, kHigh, &r, &g, &b);
+    EXPECT_GE(r, kBackground);
+    EXPECT_LE(r, kObject);
 }

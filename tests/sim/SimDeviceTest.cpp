@@ -130,6 +130,48 @@ TEST_F(SimDeviceTest, EepromMemoryWindowAndVersionTexts) {
     EXPECT_EQ(out(0x77, 0, 0), usb::kErrDeviceFailure);
 }
 
+TEST_F(SimDeviceTest, JournalAndUartKeepTheirBoundsWithTheLatestEntries) {
+    constexpr uint8_t kIgnored = 0x17;  // a request the device takes and ignores
+    constexpr size_t kExtra = 5;
+    for (size_t i = 0; i < SimDevice::kJournalEntries + kExtra; ++i)
+        ASSERT_EQ(out(kIgnored, static_cast<uint16_t>(i), 0), usb::kOk);
+    std::vector<SimRequest> journal = device_->requests();
+    ASSERT_EQ(journal.size(), SimDevice::kJournalEntries);
+    EXPECT_EQ(journal.front().value, kExtra);
+    EXPECT_EQ(journal.back().value, static_cast<uint16_t>(SimDevice::kJournalEntries + kExtra - 1));
+
+    // Requests with data: the bytes held stay within their bound, the latest request kept.
+    device_->clearJournal();
+    const size_t full = SimDevice::kJournalDataBytes / SimDevice::kMaxControlData;
+    for (size_t i = 0; i < full + kExtra; ++i)
+        ASSERT_EQ(
+            out(kIgnored, static_cast<uint16_t>(i), 0, std::vector<uint8_t>(SimDevice::kMaxControlData)),
+            usb::kOk);
+    journal = device_->requests();
+    size_t held = 0;
+    for (const SimRequest& r : journal)
+        held += r.data.size();
+    EXPECT_LE(held, SimDevice::kJournalDataBytes);
+    EXPECT_EQ(journal.back().value, static_cast<uint16_t>(full + kExtra - 1));
+
+    // The UART keeps as many bytes as its buffer holds and drops the rest.
+    const std::vector<uint8_t> piece(SimDevice::kMaxControlData, 0x5A);
+    for (size_t sent = 0; sent < SimDevice::kUartBytes + piece.size(); sent += piece.size())
+        ASSERT_EQ(out(0xEC, 0, 0, piece), usb::kOk);
+    size_t received = 0;
+    for (std::vector<uint8_t> got(piece.size()); !got.empty(); received += got.size()) {
+        got.resize(piece.size());
+        ASSERT_EQ(in(0xEB, 0, 0, got), usb::kOk);
+    }
+    EXPECT_EQ(received, SimDevice::kUartBytes);
+}
+
+TEST_F(SimDeviceTest, MemoryWindowAtTheTopOfTheAddressesIsRefused) {
+    std::vector<uint8_t> data(2);
+    EXPECT_EQ(in(0x20, 0xFFFF, 0xFFFF, data), usb::kErrDeviceFailure);
+    EXPECT_EQ(out(0x21, 0xFFFF, 0xFFFF, {1, 2}), usb::kErrDeviceFailure);
+}
+
 TEST_F(SimDeviceTest, StreamsFramesWithTrailerOnlyWhileRunning) {
     writeReg(kRegWidth, 64 / 4);
     writeReg(kRegHeight, 16);

@@ -41,6 +41,8 @@ class CUsb : public Cam {
   public:
     static constexpr uint32_t kMaxSlots = 26;
     static constexpr size_t kMaxPath = 259;
+    // The most data one control request carries: its length field has 16 bits.
+    static constexpr uint32_t kMaxControlBytes = 0xFFFF;
 
     CUsb(std::atomic<uint8_t>* resolutionRef, uint8_t bulkIn, const ModelInfo* model, CfgStore* store,
          const char16_t* path);
@@ -148,6 +150,7 @@ class CUsb : public Cam {
     // Transport.
     HRESULT NewHandle();
     void DelHandle();
+    // E_INVALIDARG for more than kMaxControlBytes, which the request could not state.
     HRESULT VenReq(const VenRequest& req, uint8_t* data, uint32_t length, uint32_t* transferred,
                    bool countTimeouts);
     HRESULT WriteReq(uint8_t request, uint16_t index, uint16_t value);

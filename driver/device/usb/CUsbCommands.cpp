@@ -135,6 +135,8 @@ HRESULT CUsb::bSetLed(uint8_t led, uint8_t state, uint16_t period) {
 }
 
 int32_t CUsb::bWriteUart(const uint8_t* bytes, uint32_t length) {
+    // Refused before the copy: a length one request cannot carry would only cost memory.
+    if (length > kMaxControlBytes) return E_INVALIDARG;
     std::vector<uint8_t> copy(bytes, bytes + length);
     uint32_t sent = 0;
     const HRESULT hr = VenReq(VenRequest{0, 0xEC, 0, 0}, copy.data(), length, &sent, true);

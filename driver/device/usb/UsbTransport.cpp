@@ -90,6 +90,8 @@ void CUsb::DelHandle() {
 HRESULT CUsb::VenReq(const VenRequest& req, uint8_t* data, uint32_t length, uint32_t* transferred,
                      bool countTimeouts) {
     if (!usb) return E_UNEXPECTED;
+    // Cut to 16 bits, the length would send a part of the data, or none, and report success.
+    if (length > kMaxControlBytes) return E_INVALIDARG;
     const bool trace = LogOn(LOGMASK_DEBUG) && LogTrace();
     if (trace)
         LogPrintf("%s: %s, req = 0x%02hhx, index = 0x%04hx, value = 0x%04hx, byte = %u", "VenReq",

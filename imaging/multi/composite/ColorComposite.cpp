@@ -172,8 +172,9 @@ void ColorComposite::BlendChannel(const CompositeChannel& channel, const uint8_t
         ApplyCompositeLevels(levelled.get(), bitsPerChannel_, channel.levels);
         source = levelled.get();
     }
-    const int dx = channel.offsetX + offsetX_;
-    const int dy = channel.offsetY + offsetY_;
+    // A shift beyond the picture leaves nothing of the channel; clamped there, no sum overflows.
+    const int dx = int(std::clamp(int64_t(channel.offsetX) + offsetX_, int64_t(-width_), int64_t(width_)));
+    const int dy = int(std::clamp(int64_t(channel.offsetY) + offsetY_, int64_t(-height_), int64_t(height_)));
     const int left = std::max(dx, 0), right = width_ + std::min(dx, 0);
     const int bottom = std::max(dy, 0), top = height_ + std::min(dy, 0);
     if (left >= right || bottom >= top) return;

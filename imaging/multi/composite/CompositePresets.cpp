@@ -127,17 +127,38 @@ class Reader {
     size_t at_;
 };
 
+// A level or shift read from the bytes, clamped into its range: the composite adds shifts and makes
+// tables from levels, which values from a file must not overflow.
+bool Level(Reader& in, int32_t& v) {
+    if (!in.Int(v)) return false;
+    v = std::clamp(v, 0, kPresetLevelTop);
+    return true;
+}
+
+bool Shift(Reader& in, int32_t& v) {
+    if (!in.Int(v)) return false;
+    v = std::clamp(v, -kPresetMostShift, kPresetMostShift);
+    return true;
+}
+
+// Brightness, contrast, gamma, then the shift across and up.
+bool LevelsAndShifts(Reader& in, int32_t& brightness, int32_t& contrast, int32_t& gamma, int32_t& offsetX,
+                     int32_t& offsetY) {
+    return Level(in, brightness) && Level(in, contrast) && Level(in, gamma) && Shift(in, offsetX) &&
+           Shift(in, offsetY);
+}
+
 bool ReadPreset(Reader& in, int version, CompositePreset& p) {
     if (!in.Text(p.name, kLongestPresetName)) return false;
-    for (int32_t* v : {&p.brightness, &p.contrast, &p.gamma, &p.offsetX, &p.offsetY})
-        if (!in.Int(*v)) return false;
+    if (!LevelsAndShifts(in, p.brightness, p.contrast, p.gamma, p.offsetX, p.offsetY)) return false;
     int32_t count = 0;
     if (!in.Int(count) || count < 0 || size_t(count) > in.Left() / kChannelBytes[version]) return false;
     for (int32_t c = 0; c < count; ++c) {
         CompositePresetChannel& ch = p.channels.emplace_back();
-        for (int32_t* v :
-             {&ch.colour, &ch.brightness, &ch.contrast, &ch.gamma, &ch.offsetX, &ch.offsetY, &ch.background})
-            if (!in.Int(*v)) return false;
+        if (!in.Int(ch.colour) ||
+            !LevelsAndShifts(in, ch.brightness, ch.contrast, ch.gamma, ch.offsetX, ch.offsetY) ||
+            !in.Int(ch.background))
+            return false;
         if (version < 2) continue;
         for (int32_t* v : {&ch.autoExposure, &ch.exposureTime, &ch.gain})
             if (!in.Int(*v)) return false;

@@ -419,6 +419,24 @@ TEST_F(CountAutoTest, UntickingACategoryKeepsItSwitchedOffAndEmptiesTheResults) 
     EXPECT_EQ(view->CountCategories()[0].params.enable, 1);
 }
 
+TEST_F(CountAutoTest, MoreSpecksThanTheMostObjectsAreRefusedWithAMessageAndLeaveThePaneEmpty) {
+    // Isolated specks one pixel apart, a row of 400 more than the most objects a count takes.
+    constexpr int kColumns = 400;
+    cv::Mat picture(2 * (kSegmMaxObjects / kColumns + 1), 2 * kColumns, CV_8UC3, cv::Scalar::all(40));
+    for (int y = 0; y < picture.rows; y += 2)
+        for (int x = 0; x < picture.cols; x += 2)
+            picture.at<cv::Vec3b>(y, x) = cv::Vec3b::all(200);
+    CScopeView* view = Open(picture, "specks.png");
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(CountOtsuBright(view), nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return !answers_.messages.empty(); }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(answers_.messages.back(),
+              "More than 100000 objects were found, so none were counted. Please count a smaller region or "
+              "narrow the method's range.");
+    EXPECT_EQ(PaneRows(), 0);
+    EXPECT_EQ(view->CountCategories().size(), 1u);
+}
+
 TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
     CScopeView* view = Open(BlobImage(), "blobs-cube.png");
     ASSERT_NE(view, nullptr);

@@ -1,7 +1,8 @@
 /* The I/O lines from a C program that loads the library with dlopen: on the simulated camera with four
    lines every control code is checked against its range and the camera's features, reaches the device and,
    when kept, is stored in the camera's INI settings; the next open gives the device every stored setting
-   back. The plain ZG410 has no I/O lines and refuses every code without a log line. */
+   back; its UART loops bytes back and refuses lengths one request cannot carry. The plain ZG410 has no
+   I/O lines and refuses every code without a log line. */
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 #define IO_FEATURES_REGISTER 0xE600
 #define IO_FEATURES_ALL 3
 #define LOG_BYTES (1 << 20)
+#define LARGE_UART_BYTES (64u << 20)
 #define WRITE_SETTINGS_NOW (-1)
 /* the camera's own log lines, not the API's trace of the call */
 #define IO_LINE "]IoControl: "
@@ -35,6 +37,7 @@ typedef int32_t (*UartFn)(HZenvoycam, uint8_t*, uint32_t);
 typedef int32_t (*PutOptionFn)(HZenvoycam, uint32_t, int32_t);
 
 static IoFn io;
+static const uint32_t refusedUartLengths[] = {1u << 16, LARGE_UART_BYTES};
 static const char* logPath;
 
 static void Widen(const char* text, char16_t* out, size_t capacity) {
@@ -242,6 +245,17 @@ int main(int argc, char** argv) {
     uint8_t received[2] = {0, 0};
     CHECK(readUart(h, received, 2) == 2);
     CHECK(received[0] == 0x34 && received[1] == 0x12);
+    /* lengths one request cannot state are refused whole, never cut to what its 16 bits keep */
+    uint8_t* large = calloc(LARGE_UART_BYTES, 1);
+    CHECK(large != NULL);
+    if (large != NULL) {
+        for (size_t k = 0; k < sizeof refusedUartLengths / sizeof refusedUartLengths[0]; ++k) {
+            CHECK(writeUart(h, large, refusedUartLengths[k]) == INVALIDARG);
+            CHECK(readUart(h, large, refusedUartLengths[k]) == INVALIDARG);
+        }
+        free(large);
+    }
+    CHECK(readUart(h, received, 2) == 0);
     CHECK(io(h, 2, 12, 500, NULL) == S_OK_);
     CHECK(io(h, 1, 12, 100, NULL) == S_OK_);
     CHECK(io(h, 0, 18, 7, NULL) == S_OK_);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "imaging/multi/composite/ColorComposite.h"
@@ -74,6 +76,25 @@ TEST(ColorCompositeTest, AnOffsetMovesTheChannelRightAndDown) {
     composite.channels()[0].offsetX = kSide;
     composite.Compose();
     EXPECT_EQ(Pixel(composite.result(), 11, 7), (std::vector<int>{0, 0, 0}));
+}
+
+TEST(ColorCompositeTest, ShiftsAtTheEndsOfTheIntegersLeaveNothingOfTheChannel) {
+    const DibBuffer grey = Grey(200);
+    ColorComposite composite;
+    Open(composite, {grey.get()}, {kWhite});
+    constexpr int kLow = std::numeric_limits<int>::min();
+    constexpr int kHigh = std::numeric_limits<int>::max();
+    for (const auto& [own, global] :
+         {std::pair{kHigh, kHigh}, std::pair{kLow, kLow}, std::pair{kHigh, kLow}}) {
+        composite.channels()[0].offsetX = own;
+        composite.channels()[0].offsetY = own;
+        composite.offsetX() = global;
+        composite.offsetY() = global;
+        composite.Compose();
+        // Opposite ends cancel out: the channel stays where it was.
+        const int expected = own + int64_t(global) == -1 ? 200 : 0;
+        EXPECT_EQ(Pixel(composite.result(), 4, 4), (std::vector<int>{expected, expected, expected}));
+    }
 }
 
 TEST(ColorCompositeTest, LevelTablesStretchAndBend) {

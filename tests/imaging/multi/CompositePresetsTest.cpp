@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "digest/Md5.h"
 #include "imaging/multi/composite/CompositePresets.h"
@@ -100,6 +101,34 @@ TEST(CompositePresetsTest, CountsTheBytesCannotHoldLoadNothingAndFortyPresetsKee
     const auto partial = ParseCompositePresets(cut.data(), cut.size());
     ASSERT_EQ(partial.size(), 1u);
     EXPECT_EQ(partial[0].name, "Cut");
+}
+
+TEST(CompositePresetsTest, LevelsAndShiftsOutsideTheirRangesAreClampedIntoThem) {
+    constexpr int32_t kLow = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kHigh = std::numeric_limits<int32_t>::max();
+    CompositePreset hostile;
+    hostile.name = "H";
+    hostile.brightness = kHigh;
+    hostile.contrast = kLow;
+    hostile.gamma = 101;
+    hostile.offsetX = kHigh;
+    hostile.offsetY = kLow;
+    hostile.channels = {{0x00FF00, kLow, kHigh, -1, kHigh, kLow, 0, 0, 0, 0, ""}};
+    const std::vector<uint8_t> blob = SerializeCompositePresets({hostile});
+    const auto presets = ParseCompositePresets(blob.data(), blob.size());
+    ASSERT_EQ(presets.size(), 1u);
+    const CompositePreset& p = presets[0];
+    EXPECT_EQ(
+        (std::vector<int32_t>{p.brightness, p.contrast, p.gamma, p.offsetX, p.offsetY}),
+        (std::vector<int32_t>{kPresetLevelTop, 0, kPresetLevelTop, kPresetMostShift, -kPresetMostShift}));
+    ASSERT_EQ(p.channels.size(), 1u);
+    const CompositePresetChannel& c = p.channels[0];
+    EXPECT_EQ((std::vector<int32_t>{c.colour, c.brightness, c.contrast, c.gamma, c.offsetX, c.offsetY}),
+              (std::vector<int32_t>{0x00FF00, 0, kPresetLevelTop, 0, kPresetMostShift, -kPresetMostShift}));
+    // Values within their ranges come back as they were.
+    const std::vector<CompositePreset> plain = {Sample("Plain")};
+    const std::vector<uint8_t> again = SerializeCompositePresets(plain);
+    EXPECT_EQ(ParseCompositePresets(again.data(), again.size()), plain);
 }
 
 }  // namespace composite_presets_test

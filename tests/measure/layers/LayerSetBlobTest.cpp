@@ -1,7 +1,9 @@
 // LayerSetBlobTest.cpp - layer-set blobs of every version: round trips, damaged blobs, paste and files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -13,6 +15,13 @@
 #include "tests/TestFiles.h"
 
 namespace {
+
+// The processor time the calling thread has taken.
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 class LayerBlobTest : public LayerFixture {
   protected:
@@ -189,6 +198,37 @@ TEST_F(LayerBlobTest, GroupWithUnknownMemberIsDroppedWithoutDerailingTheNextReco
     EXPECT_EQ(set.Layers()[0]->groups[0].label, u"good");
     EXPECT_EQ(set.Layers()[1]->name, u"b");
     ASSERT_EQ(set.Layers()[1]->objects.size(), 1u);
+}
+
+// Reading takes each object and group once: 200,000 boxes and 100,000 one-member groups load within a
+// hang guard that reading them in quadratic time (each object searched for, each group checked against
+// every group before it) is far beyond. The guard counts the processor time of the reading thread, which
+// a loaded machine does not stretch as it stretches the clock. A member taken twice still drops its
+// group, and only that group.
+TEST_F(LayerBlobTest, ManyObjectsAndGroupsLoadInLinearTime) {
+    constexpr int32_t kBoxes = 200000;
+    constexpr int32_t kGroups = kBoxes / 2;
+    constexpr auto kHangGuard = std::chrono::seconds(30);
+    // One box record, written once and repeated.
+    const std::vector<uint8_t> single = BlobBuilder(22).Box(1, 2, 3, 4).Finish();
+    const std::string box(single.begin() + kBlobHeaderSize, single.end());
+    BlobBuilder b(22);
+    b.Head(1, 0, 0, 0, u"").Layer(kBoxes, 1, "many");
+    for (int32_t i = 0; i < kBoxes; ++i)
+        b.Raw(box);
+    b.Put<int32_t>(kGroups + 3);
+    for (int32_t i = 0; i < kGroups; ++i)
+        b.Group({2 * i}, u"");
+    b.Group({0}, u"taken").Group({1, 1}, u"twice").Group({1, 3}, u"free");
+    const std::vector<uint8_t> blob = b.Finish();
+    const auto start = ThreadTime();
+    ASSERT_TRUE(set.LoadFromBlob(blob.data(), blob.size()));
+    EXPECT_LT(ThreadTime() - start, kHangGuard);
+    const CLayer& layer = *set.Layers()[0];
+    ASSERT_EQ(layer.objects.size(), size_t(kBoxes));
+    ASSERT_EQ(layer.groups.size(), size_t(kGroups + 1));
+    EXPECT_EQ(layer.groups.back().label, u"free");
+    EXPECT_EQ(layer.groups.back().members[1], layer.objects[3].get());
 }
 
 TEST_F(LayerBlobTest, RejectedBlobsAndTheirState) {
