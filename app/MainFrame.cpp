@@ -67,6 +67,7 @@
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
 
 CMainFrame* g_mainFrame = nullptr;
@@ -539,7 +540,7 @@ void CMainFrame::OnUpdateDisabled(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::OnHelpContents(wxCommandEvent&) {
-    if (help_) wxLaunchDefaultApplication(wxString::FromUTF8(*help_));
+    if (help_) SpawnProgram({FolderOpenerProgram(), *help_});
 }
 
 void CMainFrame::OnExit(wxCommandEvent&) {

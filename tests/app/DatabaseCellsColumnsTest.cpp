@@ -24,6 +24,7 @@
 #include "records/dbframe/DbFrame.h"
 #include "records/dbframe/DbSourceControls.h"
 #include "tests/records/database/TestDbServers.h"
+#include "tests/support/DesktopStandIn.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ TEST_P(DatabaseCellsColumnsTest, FileCellOpensAPrivateCopySavesReplacesAndDelete
     ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() == 2; })) << driver_.messages.size();
     ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(record) && !ReadWhole(record).empty(); },
                            kGuiLongWaitMilliseconds));
-    ::unsetenv("VIREON_FOLDER_OPENER");
+    ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
     EXPECT_EQ(driver_.messages.size(), 2u);
     std::ifstream lines(record);
     std::string count, path;
