@@ -50,9 +50,9 @@ wxString CsvFileFilter() {
                             wxString::FromUTF8(lingo_string_utf8("ids_allfiles")));
 }
 
-// The default extension: ".csv" is added while the CSV filter is chosen.
+// The chosen path, a folder typed with the name included; ".csv" is added while the CSV filter is chosen.
 wxString CsvPathWithExtension(const wxFileDialog& dialog) {
-    wxString path = dialog.GetDirectory() + "/" + dialog.GetFilename();
+    wxString path = dialog.GetPath();
     if (dialog.GetFilterIndex() == 0 && !path.Lower().EndsWith(".csv")) path += ".csv";
     return path;
 }

@@ -314,6 +314,18 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
     EXPECT_EQ(Objects(view).size(), 2u);
 }
 
+// A CSV name typed with its folder is written into that folder, not the one the dialog showed.
+TEST_F(MeasureFollowsImageTest, CsvGoesToTheFolderTypedWithItsName) {
+    OpenWithALine();
+    std::filesystem::create_directories(folder_.File("typed"));
+    answers_.typeLabel = "CSV";
+    answers_.typedName = folder_.File("typed/meas.csv");
+    MfClickButton(SheetPane()->FindWindow(kCmdSheetExportCsv));
+    answers_.typedName.clear();
+    EXPECT_TRUE(std::filesystem::exists(folder_.File("typed/meas.csv")));
+    EXPECT_EQ(CsvColumnRead(folder_.File("typed/meas.csv"), "Length"), "200.00");
+}
+
 // Excel and HTML exports are handed to the desktop's opener; without one a message says so, names the
 // missing program and says where the file went.
 TEST_F(MeasureFollowsImageTest, ExcelAndHtmlExportsAreShownOrTheMessageSaysWhereTheyWent) {
