@@ -59,6 +59,7 @@
 #include "measure/layers/MeasurementPanes.h"
 #include "measure/layers/sheet/MeasurementSheetPane.h"
 #include "measure/layers/sheet/SheetExport.h"
+#include "measure/objects/DocumentOpener.h"
 #include "measure/options/DefOptionSheet.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubDeviceName.h"
@@ -68,6 +69,7 @@
 #include "view/CommandIds.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
+#include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
 
 CMainFrame* g_mainFrame = nullptr;
@@ -316,6 +318,12 @@ bool CMainFrame::LoadFrame(int resource) {
     InstallGridPresetMenus(*this);
     if (!state_.astronomy()) InstallReportMenus(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kCmdHelpContents));
+    DocumentOpener() = [](const std::string& path, std::string& missing) {
+        const std::string opener = FolderOpenerProgram();
+        if (SpawnProgram({opener, path})) return true;
+        missing = ProgramNotFoundLine(opener);
+        return false;
+    };
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kCmdExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);
@@ -541,7 +549,7 @@ void CMainFrame::OnUpdateDisabled(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::OnHelpContents(wxCommandEvent&) {
-    if (help_) wxLaunchDefaultApplication(wxString::FromUTF8(*help_));
+    if (help_) SpawnProgram({FolderOpenerProgram(), *help_});
 }
 
 void CMainFrame::OnExit(wxCommandEvent&) {

@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -28,4 +30,8 @@ bool SpawnProgram(const std::vector<std::string>& argv) {
 std::string FolderOpenerProgram() {
     const char* program = std::getenv("VIREON_FOLDER_OPENER");
     return program && *program ? program : "xdg-open";
+}
+
+std::string ProgramNotFoundLine(const std::string& program) {
+    return program + ": " + std::strerror(ENOENT);
 }

@@ -61,7 +61,8 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
             Warn(parent, lingo_string_utf8("ids_reportdamaged") + "\n" + outcome.path);
             break;
         case ReportOutcome::kNoApplication:
-            Warn(parent, lingo_string_utf8(outcome.excel ? "ids_noexcel" : "ids_noword"));
+            Warn(parent, lingo_string_utf8(outcome.excel ? "ids_noexcel" : "ids_noword") + "\n" +
+                             ProgramNotFoundLine(source.office.opener));
             break;
         case ReportOutcome::kOfficeError:
             ShowSystemErrorMessage(parent, outcome.code);

@@ -52,14 +52,15 @@ void ClearAutoRecover() {
 // A template opens for editing in the office application of its kind.
 void OpenTemplate(wxWindow* parent, const std::string& path) {
     HRESULT hr;
+    const std::string opener = FolderOpenerProgram();
     {
         wxBusyCursor busy;
-        hr = OpenReportTemplate(path, {FolderOpenerProgram(), SpawnProgram});
+        hr = OpenReportTemplate(path, {opener, SpawnProgram});
     }
     if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG) {
         const char* key = HasReportExtension(path, ".xlsx") ? "ids_noexcel" : "ids_noword";
-        wxMessageBox(wxString::FromUTF8(lingo_string_utf8(key)), wxTheApp->GetAppDisplayName(),
-                     wxOK | wxICON_WARNING, parent);
+        wxMessageBox(wxString::FromUTF8(lingo_string_utf8(key) + "\n" + ProgramNotFoundLine(opener)),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, parent);
     } else if (hr < 0) {
         ShowSystemErrorMessage(parent, hr);
     }

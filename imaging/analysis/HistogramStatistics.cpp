@@ -97,5 +97,5 @@ bool WriteHistogramText(const std::string& path, const uint32_t* counts, size_t 
                               : Format("%u %u %u %u\r\n", unsigned(i), counts[i], counts[bins + i],
                                        counts[2 * bins + i]);
     }
-    return ReplaceFileBytes(path, text);
+    return ExportFileBytes(path, text);
 }

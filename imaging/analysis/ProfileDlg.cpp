@@ -338,7 +338,7 @@ bool CProfileDlg::ExportText(const std::string& path, const bool columns[4]) con
     int maximum = 0;
     const std::vector<ProfileSample> samples = graph_->GetSamples(&maximum, nullptr);
     if (samples.empty()) return false;
-    return ReplaceFileBytes(path, ProfileExportText(samples, maximum, graph_->IsColoured(), columns));
+    return ExportFileBytes(path, ProfileExportText(samples, maximum, graph_->IsColoured(), columns));
 }
 
 void CProfileDlg::OnExport() {

@@ -49,7 +49,11 @@ int SurfaceImage::Luminance(int column, int row) const {
 SurfaceImage SurfaceImageOf(const uint8_t* dib) {
     const BitmapInfoHeader& h = *DibHeader(dib);
     if (h.biBitCount != kTrueColorBits || h.biWidth <= 0) return {};
-    return {DibPixels(dib), h.biWidth, int(DibHeight(h)), DibStride(h)};
+    const int height = int(DibHeight(h));
+    if (height <= 0) return {};
+    // The block stores its rows bottom-up: the plot's rows run from the top, as the view shows them.
+    const ptrdiff_t stride = ptrdiff_t(DibStride(h));
+    return {DibPixels(dib) + stride * (height - 1), h.biWidth, height, -stride};
 }
 
 Vec3 operator+(Vec3 a, Vec3 b) {

@@ -4,15 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// The 24-bit picture a surface plot shows: rows in stored order, B, G, R bytes per pixel.
+// The 24-bit picture a surface plot shows: row 0 is the picture's top row, B, G, R bytes per pixel;
+// `pixels` is row 0 and `stride` the step to the next row down (negative over bottom-up rows).
 struct SurfaceImage {
     const uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    size_t stride = 0;
+    ptrdiff_t stride = 0;
 
     const uint8_t* Pixel(int column, int row) const {
-        return pixels + stride * size_t(row) + size_t(column) * 3;
+        return pixels + stride * ptrdiff_t(row) + ptrdiff_t(column) * 3;
     }
     // The luminance of a pixel, rounded half away from zero.
     int Luminance(int column, int row) const;

@@ -14,6 +14,7 @@
 #include <wx/utils.h>
 
 #include "files/TextServices.h"
+#include "measure/objects/DocumentOpener.h"
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Lingo.h"
@@ -84,7 +85,7 @@ void ExportSegmentValues(const Mobj& object, bool lengths, int mode, wxWindow* p
     if (mode == 2) {
         wxBusyCursor busy;
         const std::string path = ExportSegmentXlsx(object, lengths);
-        if (!path.empty()) wxLaunchDefaultApplication(wxString::FromUTF8(path));
+        if (!path.empty()) ShowWrittenDocument(path, lingo_string_utf8("ids_noexcel"), parent);
         return;
     }
     std::string text = FormatSegmentValues(object, lengths);

@@ -27,6 +27,7 @@
 #include "records/dbframe/DbFrame.h"
 #include "records/dbframe/DbSourceControls.h"
 #include "tests/records/database/TestDbServers.h"
+#include "tests/support/DesktopStandIn.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ TEST_P(DatabaseCellsColumnsTest, FileCellOpensAPrivateCopySavesReplacesAndDelete
     ASSERT_TRUE(GuiWaitFor([&] { return driver_.messages.size() == 2; })) << driver_.messages.size();
     ASSERT_TRUE(GuiWaitFor([&] { return std::filesystem::exists(record) && !ReadWhole(record).empty(); },
                            kGuiLongWaitMilliseconds));
-    ::unsetenv("VIREON_FOLDER_OPENER");
+    ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
     EXPECT_EQ(driver_.messages.size(), 2u);
     std::ifstream lines(record);
     std::string count, path;

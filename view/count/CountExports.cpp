@@ -189,7 +189,7 @@ void CScopeView::ExportCountCsv(const CountExportTable& table) {
     std::string path = dialog.GetPath().utf8_string();
     if (dialog.GetFilterIndex() == 0 && !wxString::FromUTF8(path).Lower().EndsWith(".csv")) path += ".csv";
     int error = 0;
-    if (!ReplaceFileBytes(path, BuildCountCsv(table, GetSheetExportOptions().csvUtf8), &error)) {
+    if (!ExportFileBytes(path, BuildCountCsv(table, GetSheetExportOptions().csvUtf8), &error)) {
         SetToolWindowsClosable(false);
         ShowExportError(this, std::strerror(error));
         SetToolWindowsClosable(true);

@@ -207,7 +207,8 @@ FrameDelivery::Geometry FrameDelivery::PrepareRaw(FrontBuffer& entry) {
     g.rect[1] = roi.top;
     g.rect[2] = roi.right;
     g.rect[3] = roi.bottom;
-    if (params.upsideDown) {
+    // The region in the picture's rows, which run last to first while upside down is clear.
+    if (!params.upsideDown) {
         g.rect[1] = static_cast<int32_t>(hb) - roi.bottom;
         g.rect[3] = static_cast<int32_t>(hb) - roi.top;
     }

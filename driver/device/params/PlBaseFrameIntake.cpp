@@ -112,7 +112,8 @@ int32_t PlBase::PrepareFrame(FrameRecord* f, usb::SyncEvent* stop) {
     if (result != 1) return result;
     if (device && device->TriggerMode() && !autoExpoTrigger) return result;
     int32_t rect[4] = {f->region.left, f->region.top, f->region.right, f->region.bottom};
-    if (upsideDown) {
+    // The region in the picture's rows, which run last to first while upside down is clear.
+    if (!upsideDown) {
         rect[1] = static_cast<int32_t>(height) - f->region.bottom;
         rect[3] = static_cast<int32_t>(height) - f->region.top;
     }

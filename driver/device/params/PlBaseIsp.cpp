@@ -65,7 +65,8 @@ void PlBase::WriteIspRect(AuxRect kind) {
     CamRect roi = device->roi;
     if (roi.left == 0 && roi.top == 0 && roi.right == 0 && roi.bottom == 0)
         roi = {0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)};
-    if (upsideDown) {
+    // The region in the picture's rows, which run last to first while upside down is clear.
+    if (!upsideDown) {
         const int32_t h = static_cast<int32_t>(height);
         roi = {roi.left, h - roi.bottom, roi.right, h - roi.top};
     }

@@ -9,6 +9,7 @@
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "commands/CommandNames.h"
@@ -18,6 +19,7 @@
 #include "measure/layers/sheet/SheetExport.h"
 #include "measure/layers/sheet/SheetList.h"
 #include "measure/layers/sheet/SheetRows.h"
+#include "measure/objects/DocumentOpener.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -48,9 +50,9 @@ wxString CsvFileFilter() {
                             wxString::FromUTF8(lingo_string_utf8("ids_allfiles")));
 }
 
-// The default extension: ".csv" is added while the CSV filter is chosen.
+// The chosen path, a folder typed with the name included; ".csv" is added while the CSV filter is chosen.
 wxString CsvPathWithExtension(const wxFileDialog& dialog) {
-    wxString path = dialog.GetDirectory() + "/" + dialog.GetFilename();
+    wxString path = dialog.GetPath();
     if (dialog.GetFilterIndex() == 0 && !path.Lower().EndsWith(".csv")) path += ".csv";
     return path;
 }
@@ -133,7 +135,7 @@ void CMeasurementPane::OnExportExcel() {
         ShowSheetExportFailure(this, error);
         return;
     }
-    if (!path.empty()) wxLaunchDefaultApplication(wxString::FromUTF8(path));
+    if (!path.empty()) ShowWrittenDocument(path, lingo_string_utf8("ids_noexcel"), this);
 }
 
 void CMeasurementPane::OnExportCsv() {
@@ -155,7 +157,11 @@ void CMeasurementPane::OnExportHtml() {
     const LayerSet* set = ShownLayerSet();
     if (!set) return;
     const std::string path = WriteSheetHtmlReport(*set);
-    if (!path.empty()) wxLaunchDefaultApplication(wxString::FromUTF8(path));
+    if (path.empty()) {
+        ShowSheetExportFailure(this, std::strerror(errno));
+        return;
+    }
+    ShowWrittenDocument(path, lingo_string_utf8("ids_nohtml"), this);
 }
 
 void CMeasurementPane::OnCsvAppend() {

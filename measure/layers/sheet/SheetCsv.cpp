@@ -108,7 +108,7 @@ bool ExportSheetCsv(const LayerSet& set, const std::string& path, bool byteOrder
     BuildAllSheetRows(set, rows);
     if (rows.rows.empty()) return true;
     const ColumnTable table = HideEmptyColumns(rows.rows);
-    return ReplaceFileBytes(path, BuildSheetCsv(rows, table, byteOrderMark), error);
+    return ExportFileBytes(path, BuildSheetCsv(rows, table, byteOrderMark), error);
 }
 
 SheetExportOptions& GetSheetExportOptions() {

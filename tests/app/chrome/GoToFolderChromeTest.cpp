@@ -11,6 +11,7 @@
 #include "ChromeFrameFixture.h"
 #include "app/live/LiveFolderCommands.h"
 #include "commands/CommandNames.h"
+#include "tests/support/DesktopStandIn.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -26,7 +27,7 @@ class GoToFolderChromeTest : public ChromeFrameTest {
     }
 
     void TearDown() override {
-        ::unsetenv("VIREON_FOLDER_OPENER");
+        ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
         ChromeFrameTest::TearDown();
     }
 

@@ -23,6 +23,7 @@
 #include "imaging/ops/PddllKey.h"
 #include "measure/layers/sheet/SheetExport.h"
 #include "platform/registry/RegKey.h"
+#include "tests/support/DesktopStandIn.h"
 
 namespace countframe {
 
@@ -103,7 +104,7 @@ class CountFrameTest : public ChromeFrameTest {
         ChromeFrameTest::TearDown();
         GetSheetExportOptions() = {};
         GetViewEnvironment().counting = {};
-        ::unsetenv("VIREON_FOLDER_OPENER");
+        ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
         ::unsetenv("TMPDIR");
         registry::SetUserConfigRoot("");
     }

@@ -14,6 +14,7 @@
 #include "ChromeFrameFixture.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/images/ScopeFrame.h"
+#include "tests/support/DesktopStandIn.h"
 #include "view/NameDlg.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(ImageFileCommandsTest, FilePaneMenuCopiesThePathAndOpensTheFolderAsOneArg
     std::getline(lines, first);
     EXPECT_EQ(count, "1");
     EXPECT_EQ(first, folder);
-    ::unsetenv("VIREON_FOLDER_OPENER");
+    ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
 }
 
 TEST_F(ImageFileCommandsTest, RenameFromTheFilePaneNamesAnImageWithoutAFile) {

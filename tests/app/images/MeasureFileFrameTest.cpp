@@ -5,6 +5,9 @@
 #include <iterator>
 #include <tuple>
 
+#include <wx/clipbrd.h>
+#include <wx/uiaction.h>
+
 #include "ChromeFrameFixture.h"
 #include "measure/layers/Layer.h"
 #include "measure/layers/LayerSet.h"
@@ -151,4 +154,23 @@ TEST_F(MeasureFileFrameTest, DeepCopyPutsThePictureWithItsMeasurementsOnTheClipb
     const uint8_t* pixel = bits + row * stride + 40 * (header.biBitCount / 8);
     const cv::Vec3b picture = plain.at<cv::Vec3b>(70, 40);
     EXPECT_NE(std::tuple(pixel[0], pixel[1], pixel[2]), std::tuple(picture[0], picture[1], picture[2]));
+}
+
+// Ctrl+Z is Deep Copy's key, in the Edit menu beside its item.
+TEST_F(MeasureFileFrameTest, CtrlZIsDeepCopy) {
+    CScopeView* view = OpenAt100("key.png");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(FrameMenuItem(main_, {"Edit", "Deep Copy"})->GetItemLabel().AfterFirst('\t'), "Ctrl+Z");
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    view->SetFocus();
+    GuiSettle();
+    wxUIActionSimulator keys;
+    keys.Char('Z', wxMOD_CONTROL);
+    DibBuffer copied;
+    ASSERT_TRUE(GuiWaitFor([&] { return bool(copied = ReadClipboardDib()); }));
+    EXPECT_EQ(DibHeader(copied.get())->biWidth, 400);
+    EXPECT_EQ(DibHeight(*DibHeader(copied.get())), 300u);
 }

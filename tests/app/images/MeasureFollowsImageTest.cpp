@@ -9,8 +9,12 @@
 #include <wx/mdi.h>
 #include <wx/uiaction.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <opencv2/core.hpp>
@@ -33,6 +37,7 @@
 #include "measure/objects/shapes/Rect.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/DesktopStandIn.h"
 #include "tests/support/GuiHarness.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
@@ -219,14 +224,31 @@ class MeasureFollowsImageTest : public ::testing::Test {
         return all;
     }
 
+    CMeasurementPane* SheetPane() {
+        auto* pane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
+        return pane ? pane : dynamic_cast<CMeasurementPane*>(MfSheet()->GetParent());
+    }
+
     // Exports the sheet through its CSV button, the file dialog answered with `name` in the scratch folder.
     void ExportCsv(const std::string& name) {
-        auto* pane = dynamic_cast<CMeasurementPane*>(g_measurementSheetPane);
-        if (!pane) pane = dynamic_cast<CMeasurementPane*>(MfSheet()->GetParent());
+        CMeasurementPane* pane = SheetPane();
         ASSERT_NE(pane, nullptr);
         answers_.savePath = folder_.File(name);
         MfClickButton(pane->FindWindow(kCmdSheetExportCsv));
         answers_.savePath.clear();
+    }
+
+    // An image at 100% with one line measured on it: two clicks.
+    void OpenWithALine() {
+        CScopeView* view = Open(400, 300, "measured.png");
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "100%"}));
+        ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"}));
+        main_->Raise();
+        GuiSettle();
+        ClickAt(ScreenAt(view, 50, 100));
+        ClickAt(ScreenAt(view, 250, 100));
+        ASSERT_EQ(Objects(view).size(), 1u);
     }
 
     AppState state_;
@@ -290,6 +312,68 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
     ASSERT_TRUE(objects[1]->GetLength(length));
     EXPECT_DOUBLE_EQ(length, 400);
     EXPECT_EQ(Objects(view).size(), 2u);
+}
+
+// A CSV name typed with its folder is written into that folder, not the one the dialog showed.
+TEST_F(MeasureFollowsImageTest, CsvGoesToTheFolderTypedWithItsName) {
+    OpenWithALine();
+    std::filesystem::create_directories(folder_.File("typed"));
+    answers_.typeLabel = "CSV";
+    answers_.typedName = folder_.File("typed/meas.csv");
+    MfClickButton(SheetPane()->FindWindow(kCmdSheetExportCsv));
+    answers_.typedName.clear();
+    EXPECT_TRUE(std::filesystem::exists(folder_.File("typed/meas.csv")));
+    EXPECT_EQ(CsvColumnRead(folder_.File("typed/meas.csv"), "Length"), "200.00");
+}
+
+// Excel and HTML exports are handed to the desktop's opener; without one a message says so, names the
+// missing program and says where the file went.
+TEST_F(MeasureFollowsImageTest, ExcelAndHtmlExportsAreShownOrTheMessageSaysWhereTheyWent) {
+    OpenWithALine();
+    std::filesystem::create_directories(folder_.File("tmp"));
+    ::setenv("TMPDIR", folder_.File("tmp").c_str(), 1);
+    const std::string opener = folder_.File("opener"), opened = folder_.File("opened.txt");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const auto openedLines = [&] {
+        std::vector<std::string> lines;
+        std::ifstream in(opened);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    const std::string missing = folder_.File("missing-opener");
+    const struct {
+        int command;
+        const char* extension;
+        const char* noProgram;
+    } cases[] = {{kCmdSheetExportExcel, ".xlsx", "ids_noexcel"},
+                 {kCmdSheetExportHtml, ".html", "ids_nohtml"}};
+    for (const auto& c : cases) {
+        ::setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
+        const size_t before = openedLines().size();
+        MfClickButton(SheetPane()->FindWindow(c.command));
+        ASSERT_TRUE(GuiWaitFor([&] { return openedLines().size() == before + 1; })) << c.extension;
+        const std::string shown = openedLines().back();
+        EXPECT_TRUE(shown.ends_with(c.extension)) << shown;
+        EXPECT_TRUE(std::filesystem::exists(shown)) << shown;
+        EXPECT_TRUE(answers_.messages.empty());
+
+        ::setenv("VIREON_FOLDER_OPENER", missing.c_str(), 1);
+        answers_.messages.clear();
+        MfClickButton(SheetPane()->FindWindow(c.command));
+        ASSERT_EQ(answers_.messages.size(), 1u) << c.extension;
+        const std::string& message = answers_.messages[0];
+        const std::string head = lingo_string_utf8(c.noProgram) + "\n" + missing + ": " +
+                                 std::strerror(ENOENT) + "\n" + lingo_string_utf8("ids_writtento") + "\n";
+        ASSERT_TRUE(message.starts_with(head)) << message;
+        const std::string written = message.substr(head.size());
+        EXPECT_TRUE(written.ends_with(c.extension)) << written;
+        EXPECT_TRUE(std::filesystem::exists(written)) << written;
+        answers_.messages.clear();
+    }
+    ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
+    ::unsetenv("TMPDIR");
 }
 
 TEST_F(MeasureFollowsImageTest, SheetFollowsTheImageLeftAndTheImageBroughtBackAfterTheBrowserAndADialog) {

@@ -14,6 +14,7 @@
 #include "commands/CommandNames.h"
 #include "imaging/analysis/ProfileDlg.h"
 #include "imaging/analysis/ProfileGraph.h"
+#include "tests/support/DesktopStandIn.h"
 #include "view/DibClipboard.h"
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(ProfileFrameTest, ExcelExportOpensAWorkbookWithTheSamplesInAToD) {
     ::unsetenv("TMPDIR");
     ASSERT_TRUE(clicked);
     ASSERT_TRUE(GuiWaitFor([&opened] { return std::filesystem::exists(opened); }));
-    ::unsetenv("VIREON_FOLDER_OPENER");
+    ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
     const std::vector<std::string> rows = WorkbookLines(opened);
     ASSERT_EQ(rows.size(), 190u);
     for (int i = 0; i < 190; ++i) {

@@ -7,7 +7,9 @@
 #include <wx/uiaction.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include "measure/layers/LayerSet.h"
 #include "measure/objects/shapes/Rect.h"
 #include "records/ReportTemplates.h"
+#include "tests/support/DesktopStandIn.h"
 #include "view/CommandIds.h"
 #include "view/ExportOptionsDlg.h"
 #include "view/NameDlg.h"
@@ -65,7 +68,7 @@ class ReportCommandsTest : public ChromeFrameTest {
     }
 
     void TearDown() override {
-        unsetenv("VIREON_FOLDER_OPENER");
+        setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
         unsetenv("TMPDIR");
         ChromeFrameTest::TearDown();
     }
@@ -258,7 +261,7 @@ TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhe
     EXPECT_FALSE(items[0]->IsEnabled());
 }
 
-TEST_F(ReportCommandsTest, WithoutAProgramToShowReportsTheMessageNamesWordOrExcel) {
+TEST_F(ReportCommandsTest, WithoutAProgramToShowReportsTheMessageNamesWordOrExcelAndTheMissingOpener) {
     InstallDefaults();
     StartMainFrame();
     SetReportProgramFolder(BuildPath("bin"));
@@ -273,8 +276,9 @@ TEST_F(ReportCommandsTest, WithoutAProgramToShowReportsTheMessageNamesWordOrExce
     const bool clicked = ClickReportItem("Current Report", &word) && ClickReportItem("Vireon.xlsx", &excel);
     setenv("PATH", savedPath.c_str(), 1);
     ASSERT_TRUE(clicked);
-    EXPECT_EQ(word, std::vector<std::string>{lingo_string_utf8("ids_noword")});
-    EXPECT_EQ(excel, std::vector<std::string>{lingo_string_utf8("ids_noexcel")});
+    const std::string missing = "\nvireon-missing-opener: " + std::string(std::strerror(ENOENT));
+    EXPECT_EQ(word, std::vector<std::string>{lingo_string_utf8("ids_noword") + missing});
+    EXPECT_EQ(excel, std::vector<std::string>{lingo_string_utf8("ids_noexcel") + missing});
     // No copy is left behind and nothing was opened.
     EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
     EXPECT_TRUE(Opened().empty());

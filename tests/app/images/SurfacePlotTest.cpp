@@ -314,6 +314,42 @@ TEST_F(SurfacePlotTest, BumpShowsInEveryModeAndTheViewKeepsItsImageAndHistory) {
     EXPECT_EQ(UndoRowCount(), steps);
 }
 
+// The picture's top half red and its bottom half blue: the plot, seen from the front and above, shows the
+// red half above the blue one, and straight from above too.
+TEST_F(SurfacePlotTest, ThePictureTopIsTheFarSideOfThePlot) {
+    cv::Mat picture(300, 400, CV_8UC3, cv::Scalar(255, 0, 0));
+    picture(cv::Rect(0, 0, 400, 150)).setTo(cv::Scalar(0, 0, 255));
+    ASSERT_NE(Open(picture, "red-over-blue.png"), nullptr);
+    // The mean screen row of the plot's pixels where `channel` outweighs the other two.
+    const auto meanRow = [](const wxImage& shot, bool red) {
+        double sum = 0;
+        long count = 0;
+        for (int y = 0; y < shot.GetHeight(); ++y)
+            for (int x = 0; x < shot.GetWidth(); ++x) {
+                const int r = shot.GetRed(x, y), b = shot.GetBlue(x, y), g = shot.GetGreen(x, y);
+                if (red ? r > b + 60 && r > g + 60 : b > r + 60 && b > g + 60) sum += y, ++count;
+            }
+        return count ? sum / double(count) : -1.0;
+    };
+    ASSERT_TRUE(RunPlot([&](C3DDlg* dialog) {
+        C3DSurface* surface = dialog->Surface();
+        wxImage shot = DrawnPlot(surface, "surface-red-over-blue.png");
+        double red = meanRow(shot, true), blue = meanRow(shot, false);
+        ASSERT_GE(red, 0);
+        ASSERT_GE(blue, 0);
+        EXPECT_LT(red, blue);
+        // Dragged down until the plot is seen from straight above.
+        const wxRect plot = surface->GetScreenRect();
+        DragOverPlot(plot.GetPosition() + plot.GetSize() / 2 - wxPoint(0, 150), wxPoint(0, 300));
+        ASSERT_FLOAT_EQ(surface->Settings().tilt, kTiltLowest);
+        shot = DrawnPlot(surface, "surface-red-over-blue-above.png");
+        red = meanRow(shot, true), blue = meanRow(shot, false);
+        ASSERT_GE(red, 0);
+        ASSERT_GE(blue, 0);
+        EXPECT_LT(red, blue);
+    }));
+}
+
 TEST_F(SurfacePlotTest, LitLinesAreAsBrightAsLitQuadsOnAFlatGrey) {
     StoreChoice(kSurfaceLightValue, 1);
     ASSERT_NE(Open(cv::Mat(300, 400, CV_8UC3, cv::Scalar(128, 128, 128)), "grey.png"), nullptr);

@@ -25,6 +25,7 @@
 #include "tests/app/images/StitchWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
 #include "tests/records/reports/ReportFixture.h"
+#include "tests/support/DesktopStandIn.h"
 #include "view/ExportOptionsDlg.h"
 #include "view/TemporaryImage.h"
 
@@ -638,6 +639,6 @@ TEST_F(ThumbnailStripTest, TwoSelectedImagesGiveOneReportWithTwoPicturesAndTwoTa
         kGuiLongWaitMilliseconds));
     EXPECT_NE(second, path);
     EXPECT_EQ(report_test::DocxPictures(second), report_test::DocxPictures(path));
-    unsetenv("VIREON_FOLDER_OPENER");
+    setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
     unsetenv("TMPDIR");
 }

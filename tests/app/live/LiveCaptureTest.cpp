@@ -72,6 +72,7 @@
 #include "measure/objects/shapes/Text.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/PicFileRecord.h"
+#include "tests/support/DesktopStandIn.h"
 
 namespace {
 
@@ -1011,7 +1012,7 @@ TEST_F(LiveCaptureTest, GoToButtonOpensTheFolderOfTheRunningCapture) {
     ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start/Stop Record..."}));
     EXPECT_TRUE(GuiWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
     bar->Unbind(wxEVT_MENU_OPEN, onOpen);
-    ::unsetenv("VIREON_FOLDER_OPENER");
+    ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
     EXPECT_FALSE(menuShown);
 }
 

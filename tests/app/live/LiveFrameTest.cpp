@@ -69,6 +69,7 @@ extern "C" {
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/camera/PaneGroupAccess.h"
 #include "tests/records/reports/ReportFixture.h"
+#include "tests/support/DesktopStandIn.h"
 #include "tests/support/GuiHarness.h"
 #include "view/GraphicsSupport.h"
 #include "view/ViewEnvironment.h"
@@ -187,7 +188,7 @@ TEST_F(LiveFrameTest, CurrentReportOfTheLiveFrameHoldsItsPictureOfTheMoment) {
     std::string path;
     std::getline(opened, path);
     EXPECT_EQ(report_test::DocxPictures(path), "inline   160.0 90.0 1920 1080\n");
-    unsetenv("VIREON_FOLDER_OPENER");
+    setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
     unsetenv("TMPDIR");
 }
 

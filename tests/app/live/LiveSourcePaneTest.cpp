@@ -35,6 +35,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "tests/support/DesktopStandIn.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {
@@ -119,7 +120,7 @@ class LiveSourcePaneTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        ::unsetenv("VIREON_FOLDER_OPENER");
+        ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
         if (CVideoFrame* live = ActiveVideoFrame()) {
             live->Close(true);
             GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000);

@@ -2,12 +2,15 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "NamingPageFixture.h"
 #include "app/prefs/ReportPage.h"
 #include "records/ReportTemplates.h"
+#include "tests/support/DesktopStandIn.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +33,7 @@ class ReportPageTest : public NamingPageFixture {
     }
 
     void TearDown() override {
-        unsetenv("VIREON_FOLDER_OPENER");
+        setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
         NamingPageFixture::TearDown();
     }
 
@@ -123,8 +126,9 @@ TEST_F(ReportPageTest, EditOpensTheTemplateOrSaysItsApplicationIsMissing) {
     auto* list = static_cast<wxChoice*>(page->FindWindow(CReportPage::kTemplateList));
     list->SetStringSelection(wxString::FromUTF8(folder_ + "/Vireon.xlsx"));
     Click(page, CReportPage::kEditButton);
-    EXPECT_EQ(person.messages,
-              (std::vector<std::string>{lingo_string_utf8("ids_noword"), lingo_string_utf8("ids_noexcel")}));
+    const std::string missing = "\n" + scratch_.File("missing-opener") + ": " + std::strerror(ENOENT);
+    EXPECT_EQ(person.messages, (std::vector<std::string>{lingo_string_utf8("ids_noword") + missing,
+                                                         lingo_string_utf8("ids_noexcel") + missing}));
     EXPECT_EQ(Opened().size(), 1u);
 }
 

@@ -28,6 +28,8 @@ trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/home" "$work/runtime"
 [ -n "${START_PROGRAM_CONFIG:-}" ] && cp -r "$START_PROGRAM_CONFIG" "$work/home/.config"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+# Nothing the program hands to the desktop starts a real desktop program.
+export VIREON_FOLDER_OPENER=true
 export XDG_RUNTIME_DIR=$work/runtime ZENVOYCAM_MACHINE_REGISTRY=$work/machine.reg
 # What `make run` sets: the driver's simulated cameras, the capture engine's own simulated devices and the
 # network-camera library's simulated camera.

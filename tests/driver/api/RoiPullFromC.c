@@ -26,10 +26,10 @@ static const struct RoiCase kCases[] = {
     {kZg410, 1, 100, 50, 320, 240, 1, 1}, /* a resolution that reads no window */
     {kZc620, 2, 100, 50, 64, 64, 1, 1},
     {kZc620, 2, 100, 50, 320, 240, 1, 1},
-    /* The ZC620 reads upside down: a region at the top of the picture reaches the device's last row, which
-       is not on a window step at this resolution. */
-    {kZc620, 2, 100, 0, 320, 240, 0, 1},
-    {kZc620, 2, 1744, 1146, 320, 240, 1, 1},
+    {kZc620, 2, 100, 0, 320, 240, 1, 1},
+    /* A region at the bottom of the picture reaches the device's last row, which is not on a window step
+       at this resolution. */
+    {kZc620, 2, 1744, 1146, 320, 240, 0, 1},
     {kZg410, 0, 100, 50, 320, 240, 1, 3}, /* binned in software */
     {kZc620, 2, 100, 50, 320, 240, 1, 3},
 };

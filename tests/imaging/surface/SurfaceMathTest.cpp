@@ -19,7 +19,7 @@ struct Picture {
             for (int c = 0; c < width; ++c)
                 for (int k = 0; k < 3; ++k)
                     bytes[stride * size_t(g) + size_t(c) * 3 + size_t(k)] = uint8_t(level + ramp * c);
-        image = {bytes.data(), width, height, stride};
+        image = {bytes.data(), width, height, ptrdiff_t(stride)};
     }
     size_t stride;
     std::vector<uint8_t> bytes;

@@ -1,5 +1,6 @@
 // The sheet's CSV, HTML and .xlsx exports, read back with standard readers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -167,6 +168,24 @@ TEST_F(SheetExportTest, CsvIntoAMissingFolderFailsAndLeavesNothing) {
     EXPECT_FALSE(ExportSheetCsv(set, (folder / "missing" / "sheet.csv").string(), false, &error));
     EXPECT_NE(error, 0);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// The CSV file is the user's to share: it gets the mode the user's file-creation mask gives a new file,
+// new or written over.
+TEST_F(SheetExportTest, CsvFollowsTheUsersFileCreationMask) {
+    AddAwkwardNames();
+    const std::string path = (folder / "shared.csv").string();
+    const mode_t saved = ::umask(S_IWGRP | S_IWOTH);
+    for (mode_t mask : {mode_t(S_IWGRP | S_IWOTH), mode_t(S_IWGRP | S_IRWXO)}) {
+        ::umask(mask);
+        EXPECT_TRUE(ExportSheetCsv(set, path, false, nullptr));
+        struct stat written {};
+        ASSERT_EQ(::stat(path.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode & ACCESSPERMS,
+                  (S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH) & ~mask)
+            << std::oct << mask;
+    }
+    ::umask(saved);
 }
 
 TEST_F(SheetExportTest, HtmlReportIsEscapedAndPrivate) {

@@ -91,7 +91,10 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
     } else {
         record = CamRect{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + width),
                          static_cast<int32_t>(y + height)};
-        if (params->upsideDown) {
+        // Pictures keep the sensor's row order while upside down is set (the default), so the rows asked
+        // for are the sensor's; with it clear the rows come last to first and count from the sensor's
+        // bottom row.
+        if (!params->upsideDown) {
             record.top = static_cast<int32_t>(fullHeight - y - height);
             record.bottom = static_cast<int32_t>(fullHeight - y);
         }
@@ -132,7 +135,8 @@ int32_t BaseImpl::get_Roi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* h
     if (width != nullptr) *width = static_cast<uint32_t>(r.right - r.left);
     if (height != nullptr) *height = static_cast<uint32_t>(r.bottom - r.top);
     if (y != nullptr)
-        *y = params->upsideDown ? fullHeight - static_cast<uint32_t>(r.bottom) : static_cast<uint32_t>(r.top);
+        *y =
+            !params->upsideDown ? fullHeight - static_cast<uint32_t>(r.bottom) : static_cast<uint32_t>(r.top);
     return S_OK;
 }
 

@@ -214,7 +214,7 @@ TEST_F(FrameDeliveryTest, ExtendedPushWithRawOutputGetsTheFrameAsItsRawCopy) {
     EXPECT_EQ(pool_.freeCount, freeBefore + 1);
 }
 
-TEST_F(FrameDeliveryTest, RegionCutOutOfTheCapturedRectangleAndFlippedForThePipeline) {
+TEST_F(FrameDeliveryTest, RegionCutOutOfTheCapturedRectangleAndGivenInThePicturesRows) {
     rawOption_ = 1;
     Stream(kRaw8, CamRect{0, 0, 640, 100});
     Pushed pushed;
@@ -230,11 +230,11 @@ TEST_F(FrameDeliveryTest, RegionCutOutOfTheCapturedRectangleAndFlippedForThePipe
     delivery_.FrameOnly(entry);
     ASSERT_EQ(region.calls, 1);
     ASSERT_TRUE(region.given);
-    // Upside-down rows: Hb = 1080, so top = 1080 - 60 and bottom = 1080 - 20.
+    // Upside down (the default), the picture keeps the sensor's rows.
     EXPECT_EQ(region.rect.left, 8);
-    EXPECT_EQ(region.rect.top, 1020);
+    EXPECT_EQ(region.rect.top, 20);
     EXPECT_EQ(region.rect.right, 72);
-    EXPECT_EQ(region.rect.bottom, 1060);
+    EXPECT_EQ(region.rect.bottom, 60);
     for (uint32_t y = 0; y < 40; y += 13)
         for (uint32_t x = 0; x < 64; x += 7)
             EXPECT_EQ(entry->data[y * 64 + x], captured[(y + 20) * 640 + x + 8]);

@@ -116,18 +116,20 @@ RawFrameFigures PullRawFigures(ICam* h) {
 
 }  // namespace
 
-// Upside down (the default), a region's rows count from the bottom of the frame in the device's record,
-// and the caller reads back the rectangle the device reads: the asked-for one on the sensor's steps, at
-// least its smallest window (here wider than the frame, so the frame's width) and inside the frame.
-TEST(TestRowCameras, UpsideDownRegionsCountFromTheBottom) {
+// Upside down (the default), the picture keeps the sensor's rows, so a region's rows are the device's;
+// with upside down clear the picture's rows run last to first and the device's record counts them from
+// the bottom of the frame. The caller reads back the rectangle the device reads: the asked-for one on the
+// sensor's steps, at least its smallest window (here wider than the frame, so the frame's width) and
+// inside the frame.
+TEST(TestRowCameras, RegionRowsCountFromTheBottomOnlyWhenThePictureIsReversed) {
     SimulatedHandle camera(SmallFrameRow());
     ICam* h = camera.handle();
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(h->put_eSize(0), S_OK);
     ASSERT_EQ(h->put_Roi(0, 0, 8, 8), S_OK);
     const CamRect& stored = camera.camera().device->roiRecord;
-    EXPECT_EQ(stored.top, 68);
-    EXPECT_EQ(stored.bottom, 100);
+    EXPECT_EQ(stored.top, 0);
+    EXPECT_EQ(stored.bottom, 32);
     uint32_t x = 9, y = 9, w = 0, hg = 0;
     ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
     EXPECT_EQ(x, 0u);
@@ -139,11 +141,23 @@ TEST(TestRowCameras, UpsideDownRegionsCountFromTheBottom) {
     EXPECT_EQ(finalW, 128);
     EXPECT_EQ(finalH, 32);
     ASSERT_EQ(h->put_Roi(4, 10, 16, 20), S_OK);
+    EXPECT_EQ(stored.top, 8);
+    EXPECT_EQ(stored.bottom, 40);
+    ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
+    EXPECT_EQ(y, 8u);
+    EXPECT_EQ(hg, 32u);
+    ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_UPSIDE_DOWN, 0), S_OK);
+    ASSERT_EQ(h->put_Roi(0, 0, 8, 8), S_OK);
+    EXPECT_EQ(stored.top, 68);
+    EXPECT_EQ(stored.bottom, 100);
+    ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
+    EXPECT_EQ(y, 0u);
+    EXPECT_EQ(hg, 32u);
+    ASSERT_EQ(h->put_Roi(4, 10, 16, 20), S_OK);
     EXPECT_EQ(stored.top, 60);
     EXPECT_EQ(stored.bottom, 92);
     ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
     EXPECT_EQ(y, 8u);
-    EXPECT_EQ(hg, 32u);
 }
 
 // The support test of the bit-depth option: not available on an 8-bit model, available (a null output is

@@ -1,0 +1,22 @@
+// DocumentOpener.cpp - handing a file written for the user to the desktop's program that shows it.
+#include "measure/objects/DocumentOpener.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include "platform/lingo/Lingo.h"
+
+DocumentOpenerFunction& DocumentOpener() {
+    static DocumentOpenerFunction opener;
+    return opener;
+}
+
+void ShowWrittenDocument(const std::string& path, const std::string& noProgram, wxWindow* parent) {
+    std::string missing;
+    if (DocumentOpener() && DocumentOpener()(path, missing)) return;
+    std::string text = noProgram;
+    if (!missing.empty()) text += "\n" + missing;
+    text += "\n" + lingo_string_utf8("ids_writtento") + "\n" + path;
+    wxMessageBox(wxString::FromUTF8(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
+                 wxOK | wxICON_WARNING, parent);
+}

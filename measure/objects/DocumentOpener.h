@@ -1,0 +1,17 @@
+// DocumentOpener.h - handing a file written for the user to the desktop's program that shows it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class wxWindow;
+
+// Starts the desktop's program that shows the file at `path`; false when it could not be started, with
+// `missing` set to a line that names the program not found. Set by the program at start-up; while it is
+// unset no file can be shown.
+using DocumentOpenerFunction = std::function<bool(const std::string& path, std::string& missing)>;
+DocumentOpenerFunction& DocumentOpener();
+
+// Shows the file at `path`; when no program could show it, a message over `parent` says so with
+// `noProgram` (the text of the kind of file), the line naming the missing program and where the file is.
+void ShowWrittenDocument(const std::string& path, const std::string& noProgram, wxWindow* parent);
