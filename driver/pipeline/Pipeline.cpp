@@ -296,6 +296,8 @@ uint32_t PL_Start(Pipeline<T>& p, uint32_t processors) {
     const uint64_t flag = p.modelInfo->flag;
     if ((flag & (ModelFlag::kMono | ModelFlag::kIsp)) || !p.multiThread) return 0;
     const uint32_t count = BandWorkers::CountFor(processors);
+    // Workers kept from the last start serve again unless the processors allowed changed meanwhile.
+    if (p.band.running() && p.band.workerCount() != count) p.band.Stop();
     if (count == 0) return 0;
     return p.band.Start(count);
 }
@@ -325,8 +327,9 @@ void PL_DispatchBands(Pipeline<T>& p, uint8_t* output, size_t rowPitch, uint32_t
 template <typename T>
 void PL_Stop(Pipeline<T>* p) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "PL_Stop");
-    if (!p || !p->band.running()) return;
-    p->band.Stop();
+    if (!p) return;
+    // The band workers stay, asleep, for the next start: starting and joining them at every stop and
+    // start made each pair cost milliseconds. They end with the pipeline.
     for (auto& spec : p->cachedSpecs)
         spec.reset();
 }
@@ -343,6 +346,7 @@ template <typename T>
 void PL_Delete(std::unique_ptr<Pipeline<T>> p) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "PL_Delete");
     if (!p) return;
+    p->band.Stop();
     PL_Stop(p.get());
     PL_DefectClear(*p);
 }

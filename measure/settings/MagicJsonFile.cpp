@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -35,12 +36,61 @@ const KindInfo& Info(SettingsFile kind) {
 
 // The registry store's nesting limit: no settings document needs more, and deeper text is refused.
 constexpr int kSettingsJsonMaxDepth = 64;
+// The most entries an array of a settings document may hold. Real lists stay far below it; a longer one
+// is refused as a whole before any of it is built.
+constexpr size_t kSettingsJsonMaxEntries = 10000;
 
-bool RefuseDeepSettingsJson(int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kSettingsJsonMaxDepth)
-        throw nlohmann::json::out_of_range::create(406, "settings nested too deeply", nullptr);
-    return true;
-}
+// A first pass over the text that builds nothing: it refuses documents nested too deeply or holding an
+// array that is too long, and stops at the first syntax error (the building pass then reports it).
+// The building pass runs without a parser callback, whose removal of discarded values scans the
+// enclosing array once per element and so reads long arrays in quadratic time.
+class SettingsJsonShape : public nlohmann::json_sax<nlohmann::json> {
+  public:
+    bool null() override { return Element(); }
+    bool boolean(bool) override { return Element(); }
+    bool number_integer(number_integer_t) override { return Element(); }
+    bool number_unsigned(number_unsigned_t) override { return Element(); }
+    bool number_float(number_float_t, const string_t&) override { return Element(); }
+    bool string(string_t&) override { return Element(); }
+    bool binary(binary_t&) override { return Element(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool key(string_t&) override { return Inside(); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(true); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+
+  private:
+    struct Level {
+        bool array;
+        size_t entries;
+    };
+
+    bool Inside() const {
+        if (levels_.size() > size_t(kSettingsJsonMaxDepth))
+            throw nlohmann::json::out_of_range::create(406, "settings nested too deeply", nullptr);
+        return true;
+    }
+    bool Element() {
+        Inside();
+        if (!levels_.empty() && levels_.back().array && ++levels_.back().entries > kSettingsJsonMaxEntries)
+            throw nlohmann::json::out_of_range::create(406, "settings list too long", nullptr);
+        return true;
+    }
+    bool Open(bool array) {
+        Element();
+        levels_.push_back({array, 0});
+        return true;
+    }
+    bool Close() {
+        levels_.pop_back();
+        return true;
+    }
+
+    std::vector<Level> levels_;
+};
 
 }  // namespace
 
@@ -67,8 +117,9 @@ std::optional<nlohmann::json> ParseMagicJson(SettingsFile kind, const std::strin
         return std::nullopt;
     const size_t zero = bytes.find('\0', kSignatureSize);
     const size_t end = zero == std::string::npos ? bytes.size() : zero;
-    nlohmann::json value =
-        nlohmann::json::parse(bytes.begin() + kSignatureSize, bytes.begin() + end, RefuseDeepSettingsJson);
+    SettingsJsonShape shape;
+    nlohmann::json::sax_parse(bytes.begin() + kSignatureSize, bytes.begin() + end, &shape);
+    nlohmann::json value = nlohmann::json::parse(bytes.begin() + kSignatureSize, bytes.begin() + end);
     if (!value.is_array())
         throw nlohmann::json::type_error::create(
             302, std::string("type must be array, but is ") + value.type_name(), &value);

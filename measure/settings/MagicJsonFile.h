@@ -27,8 +27,9 @@ std::string SettingsFileSignature(SettingsFile kind);
 std::optional<std::string> MagicJsonText(SettingsFile kind, const nlohmann::json& array);
 
 // The array after a matching signature: the text ends at its first zero byte and must hold exactly
-// one JSON value, an array. Throws the JSON reader's error otherwise; nullopt for a file of 16 bytes
-// or less or another signature.
+// one JSON value, an array, nested at most 64 levels deep, with at most 10000 entries in any array.
+// Read in time linear in its length. Throws the JSON reader's error otherwise; nullopt for a file of 16
+// bytes or less or another signature.
 std::optional<nlohmann::json> ParseMagicJson(SettingsFile kind, const std::string& bytes);
 
 // Whole-file reading; writing goes through ReplaceFileBytes.

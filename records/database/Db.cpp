@@ -1,7 +1,11 @@
 // Db.cpp - opening the image database, its schema-version check and the loading of its column model.
 #include "records/database/Db.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+
+#include "platform/lingo/Lingo.h"
 
 namespace {
 
@@ -78,10 +82,10 @@ DbColumnType DbColumnTypeOfSqlType(int sqlType) {
     }
 }
 
-std::optional<OdbcError> CDb::Open(const DbConnectSettings& settings, bool withDatabase) {
+std::optional<OdbcError> CDb::Open(const DbConnectSettings& settings, bool withDatabase, int timeoutSeconds) {
     m_nDbms = DbmsKindFromDriver(settings.driver);
     m_strDatabase = settings.database;
-    return m_connection.Open(BuildDbConnectionString(settings, withDatabase), kDbLoginTimeoutSeconds);
+    return m_connection.Open(BuildDbConnectionString(settings, withDatabase, timeoutSeconds), timeoutSeconds);
 }
 
 bool CDb::Initialize(std::vector<DbNotice>& notices) {
@@ -206,4 +210,25 @@ int64_t CDb::QueryInt(const DbStatement& statement) {
     std::optional<std::string> value;
     if (cursor.Text(0, value)) return 0;
     return ParseDbInt(value);
+}
+
+uint64_t CDb::FileLimit() {
+    if (m_nDbms != kDbmsMySql) return kDbMaxFileBytes;
+    // The session keeps the packet size it began with, so it is asked once per connection.
+    if (m_nFileLimit != 0) return m_nFileLimit;
+    // The packet carries the statement and its other values besides the file.
+    constexpr int64_t kStatementRoom = 64 * 1024;
+    const int64_t packet = QueryInt({"SELECT @@max_allowed_packet", {}});
+    if (packet <= kStatementRoom) return kDbMaxFileBytes;
+    m_nFileLimit = std::min(kDbMaxFileBytes, uint64_t(packet - kStatementRoom));
+    return m_nFileLimit;
+}
+
+std::optional<DbNotice> CDb::CheckFileSize(uint64_t bytes) {
+    const uint64_t limit = FileLimit();
+    if (bytes <= limit) return std::nullopt;
+    char text[512];
+    std::snprintf(text, sizeof text, lingo_string_utf8("ids_dbfiletoolarge").c_str(),
+                  static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(limit));
+    return DbNotice{"", text};
 }

@@ -20,7 +20,9 @@ struct DbNotice {
 class CDb {
   public:
     // Opens the connection (with or without the database). The kind and the database name are set first.
-    std::optional<OdbcError> Open(const DbConnectSettings& settings, bool withDatabase);
+    // A server that does not answer ends the attempt after `timeoutSeconds`.
+    std::optional<OdbcError> Open(const DbConnectSettings& settings, bool withDatabase,
+                                  int timeoutSeconds = kDbLoginTimeoutSeconds);
     bool IsOpen() const { return m_connection.IsOpen(); }
 
     // Checks the schema version and loads the columns; false leaves the connection unusable.
@@ -30,6 +32,13 @@ class CDb {
 
     // The first field of the first row as an integer; 0 when there is none or on any error.
     int64_t QueryInt(const DbStatement& statement);
+
+    // The largest file the database takes: kDbMaxFileBytes, or less where the server's packet limit
+    // (MySQL family) is lower.
+    uint64_t FileLimit();
+    // The message refusing a file of `bytes`, naming the limit; none when the file fits. Asked before a
+    // file is read, so that a file too large is never held in memory.
+    std::optional<DbNotice> CheckFileSize(uint64_t bytes);
 
     OdbcConnection& Connection() { return m_connection; }
     DbmsKind Kind() const { return m_nDbms; }
@@ -45,8 +54,13 @@ class CDb {
     std::string m_strDatabase;
     DbmsKind m_nDbms = kDbmsOther;
     int m_nSchemaVersion = 0;
+    uint64_t m_nFileLimit = 0;  // the MySQL family's file limit once asked; 0 before
     std::vector<DbColumn> m_columns;
 };
+
+// The largest file stored: the driver holds a whole value in memory, in its own encoding, while it is
+// sent or read, so larger files would take the program's memory many times over.
+constexpr uint64_t kDbMaxFileBytes = uint64_t{128} << 20;
 
 // The column type of a driver's SQL type code (0 when the configuration table has to say).
 DbColumnType DbColumnTypeOfSqlType(int sqlType);

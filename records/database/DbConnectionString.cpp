@@ -44,7 +44,8 @@ std::string QuoteConnectionValue(const std::string& value) {
     return quoted + "}";
 }
 
-std::string BuildDbConnectionString(const DbConnectSettings& settings, bool withDatabase) {
+std::string BuildDbConnectionString(const DbConnectSettings& settings, bool withDatabase,
+                                    int timeoutSeconds) {
     const DbmsKind kind = DbmsKindFromDriver(settings.driver);
     std::string text = "DRIVER={" + settings.driver + "}";
     if (kind == kDbmsOracle) {
@@ -60,7 +61,11 @@ std::string BuildDbConnectionString(const DbConnectSettings& settings, bool with
         text += ";SERVER=" + QuoteConnectionValue(settings.host);
     }
     text += Credentials(settings);
-    if (kind == kDbmsMySql) text += ";DYNAMIC_CURSOR=1";
+    if (kind == kDbmsMySql) {
+        const std::string seconds = std::to_string(timeoutSeconds);
+        text += ";DYNAMIC_CURSOR=1;CONN_TIMEOUT=" + seconds + ";READ_TIMEOUT=" + seconds +
+                ";WRITE_TIMEOUT=" + seconds;
+    }
     // Booleans come back as bits, not as the texts "1" and "0".
     if (kind == kDbmsPostgreSql) text += ";BoolsAsChar=0";
     if (withDatabase) text += ";DATABASE=" + QuoteConnectionValue(settings.database);

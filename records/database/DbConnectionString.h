@@ -15,13 +15,18 @@ struct DbConnectSettings {
     std::string database;
 };
 
-// Connecting never waits longer than this for the server to answer.
+// Connecting never waits longer than this for the server to answer; nor does any later wait for the
+// server's answer, so a server that stops answering ends the call instead of holding the program.
 constexpr int kDbLoginTimeoutSeconds = 15;
 inline constexpr const char* kDbDefaultDatabase = "DIMAGE";
 
 // The connection string; with `withDatabase` false it names no database (to create one).
 // A value holding ; { } = or outer blanks is brace-quoted with a } doubled. An empty user sends no UID.
-std::string BuildDbConnectionString(const DbConnectSettings& settings, bool withDatabase);
+// The MySQL family's driver is given `timeoutSeconds` as its connection timeout (its login timeout
+// attribute does not reach the wait for the server's greeting) and as the bound of each read and write
+// on the network.
+std::string BuildDbConnectionString(const DbConnectSettings& settings, bool withDatabase,
+                                    int timeoutSeconds = kDbLoginTimeoutSeconds);
 std::string QuoteConnectionValue(const std::string& value);
 
 // Whether a driver is offered: a supported system, not the old "SQL Server" driver, not an ANSI one.

@@ -22,17 +22,22 @@ std::string NewDbFileId() {
 }
 
 std::optional<OdbcError> InsertDbImageFile(OdbcConnection& connection, DbImageFile& file) {
-    const std::string cid = NewDbFileId();
-    if (auto error = connection.Execute(DbStatement{
-            "INSERT INTO TBIMGTX (CID, CFNAME, CVAL) VALUES (?, ?, ?)", {cid, file.name, file.bytes}}))
+    return InsertDbFileBytes(connection, file.bytes, file.name, file.cid);
+}
+
+std::optional<OdbcError> InsertDbFileBytes(OdbcConnection& connection, DbBlob bytes, const std::string& name,
+                                           std::string& cid) {
+    const std::string made = NewDbFileId();
+    if (auto error = connection.Execute(
+            DbStatement{"INSERT INTO TBIMGTX (CID, CFNAME, CVAL) VALUES (?, ?, ?)", {made, name, bytes}}))
         return error;
-    file.cid = cid;
+    cid = made;
     return std::nullopt;
 }
 
 std::optional<OdbcError> UpdateDbImageFile(OdbcConnection& connection, const DbImageFile& file) {
     return connection.Execute(
-        DbStatement{"UPDATE TBIMGTX SET CVAL = ? WHERE CID = ?", {file.bytes, file.cid}});
+        DbStatement{"UPDATE TBIMGTX SET CVAL = ? WHERE CID = ?", {DbBlob(file.bytes), file.cid}});
 }
 
 std::optional<OdbcError> ReadDbImageFile(OdbcConnection& connection, DbImageFile& file) {

@@ -19,6 +19,9 @@ struct DbImageFile {
 std::string NewDbFileId();
 // Stores the file under a new id, which it then carries.
 std::optional<OdbcError> InsertDbImageFile(OdbcConnection& connection, DbImageFile& file);
+// Stores bytes under a name and a new id, which `cid` receives on success; the bytes are sent as they are.
+std::optional<OdbcError> InsertDbFileBytes(OdbcConnection& connection, DbBlob bytes, const std::string& name,
+                                           std::string& cid);
 // Replaces the bytes of the stored file with the file's id.
 std::optional<OdbcError> UpdateDbImageFile(OdbcConnection& connection, const DbImageFile& file);
 // Reads name and bytes of the file with the file's id; no row leaves both empty.

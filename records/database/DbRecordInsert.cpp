@@ -138,33 +138,49 @@ std::optional<DbNotice> InsertDbRecord(CDb& db, std::vector<DbImageFile>& images
     DbValueRefusal refusal;
     if (!BuildRecordInsert(columns, db.Kind(), "", values, refusal))
         return DbNotice{"", DbRefusalText(refusal)};
+    for (const DbImageFile& image : images)
+        if (auto tooLarge = db.CheckFileSize(image.bytes.size())) return tooLarge;
+    for (const DbInsertValue& value : values)
+        if (auto tooLarge = db.CheckFileSize(value.file.bytes.size())) return tooLarge;
     const auto failed = [](const OdbcError& error) { return DbNotice{"", FormatDbError(error)}; };
     OdbcConnection& connection = db.Connection();
     DbTransactionGuard transaction(connection);
     if (auto error = transaction.Begin()) return failed(*error);
-    std::vector<DbInsertValue> stored = values;
+    // The values as stored, without a copy of any file's bytes; the callers' values change only on success.
+    std::vector<DbInsertValue> stored;
+    stored.reserve(values.size());
+    for (const DbInsertValue& value : values)
+        stored.push_back({value.text, value.flag, value.stamp, {{}, value.file.cid, value.file.name}});
     for (size_t i = kDbFirstUserColumn; i < columns.size() && i - kDbFirstUserColumn < stored.size(); ++i) {
         DbInsertValue& value = stored[i - kDbFirstUserColumn];
         if (columns[i].type != DbType::kFile) continue;
-        if (value.text.empty() || value.file.bytes.empty()) {
+        const DbBytes& bytes = values[i - kDbFirstUserColumn].file.bytes;
+        if (value.text.empty() || bytes.empty()) {
             value.text.clear();
             continue;
         }
         value.file.name = DbFileBaseName(value.text);
-        if (auto error = InsertDbImageFile(connection, value.file)) return failed(*error);
+        if (auto error = InsertDbFileBytes(connection, bytes, value.file.name, value.file.cid))
+            return failed(*error);
         value.text = DbFileCellValue(value.file.cid, value.text);
     }
-    std::vector<DbImageFile> made = images;
+    std::vector<std::string> imageCids(images.size());
     std::string imageIds;
-    for (DbImageFile& image : made) {
-        if (auto error = InsertDbImageFile(connection, image)) return failed(*error);
-        imageIds += (imageIds.empty() ? "" : ";") + image.cid;
+    for (size_t k = 0; k < images.size(); ++k) {
+        if (auto error = InsertDbFileBytes(connection, images[k].bytes, images[k].name, imageCids[k]))
+            return failed(*error);
+        imageIds += (imageIds.empty() ? "" : ";") + imageCids[k];
     }
     const auto statement = BuildRecordInsert(columns, db.Kind(), imageIds, stored, refusal);
     if (!statement) return DbNotice{"", DbRefusalText(refusal)};
     if (auto error = connection.Execute(*statement)) return failed(*error);
     if (auto error = transaction.Commit()) return failed(*error);
-    images = std::move(made);
-    values = std::move(stored);
+    for (size_t k = 0; k < images.size(); ++k)
+        images[k].cid = std::move(imageCids[k]);
+    for (size_t at = 0; at < values.size(); ++at) {
+        values[at].text = std::move(stored[at].text);
+        values[at].file.cid = std::move(stored[at].file.cid);
+        values[at].file.name = std::move(stored[at].file.name);
+    }
     return std::nullopt;
 }

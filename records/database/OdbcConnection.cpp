@@ -4,14 +4,18 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/lingo/Utf.h"
 
 namespace {
 
 // Texts are read in pieces of this many UTF-16 units; longer values take several pieces.
 constexpr SQLLEN kTextPieceUnits = 512;
-// Binary values are read in pieces of this many bytes.
-constexpr size_t kBytePiece = 64 * 1024;
+// Binary values are read and sent in pieces of this many bytes, so that no copy of a whole value is made
+// on our side.
+constexpr size_t kBytePiece = 1024 * 1024;
 constexpr SQLSMALLINT kMaxMessageUnits = 1024;
 constexpr SQLSMALLINT kColumnNameUnits = 256;
 // State of a text cut to the buffer ("String data, right truncated"): more pieces follow.
@@ -58,12 +62,12 @@ OdbcError DiagnosticsOf(SQLSMALLINT handleType, SQLHANDLE handle, SQLRETURN rc) 
     return error;
 }
 
-// The bound values of one statement, kept alive until it has run.
+// The bound values of one statement, kept alive until it has run. Bytes are not copied: they are bound
+// as data at execution, marked with their parameter's number, and sent by SendBlobs.
 struct BoundParams {
     std::vector<std::u16string> texts;
     std::vector<int64_t> integers;
     std::vector<double> reals;
-    std::vector<DbBytes> bytes;
     std::vector<SQLLEN> indicators;
 };
 
@@ -72,7 +76,6 @@ std::optional<OdbcError> BindParams(SQLHSTMT statement, const std::vector<DbPara
     bound.texts.reserve(params.size());
     bound.integers.reserve(params.size());
     bound.reals.reserve(params.size());
-    bound.bytes.reserve(params.size());
     bound.indicators.resize(params.size());
     for (size_t i = 0; i < params.size(); ++i) {
         const auto number = SQLUSMALLINT(i + 1);
@@ -92,15 +95,37 @@ std::optional<OdbcError> BindParams(SQLHSTMT statement, const std::vector<DbPara
             rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &value,
                                   0, nullptr);
         } else {
-            DbBytes& value = bound.bytes.emplace_back(std::get<DbBytes>(params[i]));
-            bound.indicators[i] = SQLLEN(value.size());
+            const DbBlob& value = std::get<DbBlob>(params[i]);
+            bound.indicators[i] = SQL_LEN_DATA_AT_EXEC(SQLLEN(value.size()));
             const SQLULEN size = std::max<SQLULEN>(value.size(), 1);
             rc = SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, size,
-                                  0, value.data(), bound.indicators[i], &bound.indicators[i]);
+                                  0, reinterpret_cast<SQLPOINTER>(intptr_t{number}), 0, &bound.indicators[i]);
         }
         if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_STMT, statement, rc);
     }
     return std::nullopt;
+}
+
+// Answers the driver's requests for the bytes bound as data at execution, a piece at a time; returns the
+// result of the statement's run.
+SQLRETURN SendBlobs(SQLHSTMT statement, const std::vector<DbParam>& params) {
+    SQLPOINTER mark = nullptr;
+    SQLRETURN rc;
+    while ((rc = SQLParamData(statement, &mark)) == SQL_NEED_DATA) {
+        const auto number = size_t(reinterpret_cast<intptr_t>(mark));
+        if (number == 0 || number > params.size() || !std::holds_alternative<DbBlob>(params[number - 1]))
+            return SQL_ERROR;
+        const DbBlob& blob = std::get<DbBlob>(params[number - 1]);
+        size_t sent = 0;
+        do {
+            const size_t piece = std::min(kBytePiece, blob.size() - sent);
+            const SQLRETURN put =
+                SQLPutData(statement, const_cast<uint8_t*>(blob.data()) + sent, SQLLEN(piece));
+            if (!Succeeded(put)) return put;
+            sent += piece;
+        } while (sent < blob.size());
+    }
+    return rc;
 }
 
 }  // namespace
@@ -113,6 +138,14 @@ std::string FormatDbError(const OdbcError& error) {
     }
     if (!error.state.empty()) return error.state;
     return "ODBC: " + std::to_string(error.returnCode);
+}
+
+bool IsConnectionLost(const OdbcError& error) {
+    // Class 08 is the connection exception; the MySQL family reports a server gone away or a failed read
+    // or write on its connection as HY000 with its client library's own error numbers.
+    constexpr int kLostErrors[] = {2006, 2013, 2055, 5013, 5014};
+    return error.sqlState.rfind("08", 0) == 0 || std::find(std::begin(kLostErrors), std::end(kLostErrors),
+                                                           error.nativeError) != std::end(kLostErrors);
 }
 
 OdbcConnection::OdbcConnection() = default;
@@ -146,9 +179,15 @@ std::optional<OdbcError> OdbcConnection::Open(const std::string& connectionStrin
     return std::nullopt;
 }
 
+const OdbcError& OdbcConnection::Note(const OdbcError& error) {
+    if (open_ && IsConnectionLost(error)) lost_ = true;
+    return error;
+}
+
 void OdbcConnection::Close() {
     if (open_) SQLDisconnect(connection_);
     open_ = false;
+    lost_ = false;
     if (connection_) SQLFreeHandle(SQL_HANDLE_DBC, connection_);
     if (environment_) SQLFreeHandle(SQL_HANDLE_ENV, environment_);
     connection_ = nullptr;
@@ -167,7 +206,7 @@ std::optional<OdbcError> OdbcConnection::BeginTransaction(bool& begun) {
     if (capable == SQL_TC_NONE) return std::nullopt;
     const SQLRETURN rc = SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT,
                                            reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
-    if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_DBC, connection_, rc);
+    if (!Succeeded(rc)) return Note(DiagnosticsOf(SQL_HANDLE_DBC, connection_, rc));
     begun = true;
     return std::nullopt;
 }
@@ -184,7 +223,7 @@ std::optional<OdbcError> OdbcConnection::EndTransaction(bool commit) {
     const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection_, commit ? SQL_COMMIT : SQL_ROLLBACK);
     SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                       SQL_IS_UINTEGER);
-    if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_DBC, connection_, rc);
+    if (!Succeeded(rc)) return Note(DiagnosticsOf(SQL_HANDLE_DBC, connection_, rc));
     return std::nullopt;
 }
 
@@ -204,6 +243,12 @@ void OdbcCursor::Close() {
     columns_.clear();
 }
 
+OdbcError OdbcCursor::Failure(int16_t rc) {
+    OdbcError error = DiagnosticsOf(SQL_HANDLE_STMT, statement_, rc);
+    if (connection_) connection_->Note(error);
+    return error;
+}
+
 std::optional<OdbcError> OdbcCursor::Open(OdbcConnection& connection, const DbStatement& statement,
                                           bool scrollable) {
     Close();
@@ -211,13 +256,17 @@ std::optional<OdbcError> OdbcCursor::Open(OdbcConnection& connection, const DbSt
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &statement_);
     if (!Succeeded(rc)) {
         statement_ = nullptr;
-        return DiagnosticsOf(SQL_HANDLE_DBC, connection.Handle(), rc);
+        return connection.Note(DiagnosticsOf(SQL_HANDLE_DBC, connection.Handle(), rc));
     }
+    connection_ = &connection;
     const auto fail = [&](SQLRETURN code) {
-        OdbcError error = DiagnosticsOf(SQL_HANDLE_STMT, statement_, code);
+        OdbcError error = Failure(code);
         Close();
         return error;
     };
+    // A driver without a query time-out of its own is no reason to refuse the statement.
+    SQLSetStmtAttr(statement_, SQL_ATTR_QUERY_TIMEOUT,
+                   reinterpret_cast<SQLPOINTER>(SQLULEN(kDbQueryTimeoutSeconds)), 0);
     if (scrollable) {
         rc = SQLSetStmtAttr(statement_, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC),
                             0);
@@ -230,6 +279,7 @@ std::optional<OdbcError> OdbcCursor::Open(OdbcConnection& connection, const DbSt
     }
     std::u16string sql = ToUtf16(statement.sql);
     rc = SQLExecDirectW(statement_, AsSqlWChar(sql), SQLINTEGER(sql.size()));
+    if (rc == SQL_NEED_DATA) rc = SendBlobs(statement_, statement.params);
     if (!Succeeded(rc) && rc != SQL_NO_DATA) return fail(rc);
     SQLSMALLINT count = 0;
     SQLNumResultCols(statement_, &count);
@@ -250,7 +300,7 @@ std::optional<OdbcError> OdbcCursor::Next(bool& onRow) {
     if (!statement_) return std::nullopt;
     const SQLRETURN rc = SQLFetch(statement_);
     if (rc == SQL_NO_DATA) return std::nullopt;
-    if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_STMT, statement_, rc);
+    if (!Succeeded(rc)) return Failure(rc);
     onRow = true;
     return std::nullopt;
 }
@@ -260,7 +310,7 @@ std::optional<OdbcError> OdbcCursor::MoveTo(int64_t row, bool& onRow) {
     if (!statement_) return std::nullopt;
     const SQLRETURN rc = SQLFetchScroll(statement_, SQL_FETCH_ABSOLUTE, SQLLEN(row));
     if (rc == SQL_NO_DATA) return std::nullopt;
-    if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_STMT, statement_, rc);
+    if (!Succeeded(rc)) return Failure(rc);
     onRow = true;
     return std::nullopt;
 }
@@ -274,7 +324,7 @@ std::optional<OdbcError> OdbcCursor::Text(int column, std::optional<std::string>
         const SQLRETURN rc =
             SQLGetData(statement_, SQLUSMALLINT(column + 1), SQL_C_WCHAR, piece, sizeof piece, &indicator);
         if (rc == SQL_NO_DATA) break;
-        if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_STMT, statement_, rc);
+        if (!Succeeded(rc)) return Failure(rc);
         if (indicator == SQL_NULL_DATA) return std::nullopt;
         const bool more = rc == SQL_SUCCESS_WITH_INFO &&
                           DiagnosticsOf(SQL_HANDLE_STMT, statement_, rc).sqlState == kTruncatedState;
@@ -291,19 +341,22 @@ std::optional<OdbcError> OdbcCursor::Text(int column, std::optional<std::string>
 std::optional<OdbcError> OdbcCursor::Bytes(int column, std::optional<DbBytes>& value) {
     value.reset();
     DbBytes bytes;
-    uint8_t piece[kBytePiece];
+    std::vector<uint8_t> piece(kBytePiece);
     while (true) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc =
-            SQLGetData(statement_, SQLUSMALLINT(column + 1), SQL_C_BINARY, piece, sizeof piece, &indicator);
+        const SQLRETURN rc = SQLGetData(statement_, SQLUSMALLINT(column + 1), SQL_C_BINARY, piece.data(),
+                                        SQLLEN(piece.size()), &indicator);
         if (rc == SQL_NO_DATA) break;
-        if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_STMT, statement_, rc);
+        if (!Succeeded(rc)) return Failure(rc);
         if (indicator == SQL_NULL_DATA) return std::nullopt;
+        // The first piece tells the whole length where the driver knows it: the value then takes one
+        // allocation instead of a growing buffer's copies.
+        if (bytes.empty() && indicator > 0) bytes.reserve(size_t(indicator));
         // A piece cut to the buffer is full; the last one says how much it holds.
         const bool more =
-            rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof piece));
-        const size_t got = more ? sizeof piece : std::min<size_t>(size_t(indicator), sizeof piece);
-        bytes.insert(bytes.end(), piece, piece + got);
+            rc == SQL_SUCCESS_WITH_INFO && (indicator == SQL_NO_TOTAL || indicator > SQLLEN(piece.size()));
+        const size_t got = more ? piece.size() : std::min<size_t>(size_t(indicator), piece.size());
+        bytes.insert(bytes.end(), piece.begin(), piece.begin() + std::ptrdiff_t(got));
         if (!more) break;
     }
     value = std::move(bytes);
@@ -316,7 +369,7 @@ std::optional<OdbcError> OdbcCursor::Timestamp(int column, std::optional<OdbcTim
     SQLLEN indicator = 0;
     const SQLRETURN rc = SQLGetData(statement_, SQLUSMALLINT(column + 1), SQL_C_TYPE_TIMESTAMP, &stamp,
                                     sizeof stamp, &indicator);
-    if (!Succeeded(rc)) return DiagnosticsOf(SQL_HANDLE_STMT, statement_, rc);
+    if (!Succeeded(rc)) return Failure(rc);
     if (indicator == SQL_NULL_DATA) return std::nullopt;
     value = OdbcTimestamp{stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second};
     return std::nullopt;

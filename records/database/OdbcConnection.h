@@ -57,7 +57,10 @@ class OdbcCursor {
     std::optional<OdbcError> Bytes(int column, std::optional<DbBytes>& value);
 
   private:
+    OdbcError Failure(int16_t rc);
+
     void* statement_ = nullptr;
+    OdbcConnection* connection_ = nullptr;
     std::vector<OdbcColumnInfo> columns_;
 };
 
@@ -83,13 +86,23 @@ class OdbcConnection {
 
     void* Handle() const { return connection_; }
 
+    // Whether a call reported that the connection to the server is gone (a connection-exception state):
+    // every later call would fail as well, so the connection is to be closed.
+    bool IsLost() const { return lost_; }
+    // Notes the connection as lost when the error says so; returns the error.
+    const OdbcError& Note(const OdbcError& error);
+
   private:
     std::optional<OdbcError> EndTransaction(bool commit);
 
     void* environment_ = nullptr;
     void* connection_ = nullptr;
     bool open_ = false;
+    bool lost_ = false;
 };
+
+// A statement that runs longer than this is cancelled with the driver's time-out error.
+constexpr int kDbQueryTimeoutSeconds = 15;
 
 // The installed ODBC drivers' descriptions, in the driver manager's order; an error when none could be read.
 std::optional<OdbcError> ListInstalledOdbcDrivers(std::vector<std::string>& drivers);

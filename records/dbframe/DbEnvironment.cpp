@@ -5,6 +5,7 @@
 
 #include "platform/lingo/Lingo.h"
 #include "records/database/DbValueFormats.h"
+#include "records/dbframe/DbCommands.h"
 
 std::unique_ptr<CDb> g_pDb;
 CDbFrame* g_pDbFrame = nullptr;
@@ -47,9 +48,24 @@ bool DbSqlLikeSetting() {
     return profile && profile->GetInt("Db", "Search", 0) != 0;
 }
 
+namespace {
+
+// A connection the server dropped fails every later call: once its message was read, the database window
+// closes and the connection ends, as Disconnect does; the rest of the program goes on. The caller may
+// still hold the connection, so the disconnect waits for the next turn of the event loop.
+void DropLostConnection() {
+    if (!g_pDb || !g_pDb->Connection().IsLost()) return;
+    wxTheApp->CallAfter([] {
+        if (g_pDb && g_pDb->Connection().IsLost()) OnDbDisconnect();
+    });
+}
+
+}  // namespace
+
 void ReportDbError(const OdbcError& error, wxWindow* parent) {
     wxMessageBox(wxString::FromUTF8(FormatDbError(error)), wxTheApp->GetAppDisplayName(),
                  wxOK | wxICON_WARNING, parent);
+    DropLostConnection();
 }
 
 void ShowDbNotices(const std::vector<DbNotice>& notices, wxWindow* parent) {
@@ -58,4 +74,5 @@ void ShowDbNotices(const std::vector<DbNotice>& notices, wxWindow* parent) {
             notice.key.empty() ? wxString::FromUTF8(notice.text) : DbText(notice.key.c_str());
         wxMessageBox(text, wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, parent);
     }
+    DropLostConnection();
 }

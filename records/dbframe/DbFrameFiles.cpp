@@ -231,6 +231,13 @@ void CDbFrame::OnReplaceCellFile() {
                         wxFileSelectorDefaultWildcardStr, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return;
     const std::string path = dialog.GetPath().utf8_string();
+    // A file larger than the database takes is refused by its size, before it is read.
+    std::error_code unknown;
+    const uintmax_t size = std::filesystem::file_size(path, unknown);
+    if (auto tooLarge = unknown ? std::nullopt : db->CheckFileSize(size)) {
+        ShowDbNotices({*tooLarge}, this);
+        return;
+    }
     DbImageFile file;
     if (!LoadDbImageFile(path, file)) {
         // An empty file is no file to store; one that cannot be read is said so.

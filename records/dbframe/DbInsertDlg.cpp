@@ -6,6 +6,8 @@
 #include <wx/propgrid/props.h>
 #include <wx/sizer.h>
 
+#include <filesystem>
+
 #include "records/database/DbValueFormats.h"
 #include "records/dbframe/DbEnvironment.h"
 
@@ -145,6 +147,13 @@ void CDbInserDlg::OnOK(wxCommandEvent&) {
             }
         } else if (column.type == DbType::kFile) {
             value.text = DbTrimmedText(item->GetValueAsString());
+            // A file larger than the database takes is refused by its size, before it is read.
+            std::error_code unknown;
+            const uintmax_t size = value.text.empty() ? 0 : std::filesystem::file_size(value.text, unknown);
+            if (auto tooLarge = g_pDb && !unknown ? g_pDb->CheckFileSize(size) : std::nullopt) {
+                Refuse(item, wxString::FromUTF8(tooLarge->text));
+                return;
+            }
             // A file that cannot be read keeps the dialog open.
             if (!value.text.empty() && !LoadDbImageFile(value.text, value.file)) {
                 m_wndGrid->SelectProperty(item, false);

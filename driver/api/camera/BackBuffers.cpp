@@ -14,7 +14,11 @@ void BackBuffers::init_backbuffer(uint32_t count, size_t size) {
     std::lock_guard<std::mutex> guard(mutex_);
     for (uint32_t i = 0; i < count; ++i) {
         auto entry = std::make_unique<BackEntry>();
-        if (size != 0) {
+        if (size != 0 && !spare_.empty() && spare_.back().size() == size) {
+            entry->storage = std::move(spare_.back());
+            spare_.pop_back();
+            entry->data = entry->storage.data();
+        } else if (size != 0) {
             try {
                 entry->storage = AlignedBuffer(size, 256);
             } catch (const std::bad_alloc&) {
@@ -27,6 +31,7 @@ void BackBuffers::init_backbuffer(uint32_t count, size_t size) {
         }
         backFree_.push_back(std::move(entry));
     }
+    spare_.clear();
     overflowReported_ = false;
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: num = %u, backend = %d, size = %u, free = %u", "init_backbuffer", count,
@@ -194,6 +199,9 @@ void BackBuffers::FreeAll() {
     if (log) LogPrintf("%s: still front buffer, %u", "FreeBuffers", static_cast<unsigned>(stillFree_.size()));
     stillFree_.clear();
     if (log) LogPrintf("%s: free back buffer, %u", "FreeBuffers", static_cast<unsigned>(backFree_.size()));
+    spare_.clear();
+    for (BackEntryPtr& entry : backFree_)
+        if (entry->kind == BackEntry::kBack && entry->storage) spare_.push_back(std::move(entry->storage));
     backFree_.clear();
     if (log) LogPrintf("%s: used back buffer, %u", "FreeBuffers", static_cast<unsigned>(backQueue_.size()));
     backQueue_.clear();

@@ -80,7 +80,8 @@ class BackBuffers {
     // Stop: waiting frames give their front buffers back and return to the free slots; stills end.
     void reset_backbuffer(uint32_t backEnd);
     // Destruction of every buffer, with the counts logged; runs after reset_backbuffer gave the front
-    // buffers back, so no entry still references one.
+    // buffers back, so no entry still references one. The pool's own storage is kept for the next start,
+    // which takes it when the frame size is unchanged instead of allocating and touching it anew.
     void FreeAll();
 
     uint32_t LiveCount() const;
@@ -102,5 +103,6 @@ class BackBuffers {
     std::deque<BackEntryPtr> backQueue_;
     std::deque<BackEntryPtr> stillQueue_;
     std::vector<AlignedBuffer> stillFree_;
+    std::vector<AlignedBuffer> spare_;  // storage of the pool's slots between a stop and the next start
     bool overflowReported_ = false;
 };

@@ -68,7 +68,8 @@ void FrontBufferImpl::init_frontbuffer(uint8_t resolution, uint8_t format, uint3
         FrontBuffer& entry = entries_[i];
         entry.pixelFormat = FrontBuffer::kNoFrame;
         try {
-            entry.storage = AlignedBuffer(size, 256);
+            // Storage kept from the last start serves again when the frame size is unchanged.
+            if (entry.storage.size() != size || !entry.storage) entry.storage = AlignedBuffer(size, 256);
         } catch (const std::bad_alloc&) {
             if (LogOn(LOGMASK_ERROR))
                 LogPrintf("%s: out of memory, i = %d, size = %u", "init_frontbuffer", static_cast<int>(i),
@@ -80,6 +81,8 @@ void FrontBufferImpl::init_frontbuffer(uint8_t resolution, uint8_t format, uint3
         free_.PushBack(&entry);
         ++freeCount;
     }
+    for (size_t i = count; i < entries_.size(); ++i)
+        entries_[i].storage = AlignedBuffer();
 }
 
 void FrontBufferImpl::fini_frontbuffer() {
@@ -88,8 +91,8 @@ void FrontBufferImpl::fini_frontbuffer() {
     std::lock_guard<std::mutex> guard(poolMutex_);
     ready_.Clear();
     free_.Clear();
+    // The storage stays for the next start; only the frames' records are cleared.
     for (FrontBuffer& entry : entries_) {
-        entry.storage = AlignedBuffer();
         static_cast<FrameRecord&>(entry) = FrameRecord{};
         entry.size = 0;
     }

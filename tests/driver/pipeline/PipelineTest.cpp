@@ -148,7 +148,12 @@ TEST(PipelineTest, StopAndDeleteAreSafeInAnyState) {
     EXPECT_EQ(PL_Start(*p, 4), 3u);
     PL_Stop(p.get());
     PL_Stop(p.get());
-    EXPECT_FALSE(p->band.running());
+    // Stopped, the workers sleep until the next start takes them as they are, or starts the number the
+    // processors now allow; they end with the pipeline.
+    EXPECT_TRUE(p->band.running());
+    EXPECT_EQ(PL_Start(*p, 4), 3u);
+    PL_Stop(p.get());
+    EXPECT_EQ(PL_Start(*p, 3), 2u);
     PL_Delete(std::move(p));
 }
 

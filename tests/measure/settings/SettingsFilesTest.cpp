@@ -369,4 +369,30 @@ TEST_F(SettingsFilesTest, DeeplyNestedFilesAreRefusedWhole) {
     }
 }
 
+// A list is read in one pass over its text: the longest list allowed loads whole and in order, and a
+// megabyte of entries beyond it is refused without building any of them.
+TEST_F(SettingsFilesTest, LongListsLoadUpToTheirLimitAndLongerOnesAreRefusedWhole) {
+    const auto columns = [](size_t count) {
+        std::string text = SettingsFileSignature(SettingsFile::UserColumns) + "[";
+        for (size_t i = 0; i < count; ++i)
+            text += (i ? ",{\"guid\":\"g" : "{\"guid\":\"g") + std::to_string(i) + "\",\"name\":\"n\"}";
+        return text + "]";
+    };
+    std::list<UserColumnDef> target;
+    ReadUserColumns(target, columns(10000));
+    ASSERT_EQ(target.size(), 10000u);
+    EXPECT_EQ(target.front().guid, "g0");
+    EXPECT_EQ(target.back().guid, "g9999");
+
+    const std::string megabyte = columns(40000);
+    ASSERT_GT(megabyte.size(), 1000000u);
+    std::list<UserColumnDef> kept{{"keep", u"Keep", false}};
+    ReadUserColumns(kept, megabyte);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().guid, "keep");
+    std::list<UserColumnDef> empties;
+    ReadUserColumns(empties, columns(10001));
+    EXPECT_TRUE(empties.empty());
+}
+
 }  // namespace

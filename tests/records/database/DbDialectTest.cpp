@@ -160,7 +160,8 @@ TEST(DbDialectTest, ConnectionStrings) {
     const DbConnectSettings maria{"MariaDB Unicode", "localhost", "", "", "DIMAGE"};
     // No user given: no UID is sent (no administrator account by default).
     EXPECT_EQ(BuildDbConnectionString(maria, true),
-              "DRIVER={MariaDB Unicode};SERVER=localhost;DYNAMIC_CURSOR=1;DATABASE=DIMAGE");
+              "DRIVER={MariaDB Unicode};SERVER=localhost;DYNAMIC_CURSOR=1;CONN_TIMEOUT=15;READ_TIMEOUT=15;"
+              "WRITE_TIMEOUT=15;DATABASE=DIMAGE");
 
     // Values that could end the pair or start another are brace-quoted, a '}' doubled.
     EXPECT_EQ(QuoteConnectionValue("pa;ss}word"), "{pa;ss}}word}");
