@@ -45,18 +45,27 @@ style-check:
 # What a commit must pass, quickly: the style and a build without warnings (tests stay with `make test`).
 check: style-check build
 
-# Ends with the build time and the test time on two lines, so a slow run shows in any log.
+# Ends with the wall and processor times of the build and of the tests, so a slow or growing run shows in
+# any log. Processor time is user + system time of every process the shell waited for (compiler, linker,
+# tests and the displays they use), read from the shell's own entry in /proc: ticks of user and system
+# time of its waited-for children are its 16th and 17th fields, the 14th and 15th after "pid (name) ".
 test: deps
-	@start=$$(date +%s); \
+	@children() { read -r stat </proc/$$$$/stat; set -- $${stat##*) }; echo "$${14} $${15}"; }; \
+	hz=$$(getconf CLK_TCK); \
+	seconds() { echo $$(( ($$1 + hz / 2) / hz )); }; \
+	report() { echo "$$1: $$2 s wall, $$(seconds $$(($$5 - $$3 + $$6 - $$4))) s processor" \
+	  "(user $$(seconds $$(($$5 - $$3))) s + system $$(seconds $$(($$6 - $$4))) s)"; }; \
+	start=$$(date +%s); set -- $$(children); cpu_start="$$1 $$2"; \
 	$(MAKE) --no-print-directory style-check build; status=$$?; \
-	built=$$(date +%s); \
+	built=$$(date +%s); set -- $$(children); cpu_built="$$1 $$2"; \
 	if [ $$status -eq 0 ]; then \
 	  bash scripts/run-tests.sh $(BUILD) $(JOBS); \
 	  status=$$?; \
 	fi; \
-	done=$$(date +%s); \
-	echo "build time: $$((built - start)) s"; \
-	echo "test time: $$((done - built)) s"; \
+	done=$$(date +%s); set -- $$(children); cpu_done="$$1 $$2"; \
+	report "build time" $$((built - start)) $$cpu_start $$cpu_built; \
+	report "test time" $$((done - built)) $$cpu_built $$cpu_done; \
+	report "build and tests" $$((done - start)) $$cpu_start $$cpu_done; \
 	exit $$status
 
 run: deps

@@ -6,18 +6,9 @@ set -u
 build=$1
 jobs=$2
 shift 2
-# The sanitizers' settings for the tests, unless the caller chose others: leaks are reported (system
-# libraries that keep their allocations for the life of the process are passed over), and undefined
-# behaviour stops the test.
-root=$(cd "$(dirname "$0")/.." && pwd)
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# Sanitizer reports name file and line through the symbolizer of the compiler's own release.
-symbolizer=/usr/lib/llvm-16/bin/llvm-symbolizer
-[ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x $symbolizer ] && export ASAN_SYMBOLIZER_PATH=$symbolizer
 work=$(mktemp -d)
 scripts=$(cd "$(dirname "$0")" && pwd)
+. "$scripts/test-sanitizers.sh"
 . "$scripts/test-db-servers.sh"
 servers=()
 stop_servers() {

@@ -2,8 +2,9 @@
 """test-cpu.py <build folder> <jobs> <out.tsv> [name regex]: runs the ctest tests (all, or those whose name
 matches the regex) and records each one's processor time.
 
-Runs the tests ctest lists (same commands, folders, environment, display allotment and locks as
-scripts/run-tests.sh gives them) and writes one line per test: name, wall s, user s, sys s, exit code.
+Runs the tests ctest lists (same commands, folders, environment, sanitizer settings, database servers,
+display allotment and locks as scripts/run-tests.sh gives them) and writes one line per test: name, wall s,
+user s, sys s, exit code.
 The processor time is the test process's own and that of every process it waited for.
 """
 import json
@@ -15,6 +16,14 @@ import threading
 import time
 
 import re
+
+# The tests run with the sanitizer settings and the database servers scripts/run-tests.sh gives them: this
+# script runs again in a shell that sets the one and starts the other, and stops the servers at the end.
+if "TEST_CPU_SHELL" not in os.environ:
+    scripts = os.path.dirname(os.path.abspath(__file__))
+    shell = (f'. "{scripts}/test-sanitizers.sh"; . "{scripts}/test-db-servers.sh"; work=$(mktemp -d);'
+             ' trap \'stop_db_servers; rm -rf "$work"\' EXIT; start_db_servers "$work"; TEST_CPU_SHELL=1 python3 "$0" "$@"')
+    sys.exit(subprocess.run(["bash", "-c", shell, os.path.abspath(__file__)] + sys.argv[1:]).returncode)
 
 build, jobs, out_path = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 selected = re.compile(sys.argv[4]) if len(sys.argv) > 4 else None
@@ -50,9 +59,6 @@ for i in range(jobs):
 
 base_env = dict(os.environ)
 base_env["DISPLAY"] = ":" + shared
-symbolizer = "/usr/lib/llvm-16/bin/llvm-symbolizer"
-if "ASAN_SYMBOLIZER_PATH" not in base_env and os.access(symbolizer, os.X_OK):
-    base_env["ASAN_SYMBOLIZER_PATH"] = symbolizer
 
 tests = []
 for test in listing["tests"]:
