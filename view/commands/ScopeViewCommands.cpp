@@ -306,6 +306,8 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
+            // Live video takes any zoom while it shows; a still image only one other than 1:1.
+            if (IsLive()) return e.Enable(CommandZoom().has_value());
             e.Enable(HasSource() && !(Zoom() == ZoomRatio{1, 1}));
         },
         kCmdActualSize);

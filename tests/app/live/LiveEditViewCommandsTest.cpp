@@ -81,3 +81,12 @@ TEST_F(LiveEditViewCommandsTest, CopyAndDeepCopyPutTheWholeLiveFrameOnTheClipboa
         EXPECT_EQ(int(DibHeight(header)), height);
     }
 }
+
+TEST_F(LiveEditViewCommandsTest, ActualSizeShowsTheLiveVideoAtOneToOne) {
+    ASSERT_NE(OpenLiveView(), nullptr);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Zoom", "50%"}));
+    ASSERT_TRUE(
+        GuiWaitFor([] { return TheLiveVideoGeometry().zoomNum * 2 == TheLiveVideoGeometry().zoomDen; }));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Actual Size"}));
+    EXPECT_TRUE(GuiWaitFor([] { return TheLiveVideoGeometry().zoomNum == TheLiveVideoGeometry().zoomDen; }));
+}
