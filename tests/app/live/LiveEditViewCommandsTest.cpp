@@ -90,3 +90,13 @@ TEST_F(LiveEditViewCommandsTest, ActualSizeShowsTheLiveVideoAtOneToOne) {
     ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Actual Size"}));
     EXPECT_TRUE(GuiWaitFor([] { return TheLiveVideoGeometry().zoomNum == TheLiveVideoGeometry().zoomDen; }));
 }
+
+TEST_F(LiveEditViewCommandsTest, DivideGivesTheLiveVideoADividedGrid) {
+    CScopeView* view = OpenLiveView();
+    ASSERT_NE(view, nullptr);
+    answers_.divideSpacing = "25";
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Grids", "Divide..."}));
+    EXPECT_EQ(view->GetGridMode(), GridDivide);
+    ASSERT_EQ(view->GridLines().size(), 1u);
+    EXPECT_EQ(view->GridLines()[0].position, 25);
+}
