@@ -100,3 +100,24 @@ TEST_F(LiveEditViewCommandsTest, DivideGivesTheLiveVideoADividedGrid) {
     ASSERT_EQ(view->GridLines().size(), 1u);
     EXPECT_EQ(view->GridLines()[0].position, 25);
 }
+
+TEST_F(LiveEditViewCommandsTest, ScaleBarLandsOnTheVideoAndItsExportImportsBack) {
+    CScopeView* view = OpenLiveView();
+    ASSERT_NE(view, nullptr);
+    answers_.barPixels = "100";
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Scale Bar..."}));
+    ASSERT_EQ(view->Layers().GetObjectCount(), 1);
+    ASSERT_NE(view->Layers().CurrentLayer(), nullptr);
+    const IRect bar = view->Layers().CurrentLayer()->Objects().at(0)->bounds;
+    EXPECT_TRUE(bar.left >= 0 && bar.right <= GetVideoWidth() && bar.top >= 0 &&
+                bar.bottom <= GetVideoHeight())
+        << "the bar lies outside the video";
+
+    answers_.savePath = folder_.File("bar.msm");
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Layer", "Export..."}));
+    ASSERT_TRUE(std::filesystem::exists(answers_.savePath));
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Edit", "Delete"}));
+    ASSERT_EQ(view->Layers().GetObjectCount(), 0);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Layer", "Import..."}));
+    EXPECT_EQ(view->Layers().GetObjectCount(), 1);
+}
