@@ -93,15 +93,21 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
-            if (!view_->Image()) return;
+            // Live video draws the measurements into the frame of the moment.
+            DibBuffer grabbed = view_->IsLive() ? GrabLivePicture() : nullptr;
+            const uint8_t* source = view_->IsLive() ? grabbed.get() : view_->Image();
+            if (!source) return;
             CExportOptionsDlg stored(this, view_->Document().Context().settings,
-                                     int(DibHeight(*DibHeader(view_->Image()))));
-            if (DibBuffer merged = BurnLayersIntoDib(*view_, stored.FontHeight(), stored.FontWeight()))
+                                     int(DibHeight(*DibHeader(source))));
+            if (DibBuffer merged =
+                    BurnLayersIntoImage(source, view_->Layers(), stored.FontHeight(), stored.FontWeight()))
                 CopyDibToClipboard(merged.get());
         },
         kCmdDeepCopy);
     Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource()); }, kCmdDeepCopy);
+        wxEVT_UPDATE_UI,
+        [this](wxUpdateUIEvent& e) { e.Enable(view_->IsLive() ? CanGrabLivePicture() : view_->HasSource()); },
+        kCmdDeepCopy);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { InsertViewIntoDatabase(*view_, this); }, kCmdInsertDatabase);
     Bind(

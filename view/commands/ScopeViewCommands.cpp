@@ -234,7 +234,9 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
-            if (!HasSource() || m_layers.GetImageRect().IsEmpty() || IsMeasureAstronomyMode()) return;
+            // Live video places the bar on the video shown now.
+            if (IsLive()) SyncLiveToolMapping();
+            if (!HasOverlayPicture() || m_layers.GetImageRect().IsEmpty() || IsMeasureAstronomyMode()) return;
             const wxSize size = GetClientSize();
             IPoint anchor{size.x / 2, size.y / 2};
             ClientToImagePoint(anchor, this);
@@ -248,7 +250,7 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
-            e.Enable(HasSource() && !m_layers.GetImageRect().IsEmpty() && !IsMeasureAstronomyMode());
+            e.Enable(HasOverlayPicture() && !m_layers.GetImageRect().IsEmpty() && !IsMeasureAstronomyMode());
         },
         kCmdScaleBar);
     for (const auto& group : kToolGroupButtons) {
@@ -306,6 +308,8 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
+            // Live video takes any zoom while it shows; a still image only one other than 1:1.
+            if (IsLive()) return e.Enable(CommandZoom().has_value());
             e.Enable(HasSource() && !(Zoom() == ZoomRatio{1, 1}));
         },
         kCmdActualSize);

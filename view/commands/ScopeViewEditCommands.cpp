@@ -92,13 +92,19 @@ void CScopeView::BindEditCommands() {
                 CopyObjectsToClipboard(objects, this);
                 return;
             }
+            // Live video copies the frame of the moment, whole.
+            if (IsLive()) {
+                if (DibBuffer frame = m_frame ? m_frame->GrabLivePicture() : nullptr)
+                    CopyDibToClipboard(frame.get());
+                return;
+            }
             if (DibBuffer part = CopySelectedImage()) CopyDibToClipboard(part.get());
         },
         WxCommandId(kCmdCopy));
     Bind(
         wxEVT_UPDATE_UI,
         [this, astronomy](wxUpdateUIEvent& e) {
-            if (IsLive()) return e.Enable(false);
+            if (IsLive()) return e.Enable(m_frame && m_frame->CanGrabLivePicture());
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasImage());
             e.Enable(HasObjectSelection(m_layers));
         },

@@ -143,7 +143,7 @@ bool CScopeView::MergeGridIntoImage() {
 }
 
 void CScopeView::DivideGrid() {
-    if (!HasImage()) return;
+    if (!HasImage() && !IsLive()) return;
     const bool pixelsOnly =
         GetViewEnvironment().astronomy || !(m_layers.calibration.resolution > 2.220446049250313e-16);
     CDivideDlg dialog(this, pixelsOnly);
@@ -181,7 +181,8 @@ void CScopeView::BindGridCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
-            e.Enable(HasSource());
+            // Live video draws its divisions into the frames its capture delivers.
+            e.Enable(IsLive() ? m_frame && m_frame->ProfileCaptureHandle() : HasSource());
             e.Check(m_gridMode == GridDivide);
         },
         kCmdDivide);

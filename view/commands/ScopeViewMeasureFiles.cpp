@@ -41,7 +41,8 @@ void CScopeView::BindMeasureFileCommands() {
         },
         kCmdLayerImport);
     Bind(
-        wxEVT_UPDATE_UI, [this, astronomy](wxUpdateUIEvent& e) { e.Enable(!astronomy && HasSource()); },
+        wxEVT_UPDATE_UI,
+        [this, astronomy](wxUpdateUIEvent& e) { e.Enable(!astronomy && HasOverlayPicture()); },
         kCmdLayerImport);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_layers.ExportMsm(); }, kCmdLayerExport);
