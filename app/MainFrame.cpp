@@ -241,6 +241,9 @@ bool CMainFrame::LoadFrame(int resource) {
     if (!BuildMenuBar(resource)) return false;
     statusBar_ = new MainStatusBar(this, WxCommandId(kStatusBarId), state_.config, paths_.resourceFolder);
     SetStatusBar(statusBar_);
+    // The menus carry no help texts: the toolkit would blank the first pane while a menu is open and then
+    // put back the text it had then, over what the pane shows since.
+    SetStatusBarPane(-1);
     if (!BuildToolBar(resource)) return false;
 
     manager_.SetManagedWindow(this);

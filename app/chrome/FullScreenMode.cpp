@@ -73,11 +73,6 @@ void FullScreenMode::Enter() {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(button, 1, wxEXPAND);
         toolbar_->SetSizer(sizer);
-        // Destroyed with the main frame too.
-        toolbar_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
-            e.Skip();
-            if (e.GetEventObject() == toolbar_) toolbar_ = nullptr;
-        });
         toolbar_->Show();
     }
     active_ = true;

@@ -4,6 +4,7 @@
 #include <wx/frame.h>
 #include <wx/gdicmn.h>
 #include <wx/mdi.h>
+#include <wx/weakref.h>
 
 #include <string>
 
@@ -34,7 +35,8 @@ class FullScreenMode {
     bool active_ = false;
     wxRect previous_;
     wxString perspective_;
-    wxFrame* toolbar_ = nullptr;
+    // Gone with the main frame too, which may be destroyed after this object.
+    wxWeakRef<wxFrame> toolbar_;
 };
 
 // Binds the command and Escape to the main frame; the mode object lives as long as the frame.

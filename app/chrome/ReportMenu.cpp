@@ -36,6 +36,14 @@ bool ReportEnabled(CMainFrame& main) {
     return ActiveReportView(main) || ActiveReportStrip(main);
 }
 
+// A template's report takes the picture an image window holds, or the thumbnail frame's selected items; live
+// video has only Current Report, which captures a frame first.
+bool TemplateReportEnabled(CMainFrame& main) {
+    auto* frame = dynamic_cast<CScopeFrame*>(main.GetActiveChild());
+    if (frame && frame->View()) return frame->View()->HasImage();
+    return ActiveReportStrip(main) != nullptr;
+}
+
 std::vector<wxString> ReportItemLabels(const std::vector<std::string>& names) {
     std::vector<wxString> labels;
     for (const std::string& name : names) {
@@ -96,7 +104,7 @@ void InstallReportMenus(CMainFrame& main) {
     // The templates the submenu listed when it was last built.
     auto listed = std::make_shared<size_t>(0);
     auto refill = [&main, submenu, listed] {
-        if (submenu) *listed = FillReportMenu(*submenu, ReportEnabled(main));
+        if (submenu) *listed = FillReportMenu(*submenu, TemplateReportEnabled(main));
     };
     refill();
     GetViewEnvironment().reportOfViews = [&main](std::vector<CScopeView*> views,
@@ -125,6 +133,6 @@ void InstallReportMenus(CMainFrame& main) {
         },
         WxCommandId(kCmdFirstReportTemplate), WxCommandId(kCmdLastReportTemplate));
     main.Bind(
-        wxEVT_UPDATE_UI, [&main](wxUpdateUIEvent& e) { e.Enable(ReportEnabled(main)); },
+        wxEVT_UPDATE_UI, [&main](wxUpdateUIEvent& e) { e.Enable(TemplateReportEnabled(main)); },
         WxCommandId(kCmdFirstReportTemplate), WxCommandId(kCmdLastReportTemplate));
 }

@@ -157,7 +157,9 @@ inline wxMenu* OpenFrameMenu(wxFrame* frame, const std::vector<wxString>& labels
     };
     for (int attempt = 0; attempt < kGuiClickAttempts && !MenuShownOnScreen(*menu); ++attempt) {
         CloseFrameMenus(bar);
-        frame->Raise();
+        // Raised only when a first click did not open the menu: a raised frame would cover the test's
+        // modeless windows.
+        if (attempt > 0) frame->Raise();
         GuiSettle();
         const wxRect title = MenuTitleScreenRect(*menu);
         if (title.IsEmpty()) break;
@@ -263,6 +265,9 @@ inline bool ClickMenuItem(wxMenuItem* item) {
 inline wxMenuItem* FrameMenuItemLabelled(wxFrame* frame, const wxString& label, bool enabledOnly = false) {
     wxMenuBar* bar = frame->GetMenuBar();
     if (!bar) return nullptr;
+    // The labels as the menus would show them now (a command may rename its item); the states are read
+    // from the menus opened with the pointer below.
+    bar->UpdateMenus();
     std::vector<std::vector<wxString>> found;
     std::vector<wxString> path;
     const std::function<void(wxMenu*)> find = [&](wxMenu* menu) {

@@ -1,6 +1,7 @@
 // TabGroupsChromeTest.cpp - tab groups in the real main frame: split off and moved between from the Window
 // menu and from a tab's context menu, picked by their labels as a user does; what a new frame does to the
 // groups and to the measurement being drawn; renaming an image from its tab.
+#include <wx/button.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 
@@ -234,7 +235,15 @@ TEST_F(TabGroupsChromeTest, FullScreenKeepsEveryGroupAndTheyCoverTheScreenTogeth
     EXPECT_EQ(covered(), monitor);
     for (wxMDIClientWindow* group : Groups().Groups())
         EXPECT_TRUE(group->IsShownOnScreen());
-    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Full Screen"}));
+    // The menu bar lies off the screen in full screen: the floating toolbar's button leaves it.
+    wxButton* leave = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && window->GetLabel() == "Full Screen")
+            for (wxWindow* child : window->GetChildren())
+                if (auto* button = dynamic_cast<wxButton*>(child)) leave = button;
+    ASSERT_NE(leave, nullptr);
+    // The button goes with full screen, so the click is made once and full screen watched instead.
+    ClickControl(leave);
     EXPECT_TRUE(GuiWaitFor([&] { return !covered().Contains(monitor); }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(Groups().Count(), 2u);
 }

@@ -95,28 +95,25 @@ TEST_F(WindowCommandsChromeTest, WindowsDialogClosesTheChosenWindowAndActivatesA
     CScopeView* second = ScopeViewList()[1];
     wxString listed;
     bool closedOne = false;
-    // The dialog is shown and worked by hand here, not answered at once.
-    answers_.Unregister();
-    // Works the dialog from inside its modal loop, as the person at the screen would.
-    main_->CallAfter([&] {
-        CWindowsDlg* dialog = nullptr;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* found = dynamic_cast<CWindowsDlg*>(window); found && found->IsShown()) dialog = found;
-        ASSERT_NE(dialog, nullptr);
-        auto* list = FindControl<wxListBox>(dialog, CWindowsDlg::kListId);
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->GetCount(), 5u);
-        list->SetSelection(wxNOT_FOUND);
-        list->SetSelection(0);
-        ClickControl(FindControl<wxButton>(dialog, CWindowsDlg::kCloseButton));
-        closedOne = GuiWaitFor([&] { return list->GetCount() == 4; });
-        listed = list->GetString(0);
-        list->SetSelection(wxNOT_FOUND);
-        list->SetSelection(0);
-        ClickControl(FindControl<wxButton>(dialog, CWindowsDlg::kActivateButton));
+    // The dialog is shown and worked by hand from inside its modal loop, as the person at the screen would.
+    DialogAnswers windows(answers_, [&](wxDialog* opened) {
+        return RunOnceShown(opened, [&](wxDialog* shown) {
+            auto* dialog = dynamic_cast<CWindowsDlg*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            auto* list = FindControl<wxListBox>(dialog, CWindowsDlg::kListId);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->GetCount(), 5u);
+            list->SetSelection(wxNOT_FOUND);
+            list->SetSelection(0);
+            ClickControl(FindControl<wxButton>(dialog, CWindowsDlg::kCloseButton));
+            closedOne = GuiWaitFor([&] { return list->GetCount() == 4; });
+            listed = list->GetString(0);
+            list->SetSelection(wxNOT_FOUND);
+            list->SetSelection(0);
+            ClickControl(FindControl<wxButton>(dialog, CWindowsDlg::kActivateButton));
+        });
     });
     const bool clicked = ClickFrameMenu(main_, {"Window", "Windows..."});
-    answers_.Register();
     ASSERT_TRUE(clicked);
     EXPECT_TRUE(closedOne);
     EXPECT_EQ(OpenViews(), 4u);

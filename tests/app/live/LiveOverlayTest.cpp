@@ -123,8 +123,8 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
     ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Crosshairs"}));
     EXPECT_EQ(live->ReticleKind(), kOverlayCrosshairs);
 
-    // Auto Grids from the ruler's context menu.
-    frame_->Bind(wxEVT_MENU_OPEN, [](wxMenuEvent& e) {
+    // Auto Grids from the ruler's context menu; the watch goes with it, as the menu bar's menus open later.
+    const auto autoGrids = [](wxMenuEvent& e) {
         wxMenu* menu = e.GetMenu();
         if (!menu) return;
         wxTheApp->CallAfter([menu] {
@@ -132,12 +132,14 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
                 if (item->GetItemLabelText() == "Auto Grids") menu->SendEvent(item->GetId(), 1);
             wxUIActionSimulator().Char(WXK_ESCAPE);
         });
-    });
+    };
+    frame_->Bind(wxEVT_MENU_OPEN, autoGrids);
     wxUIActionSimulator mouse;
     mouse.MouseMove(live->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
     GuiSettle(kGuiStepSettleRounds);
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(GuiWaitFor([&] { return live->View()->GetGridMode() == GridAuto; }, 5000));
+    frame_->Unbind(wxEVT_MENU_OPEN, autoGrids);
 
     // Video Overlay: the date in short form at the right bottom, then a cross-and-circle marker.
     auto pick = [](wxWindow* page, int id, int index) {

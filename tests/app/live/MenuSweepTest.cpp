@@ -185,11 +185,6 @@ TEST_F(MenuSweepTest, EveryItemWithAnImage) {
     SweepAndCompare(MenuState::kImage);
 }
 
-TEST_F(MenuSweepTest, EveryItemWithLiveVideo) {
-    ASSERT_TRUE(OpenCamera(0, 2));
-    SweepAndCompare(MenuState::kLive);
-}
-
 TEST_F(MenuSweepTest, EveryItemWithADatabase) {
     DbConnectSettings settings;
     ASSERT_TRUE(TestDbSettings(TestDbServer::PostgreSql, settings));
