@@ -16,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "../WxTestApp.h"
 #include "TestAvi.h"
+#include "app/FrameMessage.h"
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/chrome/StatusBarLayouts.h"
@@ -30,9 +32,11 @@
 #include "app/live/TimeLapseWizard.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "driver/include/zenvoycam.h"
 #include "imaging/analysis/HistogramCtrl.h"
 #include "imaging/analysis/HistogramPane.h"
 #include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/LiveSession.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "tests/support/DesktopStandIn.h"
@@ -314,6 +318,20 @@ TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithIt
     capture->NoticeTimer().Notify();
     EXPECT_EQ(SourcePaneText(), device);
     EXPECT_FALSE(capture->NoticeTimer().IsRunning());
+
+    // The recording needs no large frames, which a loaded machine writes slowly: the camera's smallest size.
+    auto* camera = static_cast<ICam*>(live->Camera());
+    const int32_t smallest = camera->get_ResolutionNumber() - 1;
+    int32_t width = 0, height = 0;
+    ASSERT_GE(camera->get_Resolution(uint32_t(smallest), &width, &height), 0);
+    SendFrameMessage(live, kMsgResolutionChanged, smallest, 0);
+    ASSERT_TRUE(GuiWaitFor(
+        [&] {
+            std::optional<int> latest;
+            live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) { latest = f.width; });
+            return latest == width;
+        },
+        kGuiLongWaitMilliseconds));
 
     profile_.WriteInt("Record", "bLimitTime", 1);
     profile_.WriteInt("Record", "LimitTime", 45);
