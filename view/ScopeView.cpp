@@ -263,7 +263,7 @@ bool CScopeView::IsPointNearImage(ViewPoint client) const {
 }
 
 ViewRect CScopeView::GetSelectionClientRect() const {
-    return SelectionToClient(m_selRect, m_model.Zoom(), GetImageDisplayRect());
+    return SelectionToClient(m_selRect, OverlayZoom(), OverlayDisplayRect());
 }
 
 void CScopeView::ApplyScrollSizes() {

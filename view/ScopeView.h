@@ -210,6 +210,8 @@ class CScopeView : public wxScrolledCanvas,
     // False when nothing was kept.
     bool RestoreKeptZoomAndScroll();
     void DropImageSelection();
+    // Keeps the image selection inside a picture of a new size; a selection left empty is dropped.
+    void ClampImageSelection(ViewSize picture);
     // A copy of the image or of its selected part; null without an image.
     DibBuffer CopySelectedImage() const;
 
@@ -583,6 +585,9 @@ class CScopeView : public wxScrolledCanvas,
     void PanTo(ViewPoint point);
     // Hands the whole image to a drag-and-drop as "image/bmp"; a live view hands its id and the still flag.
     void StartImageDragOut();
+    // A press of the image selection tool: a handle of the selection grabbed, or a band started.
+    void SelectionMouseDown(ViewPoint point);
+    wxCursor SelectionCursorAt(ViewPoint point) const;
     void DragSelection(ViewPoint point);
     // One step of a rectangle dragged by a handle (0 the inside moves it, others resize and may flip):
     // from the last point in m_rubberBand[1] to `scrolled`, inside the picture.
@@ -590,6 +595,8 @@ class CScopeView : public wxScrolledCanvas,
     void FinishSelectionBand(ViewPoint point);
     // Client pixels to the scrolled coordinates the picture, selection and band are kept in.
     ViewPoint ClientToScrolled(ViewPoint client) const;
+    // The space the selection and the band are kept in: scrolled coordinates, or client pixels on live video.
+    ViewPoint ClientToSelectionSpace(ViewPoint client) const;
     ViewPoint ScrolledToImage(ViewPoint scrolled) const;
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
@@ -724,3 +731,7 @@ wxColour GetViewBackgroundColor();
 
 // A view going away stops being the one whose image changes reach the histogram pane.
 void ForgetHistogramView(const CScopeView* view);
+
+// Appends the report table of a layer set: the included sheet columns of the rows of all its layers, in
+// layer order, and whether it is calibrated.
+void CollectLayerMeasurements(const LayerSet& layers, std::vector<ReportTable>& tables);

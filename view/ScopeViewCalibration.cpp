@@ -79,6 +79,7 @@ void CScopeView::CloseCalibrationFor(const void* owner) {
 }
 
 void CScopeView::SetLivePicture(ViewSize picture, ViewRect display, ZoomRatio zoom) {
+    const bool resized = !(picture == m_livePicture);
     m_livePicture = picture;
     m_liveDisplay = display;
     m_liveZoom = zoom.num > 0 && zoom.den > 0 ? zoom : ZoomRatio{};
@@ -88,6 +89,7 @@ void CScopeView::SetLivePicture(ViewSize picture, ViewRect display, ZoomRatio zo
         PlaceDefaultCalibrationLine();
         m_calibDlg->SetMeasuredLine(m_calibLine[0], m_calibLine[1], m_calibLine[2], m_calibLine[3]);
     }
+    if (resized && picture.cx > 0 && picture.cy > 0) ClampImageSelection(picture);
 }
 
 bool CScopeView::HasOverlayPicture() const {

@@ -263,7 +263,7 @@ void CScopeView::EraseBackgroundBands(wxDC& dc) {
 ViewRect CScopeView::SelectionOutlineRect() const {
     if (m_flags & kFlagSelectionShown) return GetSelectionClientRect();
     if (m_flags & kFlagRubberBandShown)
-        return Normalised(m_rubberBand[0], m_rubberBand[1]).Intersect(GetImageDisplayRect());
+        return Normalised(m_rubberBand[0], m_rubberBand[1]).Intersect(OverlayDisplayRect());
     return {};
 }
 

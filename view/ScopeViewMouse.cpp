@@ -30,6 +30,10 @@ ViewPoint ViewMousePoint(const wxMouseEvent& event) {
     return {event.GetX(), event.GetY()};
 }
 
+bool InsideRect(const ViewRect& rect, ViewPoint point) {
+    return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
 ViewRect NormalisedBand(ViewPoint a, ViewPoint b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
@@ -94,9 +98,13 @@ ViewPoint CScopeView::ClientToScrolled(ViewPoint client) const {
     return {client.x + scroll.x, client.y + scroll.y};
 }
 
+ViewPoint CScopeView::ClientToSelectionSpace(ViewPoint client) const {
+    return IsLive() ? client : ClientToScrolled(client);
+}
+
 ViewPoint CScopeView::ScrolledToImage(ViewPoint scrolled) const {
-    const ViewRect display = GetImageDisplayRect();
-    const ZoomRatio zoom = m_model.Zoom();
+    const ViewRect display = OverlayDisplayRect();
+    const ZoomRatio zoom = OverlayZoom();
     return {int(int64_t(scrolled.x - display.left) * zoom.den / zoom.num),
             int(int64_t(scrolled.y - display.top) * zoom.den / zoom.num)};
 }
@@ -127,6 +135,8 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
             CaptureMouse();
         } else if (LiveMeasuring()) {
             MeasureMouseDown(flags, point);
+        } else if (m_tool == ToolImageSelection && HasOverlayPicture()) {
+            SelectionMouseDown(point);
         }
         return;
     }
@@ -149,35 +159,45 @@ void CScopeView::OnLButtonDown(uint32_t flags, ViewPoint point) {
                 CaptureMouse();
             }
             break;
-        case ToolImageSelection: {
-            // The band and the handles live in the scrolled coordinates of the picture.
-            const ViewPoint scrolled = ClientToScrolled(point);
-            m_selHandle = -1;
-            if (HasImageSelection()) {
-                const int hit = HitTestAreaHandle(scrolled, GetSelectionClientRect(), GetImageDisplayRect(),
-                                                  GetViewEnvironment().handleHalfSize, false);
-                if (hit >= 0) {
-                    m_selHandle = hit;
-                    m_rubberBand[0] = m_rubberBand[1] = scrolled;
-                    SetCursor(GetTrackerHandleCursor(hit));
-                    CaptureMouse();
-                    break;
-                }
-            }
-            if (IsPointInImage(point)) {
-                m_rubberBand[0] = m_rubberBand[1] = scrolled;
-                m_flags |= kFlagRubberBandShown;
-                SetCursor(wxCursor(wxCURSOR_CROSS));
-                CaptureMouse();
-            }
+        case ToolImageSelection:
+            SelectionMouseDown(point);
             break;
-        }
         case ToolMeasure:
             MeasureMouseDown(flags, point);
             break;
         default:
             break;
     }
+}
+
+void CScopeView::SelectionMouseDown(ViewPoint point) {
+    const ViewPoint at = ClientToSelectionSpace(point);
+    m_selHandle = -1;
+    if (HasImageSelection()) {
+        const int hit = HitTestAreaHandle(at, GetSelectionClientRect(), OverlayDisplayRect(),
+                                          GetViewEnvironment().handleHalfSize, false);
+        if (hit >= 0) {
+            m_selHandle = hit;
+            m_rubberBand[0] = m_rubberBand[1] = at;
+            SetCursor(GetTrackerHandleCursor(hit));
+            CaptureMouse();
+            return;
+        }
+    }
+    if (IsLive() ? InsideRect(m_liveDisplay, at) : IsPointInImage(point)) {
+        m_rubberBand[0] = m_rubberBand[1] = at;
+        m_flags |= kFlagRubberBandShown;
+        SetCursor(wxCursor(wxCURSOR_CROSS));
+        CaptureMouse();
+    }
+}
+
+wxCursor CScopeView::SelectionCursorAt(ViewPoint point) const {
+    const int hit = HasImageSelection()
+                        ? HitTestAreaHandle(ClientToSelectionSpace(point), GetSelectionClientRect(),
+                                            OverlayDisplayRect(), GetViewEnvironment().handleHalfSize, false)
+                        : -1;
+    return hit >= 0 ? GetTrackerHandleCursor(hit) : wxCursor(wxCURSOR_CROSS);
 }
 
 void CScopeView::MeasureMouseDown(uint32_t flags, ViewPoint point) {
@@ -201,10 +221,10 @@ void CScopeView::PanTo(ViewPoint point) {
 }
 
 void CScopeView::DragSelection(ViewPoint client) {
-    const ViewPoint point = ClientToScrolled(client);
+    const ViewPoint point = ClientToSelectionSpace(client);
     if (m_selHandle < 0) {
         m_rubberBand[1] = point;
-        if (!NormalisedBand(m_rubberBand[0], point).Intersect(GetImageDisplayRect()).IsEmpty())
+        if (!NormalisedBand(m_rubberBand[0], point).Intersect(OverlayDisplayRect()).IsEmpty())
             m_flags &= ~kFlagSelectionShown;
         Refresh(false);
         return;
@@ -213,12 +233,12 @@ void CScopeView::DragSelection(ViewPoint client) {
 }
 
 void CScopeView::DragAreaHandle(ViewPoint scrolled, int& handle, SelectionRect& area) {
-    const ZoomRatio zoom = m_model.Zoom();
+    const ZoomRatio zoom = OverlayZoom();
     const double dx = double(scrolled.x - m_rubberBand[1].x) * zoom.den / zoom.num;
     const double dy = double(scrolled.y - m_rubberBand[1].y) * zoom.den / zoom.num;
     if (std::fabs(dx) < 0.01 && std::fabs(dy) < 0.01) return;
     m_rubberBand[1] = scrolled;
-    const ViewSize picture = m_model.Picture();
+    const ViewSize picture = OverlayPictureSize();
     if (handle == 0) {
         OffsetAreaRect(dx, dy, area, picture.cx, picture.cy);
     } else {
@@ -261,6 +281,10 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
         GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});
         return;
     }
+    if (IsLive()) {
+        if (m_tool == ToolImageSelection && HasOverlayPicture()) SetCursor(SelectionCursorAt(point));
+        return;
+    }
     if (!HasSource()) return;
     if (!HasCapture() && CountPickMouseMove(point)) return;
     if (m_splitMode && !HasCapture() && IsPointInImage(point)) {
@@ -279,15 +303,9 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
         case ToolPan:
             SetCursor(wxCursor(wxCURSOR_HAND));
             break;
-        case ToolImageSelection: {
-            const int hit =
-                HasImageSelection()
-                    ? HitTestAreaHandle(ClientToScrolled(point), GetSelectionClientRect(),
-                                        GetImageDisplayRect(), GetViewEnvironment().handleHalfSize, false)
-                    : -1;
-            SetCursor(hit >= 0 ? GetTrackerHandleCursor(hit) : wxCursor(wxCURSOR_CROSS));
+        case ToolImageSelection:
+            SetCursor(SelectionCursorAt(point));
             break;
-        }
         case ToolMeasure:
             SyncToolMapping();
             GetCurrentTool()->OnMouseMove(this, flags, {point.x, point.y});
@@ -308,10 +326,10 @@ void CScopeView::OnMouseMove(uint32_t flags, ViewPoint point) {
 }
 
 void CScopeView::FinishSelectionBand(ViewPoint client) {
-    const ViewPoint point = ClientToScrolled(client);
+    const ViewPoint point = ClientToSelectionSpace(client);
     m_rubberBand[1] = point;
     m_flags &= ~kFlagRubberBandShown;
-    const ViewRect band = NormalisedBand(m_rubberBand[0], point).Intersect(GetImageDisplayRect());
+    const ViewRect band = NormalisedBand(m_rubberBand[0], point).Intersect(OverlayDisplayRect());
     if (band.IsEmpty()) return;
     const ViewPoint from = ScrolledToImage({band.left, band.top});
     const ViewPoint to = ScrolledToImage({band.right, band.bottom});

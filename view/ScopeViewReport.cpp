@@ -30,8 +30,12 @@ DibBuffer CScopeView::RenderForExport(const CExportOptionsDlg* options) {
 }
 
 void CScopeView::CollectMeasurements(std::vector<ReportTable>& tables) {
+    CollectLayerMeasurements(m_layers, tables);
+}
+
+void CollectLayerMeasurements(const LayerSet& layers, std::vector<ReportTable>& tables) {
     SheetRowTable rows;
-    BuildAllSheetRows(m_layers, rows);
+    BuildAllSheetRows(layers, rows);
     const ColumnTable& columns = GetColumnTable();
     ReportTable table;
     table.calibrated = rows.calibrated != 0;

@@ -427,6 +427,7 @@ void CVideoFrame::OnViewPaint(wxPaintEvent&) {
     DrawFocusZone(dc, x, y);
     DrawFocusStatus(dc);
     View()->DrawLiveLayersGdi(dc);
+    View()->DrawSelectionGdi(dc);
     View()->DrawPixelReadoutGdi(dc);
 }
 

@@ -2,6 +2,7 @@
 // zoom, with their enabling rules.
 #include <wx/menu.h>
 
+#include <algorithm>
 #include <iterator>
 
 #include "commands/CommandNames.h"
@@ -143,6 +144,17 @@ void CScopeView::OnToolImageSelect() {
         m_guideShown = false;
     }
     DropImageSelection();
+    ApplySegmentationRoi();
+}
+
+void CScopeView::ClampImageSelection(ViewSize picture) {
+    if (!HasImageSelection()) return;
+    m_selRect.left = std::clamp(m_selRect.left, 0.0, double(picture.cx));
+    m_selRect.right = std::clamp(m_selRect.right, 0.0, double(picture.cx));
+    m_selRect.top = std::clamp(m_selRect.top, 0.0, double(picture.cy));
+    m_selRect.bottom = std::clamp(m_selRect.bottom, 0.0, double(picture.cy));
+    if (m_selRect.left >= m_selRect.right || m_selRect.top >= m_selRect.bottom)
+        m_flags &= ~kFlagSelectionShown;
     ApplySegmentationRoi();
 }
 
@@ -293,7 +305,7 @@ void CScopeView::BindViewCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this](wxUpdateUIEvent& e) {
-            e.Enable(HasSource());
+            e.Enable(HasOverlayPicture());
             e.Check(m_tool == ToolImageSelection);
         },
         kCmdImageSelect);

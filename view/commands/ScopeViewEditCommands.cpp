@@ -142,8 +142,12 @@ void CScopeView::BindEditCommands() {
         wxEVT_MENU,
         [this, astronomy](wxCommandEvent&) {
             if (astronomy || !m_layers.CurrentLayer()) {
-                const BitmapInfoHeader& h = *DibHeader(m_image.get());
-                ShowImageSelection({0, 0, double(h.biWidth), double(DibHeight(h))});
+                if (!HasOverlayPicture()) return;
+                ViewSize picture = OverlayPictureSize();
+                if (!IsLive())
+                    picture = {DibHeader(m_image.get())->biWidth, int(DibHeight(*DibHeader(m_image.get())))};
+                ShowImageSelection({0, 0, double(picture.cx), double(picture.cy)});
+                ApplySegmentationRoi();
                 Refresh(false);
                 return;
             }
@@ -153,7 +157,8 @@ void CScopeView::BindEditCommands() {
     Bind(
         wxEVT_UPDATE_UI,
         [this, astronomy](wxUpdateUIEvent& e) {
-            if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasSource());
+            // Live video is selected whole as it is shown.
+            if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasOverlayPicture());
             e.Enable(!m_layers.CurrentLayer()->Objects().empty());
         },
         kCmdSelectAll);

@@ -1,8 +1,10 @@
 // LiveEditViewCommandsTest.cpp - the Edit, View and Measurements menu commands that work on live video:
-// copying the frame, the zoom to actual size, a divided grid, a scale bar and the import of measurements.
+// copying the frame, the image selection, the zoom to actual size, a divided grid, a scale bar and the import
+// of measurements.
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <string>
@@ -120,4 +122,53 @@ TEST_F(LiveEditViewCommandsTest, ScaleBarLandsOnTheVideoAndItsExportImportsBack)
     ASSERT_EQ(view->Layers().GetObjectCount(), 0);
     ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Layer", "Import..."}));
     EXPECT_EQ(view->Layers().GetObjectCount(), 1);
+}
+
+TEST_F(LiveEditViewCommandsTest, ImageSelectTakesABandOnTheVideoAndSelectAllTheWholeVideo) {
+    // A camera without focus zones: a press on one of those picks the zone first.
+    CVideoFrame* live = OpenCamera(0, 2);
+    ASSERT_NE(live, nullptr);
+    CScopeView* view = live->View();
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Edit", "Image Select"}));
+    ASSERT_EQ(view->Tool(), ToolImageSelection);
+
+    // A band dragged over the picture becomes the selection in the video's own pixels.
+    const LiveVideoGeometry& g = TheLiveVideoGeometry();
+    const wxSize client = view->GetClientSize();
+    const int w = GetZoomedVideoWidth(g), h = GetZoomedVideoHeight(g);
+    const wxPoint origin(w < client.x ? (client.x - w) / 2 : 0, h < client.y ? (client.y - h) / 2 : 0);
+    frame_->Raise();
+    GuiSettle(kGuiStepSettleRounds);
+    // Pressed, moved in steps and released, as a hand does; the band becomes the selection at the release.
+    wxUIActionSimulator hand;
+    hand.MouseMove(view->ClientToScreen(origin + wxPoint(40, 30)));
+    GuiSettle(kGuiStepSettleRounds);
+    hand.MouseDown();
+    GuiSettle(kGuiStepSettleRounds);
+    for (int step = 1; step <= 4; ++step) {
+        hand.MouseMove(view->ClientToScreen(origin + wxPoint(40 + 40 * step, 30 + 30 * step)));
+        GuiSettle(kGuiStepSettleRounds);
+    }
+    hand.MouseUp();
+    ASSERT_TRUE(GuiWaitFor([view] { return view->HasImageSelection(); }))
+        << "origin " << origin.x << "," << origin.y << " client " << client.x << "x" << client.y << " zoom "
+        << g.zoomNum << "/" << g.zoomDen;
+    const double scale = double(g.zoomDen) / g.zoomNum;
+    const SelectionRect& band = view->ImageSelection();
+    EXPECT_NEAR(band.left, 40 * scale, 2 * scale);
+    EXPECT_NEAR(band.top, 30 * scale, 2 * scale);
+    EXPECT_NEAR(band.right, 200 * scale, 2 * scale);
+    EXPECT_NEAR(band.bottom, 150 * scale, 2 * scale);
+
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Edit", "Select All"}));
+    ASSERT_TRUE(view->HasImageSelection());
+    const SelectionRect& all = view->ImageSelection();
+    EXPECT_EQ(all.left, 0);
+    EXPECT_EQ(all.top, 0);
+    EXPECT_EQ(all.right, GetVideoWidth());
+    EXPECT_EQ(all.bottom, GetVideoHeight());
+
+    // Image Select again starts afresh: the selection goes.
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Edit", "Image Select"}));
+    EXPECT_FALSE(view->HasImageSelection());
 }
