@@ -14,20 +14,25 @@
 #include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/images/ImageFrames.h"
+#include "app/images/ReportCommands.h"
 #include "files/CaptureMetadata.h"
 #include "files/FileTexts.h"
 #include "files/ImageFileInfo.h"
 #include "files/PackedDib.h"
+#include "measure/layers/LayerSet.h"
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/DibLayout.h"
 #include "platform/picfile/PicFile.h"
+#include "records/ReportTemplates.h"
 #include "records/database/DbImageFiles.h"
 #include "records/dbframe/DbCommands.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbInsertCommand.h"
+#include "view/ExportOptionsDlg.h"
 #include "view/ScopeView.h"
 #include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
+#include "view/dib/ExportRender.h"
 
 namespace {
 
@@ -74,16 +79,14 @@ class CopyFolder {
     std::string path_;
 };
 
-// A stored image decoded and shown in a new image window titled with its stored name; one warning when it
-// cannot be decoded.
-void OpenStoredImage(CMainFrame& main, const DbImageFile& file) {
-    ImageFileInfo info;
+// A stored image decoded with its measurement layers' blob; one warning when it cannot be decoded.
+DibBuffer DecodeStoredImage(CMainFrame& main, const DbImageFile& file, ImageFileInfo& info,
+                            std::vector<uint8_t>& layers) {
     info.Set<uint32_t>(picrec::kLayerDataSize, 1);
     uint8_t* picture = PicFile_OpenMemory(file.bytes.data(), file.bytes.size(), info.data());
     DibBuffer image;
     if (picture && CheckDib(picture, DibBlockSize(*DibHeader(picture)))) image = CopyDib(picture);
     PicFile_Free(picture);
-    std::vector<uint8_t> layers;
     if (uint8_t* layerData = info.LayerData()) {
         layers.assign(layerData, layerData + info.LayerDataSize());
         PicFile_Free(layerData);
@@ -95,8 +98,45 @@ void OpenStoredImage(CMainFrame& main, const DbImageFile& file) {
         if (!detail.empty()) text += "\n" + detail;
         if (!file.name.empty()) text += "\n" + file.name;
         wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, &main);
-        return;
     }
+    return image;
+}
+
+// The report of a record's stored images: each with its stored measurements drawn in with the stored label
+// font, and their rows.
+void ReportStoredImages(CMainFrame& main, const std::vector<DbImageFile>& files,
+                        const std::optional<std::string>& name) {
+    SettingsStore& settings = main.imageFrames().settings();
+    ReportRequest request;
+    for (const DbImageFile& file : files) {
+        ImageFileInfo info;
+        std::vector<uint8_t> blob;
+        const DibBuffer image = DecodeStoredImage(main, file, info, blob);
+        if (!image) continue;
+        const BitmapInfoHeader& header = *DibHeader(image.get());
+        LayerSet layers;
+        layers.SetImage(image.get());
+        layers.SetImageRect({0, 0, header.biWidth, int32_t(DibHeight(header))});
+        layers.SetResolution(info.Resolution());
+        if (!blob.empty()) layers.LoadFromBlob(blob.data(), blob.size());
+        const CExportOptionsDlg stored(&main, settings, int(DibHeight(header)));
+        DibBuffer burnt = BurnLayersIntoImage(image.get(), layers, stored.FontHeight(), stored.FontWeight());
+        if (!burnt) continue;
+        request.images.push_back(std::move(burnt));
+        CollectLayerMeasurements(layers, request.tables);
+    }
+    if (request.images.empty()) return;
+    DescribeReportColumns(request);
+    RunReport(request, name, &main, settings, ReportProgramFolder());
+}
+
+// A stored image decoded and shown in a new image window titled with its stored name; one warning when it
+// cannot be decoded.
+void OpenStoredImage(CMainFrame& main, const DbImageFile& file) {
+    ImageFileInfo info;
+    std::vector<uint8_t> layers;
+    DibBuffer image = DecodeStoredImage(main, file, info, layers);
+    if (!image) return;
     // The file's capture values go with the image, as they do for a file opened from disk.
     CaptureMetadata metadata;
     CopySaveInfoToMetadata(metadata, &info);
@@ -187,6 +227,10 @@ void BindImageDatabase(CMainFrame& main, Profile& profile) {
         PostFrameMessage(&main, message, wParam, 0);
     };
     environment.openImage = [&main](const DbImageFile& file) { OpenStoredImage(main, file); };
+    environment.reportImages = [&main](const std::vector<DbImageFile>& files,
+                                       const std::optional<std::string>& name) {
+        ReportStoredImages(main, files, name);
+    };
     GetViewEnvironment().saveToDatabase = [&main](CScopeView& view) {
         return SaveViewToDatabase(main, view);
     };

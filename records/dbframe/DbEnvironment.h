@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct DbEnvironment {
     std::function<void(int message, intptr_t wParam)> postToMain;
     // Opens a stored image in an image window, titled with its stored name.
     std::function<void(const DbImageFile& file)> openImage;
+    // Makes one report of stored images with the template `name` of the template folder (none: the current
+    // template) and shows it.
+    std::function<void(const std::vector<DbImageFile>& images, const std::optional<std::string>& name)>
+        reportImages;
     // Hands a file to the desktop, which opens it with the program it chooses; false when that failed.
     std::function<bool(const std::string& path)> openFile;
     // The program's private temporary folder; empty leaves the system's.

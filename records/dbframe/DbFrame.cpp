@@ -281,12 +281,12 @@ void CDbFrame::SaveColumnOrder() {
     }
 }
 
-void CDbFrame::OpenRecordImages(long row) {
+std::vector<DbImageFile> CDbFrame::ReadRecordImages(long row) {
+    std::vector<DbImageFile> files;
     CDb* db = DbConnection();
-    const auto& open = GetDbEnvironment().openImage;
-    if (!db || !open || row < 0 || row >= m_wndList->GetItemCount()) return;
+    if (!db || row < 0 || row >= m_wndList->GetItemCount()) return files;
     const auto images = m_cellKeys.find("CIMAGE" + std::to_string(m_wndList->GetItemData(row)));
-    if (images == m_cellKeys.end()) return;
+    if (images == m_cellKeys.end()) return files;
     wxBusyCursor wait;
     for (const std::string& id : SplitValueList(images->second)) {
         if (id.empty()) continue;
@@ -296,9 +296,24 @@ void CDbFrame::OpenRecordImages(long row) {
             ReportDbError(*error, this);
             continue;
         }
-        // An id without a stored file opens nothing.
-        if (!file.bytes.empty()) open(file);
+        // An id without a stored file gives nothing.
+        if (!file.bytes.empty()) files.push_back(std::move(file));
     }
+    return files;
+}
+
+void CDbFrame::OpenRecordImages(long row) {
+    const auto& open = GetDbEnvironment().openImage;
+    if (!open) return;
+    for (const DbImageFile& file : ReadRecordImages(row))
+        open(file);
+}
+
+void CDbFrame::ReportRecordImages(const std::optional<std::string>& name) {
+    const auto& report = GetDbEnvironment().reportImages;
+    if (!report || !ClickRowHasImages()) return;
+    const std::vector<DbImageFile> files = ReadRecordImages(m_nClickRow);
+    if (!files.empty()) report(files, name);
 }
 
 void CDbFrame::OnSelectColumns() {

@@ -15,8 +15,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "records/database/DbImageFiles.h"
 #include "records/database/DbRecordQuery.h"
 
 class CDbCellEditor;
@@ -61,13 +64,17 @@ class CDbFrame : public wxMDIChildFrame {
 
     // Opens the images of the record in row `row` in image windows.
     void OpenRecordImages(long row);
+    // The report of the images of the right-clicked row's record, with the template `name` (none: the
+    // current template).
+    void ReportRecordImages(const std::optional<std::string>& name);
     // Opens the file of a file cell with the desktop's program, after asking, from a copy under its base
     // name in a fresh private folder.
     void OpenCellFile(long row, int subItem);
     // A right click on a cell: its row menu (the file menu for a file column) for that cell.
     void OnListRightClick(long row, int subItem);
-    // The menus of a right click on a row and on the header, as they are shown.
-    static std::unique_ptr<wxMenu> BuildRowMenu(bool fileColumn);
+    // The menus of a right click on a row and on the header, as they are shown; the row menu's Report
+    // submenu lists the report templates, enabled by `report`.
+    static std::unique_ptr<wxMenu> BuildRowMenu(bool fileColumn, bool report = false);
     static std::unique_ptr<wxMenu> BuildColumnMenu();
     CDbCellEditor& CellEditor() const { return *m_editor; }
 
@@ -118,6 +125,8 @@ class CDbFrame : public wxMDIChildFrame {
     bool ClickCellIsFileColumn() const;
     // Exactly one row selected and the right-clicked row's record has images.
     bool ClickRowHasImages() const;
+    // The stored images of the record in row `row`, read from the database; errors are shown.
+    std::vector<DbImageFile> ReadRecordImages(long row);
     void OnSaveCellFileAs();
     void OnDeleteCellFile();
     void OnReplaceCellFile();

@@ -1,5 +1,5 @@
-// DbFrameFiles.cpp - the row menus of the record list and the commands of a file cell: open a copy with
-// the desktop's program, save a copy, delete and replace the stored file.
+// DbFrameFiles.cpp - the row menus of the record list, the report of a record's images, and the commands of
+// a file cell: open a copy with the desktop's program, save a copy, delete and replace the stored file.
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "commands/CommandNames.h"
+#include "records/ReportTemplates.h"
 #include "records/database/DbCellFiles.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
@@ -74,9 +75,32 @@ int SaveThroughTemporary(const std::string& path, const DbBytes& bytes) {
     return error;
 }
 
+// The report templates in report command order: every Word template, then every Excel one.
+std::vector<std::string> ReportTemplateNames() {
+    std::vector<std::string> names;
+    FindReportTemplates(names, "*.docx");
+    FindReportTemplates(names, "*.xlsx");
+    return names;
+}
+
+// The Report submenu: one item per template, its name shown literally, the first ones bound to the template
+// commands; a greyed "None" without templates.
+std::unique_ptr<wxMenu> BuildReportMenu(bool enabled) {
+    auto menu = std::make_unique<wxMenu>();
+    const std::vector<std::string> names = ReportTemplateNames();
+    if (names.empty()) menu->Append(wxID_ANY, DbText("ids_none"))->Enable(false);
+    const int commands = kCmdLastReportTemplate - kCmdFirstReportTemplate + 1;
+    for (size_t i = 0; i < names.size(); ++i) {
+        wxString label = wxString::FromUTF8(names[i]);
+        label.Replace("&", "&&");
+        menu->Append(int(i) < commands ? kCmdFirstReportTemplate + int(i) : wxID_ANY, label)->Enable(enabled);
+    }
+    return menu;
+}
+
 }  // namespace
 
-std::unique_ptr<wxMenu> CDbFrame::BuildRowMenu(bool fileColumn) {
+std::unique_ptr<wxMenu> CDbFrame::BuildRowMenu(bool fileColumn, bool report) {
     auto menu = std::make_unique<wxMenu>();
     if (fileColumn) {
         menu->Append(kCmdDbFileOpen, DbText("ids_dbmopen"));
@@ -89,6 +113,7 @@ std::unique_ptr<wxMenu> CDbFrame::BuildRowMenu(bool fileColumn) {
     menu->Append(kCmdDbOpenImage, DbText("ids_dbmopenimage"));
     menu->AppendSeparator();
     menu->Append(kCmdCurrentReport, DbText("ids_dbmreport"));
+    menu->AppendSubMenu(BuildReportMenu(report).release(), "Re&port");
     menu->AppendSeparator();
     menu->Append(WxCommandId(kCmdCopy), DbText("ids_dbmcopy"));
     if (!fileColumn) menu->Append(kCmdDelete, DbText("ids_dbmdelete"));
@@ -125,7 +150,8 @@ void CDbFrame::OnListRightClick(long row, int subItem) {
     if (!db || row < 0 || row >= m_wndList->GetItemCount() || index < 0) return;
     m_nClickRow = row;
     m_nClickColumn = subItem;
-    std::unique_ptr<wxMenu> menu = BuildRowMenu(db->Columns()[size_t(index)].type == DbType::kFile);
+    std::unique_ptr<wxMenu> menu =
+        BuildRowMenu(db->Columns()[size_t(index)].type == DbType::kFile, ClickRowHasImages());
     PopupMenu(menu.get());
 }
 
@@ -147,12 +173,24 @@ void CDbFrame::BindCellCommands() {
             wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickCellHasFile()); }, command);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickCellIsFileColumn()); }, kCmdDbFileModify);
-    // A report needs an image view: the window offers the command for a record with images and takes it
-    // itself, so that the report handlers of the main window never act on it.
+    // The report of a record is made of its images: the window takes the commands itself, so that the
+    // report handlers of the main window, which report an image window, never act on it.
     Bind(
-        wxEVT_MENU, [](wxCommandEvent&) {}, kCmdCurrentReport);
+        wxEVT_MENU, [this](wxCommandEvent&) { ReportRecordImages(std::nullopt); }, kCmdCurrentReport);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& event) {
+            const std::vector<std::string> names = ReportTemplateNames();
+            const size_t index = size_t(event.GetId() - kCmdFirstReportTemplate);
+            // The folder may have changed since the menu was shown.
+            if (index < names.size()) ReportRecordImages(names[index]);
+        },
+        kCmdFirstReportTemplate, kCmdLastReportTemplate);
     Bind(
         wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickRowHasImages()); }, kCmdCurrentReport);
+    Bind(
+        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(ClickRowHasImages()); },
+        kCmdFirstReportTemplate, kCmdLastReportTemplate);
 }
 
 void CDbFrame::OpenCellFile(long row, int subItem) {

@@ -1,7 +1,7 @@
 // DatabaseCellsColumnsTest.cpp - the record list's row and header menus in the real main frame against
 // the private PostgreSQL and MariaDB servers: a file cell opened, saved, replaced and deleted, and user
 // columns added, indexed, unindexed and deleted, and a timestamp cell changed with its date-time picker, read
-// back by the servers' own clients.
+// back by the servers' own clients; a record's report from its row menu.
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
 #include <wx/spinctrl.h>
@@ -19,6 +19,8 @@
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
 #include "commands/CommandNames.h"
+#include "platform/office/OfficePackage.h"
+#include "records/ReportTemplates.h"
 #include "records/database/DbRecordInsert.h"
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbCellEditor.h"
@@ -427,7 +429,7 @@ TEST_P(DatabaseCellsColumnsTest, TimestampCellIsChangedWithItsDateTimePicker) {
     SaveWindowShot(main_, std::string("database-timestamp-cell-") + TestDbServerName(GetParam()) + ".png");
 }
 
-TEST_P(DatabaseCellsColumnsTest, CurrentReportOfTheRowMenuIsOfferedForARecordWithImagesAndTakenByTheWindow) {
+TEST_P(DatabaseCellsColumnsTest, CurrentReportOfTheRowMenuIsOfferedForARecordWithImagesAndMadeByTheWindow) {
     // A second record, without images.
     {
         CDb db;
@@ -464,6 +466,81 @@ TEST_P(DatabaseCellsColumnsTest, CurrentReportOfTheRowMenuIsOfferedForARecordWit
     EXPECT_TRUE(GuiWaitFor([&] { return probe.atWindow == 1; })) << probe.atWindow;
     GuiSettle();
     EXPECT_EQ(probe.atMain, 0);
+    // The window read the record's image for the report: its bytes are no picture, which it says, naming it.
+    ASSERT_EQ(driver_.messages.size(), 1u);
+    EXPECT_NE(driver_.messages[0].find("r.tif"), std::string::npos) << driver_.messages[0];
+}
+
+TEST_P(DatabaseCellsColumnsTest, ReportOfTheRowMenuFillsTheChosenTemplateWithTheRecordsImage) {
+    // Templates in a scratch data folder, the filled copy in a scratch temporary folder, and an opener
+    // that records the path it is given.
+    std::filesystem::create_directories(folder_.File("tmp"));
+    setenv("XDG_DATA_HOME", folder_.File("data").c_str(), 1);
+    setenv("TMPDIR", folder_.File("tmp").c_str(), 1);
+    const std::string opened = folder_.File("opened.txt");
+    const std::string opener = folder_.File("opener.sh");
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
+    struct Restore {
+        ~Restore() {
+            setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);
+            unsetenv("TMPDIR");
+        }
+    } restore;
+    SetReportTemplateOwner("Calvexa", "Vireon");
+    SetReportProgramFolder(BuildPath("bin"));
+    InstallDefaultReportTemplates(BuildPath("bin"), "*.docx");
+    InstallDefaultReportTemplates(BuildPath("bin"), "*.xlsx");
+
+    // A second record whose image is a 90 x 60 picture.
+    {
+        const cv::Mat picture(60, 90, CV_8UC3, cv::Scalar(90, 160, 30));
+        std::vector<uchar> png;
+        ASSERT_TRUE(cv::imencode(".png", picture, png));
+        std::vector<DbImageFile> images(1);
+        images[0].bytes.assign(png.begin(), png.end());
+        images[0].name = "picture.png";
+        CDb db;
+        ASSERT_FALSE(db.Open(settings_, true));
+        std::vector<DbNotice> notices;
+        ASSERT_TRUE(db.Initialize(notices));
+        std::vector<DbInsertValue> values(3);
+        values[0].text = "Picture";
+        ASSERT_FALSE(InsertDbRecord(db, images, values));
+    }
+    Connect(2);
+    wxListCtrl* list = g_pDbFrame->List();
+    const long row = list->GetItemText(0, SubItem("Sample")) == "Picture" ? 0 : 1;
+    ASSERT_EQ(list->GetItemText(row, SubItem("Sample")), "Picture");
+
+    const std::vector<int> keys =
+        PopupMenuKeys(CDbFrame::BuildRowMenu(false, true).get(), {"Report", "Vireon.docx"});
+    ASSERT_FALSE(keys.empty());
+    ASSERT_TRUE(RightClickAndType(g_pDbFrame, CellPoint("Sample", row), keys));
+    std::string copy;
+    ASSERT_TRUE(GuiWaitFor(
+        [&] {
+            std::ifstream in(opened);
+            return bool(std::getline(in, copy));
+        },
+        kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(driver_.messages.empty()) << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(std::filesystem::path(copy).parent_path(), std::filesystem::path(folder_.File("tmp")));
+    ASSERT_EQ(std::filesystem::path(copy).extension(), ".docx");
+
+    // The template's picture placeholder holds the record's image now.
+    const std::optional<OfficePackage> report = OfficePackage::Open(copy);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->Read("word/document.xml").find("{{IP"), std::string::npos);
+    // The fill stores each picture as the next free "word/media/report<n>.png".
+    ASSERT_TRUE(report->Has("word/media/report1.png"));
+    EXPECT_FALSE(report->Has("word/media/report2.png"));
+    const std::string& bytes = report->Read("word/media/report1.png");
+    const cv::Mat image = cv::imdecode(std::vector<uchar>(bytes.begin(), bytes.end()), cv::IMREAD_COLOR);
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(image.cols * 2, image.rows * 3);
+    EXPECT_EQ(image.at<cv::Vec3b>(image.rows / 2, image.cols / 2), cv::Vec3b(90, 160, 30));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseCellsColumnsTest,
