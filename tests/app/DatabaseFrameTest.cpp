@@ -1,6 +1,6 @@
 // DatabaseFrameTest.cpp - the image database in the real main frame against the private PostgreSQL and
 // MariaDB servers: a database made with the wizard, its window, connecting again, sorting, resizing and
-// moving columns, and dropping.
+// moving columns, an image inserted into the new database, and dropping.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -301,6 +301,19 @@ TEST_P(DatabaseFrameTest, WizardMakesTheDatabaseItsWindowSortsResizesAndReorders
     // The profile holds no password.
     EXPECT_FALSE(profile_.ReadString("Db", "Password"));
     EXPECT_EQ(profile_.GetString("Db", "Db"), settings_.database);
+}
+
+TEST_P(DatabaseFrameTest, WizardsNewDatabaseTakesAnOpenImageByInsertAndListsIt) {
+    CreateWithWizard();
+    ASSERT_TRUE(GuiWaitFor([&] { return List() != nullptr; }, kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+    ASSERT_NE(OpenPicture(160, 120, "inserted.png"), nullptr);
+    // The values as the dialog proposes them.
+    driver_.Then([](wxDialog* dialog) { ClickButton(dialog, wxID_OK); });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    EXPECT_TRUE(GuiWaitFor([&] { return List() && List()->GetItemCount() == 1; }, kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "1\n");
 }
 
 TEST_P(DatabaseFrameTest, StartUpConnectsWithoutAWindowAndConnectOpensIt) {
