@@ -61,8 +61,13 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
         case 0x34:
             return flashIn(s, data, transferred);
         case 0x81:
-        case 0x95:
             return answer({0});
+        case 0x95: {
+            const auto type = usb::RegisterGuard::unguardRead(guard_, s.value, s.index);
+            if (!type) return usb::kErrDeviceFailure;
+            const auto on = hwEvents_.find(*type);
+            return answer({static_cast<uint8_t>(on != hwEvents_.end() && on->second != 0)});
+        }
         case 0x93:
             return answer(
                 {static_cast<uint8_t>(regLocked(0x9300) >> 8), static_cast<uint8_t>(regLocked(0x9300))});
@@ -99,6 +104,11 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
             return writeRegisterList(data, s.length);
         case 0x0D:
             return focuserCommand(s);
+        case 0x94: {
+            const auto w = usb::RegisterGuard::unguardWrite(guard_, s.value, s.index);
+            hwEvents_[w.reg] = static_cast<uint8_t>(w.value);
+            return usb::kOk;
+        }
         case 0x22:
             return writeHardwareList(data, s.length);
         case 0x21:
@@ -155,7 +165,6 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case 0x84:
         case 0x85:
         case 0x86:
-        case 0x94:
         case 0xED:
             return usb::kOk;
         default:
