@@ -24,6 +24,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/framehub/FramehubSizes.h"
 #include "platform/framehub/ProgramModule.h"
 #include "platform/framehub/VideoProcAmp.h"
 #include "platform/lingo/Lingo.h"
@@ -70,8 +71,9 @@ CVideoFrame* ActiveLiveFrame(wxFrame& main) {
 }
 
 // The live frame has one frame hook: the live composite takes it while no other live tool holds it; a
-// tinted video gives it up.
+// tinted video gives it up. Either needs a video source.
 bool CanComposeLive(CVideoFrame& live) {
+    if (!framehub_fsource(live.CaptureHandle())) return false;
     return LiveDyeing(live) || !framehub_frame_pre_held(live.CaptureHandle());
 }
 

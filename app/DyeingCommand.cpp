@@ -18,6 +18,7 @@
 #include "imaging/multi/composite/ColorComposite.h"
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/FramehubSizes.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
@@ -80,9 +81,11 @@ bool CanDyeStill(CScopeView* view) {
            DyeableDepth(DibHeader(view->Image())->biBitCount);
 }
 
-// The live frame's hook is free for the tint, and no live composite takes the frames.
+// The live frame's hook is free for the tint, no live composite takes the frames, and there is a video
+// source; a tint in progress can always be stopped.
 bool CanDyeLive(CVideoFrame& live) {
-    return LiveDyeing(live) || (!CompositeWindowOpen() && !framehub_frame_pre_held(live.CaptureHandle()));
+    return LiveDyeing(live) || (framehub_fsource(live.CaptureHandle()) && !CompositeWindowOpen() &&
+                                !framehub_frame_pre_held(live.CaptureHandle()));
 }
 
 // The colour dialog opened on the colour and dye name chosen last; both are kept when the user chooses.

@@ -1,14 +1,12 @@
 // The boot loader a camera re-enumerates as to take new firmware, and the switch back.
 #include "platform/usb/UsbError.h"
+#include "platform/usb/VendorRequests.h"
 #include "sim/SimDevice.h"
 #include "sim/SimRegisters.h"
 
 namespace sim {
 namespace {
 
-constexpr uint8_t kBootEnter = 0x83;
-constexpr uint8_t kBootWrite = 0xA0;
-constexpr uint8_t kBootLeave = 0xE0;
 constexpr uint32_t kBootAddressBias = 0x8000;
 constexpr uint16_t kBootIndexBase = 0x1000;
 constexpr uint8_t kBootFirmwareBank = 255;
@@ -33,14 +31,14 @@ void SimDevice::switchBootMode(bool boot) {
 
 uint32_t SimDevice::bootRequest(const usb::UsbSetup& s, const uint8_t* data) {
     if (!bootMode_) {
-        if (s.request == kBootEnter) switchBootMode(true);
+        if (s.request == usb::kRequestBootEnter) switchBootMode(true);
         return usb::kOk;
     }
-    if (s.request == kBootLeave) {
+    if (s.request == usb::kRequestBootLeave) {
         switchBootMode(false);
         return usb::kOk;
     }
-    if (s.request != kBootWrite) return usb::kOk;
+    if (s.request != usb::kRequestBootWrite) return usb::kOk;
     // value = address - 0x8000 (16 bits), index = 0x1000 + the high bits of address + 0x8000.
     if (s.index < kBootIndexBase || !data) return usb::kErrDeviceFailure;
     const uint64_t biased = (static_cast<uint64_t>(s.index - kBootIndexBase) << 16) | s.value;

@@ -204,6 +204,7 @@ class SimDevice {
     std::vector<uint8_t> memory_;
     std::vector<uint8_t> uart_;
     std::map<uint32_t, uint32_t> ioValues_;  // by line << 16 | write code
+    std::map<uint16_t, uint8_t> hwEvents_;   // hardware event switches, by event type
     int32_t focusMotorPosition_ = 0;
     uint32_t triggersTaken_ = 0;
     std::map<uint8_t, std::vector<uint8_t>> flash_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/usb/UsbError.h"
+#include "platform/usb/VendorRequests.h"
 #include "sim/SimDevice.h"
 #include "sim/SimRegisters.h"
 
@@ -41,14 +42,14 @@ uint32_t SimDevice::flashIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* tra
     if (fpgaPortIn(s, data, transferred)) return usb::kOk;
     std::vector<uint8_t>& bytes = flashBankLocked(flashBank_);
     switch (s.request) {
-        case 0x32: {
+        case usb::kRequestFlashRead: {
             const uint64_t start = uint64_t{s.index} * kSimFlashAddressUnit;
             if (start + s.length > bytes.size()) return usb::kErrDeviceFailure;
             std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), s.length, data);
             if (transferred) *transferred = s.length;
             return usb::kOk;
         }
-        case 0x33: {
+        case usb::kRequestFlashErase: {
             const uint64_t start = static_cast<uint64_t>(s.index & 0xFF) * kSimFlashSector;
             if (start + kSimFlashSector > bytes.size()) return usb::kErrDeviceFailure;
             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), kSimFlashSector, 0xFF);
@@ -58,7 +59,7 @@ uint32_t SimDevice::flashIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* tra
             if (s.length >= 1) data[0] = regLocked(kRegRun) != 0 ? kSimFlashBusy : 0;
             break;
     }
-    if (s.length >= 1 && s.request == 0x33) data[0] = 0;
+    if (s.length >= 1 && s.request == usb::kRequestFlashErase) data[0] = 0;
     if (transferred) *transferred = std::min<uint32_t>(s.length, 1);
     return usb::kOk;
 }
@@ -66,14 +67,14 @@ uint32_t SimDevice::flashIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* tra
 uint32_t SimDevice::flashOut(const usb::UsbSetup& s, const uint8_t* data) {
     if (fpgaPortOut(s, data)) return usb::kOk;
     switch (s.request) {
-        case 0x31: {
+        case usb::kRequestFlashWrite: {
             std::vector<uint8_t>& bytes = flashBankLocked(flashBank_);
             const uint64_t start = uint64_t{s.index} * kSimFlashAddressUnit;
             if (!data || start + s.length > bytes.size()) return usb::kErrDeviceFailure;
             std::copy_n(data, s.length, bytes.begin() + static_cast<std::ptrdiff_t>(start));
             return usb::kOk;
         }
-        case 0x35:
+        case usb::kRequestFlashBank:
             flashBank_ = static_cast<uint8_t>(s.index) == 1 ? 1 : 255;
             return usb::kOk;
         default:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/usb/VendorRequests.h"
 #include "sim/SimDevice.h"
 
 namespace sim {
@@ -30,13 +31,13 @@ void SimDevice::failFpgaStatusAfter(uint32_t frames) {
 
 bool SimDevice::fpgaPortIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* transferred) {
     if (flashBank_ != kFpgaBank || !data || s.length == 0) return false;
-    if (s.request == 0x34 && (s.index == 1 || s.index == 3)) {
+    if (s.request == usb::kRequestFlashStatus && (s.index == 1 || s.index == 3)) {
         const bool failing = fpgaFailFrom_ >= 0 && fpgaFrames_ >= fpgaFailFrom_;
         data[0] = failing ? kFpgaStatusError : 0;
         if (transferred) *transferred = 1;
         return true;
     }
-    if (s.request != 0x32 || s.index != 1 || s.length > kFpgaMaxFrame) return false;
+    if (s.request != usb::kRequestFlashRead || s.index != 1 || s.length > kFpgaMaxFrame) return false;
     std::fill_n(data, s.length, uint8_t{0});
     if (fpgaOpcode_ == kFpgaIdentify) std::copy_n(kFpgaIdCode, std::min<uint32_t>(4, s.length - 1), data + 1);
     if (fpgaOpcode_ == kFpgaKeyCheck && s.length > 1) data[1] = 1;
@@ -45,8 +46,8 @@ bool SimDevice::fpgaPortIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* tran
 }
 
 bool SimDevice::fpgaPortOut(const usb::UsbSetup& s, const uint8_t* data) {
-    if (flashBank_ != kFpgaBank || s.request != 0x31 || s.index != 0 || !data || s.length == 0 ||
-        s.length > kFpgaMaxFrame)
+    if (flashBank_ != kFpgaBank || s.request != usb::kRequestFlashWrite || s.index != 0 || !data ||
+        s.length == 0 || s.length > kFpgaMaxFrame)
         return false;
     fpgaOpcode_ = data[0];
     if (fpgaOpcode_ == kFpgaDesignFrame) ++fpgaFrames_;

@@ -6,6 +6,7 @@
 #include "platform/usb/IoLineRequests.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
+#include "platform/usb/VendorRequests.h"
 #include "sim/SimDevice.h"
 #include "sim/SimRegisters.h"
 
@@ -28,13 +29,13 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
         return usb::kOk;
     };
     switch (s.request) {
-        case 0x0A:
+        case usb::kRequestRegisterRead:
             return readRegisterRequest(s, data, transferred);
-        case 0x0B:  // the older command set sends register writes as IN requests
-        case 0x2A:
+        case usb::kRequestRegisterWrite:  // the older command set sends register writes as IN requests
+        case usb::kRequestResetStream:
             if (controlOut(s, nullptr) != usb::kOk) return usb::kErrDeviceFailure;
             return answer({0});
-        case 0x0C: {
+        case usb::kRequestPlainRead: {
             // The unguarded read at 0xFFFF answers the chip id.
             uint16_t v = s.index == 0xFFFF ? identity_.chipId : regLocked(s.index);
             if (s.index == 1 && wheelMoving_) {
@@ -43,30 +44,35 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
             }
             return answer({static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 8, 0});
         }
-        case 0x17:
+        case usb::kRequestLegacyFini:
             return answer({0, 0});
-        case 0x1E:
+        case usb::kRequestFirmwareVersion:
             return copyText(identity_.firmware, data, s.length, transferred);
-        case 0x1F:
+        case usb::kRequestHardwareVersion:
             return copyText(identity_.hardware, data, s.length, transferred);
-        case 0x20: {
+        case usb::kRequestMemoryRead: {
             uint32_t rc = memoryAccess(true, (uint32_t{s.index} << 16) | s.value, data, s.length);
             if (rc == usb::kOk && transferred) *transferred = s.length;
             return rc;
         }
-        case 0x2B:
+        case usb::kRequestEepromSize:
             return answer({kEepromBytes >> 8, kEepromBytes & 0xFF});
-        case 0x32:  // firmware update: read back, erase, busy
-        case 0x33:
-        case 0x34:
+        case usb::kRequestFlashRead:  // firmware update: read back, erase, busy
+        case usb::kRequestFlashErase:
+        case usb::kRequestFlashStatus:
             return flashIn(s, data, transferred);
-        case 0x81:
-        case 0x95:
+        case usb::kRequestGuideState:
             return answer({0});
-        case 0x93:
+        case usb::kRequestHwEventRead: {
+            const auto type = usb::RegisterGuard::unguardRead(guard_, s.value, s.index);
+            if (!type) return usb::kErrDeviceFailure;
+            const auto on = hwEvents_.find(*type);
+            return answer({static_cast<uint8_t>(on != hwEvents_.end() && on->second != 0)});
+        }
+        case usb::kRequestHeartbeatRead:
             return answer(
                 {static_cast<uint8_t>(regLocked(0x9300) >> 8), static_cast<uint8_t>(regLocked(0x9300))});
-        case 0xEB: {
+        case usb::kRequestUartRead: {
             uint32_t n = std::min<uint32_t>(s.length, static_cast<uint32_t>(uart_.size()));
             std::copy_n(uart_.begin(), n, data);
             uart_.erase(uart_.begin(), uart_.begin() + n);
@@ -77,7 +83,7 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
             return ioLineIn(s, data, transferred);
         case usb::kRequestFocusRead:
             return focusMotorIn(s, data, transferred);
-        case 0xEF: {
+        case usb::kRequestEepromRead: {
             uint32_t rc = eepromAccess(true, s.value, data, s.length);
             if (rc == usb::kOk && transferred) *transferred = s.length;
             return rc;
@@ -88,75 +94,81 @@ uint32_t SimDevice::controlIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* t
 }
 
 uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
-    if (bootMode_ || (s.request == 0x83 && s.value == 0 && s.index == 0)) return bootRequest(s, data);
+    if (bootMode_ || (s.request == usb::kRequestBootEnter && s.value == 0 && s.index == 0))
+        return bootRequest(s, data);
     switch (s.request) {
-        case 0x0B: {
+        case usb::kRequestRegisterWrite: {
             auto w = usb::RegisterGuard::unguardWrite(guard_, s.value, s.index);
             applyRegister(w.reg, w.value);
             return usb::kOk;
         }
-        case 0xDA:
+        case usb::kRequestRegisterList:
             return writeRegisterList(data, s.length);
-        case 0x0D:
+        case usb::kRequestAccessoryCommand:
             return focuserCommand(s);
-        case 0x22:
+        case usb::kRequestHwEventWrite: {
+            const auto w = usb::RegisterGuard::unguardWrite(guard_, s.value, s.index);
+            hwEvents_[w.reg] = static_cast<uint8_t>(w.value);
+            return usb::kOk;
+        }
+        case usb::kRequestHardwareList:
             return writeHardwareList(data, s.length);
-        case 0x21:
+        case usb::kRequestMemoryWrite:
             return memoryAccess(false, (uint32_t{s.index} << 16) | s.value, const_cast<uint8_t*>(data),
                                 s.length);
-        case 0xEE:
+        case usb::kRequestEepromWrite:
             return eepromAccess(false, s.value, const_cast<uint8_t*>(data), s.length);
-        case 0x2A:  // drop the frame in flight
-        case 0x30:
+        case usb::kRequestResetStream:  // drop the frame in flight
+        case usb::kRequestDeviceReset:
             stream_.drop();
             return usb::kOk;
-        case 0x87:  // open of the newer command set
+        case usb::kRequestOpen:  // open of the newer command set
             paused_ = false;
             return usb::kOk;
-        case 0x88:  // close; the I/O lines fall back to their power-on state
+        case usb::kRequestClose:  // close; the I/O lines fall back to their power-on state
             registers_[kRegRun] = 0;
             ioValues_.clear();
             framesLeft_ = 0;
             stream_.drop();
             ahead_.halt();
             return usb::kOk;
-        case 0x89:
+        case usb::kRequestPause:
             paused_ = s.value != 0;
             return usb::kOk;
-        case 0x8A:  // stream start and stop of the newer command set; the run register drives the frames
-        case 0x8B:
+        case usb::kRequestStreamStart:  // stream start and stop of the newer command set; the run register
+                                        // drives the frames
+        case usb::kRequestStreamStop:
             return usb::kOk;
-        case 0x92:
+        case usb::kRequestHeartbeatWrite:
             registers_[0x9300] = s.value;
             return usb::kOk;
-        case 0xD9:  // image-processor tables, and the page data of the camera's flash
+        case usb::kRequestTableData:  // image-processor tables, and the page data of the camera's flash
             return flashPageData(s, data);
-        case 0x31:  // firmware update: block write, bank select, reboot
-        case 0x35:
-        case 0xFE:
+        case usb::kRequestFlashWrite:  // firmware update: block write, bank select, reboot
+        case usb::kRequestFlashBank:
+        case usb::kRequestReboot:
             return flashOut(s, data);
         case usb::kRequestIoWrite:
             return ioLineOut(s, data);
         case usb::kRequestFocusWrite:
             return focusMotorOut(s, data);
-        case 0xEC:
+        case usb::kRequestUartWrite:
             if (data)
                 uart_.insert(uart_.end(), data, data + std::min<size_t>(s.length, kUartBytes - uart_.size()));
             return usb::kOk;
-        case 0x36:  // wakes a read waiting on the event pipe
+        case usb::kRequestEventWake:  // wakes a read waiting on the event pipe
             if (identity_.lens) queueEvent({255});
             return usb::kOk;
-        case 0x01:  // legacy init and fini of the older command set
-        case 0x17:
-        case 0x23:  // host OS version
-        case 0x26:
-        case 0x82:  // ST4 guide pulses, and 0x86 the stop
-        case 0x83:
-        case 0x84:
-        case 0x85:
-        case 0x86:
-        case 0x94:
-        case 0xED:
+        case usb::kRequestLegacyInit:  // legacy init and fini of the older command set
+        case usb::kRequestLegacyFini:
+        case usb::kRequestHostVersion:
+        case usb::kRequestSensorInit:
+        case usb::kRequestGuideFirst:  // ST4 guide pulses on the four directions, and the stop
+        case usb::kRequestGuideFirst + 1:
+        case usb::kRequestGuideFirst + 2:
+        case usb::kRequestGuideFirst + 3:
+        case usb::kRequestGuideStop:
+        case usb::kRequestLed:
             return usb::kOk;
         default:
             return usb::kErrDeviceFailure;

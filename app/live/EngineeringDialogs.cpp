@@ -6,8 +6,10 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -16,14 +18,20 @@
 #include <cstdlib>
 
 #include "app/AppState.h"
+#include "app/FrameMessage.h"
 #include "app/LibraryApi.h"
+#include "app/MainFrame.h"
 #include "app/Profile.h"
 #include "app/SystemErrorMessage.h"
 #include "app/chrome/LookTexts.h"
+#include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
+#include "controls/WindowMessages.h"
 #include "driver/include/zenvoycam.h"
+#include "platform/framehub/FramehubSwitches.h"
+#include "platform/pixwork/PixworkIpp.h"
 
 namespace {
 
@@ -33,8 +41,22 @@ constexpr int kVenReqIndex = 1050;
 constexpr int kVenReqLength = 1057;
 constexpr int kVenReqBuffer = 1044;
 constexpr int kAdOffsetApply = 1092;
+constexpr int kSecretFactoryOff = 1197;
+constexpr int kSecretFactoryOn = 1207;
+constexpr int kSecretFrameRate = 1041;
+constexpr int kSecretFrameRateSpin = 1155;
+constexpr int kSecretIpp = 1059;
+constexpr int kSecretSimd = 1066;
+constexpr int kSecretLibraryIpp = 1172;
+constexpr unsigned long kFrameRateChars = 5;
+constexpr int kFrameRateLeast = 1, kFrameRateMost = 10000;
 constexpr uint32_t kIppFlag = 0x2000;
 constexpr uint32_t kSimdFlag = 0x4000;
+constexpr int kIppStateByte = 0xFF;
+// The network library's private flag that is set while factory mode is on.
+constexpr uint32_t kNetFactoryFlag = 0x20;
+// What the Secret dialog last sent to the capture engine, for the run.
+bool factoryModeOff = false;
 constexpr int32_t kEFail = int32_t(0x80004005);
 
 std::string TrimEngineering(const wxString& text) {
@@ -104,35 +126,57 @@ ICam* ActiveDriverCamera() {
 
 CSecretDlg::CSecretDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Secret") {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    // Factory mode, the frame-rate percentage and the image library's acceleration belong to
-    // components that offer no such switch here; they are shown greyed.
-    auto* factoryOff = new wxCheckBox(this, 1197, "Factory Mode");
-    factoryOff->Disable();
-    column->Add(factoryOff, 0, wxALL, 6);
-    auto* rate = new wxTextCtrl(this, 1041);
-    rate->Disable();
-    column->Add(LabelledRow(this, "Frame rate (%):", rate), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
-    ipp_ = new wxCheckBox(this, 1059, "IPP");
-    simd_ = new wxCheckBox(this, 1066, "SIMD");
-    auto* opencvIpp = new wxCheckBox(this, 1172, "OPENCV IPP");
-    opencvIpp->Disable();
+    auto* factory = new wxStaticBoxSizer(wxHORIZONTAL, this, "Factory Mode");
+    factoryOff_ = new wxRadioButton(factory->GetStaticBox(), kSecretFactoryOff, "Disable", wxDefaultPosition,
+                                    wxDefaultSize, wxRB_GROUP);
+    factoryOn_ = new wxRadioButton(factory->GetStaticBox(), kSecretFactoryOn, "Enable");
+    (factoryModeOff ? factoryOff_ : factoryOn_)->SetValue(true);
+    factory->Add(factoryOff_, 0, wxALL, 4);
+    factory->Add(factoryOn_, 0, wxALL, 4);
+    column->Add(factory, 0, wxEXPAND | wxALL, 6);
+    auto* rateRow = new wxBoxSizer(wxHORIZONTAL);
+    rate_ = new wxTextCtrl(this, kSecretFrameRate, wxString::Format("%u", framehub_get_framerate()));
+    rate_->SetMaxLength(kFrameRateChars);
+    rateSpin_ = new wxSpinButton(this, kSecretFrameRateSpin, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    rateSpin_->SetRange(kFrameRateLeast, kFrameRateMost);
+    rateSpin_->SetValue(int(framehub_get_framerate()));
+    rateSpin_->Bind(wxEVT_SPIN,
+                    [this](wxSpinEvent& e) { rate_->ChangeValue(wxString::Format("%d", e.GetPosition())); });
+    rateRow->Add(LabelledRow(this, "Frame rate (%):", rate_), 1, wxALIGN_CENTER_VERTICAL);
+    rateRow->Add(rateSpin_, 0, wxEXPAND);
+    column->Add(rateRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    ipp_ = new wxCheckBox(this, kSecretIpp, "IPP");
+    simd_ = new wxCheckBox(this, kSecretSimd, "SIMD");
+    libraryIpp_ = new wxCheckBox(this, kSecretLibraryIpp, "OPENCV IPP");
     const uint32_t flags = g_zenvoycam.DllgetPrivateFlag ? g_zenvoycam.DllgetPrivateFlag() : 0;
     ipp_->SetValue((flags & kIppFlag) != 0);
     simd_->SetValue((flags & kSimdFlag) != 0);
     ipp_->Enable(g_zenvoycam.DllputPrivateFlag != nullptr);
     simd_->Enable(g_zenvoycam.DllputPrivateFlag != nullptr);
-    for (wxCheckBox* box : {ipp_, simd_, opencvIpp})
+    // The state's low byte; the image library without accelerated primitives offers no switch.
+    libraryIpp_->SetValue((pwx_get_ipp() & kIppStateByte) != 0);
+    libraryIpp_->Enable(pwx_has_ipp());
+    for (wxCheckBox* box : {ipp_, simd_, libraryIpp_})
         column->Add(box, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     column->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
     SetSizerAndFit(column);
     Bind(wxEVT_BUTTON, &CSecretDlg::OnOk, this, wxID_OK);
 }
 
+bool CSecretDlg::FactoryModeOff() {
+    return factoryModeOff;
+}
+
 void CSecretDlg::OnOk(wxCommandEvent&) {
+    pwx_set_ipp(libraryIpp_->GetValue());
+    factoryModeOff = factoryOff_->GetValue();
+    framehub_factorymode(!factoryModeOff);
+    if (g_orielnam.PriFlag) g_orielnam.PriFlag(factoryModeOff ? 0 : kNetFactoryFlag, kNetFactoryFlag);
     if (g_zenvoycam.DllputPrivateFlag) {
         g_zenvoycam.DllputPrivateFlag(ipp_->GetValue() ? kIppFlag : 0, kIppFlag);
         g_zenvoycam.DllputPrivateFlag(simd_->GetValue() ? kSimdFlag : 0, kSimdFlag);
     }
+    framehub_set_framerate(uint32_t(std::strtoul(TrimEngineering(rate_->GetValue()).c_str(), nullptr, 10)));
     EndModal(wxID_OK);
 }
 
@@ -296,8 +340,13 @@ void BindEngineeringCommands(wxFrame& frame, const AppState& state, Profile& pro
         wxEVT_MENU,
         [&frame, allowed](wxCommandEvent&) {
             if (!allowed(false)) return;
+            const bool wasOff = CSecretDlg::FactoryModeOff();
             CSecretDlg dialog(&frame);
-            dialog.ShowModal();
+            if (dialog.ShowModal() != wxID_OK || CSecretDlg::FactoryModeOff() == wasOff) return;
+            // Factory mode changes which devices the engine lists: the camera pane lists them again.
+            auto* main = dynamic_cast<CMainFrame*>(&frame);
+            if (main && main->liveFrames().EnumerateCaptureDevices())
+                PostFrameMessage(&frame, kMsgDeviceListChanged, 0, 1);
         },
         kCmdSecretDialog);
     frame.Bind(

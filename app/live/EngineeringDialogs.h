@@ -13,6 +13,8 @@ class ICam;
 class Profile;
 class wxCheckBox;
 class wxChoice;
+class wxRadioButton;
+class wxSpinButton;
 class wxStaticText;
 class wxTextCtrl;
 class wxFrame;
@@ -24,16 +26,29 @@ bool ReadVenReqLength(const std::string& text, uint32_t& length);
 // Pairs of hexadecimal digits into at most `length` bytes (other characters give 0 bits).
 std::vector<uint8_t> FillVenReqBuffer(const std::string& text, uint32_t length);
 
-// The engine settings: the driver's processing switches (private flags 0x2000 and 0x4000).
+// The engine settings: the capture engine's factory mode and frame-rate share, the driver's processing
+// switches (private flags 0x2000 and 0x4000) and the image library's accelerated primitives.
 class CSecretDlg : public wxDialog {
   public:
     explicit CSecretDlg(wxWindow* parent);
 
+    // Whether the dialog last switched the engine's factory mode off (not at start).
+    static bool FactoryModeOff();
+    wxRadioButton* FactoryOff() const { return factoryOff_; }
+    wxRadioButton* FactoryOn() const { return factoryOn_; }
+    wxTextCtrl* FrameRate() const { return rate_; }
+    wxCheckBox* LibraryIpp() const { return libraryIpp_; }
+
   private:
     void OnOk(wxCommandEvent& event);
 
+    wxRadioButton* factoryOff_ = nullptr;
+    wxRadioButton* factoryOn_ = nullptr;
+    wxTextCtrl* rate_ = nullptr;
+    wxSpinButton* rateSpin_ = nullptr;
     wxCheckBox* ipp_ = nullptr;
     wxCheckBox* simd_ = nullptr;
+    wxCheckBox* libraryIpp_ = nullptr;
 };
 
 // One raw vendor request to the active live frame's driver camera; modeless, kept by the main frame.

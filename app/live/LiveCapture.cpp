@@ -61,15 +61,15 @@
 #include "files/QuickSaveRenameDlg.h"
 #include "files/SettingsStore.h"
 #include "files/fits/FitsSave.h"
-#include "imaging/ops/DibGeometry.h"
-#include "imaging/ops/DibTone.h"
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubAvi.h"
 #include "platform/framehub/FramehubBroadcast.h"
 #include "platform/framehub/FramehubCapture.h"
+#include "platform/framehub/MarkerPixels.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "platform/picfile/PicFileRecord.h"
 #include "view/CommandIds.h"
 #include "view/ExportOptionsDlg.h"
@@ -83,6 +83,10 @@
 namespace {
 
 constexpr int kLiveSaveAs = WxCommandId(kCmdSaveAs);
+// A network camera's stills: 24-bit pixels, mirrored by the engine's flip modes.
+constexpr int kNetStillBits = 24;
+constexpr int kNetStillBytesPerPixel = 3;
+constexpr int kFlipLeftRight = 1, kFlipTopBottom = 2;
 constexpr int kLiveSave = WxCommandId(kCmdSave);
 
 std::string LiveText(const char* key) {
@@ -182,30 +186,21 @@ void OnNetworkStillCallback(const void* data, int32_t length, const void* header
 }
 
 // What the network camera leaves to the program for its stills: the library's dark-field correction,
-// then the camera's grey (parameter 128), negative (131), left-right (130) and top-bottom (129) flips.
+// then the engine's grey (parameter 128), negative (131), left-right (130) and top-bottom (129) flips.
 void ApplyNetStillTone(void* camera, DibBuffer& dib) {
     auto on = [camera](uint32_t para) {
         int32_t value = 0;
         return camera && g_orielnam.get_Para && g_orielnam.get_Para(camera, para, &value) >= 0 && value != 0;
     };
-    if (camera && g_orielnam.Dfc && DibHeader(dib.get())->biBitCount == 24) {
-        const BitmapInfoHeader& h = *DibHeader(dib.get());
-        g_orielnam.Dfc(camera, dib.get() + DibPixelOffset(h), h.biWidth, int32_t(DibHeight(h)));
-    }
-    if (on(128)) {
-        uint8_t* image = dib.release();
-        if (DibToGray(&image)) {
-            DibBuffer grey(image);
-            // Back to three bytes a pixel, as the rest of a capture's road expects.
-            DibBuffer rgb = DibToRgb24(grey.get(), DibBlockSize(*DibHeader(grey.get())));
-            dib = rgb ? std::move(rgb) : std::move(grey);
-        } else {
-            dib.reset(image);
-        }
-    }
-    if (on(131)) DibInvert(dib.get());
-    if (on(130)) DibMirrorLeftRight(dib.get());
-    if (on(129)) DibMirrorTopBottom(dib.get());
+    const BitmapInfoHeader& h = *DibHeader(dib.get());
+    if (h.biBitCount != kNetStillBits) return;
+    uint8_t* pixels = dib.get() + DibPixelOffset(h);
+    const int width = h.biWidth, height = int(DibHeight(h));
+    if (camera && g_orielnam.Dfc) g_orielnam.Dfc(camera, pixels, width, height);
+    if (on(kNetParaGrey)) marker_grey(pixels, width, height, kNetStillBytesPerPixel);
+    if (on(kNetParaNegative)) marker_negative(pixels, width, height, kNetStillBytesPerPixel);
+    if (on(kNetParaFlipLeftRight)) marker_flip(pixels, width, height, kNetStillBytesPerPixel, kFlipLeftRight);
+    if (on(kNetParaFlipTopBottom)) marker_flip(pixels, width, height, kNetStillBytesPerPixel, kFlipTopBottom);
 }
 
 void FillGrabMetadata(const CaptureMetadataSource& source, const FramehubGrabInfo& info, bool still,

@@ -5,12 +5,13 @@
 
 #include "app/live/VideoFrame.h"
 #include "capture/LiveVideoGeometry.h"
+#include "platform/framehub/FramehubSizes.h"
 #include "view/ScopeView.h"
 #include "view/geometry/NewImageZoom.h"
 
 std::optional<ZoomRatio> CVideoFrame::LiveZoom() const {
     const LiveVideoGeometry& g = TheLiveVideoGeometry();
-    if (!capture_ || g.zoomNum <= 0 || g.zoomDen <= 0) return std::nullopt;
+    if (!capture_ || !framehub_fsource(capture_) || g.zoomNum <= 0 || g.zoomDen <= 0) return std::nullopt;
     return ZoomRatio{g.zoomNum, g.zoomDen};
 }
 

@@ -15,6 +15,7 @@
 #include "app/Profile.h"
 #include "app/chrome/LookTexts.h"
 #include "app/live/VideoFrame.h"
+#include "platform/framehub/FramehubMarkers.h"
 
 namespace {
 
@@ -68,9 +69,10 @@ void CCapturePage::BuildPage() {
     row->Add(dpiSpin_);
     column->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
 
-    // The capture engine has no capture-after-marker switch here, so the box is shown greyed.
+    // Kept by the capture engine, not in the settings.
     marker_ = new wxCheckBox(this, 1059, "Capture with Marker and Watermark");
-    marker_->Disable();
+    marker_->SetValue(marker_get_captureafter() != 0);
+    marker_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { SetModified(); });
     column->Add(marker_, 0, wxLEFT | wxBOTTOM, 8);
     grid_ = AddCheck(1067, "Capture with grids", "CaptureWithGrid", 0);
     column->Add(grid_, 0, wxLEFT | wxBOTTOM, 8);
@@ -100,6 +102,7 @@ bool CCapturePage::OnApply() {
     }
     profile_.WriteInt("Settings", "CaptureDPI", int64_t(dpi));
     profile_.WriteInt("Settings", "CaptureWithMeasurement", std::max(0, measurement_->GetSelection()));
+    marker_set_captureafter(marker_->GetValue() ? 1 : 0);
     profile_.WriteInt("Settings", "CaptureWithGrid", grid_->GetValue() ? 1 : 0);
     profile_.WriteInt("Settings", "FousNew", focusNew_->GetValue() ? 1 : 0);
     profile_.WriteInt("Settings", "CaptureMono", mono_->GetValue() ? 1 : 0);

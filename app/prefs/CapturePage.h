@@ -17,6 +17,7 @@ class CCapturePage : public CPreferencePage {
 
     bool OnApply() override;
     wxTextCtrl* DpiEdit() const { return dpi_; }
+    wxCheckBox* MarkerCheck() const { return marker_; }
 
   private:
     void BuildPage() override;

@@ -6,11 +6,11 @@
 
 #include "driver/core/Log.h"
 #include "platform/usb/RegisterGuard.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
 constexpr uint8_t kWheelBulkIn = 1;
-constexpr uint8_t kWheelCommand = 0x0D;
 constexpr uint8_t kWheelRecordVersion = 1;
 constexpr uint32_t kWheelRecordMax = 192;
 
@@ -23,7 +23,7 @@ CFilterWheel::CFilterWheel(const ModelInfo* model, CfgStore* store, const char16
 
 HRESULT CFilterWheel::Command(uint16_t index, uint16_t value) {
     const auto f = usb::RegisterGuard::write(guardWord, index, value);
-    return WriteReq(kWheelCommand, f.index, f.value);
+    return WriteReq(usb::kRequestAccessoryCommand, f.index, f.value);
 }
 
 HRESULT CFilterWheel::CheckDevice() {
@@ -42,9 +42,10 @@ HRESULT CFilterWheel::CheckDevice() {
     const auto f = usb::RegisterGuard::write(guardWord, 0x0006, 0x0105);
     if (OlderCommandSet()) {
         uint8_t answer = 0;
-        hr = VenReq(VenRequest{1, kWheelCommand, f.value, f.index}, &answer, 1, nullptr, true);
+        hr =
+            VenReq(VenRequest{1, usb::kRequestAccessoryCommand, f.value, f.index}, &answer, 1, nullptr, true);
     } else {
-        hr = WriteReq(kWheelCommand, f.index, f.value);
+        hr = WriteReq(usb::kRequestAccessoryCommand, f.index, f.value);
     }
     if (Failed(hr)) return hr;
     return Reset();
@@ -74,7 +75,8 @@ HRESULT CFilterWheel::SetPosition(int32_t value) {
 
 int32_t CFilterWheel::GetPosition() {
     uint8_t answer[4] = {};
-    const HRESULT hr = VenReq(VenRequest{1, 0x0C, 0, 1}, answer, sizeof answer, nullptr, true);
+    const HRESULT hr =
+        VenReq(VenRequest{1, usb::kRequestPlainRead, 0, 1}, answer, sizeof answer, nullptr, true);
     if (Failed(hr)) return hr;
     if (!bridgeMode && answer[2] != 8) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: err, 0x%02hhx", "bReadFPGA", answer[0]);

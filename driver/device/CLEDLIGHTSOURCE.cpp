@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "driver/core/Log.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ HRESULT CLEDLIGHTSOURCE::CheckDevice() {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         uint8_t answer[4] = {};
         uint16_t chip = 0;
-        if (Succeeded(VenReq(VenRequest{1, 0x0C, 0, 0xFFFF}, answer, sizeof answer, nullptr, true))) {
+        if (Succeeded(VenReq(VenRequest{1, usb::kRequestPlainRead, 0, 0xFFFF}, answer, sizeof answer, nullptr,
+                             true))) {
             if (bridgeMode || answer[2] == 8) {
                 chip = static_cast<uint16_t>(answer[0] << 8 | answer[1]);
             } else if (LogOn(LOGMASK_ERROR)) {

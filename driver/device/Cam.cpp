@@ -434,6 +434,42 @@ uint32_t Cam::GetUserSetCount() {
     return 0;
 }
 
+uint32_t Cam::GetOption119() {
+    return 0;
+}
+
+int32_t Cam::GetOption129() {
+    return -1;
+}
+
+int32_t Cam::GetOption130() {
+    return -1;
+}
+
+int32_t Cam::GetOption131() {
+    return -1;
+}
+
+uint32_t Cam::GetOption134() {
+    return 0;
+}
+
+HRESULT Cam::GetOption57(int32_t* value) {
+    return NotImplemented();
+}
+
+HRESULT Cam::GetOption76(int32_t* value) {
+    return NotImplemented();
+}
+
+HRESULT Cam::GetOption77(int32_t* value) {
+    return NotImplemented();
+}
+
+HRESULT Cam::GetOption121(int32_t* value) {
+    return NotImplemented();
+}
+
 HRESULT Cam::PutUserSet(uint32_t number) {
     return NotImplemented();
 }

@@ -190,6 +190,18 @@ class Cam {
     virtual HRESULT SetScanDirection(uint32_t direction);
     virtual HRESULT GetScanDirection(int32_t* direction);
     virtual uint32_t GetUserSetCount();
+    // Read-only device values the option codes of the same numbers forward; no meaning is fixed for them.
+    // 119 is 0, 129 to 131 are -1 and 134 is 0 where the device has no such value; 57, 76, 77 and 121 answer
+    // E_NOTIMPL.
+    virtual uint32_t GetOption119();
+    virtual int32_t GetOption129();
+    virtual int32_t GetOption130();
+    virtual int32_t GetOption131();
+    virtual uint32_t GetOption134();
+    virtual HRESULT GetOption57(int32_t* value);
+    virtual HRESULT GetOption76(int32_t* value);
+    virtual HRESULT GetOption77(int32_t* value);
+    virtual HRESULT GetOption121(int32_t* value);
     virtual HRESULT PutUserSet(uint32_t number);
     virtual HRESULT GetUserSet(uint32_t number);
     virtual HRESULT SetDigitalGain(int32_t gain);

@@ -9,6 +9,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/SleepMs.h"
 #include "driver/device/usb/CUsb.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ struct SpiProgrammer {
 
     bool PollStatus(uint16_t index) {
         uint8_t status = 0;
-        const HRESULT hr = device->VenReq(VenRequest{1, 0x34, 0, index}, &status, 1, nullptr, true);
+        const HRESULT hr =
+            device->VenReq(VenRequest{1, usb::kRequestFlashStatus, 0, index}, &status, 1, nullptr, true);
         if (Failed(hr) || status == 0x99 || (status & 0x0C)) {
             error = kSpiPoll;
             return false;
@@ -72,8 +74,8 @@ struct SpiProgrammer {
 
     void SendFrame(const uint8_t* bytes, uint32_t length) {
         std::vector<uint8_t> frame(bytes, bytes + length);
-        const VenRequest req =
-            device->IsBootloader() ? VenRequest{0, 0xA0, 0x8000, 0x1000} : VenRequest{0, 0x31, 0, 0};
+        const VenRequest req = device->IsBootloader() ? VenRequest{0, usb::kRequestBootWrite, 0x8000, 0x1000}
+                                                      : VenRequest{0, usb::kRequestFlashWrite, 0, 0};
         if (Failed(device->VenReq(req, frame.data(), length, nullptr, true))) error = kSpiPoll;
     }
 
@@ -93,7 +95,8 @@ struct SpiProgrammer {
         uint8_t answer[17] = {};
         const uint32_t bytes = std::min<uint32_t>((responseBits + 8) / 8, 17);
         uint32_t got = 0;
-        if (Failed(device->VenReq(VenRequest{1, 0x32, 0, 1}, answer, bytes, &got, true))) error = kSpiPoll;
+        if (Failed(device->VenReq(VenRequest{1, usb::kRequestFlashRead, 0, 1}, answer, bytes, &got, true)))
+            error = kSpiPoll;
         opcode = answer[0];
         std::memcpy(response, answer + 1, std::min<uint32_t>(responseBits / 8, 16));
     }
@@ -306,7 +309,8 @@ struct SpiProgrammer {
 HRESULT UpdateProgramFlash(CUsb& device, uint8_t action, const uint8_t* image, uint32_t imageBytes,
                            SpiProgressCallback progress, void* context) {
     if (!image) return E_POINTER;
-    const HRESULT entered = device.VenReq(VenRequest{0, 0x35, 0, 1}, nullptr, 0, nullptr, true);
+    const HRESULT entered =
+        device.VenReq(VenRequest{0, usb::kRequestFlashBank, 0, 1}, nullptr, 0, nullptr, true);
     if (Failed(entered)) return entered;
     SpiProgrammer s;
     s.device = &device;
@@ -325,7 +329,8 @@ HRESULT UpdateProgramFlash(CUsb& device, uint8_t action, const uint8_t* image, u
     }
     if (!s.actionStarted && s.error != kSpiPoll) s.error = kSpiNotStarted;
     // Serial-programming mode is left on every path, so a failed run does not leave the port claimed.
-    const HRESULT left = device.VenReq(VenRequest{0, 0x35, 0, 0}, nullptr, 0, nullptr, true);
+    const HRESULT left =
+        device.VenReq(VenRequest{0, usb::kRequestFlashBank, 0, 0}, nullptr, 0, nullptr, true);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: action = %u, error = %u", "UpdateProgramFlash", action, s.error);
     if (s.error == 0) return left;
     return s.error == kSpiPoll ? kSpiPollTimeout : E_FAIL;

@@ -43,8 +43,8 @@ std::vector<DriverDevice> EnumerateDriverDevices(const std::u16string& driverLib
             ZenvoycamDeviceV2 records[kMaxDevices] = {};
             const unsigned count = enumerate(records);
             for (unsigned i = 0; i < count && i < kMaxDevices; ++i)
-                devices.push_back(
-                    {Bounded(records[i].displayname, 64), Bounded(records[i].id, 64), records[i].model});
+                devices.push_back({Bounded(records[i].displayname, 64), Bounded(records[i].id, 64),
+                                   records[i].model, !records[i].model || records[i].model->preview > 0});
         }
     }
     dlclose(module);

@@ -9,6 +9,9 @@ struct DriverDevice {
     std::u16string name;
     std::u16string id;
     const void* model = nullptr;
+    // A device without video resolutions is no camera: a filter wheel, focuser, light source or the
+    // firmware updater.
+    bool camera = true;
 };
 
 // Empty when the library does not load or does not export DllPrefix and EnumV2.

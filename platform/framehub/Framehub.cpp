@@ -1,6 +1,7 @@
 // Framehub.cpp - the capture engine's exports: set-up, device list, markers, playback state.
 #include "platform/framehub/Framehub.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubOverlays.h"
+#include "platform/framehub/FramehubSwitches.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/framehub/UvcDevice.h"
@@ -38,6 +40,9 @@ struct MarkerState {
 
 std::mutex engineLock;
 std::atomic<FramehubPost> enginePost{nullptr};
+std::atomic<bool> factoryMode{true};
+constexpr uint32_t kLeastFrameRatePercent = 1, kMostFrameRatePercent = 10000;
+std::atomic<uint32_t> frameRatePercent{kFramehubAllFramesPercent};
 std::unique_ptr<EngineState> engine;
 std::unique_ptr<MarkerState> marker;
 
@@ -143,8 +148,9 @@ FramehubDevice* framehub_enum_device() {
         int32_t family = 0;
     };
     std::vector<Listed> listed;
+    const bool factory = factoryMode.load();
     for (const auto& d : EnumerateDriverDevices(driver))
-        listed.push_back({d.id, d.name, 1, reinterpret_cast<intptr_t>(d.model)});
+        if (factory || d.camera) listed.push_back({d.id, d.name, 1, reinterpret_cast<intptr_t>(d.model)});
     if (networkCameras)
         for (const auto& d : EnumerateNetworkDevices(network))
             listed.push_back({d.id, d.name, 2, 0});
@@ -164,6 +170,18 @@ FramehubDevice* framehub_enum_device() {
         devices[i].family = listed[i].family;
     }
     return devices;
+}
+
+void framehub_factorymode(bool on) {
+    factoryMode.store(on);
+}
+
+uint32_t framehub_get_framerate() {
+    return frameRatePercent.load();
+}
+
+void framehub_set_framerate(uint32_t percent) {
+    frameRatePercent.store(std::clamp(percent, kLeastFrameRatePercent, kMostFrameRatePercent));
 }
 
 void framehub_free_dsvi(FramehubDevice* devices) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/framehub/FramehubBurn.h"
+#include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubRecorder.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
@@ -98,8 +99,9 @@ int32_t framehub_grab(FramehubHandle handle, void* dib, size_t bufferSize, int w
         handle->ReadStillFrame(copy);
     else
         handle->ReadLatestFrame(copy);
-    // A capture of the live video shows what the video shows over the picture.
-    if (result == 0 && !still && format == kFramehubRgb24)
+    // A capture of the live video shows what the video shows over the picture, unless the user asked
+    // for the bare picture.
+    if (result == 0 && !still && format == kFramehubRgb24 && marker_get_captureafter())
         framehub_burn_overlays(handle, static_cast<uint8_t*>(dib));
     return result;
 }

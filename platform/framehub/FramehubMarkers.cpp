@@ -5,6 +5,7 @@
 #include <wx/font.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -32,13 +33,24 @@ struct HandleMarkers {
 // The scale bar's thickness in pixels for each size of the overlay page.
 constexpr int kScaleBarThickness[] = {2, 3, 4, 5, 6, 8, 10};
 
+// The marker's centre moves at most to the picture's edge: 100 percent of the half width or height.
+constexpr int32_t kMarkerOffsetLimit = 100;
+constexpr int32_t kMarkerTypeFirst = 1, kMarkerTypeLast = 5;
+
 std::mutex markerLock;
 MarkerGeometry engineGeometry{0, 0x0000FF, 0, 50, 50, 30, 30, 0, 0, 0};
 MarkerText engineText{1, 3, 0, 0, 3, 0, 0, 0x00FFFF, 0, 0x00FF00, 0, 0xFF0000};
+std::atomic<bool> captureAfterMarker{true};
 
 std::map<FramehubHandle, HandleMarkers>& PushedMarkers() {
     static std::map<FramehubHandle, HandleMarkers> pushed;
     return pushed;
+}
+
+// The geometry the handle draws: the one pushed to it, else the engine's; under the marker lock.
+MarkerGeometry& DrawnGeometry(FramehubHandle handle) {
+    const auto it = PushedMarkers().find(handle);
+    return it != PushedMarkers().end() && it->second.hasGeometry ? it->second.geometry : engineGeometry;
 }
 
 wxColour MarkerColour(uint32_t bgr) {
@@ -83,7 +95,7 @@ void DrawMarkerRect(wxDC& dc, const MarkerFrame& f, double halfWidth, double hal
 }
 
 void DrawMarkerGeometry(wxDC& dc, const MarkerGeometry& g, int x, int y, int width, int height, double step) {
-    if (g.type < 1 || g.type > 5) return;
+    if (g.type < kMarkerTypeFirst || g.type > kMarkerTypeLast) return;
     const double angle = g.rotation / 1000.0 * M_PI / 180.0;
     const MarkerFrame f{x + width / 2.0 + g.offsetX * width / 200.0,
                         y + height / 2.0 + g.offsetY * height / 200.0, std::cos(angle), std::sin(angle)};
@@ -187,6 +199,34 @@ void framehub_put_markergeo(FramehubHandle handle, const MarkerGeometry* geometr
     HandleMarkers& m = PushedMarkers()[handle];
     m.geometry = *geometry;
     m.hasGeometry = true;
+}
+
+bool framehub_markergeo_can(FramehubHandle handle) {
+    if (!handle) return false;
+    std::lock_guard lock(markerLock);
+    const MarkerGeometry& g = DrawnGeometry(handle);
+    return g.type >= kMarkerTypeFirst && g.type <= kMarkerTypeLast;
+}
+
+int64_t framehub_markergeo_move(FramehubHandle handle, int32_t dx, int32_t dy) {
+    if (!handle) return 0;
+    std::lock_guard lock(markerLock);
+    MarkerGeometry& g = DrawnGeometry(handle);
+    auto moved = [](int32_t offset, int32_t delta) {
+        return int32_t(std::clamp<int64_t>(int64_t{offset} + delta, -kMarkerOffsetLimit, kMarkerOffsetLimit));
+    };
+    g.offsetX = moved(g.offsetX, dx);
+    g.offsetY = moved(g.offsetY, dy);
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(g.offsetY)) << 32 |
+                                static_cast<uint32_t>(g.offsetX));
+}
+
+int marker_get_captureafter() {
+    return captureAfterMarker.load() ? 1 : 0;
+}
+
+void marker_set_captureafter(int on) {
+    captureAfterMarker.store(on != 0);
 }
 
 void framehub_put_markertxt(FramehubHandle handle, const MarkerText* text) {

@@ -44,8 +44,18 @@ void marker_set_geo(const MarkerGeometry* geometry);
 void marker_get_txt(MarkerText* text);
 void marker_set_txt(const MarkerText* text);
 
+// Whether captures of the live video carry the marker and the watermark (on at start), for the run.
+int marker_get_captureafter();
+void marker_set_captureafter(int on);
+
 // What the handle's live video draws from now on.
 void framehub_put_markergeo(FramehubHandle handle, const MarkerGeometry* geometry);
+// Whether the handle's live video shows a marker the user may move.
+bool framehub_markergeo_can(FramehubHandle handle);
+// Moves the centre of the marker the handle draws by (dx, dy) percent of the picture's half width and height,
+// at most to the picture's edge, and returns its offset, x in the low and y in the high 32 bits; a zero
+// move only reads. 0 without a handle.
+int64_t framehub_markergeo_move(FramehubHandle handle, int32_t dx, int32_t dy);
 void framehub_put_markertxt(FramehubHandle handle, const MarkerText* text);
 // The scale bar of the handle's live video: its length in video pixels with its text, the same for the
 // still picture, and the name of the magnification it was computed for. The video bar shows under the

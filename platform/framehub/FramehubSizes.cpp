@@ -75,3 +75,8 @@ uint32_t framehub_get_fourcc(FramehubHandle handle) {
     const EngineDevice* device = handle && handle->Kind() == 3 ? handle->Engine() : nullptr;
     return device ? device->Codec() : 0;
 }
+
+int framehub_fsource(FramehubHandle handle) {
+    int width = 0, height = 0;
+    return framehub_video_size(handle, &width, &height) ? 1 : 0;
+}

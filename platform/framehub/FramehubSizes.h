@@ -24,6 +24,8 @@ int framehub_get_capability(FramehubHandle handle, FramehubCapability** list);
 // The sizes of stills of the source's own, the same way.
 int framehub_get_still_capability(FramehubHandle handle, FramehubCapability** list);
 void framehub_free_capability(FramehubCapability* list);
+// Non-zero when the handle has a video source to show: an opened camera, stream or file of known size.
+int framehub_fsource(FramehubHandle handle);
 // Whether the source takes stills of sizes of its own.
 bool framehub_has_still(FramehubHandle handle);
 // Whether the engine passes a driver camera's RAW frames through the camera's own image processor; the

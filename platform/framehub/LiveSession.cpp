@@ -5,7 +5,19 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/framehub/FramehubSwitches.h"
+
 namespace {
+
+// Whether the view is told of this frame under the engine's frame-rate share. Each session publishes on its
+// own engine thread, so the share saved up is kept per thread.
+bool TakesDrawShare() {
+    thread_local uint32_t credit = 0;
+    credit += std::min(framehub_get_framerate(), kFramehubAllFramesPercent);
+    if (credit < kFramehubAllFramesPercent) return false;
+    credit -= kFramehubAllFramesPercent;
+    return true;
+}
 
 constexpr uint32_t kLiveSessionWaitMs = 200;
 constexpr int32_t kLiveSessionTimeout = static_cast<int32_t>(0x8000000A);  // E_PENDING-like: no frame yet
@@ -317,7 +329,8 @@ void LiveSession::PublishFrame(std::vector<uint8_t>& buffer, int width, int heig
     }
     // One notice at a time: the next is queued only after the view drew the latest frame. In trigger mode
     // every frame is announced, so the program counts each triggered frame even while the view draws none.
-    if (post_ && frameMessage_ && (!notified_.exchange(true) || TriggerMode() != 0))
+    const bool triggered = TriggerMode() != 0;
+    if (post_ && frameMessage_ && (triggered || (TakesDrawShare() && !notified_.exchange(true))))
         post_(view_, frameMessage_, 1, 0);
 }
 

@@ -1,5 +1,5 @@
-// A capture grabbed from a live video carries the marker the engine draws over it; the pipette's pixel
-// reading of the same point does not.
+// A capture grabbed from a live video carries the marker the engine draws over it unless the user asked for
+// the bare picture; the pipette's pixel reading of the same point does not.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,6 +84,13 @@ TEST_F(FramehubBurnedCapture, GrabsCarryTheMarkerButThePixelReadingDoesNot) {
     EXPECT_EQ(sample[2], scene[0]);
     EXPECT_LT(framehub_get_pt(handle_, 640, 0, sample), 0);
     EXPECT_LT(framehub_get_pt(handle_, 0, -1, sample), 0);
+    // Without "Capture with Marker and Watermark" the grab is the bare picture.
+    ASSERT_EQ(marker_get_captureafter(), 1);
+    marker_set_captureafter(0);
+    const std::vector<uint8_t> bare = Grab(kFramehubRgb24);
+    marker_set_captureafter(1);
+    for (int x = 319; x <= 321; ++x)
+        EXPECT_LT(Pixel(bare, x, 100)[0], 200) << x;
     framehub_forget_markers(handle_);
 }
 

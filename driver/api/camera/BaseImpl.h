@@ -285,6 +285,10 @@ class BaseImpl : public ImplBase,
     bool PutDeviceOption(uint32_t option, int32_t value, HRESULT& result);
     bool GetDeviceOption(uint32_t option, int32_t* value, HRESULT& result);
     bool GetDeviceReadOption(uint32_t option, int32_t* value, HRESULT& result);
+    // The unnamed read-only device values; 121 is answered before the accessories' codes.
+    bool PutDeviceValueOption(uint32_t option, HRESULT& result);
+    bool GetDeviceValueOption(uint32_t option, int32_t* value, HRESULT& result);
+    HRESULT GetOption121(int32_t* value);
     HRESULT PutDelayOption(uint32_t option, int32_t value);
     HRESULT PutLightSourceOption(int32_t value);
     HRESULT PutFlushOption(int32_t value);
@@ -295,6 +299,9 @@ class BaseImpl : public ImplBase,
     HRESULT PutTimedTriggerOption(uint32_t family, uint32_t index, int32_t value);
     HRESULT PutMotorOption(uint32_t family, uint32_t index, int32_t value);
     HRESULT PutHwEventOption(uint32_t type, int32_t value);
+    // The sub-indexed codes' get side: the family's support gate, then the pointer, then the entry.
+    HRESULT GetFamilyOption(uint32_t family, uint32_t index, int32_t* value);
+    HRESULT GetFamilyEntry(uint32_t family, uint32_t index, int32_t* value);
     // Calibrations by kind: 0 flat field, 1 dark field, 2 fixed-pattern noise (BaseImplCalibration.cpp).
     int32_t CalibrationOnce(int kind);
     int32_t CalibrationStatus(int kind, int32_t* value);

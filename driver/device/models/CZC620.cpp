@@ -67,6 +67,11 @@ uint32_t CZC620::GetLineTime() {
     return static_cast<uint32_t>(lineLength * 1000.0 / 72.0);
 }
 
+// Option 119 reads the line time.
+uint32_t CZC620::GetOption119() {
+    return GetLineTime();
+}
+
 HRESULT CZC620::InitSensor() {
     WriteRegister(kRegFlushGate, 1);
     Wait(50);

@@ -43,6 +43,7 @@ class CZC620 : public CSonyCmos, public PlUsb<CZC620> {
     void AlignRoi(CamRect& out, const CamRect& in) override;
     HRESULT GetFpgaVersion(uint16_t* version) override;
     uint32_t GetLineTime() override;
+    uint32_t GetOption119() override;
     void WriteRoi(const CamRect& rect) override;
 
   private:

@@ -10,10 +10,10 @@
 #include "driver/device/models/Zg410Registers.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "platform/usb/RegisterGuard.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
-constexpr uint8_t kRequestSensorInit = 0x26;
 constexpr int32_t kZg410MinWidth = 304;
 
 }  // namespace
@@ -52,7 +52,7 @@ uint64_t CZG410::GetCaps() {
 HRESULT CZG410::Bracket(uint16_t value) {
     // Guarded like a register write, with its own request code.
     const auto f = usb::RegisterGuard::write(guardWord, 0x3000, value);
-    return WriteReq(kRequestSensorInit, f.index, f.value);
+    return WriteReq(usb::kRequestSensorInit, f.index, f.value);
 }
 
 HRESULT CZG410::StartSensor() {

@@ -13,6 +13,7 @@
 #include "driver/core/ModelTable.h"
 #include "driver/core/SleepMs.h"
 #include "platform/usb/RegisterGuard.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {}  // namespace
 
@@ -130,7 +131,7 @@ HRESULT CUsb::bOpenUSB(bool init) {
     if (bridgeMode) SendOsVersion();
     if (GetStopMode()) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "bNewOpen");
-        return VenReq(VenRequest{0, 0x87, 0, 0}, nullptr, 0, nullptr, true);
+        return VenReq(VenRequest{0, usb::kRequestOpen, 0, 0}, nullptr, 0, nullptr, true);
     }
     if (!init) return S_OK;
     for (uint8_t v : {1, 0, 1}) {
@@ -157,7 +158,7 @@ void CUsb::CloseUSB() {
             }
             if (flag & ModelFlag::kTec) SleepMs(50);
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "bNewClose");
-            VenReq(VenRequest{0, 0x88, 0, 0}, nullptr, 0, nullptr, true);
+            VenReq(VenRequest{0, usb::kRequestClose, 0, 0}, nullptr, 0, nullptr, true);
         } else if (legacyClose) {
             bLegacyInit(0);
             bLegacyFini();
@@ -170,7 +171,7 @@ void CUsb::CloseUSB() {
 
 HRESULT CUsb::bLegacyInit(uint8_t value) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "bLegacyInit", value);
-    return VenReq(VenRequest{0, 0x01, value, 0x000F}, nullptr, 0, nullptr, true);
+    return VenReq(VenRequest{0, usb::kRequestLegacyInit, value, 0x000F}, nullptr, 0, nullptr, true);
 }
 
 HRESULT CUsb::bLegacyFini() {
@@ -178,9 +179,9 @@ HRESULT CUsb::bLegacyFini() {
     HRESULT hr;
     if (revision < 5) {
         uint8_t discard[2];
-        hr = VenReq(VenRequest{1, 0x17, 0, 0}, discard, sizeof discard, nullptr, true);
+        hr = VenReq(VenRequest{1, usb::kRequestLegacyFini, 0, 0}, discard, sizeof discard, nullptr, true);
     } else {
-        hr = VenReq(VenRequest{0, 0x17, 0, 0}, nullptr, 0, nullptr, true);
+        hr = VenReq(VenRequest{0, usb::kRequestLegacyFini, 0, 0}, nullptr, 0, nullptr, true);
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "bLegacyFini");
     return hr;

@@ -11,6 +11,7 @@
 #include "platform/usb/BulkRead.h"
 #include "platform/usb/SyncEvent.h"
 #include "platform/usb/UsbDevice.h"
+#include "platform/usb/VendorRequests.h"
 
 struct FrameRecord;
 
@@ -67,8 +68,8 @@ class CUsb : public Cam {
     virtual HRESULT GetFpgaVersion(uint16_t* version);
     virtual HRESULT GetTecTarget(int16_t* target);
     virtual bool OnGrabPacket(GrabContext& context, uint32_t slot);
-    virtual uint8_t EepromWriteRequest() { return 0xEE; }
-    virtual uint8_t EepromReadRequest() { return 0xEF; }
+    virtual uint8_t EepromWriteRequest() { return usb::kRequestEepromWrite; }
+    virtual uint8_t EepromReadRequest() { return usb::kRequestEepromRead; }
     virtual HRESULT bLegacyFini();
     virtual void WriteRoiList(const CamRect* rects, uint32_t count) {}
     virtual void WriteRoi(const CamRect& rect) {}

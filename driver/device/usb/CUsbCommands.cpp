@@ -5,6 +5,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/device/usb/CUsb.h"
 #include "platform/usb/RegisterGuard.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ HRESULT CUsb::bWriteRoi(const CamRect* rects, uint32_t count, const CamRect& rea
 }
 
 HRESULT CUsb::DeviceReset() {
-    return VenReq(VenRequest{0, 0x30, 0, 0}, nullptr, 0, nullptr, true);
+    return VenReq(VenRequest{0, usb::kRequestDeviceReset, 0, 0}, nullptr, 0, nullptr, true);
 }
 
 HRESULT CUsb::SetDdrRealtime(uint8_t realtime) {
@@ -89,27 +90,28 @@ HRESULT CUsb::SetSequencerNumber(uint16_t n) {
 
 HRESULT CUsb::GetHeartbeat(uint16_t* heartbeat) {
     uint8_t reply[2] = {};
-    const HRESULT hr = VenReq(VenRequest{1, 0x93, 0, 0}, reply, 2, nullptr, true);
+    const HRESULT hr = VenReq(VenRequest{1, usb::kRequestHeartbeatRead, 0, 0}, reply, 2, nullptr, true);
     if (Failed(hr)) return hr;
     *heartbeat = static_cast<uint16_t>(reply[0] * 256 + reply[1]);
     return S_OK;
 }
 
 HRESULT CUsb::SetHeartbeat(uint16_t heartbeat) {
-    return VenReq(VenRequest{0, 0x92, heartbeat, 0}, nullptr, 0, nullptr, true);
+    return VenReq(VenRequest{0, usb::kRequestHeartbeatWrite, heartbeat, 0}, nullptr, 0, nullptr, true);
 }
 
 HRESULT CUsb::GetHwEvent(uint16_t type) {
     const auto f = usb::RegisterGuard::read(guardWord, type);
     uint8_t reply = 0;
-    const HRESULT hr = VenReq(VenRequest{1, 0x95, f.value, f.index}, &reply, 1, nullptr, true);
+    const HRESULT hr =
+        VenReq(VenRequest{1, usb::kRequestHwEventRead, f.value, f.index}, &reply, 1, nullptr, true);
     if (Failed(hr)) return hr;
     return reply != 0 ? 1 : 0;
 }
 
 HRESULT CUsb::SetHwEvent(uint16_t type, uint8_t on) {
     const auto f = usb::RegisterGuard::write(guardWord, type, on);
-    return VenReq(VenRequest{0, 0x94, f.value, f.index}, nullptr, 0, nullptr, true);
+    return VenReq(VenRequest{0, usb::kRequestHwEventWrite, f.value, f.index}, nullptr, 0, nullptr, true);
 }
 
 HRESULT CUsb::SetTestPattern(uint16_t pattern) {
@@ -130,8 +132,8 @@ HRESULT CUsb::SetReadoutMode(uint8_t mode) {
 }
 
 HRESULT CUsb::bSetLed(uint8_t led, uint8_t state, uint16_t period) {
-    return VenReq(VenRequest{0, 0xED, period, static_cast<uint16_t>(led * 256 + state)}, nullptr, 0, nullptr,
-                  true);
+    return VenReq(VenRequest{0, usb::kRequestLed, period, static_cast<uint16_t>(led * 256 + state)}, nullptr,
+                  0, nullptr, true);
 }
 
 int32_t CUsb::bWriteUart(const uint8_t* bytes, uint32_t length) {
@@ -139,18 +141,18 @@ int32_t CUsb::bWriteUart(const uint8_t* bytes, uint32_t length) {
     if (length > kMaxControlBytes) return E_INVALIDARG;
     std::vector<uint8_t> copy(bytes, bytes + length);
     uint32_t sent = 0;
-    const HRESULT hr = VenReq(VenRequest{0, 0xEC, 0, 0}, copy.data(), length, &sent, true);
+    const HRESULT hr = VenReq(VenRequest{0, usb::kRequestUartWrite, 0, 0}, copy.data(), length, &sent, true);
     return Failed(hr) ? hr : static_cast<int32_t>(sent);
 }
 
 int32_t CUsb::bReadUart(uint8_t* bytes, uint32_t length) {
     uint32_t received = 0;
-    const HRESULT hr = VenReq(VenRequest{1, 0xEB, 0, 0}, bytes, length, &received, true);
+    const HRESULT hr = VenReq(VenRequest{1, usb::kRequestUartRead, 0, 0}, bytes, length, &received, true);
     return Failed(hr) ? hr : static_cast<int32_t>(received);
 }
 
 HRESULT CUsb::ST4Guide(uint32_t direction, uint32_t durationMs) {
-    const auto request = static_cast<uint8_t>((direction + 0x82) % 256);
+    const auto request = static_cast<uint8_t>((direction + usb::kRequestGuideFirst) % 256);
     return VenReq(VenRequest{0, request, static_cast<uint16_t>(durationMs / 30),
                              static_cast<uint16_t>(durationMs % 30)},
                   nullptr, 0, nullptr, true);
@@ -158,6 +160,6 @@ HRESULT CUsb::ST4Guide(uint32_t direction, uint32_t durationMs) {
 
 HRESULT CUsb::ST4GuideState() {
     uint8_t reply = 0;
-    if (Failed(VenReq(VenRequest{1, 0x81, 0, 0}, &reply, 1, nullptr, true))) return 0;
+    if (Failed(VenReq(VenRequest{1, usb::kRequestGuideState, 0, 0}, &reply, 1, nullptr, true))) return 0;
     return reply != 0 ? 1 : 0;
 }

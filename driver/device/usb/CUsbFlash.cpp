@@ -2,6 +2,7 @@
 // flash's size before anything is sent.
 #include "driver/core/Log.h"
 #include "driver/device/usb/CUsb.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ constexpr uint16_t kRegFlashBusy = 0x2E00;
 constexpr uint16_t kRegPageAddressLow = 0x3300;
 constexpr uint16_t kRegPageAddressHigh = 0x3500;
 constexpr uint16_t kPageDataIndex = 0x3700;
-constexpr uint8_t kRequestPageData = 0xD9;
 constexpr uint16_t kRegPageCommit = 0x2100;
 constexpr uint16_t kRegEraseAddressLow = 0x2500;
 constexpr uint16_t kRegEraseAddressHigh = 0x2700;
@@ -107,7 +107,7 @@ HRESULT CUsb::FlashWritePage(uint32_t address, const uint8_t* buffer, uint32_t l
     if (Failed(hr)) return hr;
     // The transfer takes a writable buffer; the caller's stays untouched.
     std::vector<uint8_t> data(buffer, buffer + length);
-    hr = VenReq(VenRequest{0, kRequestPageData, 0, kPageDataIndex}, data.data(), length, nullptr, true);
+    hr = VenReq(VenRequest{0, usb::kRequestTableData, 0, kPageDataIndex}, data.data(), length, nullptr, true);
     if (Failed(hr)) return hr;
     return WriteRegister(kRegPageCommit, 1);
 }

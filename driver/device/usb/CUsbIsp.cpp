@@ -6,12 +6,11 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/usb/CUsb.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
 constexpr uint32_t kGammaChunkEntries = 1024;
-constexpr uint8_t kRequestGamma = 0xD9;
-constexpr uint8_t kRequestRegList = 0xDA;
 
 bool Bulk() {
     return LogOn(LOGMASK_DEBUG) && LogTrace();
@@ -106,7 +105,7 @@ HRESULT CUsb::bIspSetGamma(const uint16_t* table, uint32_t bitDepth) {
         std::vector<uint8_t> chunk(entries * 2);
         std::memcpy(chunk.data(), table + kGammaChunkEntries * k, chunk.size());
         const uint16_t index = static_cast<uint16_t>(bitDepth == 16 ? 0x2200 + k : 0x2200 + 512 * k);
-        const HRESULT hr = VenReq(VenRequest{0, kRequestGamma, 0, index}, chunk.data(),
+        const HRESULT hr = VenReq(VenRequest{0, usb::kRequestTableData, 0, index}, chunk.data(),
                                   static_cast<uint32_t>(chunk.size()), nullptr, true);
         if (Failed(hr)) return hr;
     }
@@ -175,6 +174,6 @@ HRESULT CUsb::bWriteLevelRange(uint16_t enable, const CamRect* rect, const uint1
             LogPrintf("%s: arr[%u] = %04x, %hu", "bWriteLevelRange", i, regs[i], values[i]);
         if (Bulk()) LogPrintf("%s: 0x%04x, 0x%04x", "bWriteRegBulk", regs[i], values[i]);
     }
-    return VenReq(VenRequest{0, kRequestRegList, 0, 0}, reinterpret_cast<uint8_t*>(list), sizeof list,
-                  nullptr, true);
+    return VenReq(VenRequest{0, usb::kRequestRegisterList, 0, 0}, reinterpret_cast<uint8_t*>(list),
+                  sizeof list, nullptr, true);
 }

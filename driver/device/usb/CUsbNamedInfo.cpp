@@ -7,6 +7,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/SleepMs.h"
 #include "driver/device/usb/CUsb.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -94,15 +95,17 @@ HRESULT CUsb::GetInfo(const char* name, void* out) {
     }
     if (key == "mcuversion") return ReadMcuVersion(static_cast<char*>(out));
     if (key == "revision") return revision;
-    if (key == "fwversion") return ReadVersionText(0x1E, static_cast<char*>(out));
-    if (key == "hwversion") return ReadVersionText(0x1F, static_cast<char*>(out));
+    if (key == "fwversion") return ReadVersionText(usb::kRequestFirmwareVersion, static_cast<char*>(out));
+    if (key == "hwversion") return ReadVersionText(usb::kRequestHardwareVersion, static_cast<char*>(out));
     return E_NOTIMPL;
 }
 
 HRESULT CUsb::PutInfo(const char* name, const void* argument) {
     const std::string_view key(name);
     if (key == "name") return PutName(static_cast<const char*>(argument));
-    if (key == "bootloader") return VenReq(VenRequest{0, 0x83, 0, 0}, nullptr, 0, nullptr, true);
-    if (key == "rebootloader") return VenReq(VenRequest{0, 0xE0, 0, 0}, nullptr, 0, nullptr, true);
+    if (key == "bootloader")
+        return VenReq(VenRequest{0, usb::kRequestBootEnter, 0, 0}, nullptr, 0, nullptr, true);
+    if (key == "rebootloader")
+        return VenReq(VenRequest{0, usb::kRequestBootLeave, 0, 0}, nullptr, 0, nullptr, true);
     return E_NOTIMPL;
 }

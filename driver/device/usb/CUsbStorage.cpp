@@ -4,6 +4,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/device/usb/CUsb.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ int32_t CUsb::bWrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length
 
 int32_t CUsb::EepromSize() {
     uint8_t answer[2] = {};
-    const HRESULT hr = VenReq(VenRequest{1, 0x2B, 0, 0}, answer, sizeof answer, nullptr, true);
+    const HRESULT hr =
+        VenReq(VenRequest{1, usb::kRequestEepromSize, 0, 0}, answer, sizeof answer, nullptr, true);
     if (Failed(hr)) return hr;
     return answer[0] * 256 + answer[1];
 }

@@ -12,6 +12,7 @@
 #include "driver/core/SleepMs.h"
 #include "driver/device/usb/CUsb.h"
 #include "platform/usb/UsbError.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -318,7 +319,7 @@ void CUsb::Calc2630(GrabContext& context) const {
 HRESULT CUsb::bPause(uint8_t pause) {
     if (!GetStopMode()) return S_FALSE;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "bPause", pause);
-    return VenReq(VenRequest{0, 0x89, pause, pause}, nullptr, 0, nullptr, true);
+    return VenReq(VenRequest{0, usb::kRequestPause, pause, pause}, nullptr, 0, nullptr, true);
 }
 
 HRESULT CUsb::bFlush() {

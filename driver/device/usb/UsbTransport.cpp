@@ -13,6 +13,7 @@
 #include "driver/device/usb/UsbPath.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -132,27 +133,28 @@ HRESULT CUsb::WriteReq(uint8_t request, uint16_t index, uint16_t value) {
 }
 
 HRESULT CUsb::ResetStream() {
-    return WriteReq(0x2A, 0, 0);
+    return WriteReq(usb::kRequestResetStream, 0, 0);
 }
 
 HRESULT CUsb::bFeedPipe(uint32_t argument) {
     if (LogOn(LOGMASK_VERBOSE)) LogPrintf("%s: %u", "bFeedPipe", argument);
-    return VenReq(VenRequest{0, 0x36, static_cast<uint16_t>(argument), 0}, nullptr, 0, nullptr, true);
+    return VenReq(VenRequest{0, usb::kRequestEventWake, static_cast<uint16_t>(argument), 0}, nullptr, 0,
+                  nullptr, true);
 }
 
 HRESULT CUsb::WriteRegister(uint16_t reg, uint16_t value) {
     const auto f = usb::RegisterGuard::write(guardWord, reg, value);
-    return WriteReq(0x0B, f.index, f.value);
+    return WriteReq(usb::kRequestRegisterWrite, f.index, f.value);
 }
 
 HRESULT CUsb::ReadRegister(uint16_t reg, uint16_t* value) {
     const auto f = usb::RegisterGuard::read(guardWord, reg);
     uint8_t reply[2] = {};
     // The device latches the register on the first request and answers it on the second.
-    HRESULT hr = VenReq(VenRequest{1, 0x0A, f.value, f.index}, reply, 2, nullptr, true);
+    HRESULT hr = VenReq(VenRequest{1, usb::kRequestRegisterRead, f.value, f.index}, reply, 2, nullptr, true);
     if (Failed(hr)) return hr;
     SleepMs(1);
-    hr = VenReq(VenRequest{1, 0x0A, f.value, f.index}, reply, 2, nullptr, true);
+    hr = VenReq(VenRequest{1, usb::kRequestRegisterRead, f.value, f.index}, reply, 2, nullptr, true);
     if (Failed(hr)) return hr;
     if (value) *value = static_cast<uint16_t>(reply[0] << 8 | reply[1]);
     return S_OK;
@@ -182,7 +184,7 @@ HRESULT CUsb::SendList(uint8_t request, const void* list, uint32_t bytes, uint32
 }
 
 HRESULT CUsb::bWriteRegBulk(uint32_t bytes, const uint16_t* pairs) {
-    return SendList(0xDA, pairs, bytes, kChunk);
+    return SendList(usb::kRequestRegisterList, pairs, bytes, kChunk);
 }
 
 HRESULT CUsb::bWriteHwBulk(uint32_t bytes, const uint16_t* triples) {
@@ -191,7 +193,7 @@ HRESULT CUsb::bWriteHwBulk(uint32_t bytes, const uint16_t* triples) {
             LogPrintf("%s: 0x%04x, 0x%04x, 0x%04x", "bWriteHwBulk", triples[i], triples[i + 1],
                       triples[i + 2]);
     }
-    return SendList(0x22, triples, bytes, kHwChunk);
+    return SendList(usb::kRequestHardwareList, triples, bytes, kHwChunk);
 }
 
 int32_t CUsb::MemoryWindow(bool in, uint8_t* buffer, uint32_t length, uint32_t address, const char* tag) {
@@ -227,12 +229,13 @@ HRESULT CUsb::WriteBlock(const uint8_t* buffer, uint32_t length, uint32_t addres
                              static_cast<uint16_t>((address + 0x10008000u) >> 16)};
         return VenReq(req, data.data(), length, nullptr, true);
     }
-    return VenReq(VenRequest{0, 0x31, 0, static_cast<uint16_t>(address)}, data.data(), length, nullptr, true);
+    return VenReq(VenRequest{0, usb::kRequestFlashWrite, 0, static_cast<uint16_t>(address)}, data.data(),
+                  length, nullptr, true);
 }
 
 HRESULT CUsb::bReadFPGA(uint16_t reg, uint16_t* value) {
     uint8_t reply[4] = {};
-    const HRESULT hr = VenReq(VenRequest{1, 0x0C, 0, reg}, reply, 4, nullptr, true);
+    const HRESULT hr = VenReq(VenRequest{1, usb::kRequestPlainRead, 0, reg}, reply, 4, nullptr, true);
     if (Succeeded(hr) && value) *value = static_cast<uint16_t>(reply[0] * 256 + reply[1]);
     return hr;
 }

@@ -39,6 +39,9 @@
 #include "files/MetadataList.h"
 #include "files/fits/FitsSave.h"
 #include "measure/layers/LengthUnits.h"
+#include "platform/framehub/FramehubMarkers.h"
+#include "platform/framehub/FramehubSwitches.h"
+#include "platform/pixwork/PixworkIpp.h"
 #include "tests/support/GuiHarness.h"
 
 namespace {
@@ -171,9 +174,13 @@ TEST_F(PreferencesSheetTest, CtrlPShowsTheMicroscopePagesAndTheChoicesSurviveARe
         GuiSettle();
         ClickAt(file->CheckBoxRect(png).GetPosition() + file->CheckBoxRect(png).GetSize() / 2);
         EXPECT_FALSE(file->RowEnabled(png));
-        // Capture: 300 DPI.
+        // Capture: 300 DPI, and captures without the engine's marker and watermark.
         ShowSheetPage(dialog, 5);
         TypeInto(SheetPage<CCapturePage>(dialog)->DpiEdit(), "300");
+        wxCheckBox* marker = SheetPage<CCapturePage>(dialog)->MarkerCheck();
+        EXPECT_TRUE(marker->IsEnabled());
+        EXPECT_TRUE(marker->GetValue());
+        ClickControl(marker);
         ClickControl(dialog->FindWindow(wxID_OK));
     };
     // Keys go to the window under the pointer.
@@ -189,6 +196,9 @@ TEST_F(PreferencesSheetTest, CtrlPShowsTheMicroscopePagesAndTheChoicesSurviveARe
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_TRUE(driver_.messages.empty());
     EXPECT_EQ(CurrentUiStyle(), kUiStyleObsidianBlack);
+    // The engine keeps that switch itself, for the run.
+    EXPECT_EQ(marker_get_captureafter(), 0);
+    marker_set_captureafter(1);
 
     // The program ends (the format table goes to the profile at exit) and starts again on it.
     main_->Destroy();
@@ -732,6 +742,49 @@ TEST_F(EngineeringAccessTest, ServiceDialogsOpenOnlyInDeveloperModeWithSpaceHeld
     PressSecretKeys(true);
     EXPECT_EQ(driver_.messages.size(), 1u);
     EXPECT_EQ(opened, 1);
+}
+
+// The Secret dialog hands the engine its factory mode and frame-rate share and shows them again next time;
+// the image library's switch is offered only where the library has the accelerated primitives.
+TEST_F(EngineeringAccessTest, SecretDialogSetsTheEnginesFactoryModeAndFrameRate) {
+    state_.switches.developerMode = true;
+    StartMainFrame();
+    auto change = [&](bool factoryOn, const char* rate) {
+        driver_.step = [&, factoryOn, rate](wxDialog* dialog) {
+            auto* secret = dynamic_cast<CSecretDlg*>(dialog);
+            ASSERT_NE(secret, nullptr);
+            EXPECT_EQ(secret->LibraryIpp()->IsEnabled(), pwx_has_ipp());
+            ClickControl(factoryOn ? secret->FactoryOn() : secret->FactoryOff());
+            TypeInto(secret->FrameRate(), rate);
+            ClickControl(dialog->FindWindow(wxID_OK));
+        };
+        PressSecretKeys(true);
+    };
+    std::string shownRate;
+    bool shownOff = false;
+    auto look = [&] {
+        driver_.step = [&](wxDialog* dialog) {
+            auto* secret = static_cast<CSecretDlg*>(dialog);
+            shownRate = secret->FrameRate()->GetValue().utf8_string();
+            shownOff = secret->FactoryOff()->GetValue();
+            ClickControl(dialog->FindWindow(wxID_CANCEL));
+        };
+        PressSecretKeys(true);
+    };
+    look();
+    EXPECT_EQ(shownRate, "100");
+    EXPECT_FALSE(shownOff);
+    change(false, "50");
+    EXPECT_EQ(framehub_get_framerate(), 50u);
+    EXPECT_TRUE(CSecretDlg::FactoryModeOff());
+    look();
+    EXPECT_EQ(shownRate, "50");
+    EXPECT_TRUE(shownOff);
+    // Out of range is brought into 1 to 10000.
+    change(true, "0");
+    EXPECT_EQ(framehub_get_framerate(), 1u);
+    EXPECT_FALSE(CSecretDlg::FactoryModeOff());
+    framehub_set_framerate(kFramehubAllFramesPercent);
 }
 
 TEST(EngineeringFieldsTest, HexFieldsLengthLimitAndBufferPairs) {

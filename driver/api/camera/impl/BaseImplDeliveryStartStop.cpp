@@ -7,6 +7,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/device/PlBase.h"
 #include "driver/device/usb/CUsb.h"
+#include "platform/usb/VendorRequests.h"
 
 void HWND_CALLBACK(uint32_t code, void* object);
 
@@ -140,7 +141,8 @@ HRESULT BaseImpl::startStep(bool startCamera) {
                     LogPrintf("%s: firstpush = 0x%08x", "startStep", static_cast<uint32_t>(hr));
             } else if (usbDevice && usbDevice->GetStopMode()) {
                 if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "bNewStart");
-                hr = usbDevice->VenReq(VenRequest{0, 0x8A, 0, 0}, nullptr, 0, nullptr, true);
+                hr = usbDevice->VenReq(VenRequest{0, usb::kRequestStreamStart, 0, 0}, nullptr, 0, nullptr,
+                                       true);
             } else if (usbDevice) {
                 hr = usbDevice->bLegacyInit(3);
             }
@@ -201,7 +203,7 @@ void BaseImpl::Stop(int32_t closing) {
     if (usbDevice) {
         if (usbDevice->revision >= 256 || (model->flag & kNewStopFlags) != 0) {
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "bNewStop");
-            usbDevice->VenReq(VenRequest{0, 0x8B, 0, 0}, nullptr, 0, nullptr, true);
+            usbDevice->VenReq(VenRequest{0, usb::kRequestStreamStop, 0, 0}, nullptr, 0, nullptr, true);
         } else {
             usbDevice->CloseUSB();
         }

@@ -7,6 +7,7 @@
 #include "driver/core/SleepMs.h"
 #include "driver/device/SpiProgrammer.h"
 #include "driver/device/usb/CUsb.h"
+#include "platform/usb/VendorRequests.h"
 
 namespace {
 
@@ -23,15 +24,16 @@ int32_t BaseImpl::UpdateWrite(uint32_t bank, const uint8_t* data, uint32_t lengt
 int32_t BaseImpl::UpdateQuery(uint32_t bank) {
     if (!usbDevice) return device->bRwcFlash((bank << 24) | 3, 0, 0, nullptr);
     uint8_t busy = 255;
-    const HRESULT hr = usbDevice->VenReq(VenRequest{1, 0x34, 0, 0}, &busy, 1, nullptr, true);
+    const HRESULT hr =
+        usbDevice->VenReq(VenRequest{1, usb::kRequestFlashStatus, 0, 0}, &busy, 1, nullptr, true);
     if (Failed(hr)) return hr;
     return busy != 0 ? kUpdateBusy : S_OK;
 }
 
 int32_t BaseImpl::UpdateSelect(uint32_t bank) {
     if (!usbDevice) return E_NOTIMPL;
-    return usbDevice->VenReq(VenRequest{0, 0x35, 0, static_cast<uint16_t>(bank & 0xFF)}, nullptr, 0, nullptr,
-                             true);
+    return usbDevice->VenReq(VenRequest{0, usb::kRequestFlashBank, 0, static_cast<uint16_t>(bank & 0xFF)},
+                             nullptr, 0, nullptr, true);
 }
 
 int32_t BaseImpl::UpdateDeviceOp() {
@@ -41,14 +43,14 @@ int32_t BaseImpl::UpdateDeviceOp() {
 int32_t BaseImpl::UpdateReboot() {
     if (!usbDevice) return E_NOTIMPL;
     SleepMs(30);
-    return usbDevice->VenReq(VenRequest{0, 0xFE, 0, 0}, nullptr, 0, nullptr, true);
+    return usbDevice->VenReq(VenRequest{0, usb::kRequestReboot, 0, 0}, nullptr, 0, nullptr, true);
 }
 
 int32_t BaseImpl::UpdateRead(uint32_t bank, uint8_t* buffer, uint32_t length, uint32_t index) {
     if (!usbDevice) return device->bRwcFlash((bank << 24) | 4, index, length, buffer);
     uint32_t moved = 0;
-    const HRESULT hr =
-        usbDevice->VenReq(VenRequest{1, 0x32, 0, static_cast<uint16_t>(index)}, buffer, length, &moved, true);
+    const HRESULT hr = usbDevice->VenReq(
+        VenRequest{1, usb::kRequestFlashRead, 0, static_cast<uint16_t>(index)}, buffer, length, &moved, true);
     if (Failed(hr)) return 0;
     return moved <= length ? static_cast<int32_t>(moved) : 0;
 }
@@ -56,8 +58,8 @@ int32_t BaseImpl::UpdateRead(uint32_t bank, uint8_t* buffer, uint32_t length, ui
 int32_t BaseImpl::UpdateCommand(uint32_t bank, uint32_t sector) {
     if (!usbDevice) return device->bRwcFlash((bank << 24) | 6, sector, 1, nullptr);
     uint8_t answer = 0;
-    return usbDevice->VenReq(VenRequest{1, 0x33, 0, static_cast<uint16_t>(sector & 0xFF)}, &answer, 1,
-                             nullptr, true);
+    return usbDevice->VenReq(VenRequest{1, usb::kRequestFlashErase, 0, static_cast<uint16_t>(sector & 0xFF)},
+                             &answer, 1, nullptr, true);
 }
 
 int32_t BaseImpl::fw_Write(uint32_t length, const uint8_t* data) {
@@ -66,8 +68,9 @@ int32_t BaseImpl::fw_Write(uint32_t length, const uint8_t* data) {
     for (uint32_t done = 0; done < length; done += kFwPiece) {
         const uint32_t n = std::min(kFwPiece, length - done);
         std::vector<uint8_t> piece(data + done, data + done + n);
-        const HRESULT hr = usbDevice->VenReq(VenRequest{0, 0x29, static_cast<uint16_t>(done), 0},
-                                             piece.data(), n, nullptr, true);
+        const HRESULT hr =
+            usbDevice->VenReq(VenRequest{0, usb::kRequestFirmwareWrite, static_cast<uint16_t>(done), 0},
+                              piece.data(), n, nullptr, true);
         if (Failed(hr)) return hr;
     }
     return static_cast<int32_t>(length);
@@ -78,9 +81,10 @@ int32_t BaseImpl::fw_Read(uint32_t length, uint8_t* buffer) {
     if (!usbDevice) return E_NOTIMPL;
     for (uint32_t done = 0; done < length; done += kFwPiece) {
         const uint32_t n = std::min(kFwPiece, length - done);
-        const HRESULT hr = usbDevice->VenReq(
-            VenRequest{1, 0x28, static_cast<uint16_t>(done), static_cast<uint16_t>(done >> 16)},
-            buffer + done, n, nullptr, true);
+        const HRESULT hr =
+            usbDevice->VenReq(VenRequest{1, usb::kRequestFirmwareRead, static_cast<uint16_t>(done),
+                                         static_cast<uint16_t>(done >> 16)},
+                              buffer + done, n, nullptr, true);
         if (Failed(hr)) return hr;
     }
     return static_cast<int32_t>(length);

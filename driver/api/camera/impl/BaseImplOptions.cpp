@@ -2,6 +2,7 @@
 // kind; a code no row knows is refused as an argument.
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/DeviceEeprom.h"
+#include "driver/api/camera/DeviceValueOptions.h"
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
@@ -59,6 +60,7 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     if (PutProcessingOption(option, value, result)) return result;
     if (PutSensorOption(option, value, result)) return result;
     if (PutDeviceOption(option, value, result)) return result;
+    if (PutDeviceValueOption(option, result)) return result;
     return E_INVALIDARG;
 }
 
@@ -86,6 +88,7 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
         *value = device->hrOpen;
         return S_OK;
     }
+    if (option == kOptionDevice121) return GetOption121(value);
     if (option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT || option == ZENVOYCAM_OPTION_FILTERWHEEL_POSITION) {
         auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
         if (!wheel || value == nullptr) return E_INVALIDARG;
@@ -124,5 +127,6 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
     if (GetProcessingOption(option, value, result)) return result;
     if (GetSensorOption(option, value, result)) return result;
     if (GetDeviceOption(option, value, result)) return result;
+    if (GetDeviceValueOption(option, value, result)) return result;
     return value == nullptr ? E_POINTER : E_INVALIDARG;
 }

@@ -17,6 +17,9 @@ constexpr uint32_t kCapsSeqTimestamp = 0x00800000 | 0x40000000;
 constexpr uint32_t kMaxSequencerSteps = 255;
 constexpr uint32_t kMaxMotors = 20;
 constexpr uint32_t kMaxMotorPosition = 702;
+// A sub-indexed code: the family in the high byte, the entry in the low 24 bits.
+constexpr uint32_t kFamilyMask = 0xFF000000;
+constexpr uint32_t kSubIndexMask = 0x00FFFFFF;
 
 void LogTableOption(const char* format, uint32_t a, uint32_t b = 0) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", a, b);
@@ -183,8 +186,8 @@ HRESULT BaseImpl::PutHwEventOption(uint32_t type, int32_t value) {
 }
 
 bool BaseImpl::PutTableOption(uint32_t option, int32_t value, HRESULT& result) {
-    const uint32_t family = option & 0xFF000000;
-    const uint32_t index = option & 0x00FFFFFF;
+    const uint32_t family = option & kFamilyMask;
+    const uint32_t index = option & kSubIndexMask;
     if (family == ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME || family == ZENVOYCAM_OPTION_SEQUENCER_EXPOGAIN ||
         option == ZENVOYCAM_OPTION_SEQUENCER_NUMBER) {
         result = PutSequencerOption(family, index, value);
@@ -212,12 +215,81 @@ bool BaseImpl::PutTableOption(uint32_t option, int32_t value, HRESULT& result) {
     return true;
 }
 
+HRESULT BaseImpl::GetFamilyOption(uint32_t family, uint32_t index, int32_t* value) {
+    const bool sequencer = (device->GetCaps() & kCapsSequencerOption) != 0;
+    bool supported = true;
+    switch (family) {
+        case ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME:
+            supported = sequencer;
+            break;
+        case ZENVOYCAM_OPTION_SEQUENCER_EXPOGAIN:
+            supported = sequencer && model->gainMax > model->gainMin;
+            break;
+        case ZENVOYCAM_OPTION_EVENT_HARDWARE:
+            supported = (model->flag & ModelFlag::kEvent) != 0;
+            break;
+        case ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW:
+        case ZENVOYCAM_OPTION_TIMED_TRIGGER_HIGH:
+            supported = (device->GetCaps() & kCapsSeqTimestamp) != 0;
+            break;
+        default:
+            break;
+    }
+    if (!supported) return E_NOTIMPL;
+    if (value == nullptr) return E_POINTER;
+    return GetFamilyEntry(family, index, value);
+}
+
+HRESULT BaseImpl::GetFamilyEntry(uint32_t family, uint32_t index, int32_t* value) {
+    switch (family) {
+        case ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME:
+        case ZENVOYCAM_OPTION_SEQUENCER_EXPOGAIN: {
+            // Step 0 is the camera's own exposure; the tables hold steps 1 to N-1.
+            const bool time = family == ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME;
+            if (index > kMaxSequencerSteps) return E_INVALIDARG;
+            if (index == 0) {
+                uint32_t us = 0;
+                uint16_t gain = 0;
+                const HRESULT hr = time ? get_ExpoTime(&us) : get_ExpoAGain(&gain);
+                if (Failed(hr)) return hr;
+                *value = static_cast<int32_t>(time ? us : gain);
+                return S_OK;
+            }
+            if (index > params->seqExpoTimes.size()) return E_INVALIDARG;
+            *value =
+                static_cast<int32_t>(time ? params->seqExpoTimes[index - 1] : params->seqGains[index - 1]);
+            return S_OK;
+        }
+        case ZENVOYCAM_OPTION_EVENT_HARDWARE: {
+            if (index == 0) {
+                *value = hardwareEvents ? 1 : 0;
+                return S_OK;
+            }
+            if (!IsHwEventType(index)) return E_INVALIDARG;
+            const HRESULT on = device->GetHwEvent(static_cast<uint16_t>(index));
+            if (Failed(on)) return on;
+            *value = on != 0 ? 1 : 0;
+            return S_OK;
+        }
+        case ZENVOYCAM_OPTION_MOTOR_POS:
+            if (index > kMaxMotors || index >= params->motorPositions.size()) return E_INVALIDARG;
+            *value = static_cast<int32_t>(params->motorPositions[index]);
+            return S_OK;
+        default: {
+            if (index >= params->timedTriggers.size()) return E_INVALIDARG;
+            const uint64_t when = params->timedTriggers[index];
+            *value = static_cast<int32_t>(family == ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW ? when : when >> 32);
+            return S_OK;
+        }
+    }
+}
+
 bool BaseImpl::GetTableOption(uint32_t option, int32_t* value, HRESULT& result) {
-    const uint32_t family = option & 0xFF000000;
+    const uint32_t family = option & kFamilyMask;
     if (family == ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME || family == ZENVOYCAM_OPTION_SEQUENCER_EXPOGAIN ||
         family == ZENVOYCAM_OPTION_EVENT_HARDWARE || family == ZENVOYCAM_OPTION_MOTOR_POS ||
         family == ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW || family == ZENVOYCAM_OPTION_TIMED_TRIGGER_HIGH) {
-        result = value == nullptr ? E_POINTER : E_INVALIDARG;
+        result = GetFamilyOption(family, option & kSubIndexMask, value);
         return true;
     }
     int32_t answer = 0;

@@ -936,7 +936,14 @@ TEST_F(SimulatedZg410, MotorTableAndHardwareEvents) {
     EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4005, 1), kInvalidArg);
     EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE, 1), 0);
     EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4003, nullptr), kPointer);
-    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4003, &value), kInvalidArg);
+    // The device keeps each event's switch; the enable flag is the camera's own.
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4003, &value), 0);
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4004, &value), 0);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE + 0x4005, &value), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_get_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE, &value), 0);
+    EXPECT_EQ(value, 1);
     Start();
     EXPECT_EQ(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_EVENT_HARDWARE, 0), static_cast<int32_t>(0x8000FFFF));
 }
