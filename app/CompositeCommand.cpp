@@ -14,6 +14,7 @@
 #include "app/images/ImageFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/ExposureScale.h"
 #include "capture/CameraKind.h"
 #include "capture/CaptureFamilyFlags.h"
 #include "commands/CommandNames.h"
@@ -236,6 +237,7 @@ void OpenLiveComposite(wxFrame& main, CVideoFrame& live, Profile& profile, Image
         source.storeExposureGain = [&profile](bool on) {
             profile.WriteInt(kPresetSection, kExposureGainValue, on);
         };
+        source.formatExposure = FormatExposureTime;
     }
     Windows().output = nullptr;
     Windows().sources.clear();

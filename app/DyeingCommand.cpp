@@ -16,7 +16,7 @@
 #include "app/live/VideoFrame.h"
 #include "commands/CommandNames.h"
 #include "imaging/multi/composite/ColorComposite.h"
-#include "imaging/multi/composite/CompositeDlg.h"
+#include "imaging/multi/composite/SelectColorDlg.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubSizes.h"
 #include "platform/lingo/Lingo.h"

@@ -16,6 +16,7 @@ PACKAGES=(
   libcfitsio-dev fitsverify python3-astropy python3-numpy
   clang-16 libclang-rt-16-dev llvm-16
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg
+  libsecret-1-dev gnome-keyring dbus
   unixodbc-dev odbc-postgresql odbc-mariadb postgresql postgresql-client mariadb-server mariadb-client uuid-dev
 )
 

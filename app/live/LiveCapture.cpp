@@ -279,7 +279,8 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
             UpdateSourcePane();
         },
         kNoticeTimer);
-    for (int id : {kCmdCaptureImage, kCmdStartStopRecord, kLiveSaveAs, kLiveSave, kCmdQuickSave,
+    // Crop on live video captures: the capture keeps what the selection drawn on the video holds.
+    for (int id : {kCmdCaptureImage, kCmdCrop, kCmdStartStopRecord, kLiveSaveAs, kLiveSave, kCmdQuickSave,
                    kCmdTimeLapse, kCmdBatchRecord, kCmdStartStopBroadcast}) {
         Bind(wxEVT_MENU, &LiveCapture::OnCommand, this, id);
         Bind(wxEVT_UPDATE_UI, &LiveCapture::OnUpdate, this, id);
@@ -1169,6 +1170,7 @@ void LiveCapture::OnViewMessage(FrameMessageEvent& event) {
 void LiveCapture::OnCommand(wxCommandEvent& event) {
     switch (event.GetId()) {
         case kCmdCaptureImage:
+        case kCmdCrop:
             if (TakesStills())
                 GrabStill(0);
             else
@@ -1225,6 +1227,10 @@ void LiveCapture::OnUpdate(wxUpdateUIEvent& event) {
     }
     if (event.GetId() == kCmdBatchRecord) {
         event.Enable(batch_ || BatchAllowed());
+        return;
+    }
+    if (event.GetId() == kCmdCrop) {
+        event.Enable(CanGrab() && frame_.View()->HasImageSelection());
         return;
     }
     if (event.GetId() == kCmdTimeLapse) {

@@ -1,4 +1,4 @@
-// DbColumnDlg.cpp - the column dialog and the checks of its default value.
+// DbColumnDlg.cpp - the column dialog, the checks of its default value and its value list.
 #include "records/dbframe/DbColumnDlg.h"
 
 #include <wx/button.h>
@@ -9,6 +9,7 @@
 #include "platform/lingo/Lingo.h"
 #include "records/database/DbValueFormats.h"
 #include "records/dbframe/DbEnvironment.h"
+#include "records/dbframe/DbValueDlg.h"
 
 namespace {
 
@@ -77,7 +78,11 @@ CDbColumnDlg::CDbColumnDlg(wxWindow* parent, const std::vector<DbColumn>& column
     for (DbColumnType type : kDbColumnTypeOrder)
         m_type->Append(DbColumnTypeCaption(type));
     m_type->SetSelection(0);
-    grid->Add(m_type);
+    auto* typeRow = new wxBoxSizer(wxHORIZONTAL);
+    typeRow->Add(m_type, 1, wxRIGHT, 6);
+    m_define = new wxButton(this, kDefineValues, "Define...");
+    typeRow->Add(m_define);
+    grid->Add(typeRow);
     label("Decimal places:");
     m_decimals = new wxSpinCtrl(this, kDecimalsEdit, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxSP_ARROW_KEYS, 0, kDbMaxDecimals, kDefaultDecimals);
@@ -111,7 +116,7 @@ CDbColumnDlg::CDbColumnDlg(wxWindow* parent, const std::vector<DbColumn>& column
         if (size_t(m_nIndex) < kDbFirstUserColumn) {
             // Only the display name of a fixed column can change.
             for (wxWindow* control :
-                 std::initializer_list<wxWindow*>{m_id, m_type, m_default, m_index, m_decimals})
+                 std::initializer_list<wxWindow*>{m_id, m_type, m_default, m_index, m_decimals, m_define})
                 control->Disable();
         } else if (!m_bIdEditable) {
             m_id->Disable();
@@ -122,7 +127,19 @@ CDbColumnDlg::CDbColumnDlg(wxWindow* parent, const std::vector<DbColumn>& column
     m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { UpdateControls(); });
     m_id->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateControls(); });
     m_caption->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { UpdateControls(); });
+    m_define->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDefineValues(); });
     Bind(wxEVT_BUTTON, &CDbColumnDlg::OnOK, this, wxID_OK);
+}
+
+void CDbColumnDlg::OnDefineValues() {
+    const DbColumnType type = SelectedType();
+    if (!IsEnumerableDbType(type)) return;
+    std::vector<std::string> values = SplitValueList(m_column.valueList);
+    uint8_t enumOnly = m_column.enumOnly;
+    CDbValueDlg dialog(this, type, values, enumOnly);
+    if (dialog.ShowModal() != wxID_OK) return;
+    m_column.valueList = JoinValueList(values);
+    m_column.enumOnly = enumOnly;
 }
 
 DbColumnType CDbColumnDlg::SelectedType() const {
@@ -134,6 +151,7 @@ void CDbColumnDlg::UpdateControls() {
     if (m_nIndex < 0 || size_t(m_nIndex) >= kDbFirstUserColumn) {
         const DbColumnType type = SelectedType();
         m_default->Enable(IsEnumerableDbType(type));
+        m_define->Enable(IsEnumerableDbType(type));
         m_index->Enable(type != DbType::kFile);
         m_decimals->Enable(type == DbType::kFixed);
     }

@@ -1,7 +1,8 @@
 // DbColumnDlg.h - CDbColumnDlg, which defines or changes one column of the main table: id, display
-// name, type, decimals, default value and index.
+// name, type, decimals, default value, index and enumeration values.
 #pragma once
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -21,6 +22,7 @@ class CDbColumnDlg : public wxDialog {
     static constexpr int kIdEdit = 1039;
     static constexpr int kCaptionEdit = 1041;
     static constexpr int kTypeList = 1143;
+    static constexpr int kDefineValues = 1092;
     static constexpr int kDecimalsEdit = 1050;
     static constexpr int kDefaultCombo = 1147;
     static constexpr int kIndexCheck = 1059;
@@ -33,6 +35,8 @@ class CDbColumnDlg : public wxDialog {
 
   private:
     void UpdateControls();
+    // "Define...": the value list and enum-only flag of an enumerable type.
+    void OnDefineValues();
     void OnOK(wxCommandEvent& event);
     DbColumnType SelectedType() const;
     void Refuse(wxWindow* focus, const wxString& text);
@@ -44,6 +48,7 @@ class CDbColumnDlg : public wxDialog {
     wxTextCtrl* m_id = nullptr;
     wxTextCtrl* m_caption = nullptr;
     wxChoice* m_type = nullptr;
+    wxButton* m_define = nullptr;
     wxSpinCtrl* m_decimals = nullptr;
     wxComboBox* m_default = nullptr;
     wxCheckBox* m_index = nullptr;

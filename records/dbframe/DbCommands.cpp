@@ -6,6 +6,7 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
+#include "platform/secret/SecretStore.h"
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbConnectDlg.h"
 #include "records/dbframe/DbConnectWait.h"
@@ -40,6 +41,24 @@ void OpenDbFrame() {
     auto* frame = new CDbFrame(main);
     frame->Show();
     frame->Activate();
+}
+
+// The name of a connection's password in the desktop's secret store.
+SecretAttributes PasswordKey(const DbConnectSettings& settings) {
+    return {{"driver", settings.driver},
+            {"host", settings.host},
+            {"user", settings.user},
+            {"database", settings.database}};
+}
+
+// The password of a connection made with "AutoConnect" set goes to the secret store for the next start;
+// without it none is kept.
+void KeepPasswordForAutoConnect(const DbConnectSettings& settings) {
+    const DbProfile* profile = GetDbEnvironment().profile;
+    const bool automatic = profile && profile->GetInt("Db", "AutoConnect", 0) != 0;
+    if (!automatic || settings.password.empty()) return;
+    secret_store_password(PasswordKey(settings),
+                          settings.user + "@" + settings.host + "/" + settings.database, settings.password);
 }
 
 void TakeIntoUse(std::unique_ptr<CDb> db) {
@@ -77,6 +96,7 @@ void OnDbConnect(wxWindow* parent) {
     if (dialog.ShowModal() != wxID_OK) return;
     auto db = OpenDb(dialog.Settings(), parent);
     if (!db) return;
+    KeepPasswordForAutoConnect(dialog.Settings());
     TakeIntoUse(std::move(db));
     OpenDbFrame();
 }
@@ -85,6 +105,15 @@ void OnDbDisconnect() {
     if (g_pDbFrame) g_pDbFrame->Destroy();
     g_pDbFrame = nullptr;
     g_pDb.reset();
+}
+
+void OnDbDisconnectCommand(wxWindow* parent) {
+    const SecretAttributes key = PasswordKey(DbSettingsFromProfile());
+    const bool kept = secret_lookup_password(key).has_value();
+    OnDbDisconnect();
+    if (kept && wxMessageBox(DbText("ids_dbforget"), wxTheApp->GetAppDisplayName(),
+                             wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION, parent) == wxYES)
+        secret_forget_password(key);
 }
 
 void OnDbDrop(wxWindow* parent) {
@@ -128,6 +157,7 @@ void OnDbNew(wxWindow* parent) {
     const bool ready = db->Initialize(notices);
     ShowDbNotices(notices, parent);
     if (!ready) return;
+    KeepPasswordForAutoConnect(settings);
     TakeIntoUse(std::move(db));
     OpenDbFrame();
 }
@@ -135,8 +165,12 @@ void OnDbNew(wxWindow* parent) {
 void OnDbAutoConnect(wxWindow* parent) {
     DbConnectSettings settings = DbSettingsFromProfile();
     if (settings.driver.empty() || settings.host.empty() || settings.database.empty()) return;
-    // The password is kept nowhere; a named user is asked for it.
-    if (!settings.user.empty()) {
+    // A named user's password comes from the secret store, else the user is asked for it; it is never
+    // kept in the profile.
+    if (const auto kept =
+            settings.user.empty() ? std::nullopt : secret_lookup_password(PasswordKey(settings))) {
+        settings.password = *kept;
+    } else if (!settings.user.empty()) {
         wxPasswordEntryDialog ask(parent, wxString::FromUTF8(settings.user + "@" + settings.host),
                                   DbText("ids_db"));
         if (ask.ShowModal() != wxID_OK) return;
@@ -152,7 +186,7 @@ void InstallDatabaseCommands(wxFrame& main) {
     main.Bind(
         wxEVT_MENU, [parent](wxCommandEvent&) { OnDbConnect(parent); }, kCmdDatabaseConnect);
     main.Bind(
-        wxEVT_MENU, [](wxCommandEvent&) { OnDbDisconnect(); }, kCmdDatabaseDisconnect);
+        wxEVT_MENU, [parent](wxCommandEvent&) { OnDbDisconnectCommand(parent); }, kCmdDatabaseDisconnect);
     main.Bind(
         wxEVT_MENU, [parent](wxCommandEvent&) { OnDbDrop(parent); }, kCmdDatabaseDrop);
     main.Bind(

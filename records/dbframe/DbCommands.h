@@ -9,6 +9,9 @@ void InstallDatabaseCommands(wxFrame& main);
 
 void OnDbConnect(wxWindow* parent);
 void OnDbDisconnect();
+// The Disconnect command: disconnects and, when the secret store keeps the password for the automatic
+// connection, asks whether to forget it.
+void OnDbDisconnectCommand(wxWindow* parent);
 void OnDbDrop(wxWindow* parent);
 void OnDbNew(wxWindow* parent);
 // Closes the database window and opens it again on the same connection.

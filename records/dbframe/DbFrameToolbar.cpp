@@ -1,5 +1,5 @@
 // DbFrameToolbar.cpp - the database window's toolbar: paging, go to page, the find box with its
-// history, the time filter, and the total and page panes.
+// history, options, the time filter, the total and page panes; F5 refreshes the records.
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/dateevt.h>
@@ -10,6 +10,7 @@
 #include "commands/CommandNames.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
+#include "records/dbframe/DbOptionDlg.h"
 
 namespace {
 
@@ -95,6 +96,8 @@ void CDbFrame::MakeToolBar() {
         }
     }
     bar->AddControl(m_findText);
+    bar->AddSeparator();
+    bar->AddTool(kCmdOptions, wxString(), art(wxART_HELP_SETTINGS), DbText("ids_options"));
     bar->Realize();
     // The time filter and the panes take a second row, so that a narrow window still shows them.
     m_timeBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -146,6 +149,14 @@ void CDbFrame::BindCommands() {
     Bind(wxEVT_UPDATE_UI, pageBack, kCmdDbPreviousPage);
     Bind(wxEVT_UPDATE_UI, pageForward, kCmdDbNextPage);
     Bind(wxEVT_UPDATE_UI, pageForward, kCmdDbLastPage);
+    // The options may open the window anew, so their dialog belongs to the main window.
+    Bind(
+        wxEVT_TOOL, [this](wxCommandEvent&) { OnDbOptions(GetMDIParent()); }, kCmdOptions);
+    // F5 reads the records again, staying on the page shown.
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { CallAfter([this] { Requery(true); }); }, kCmdBrowseRefresh);
+    wxAcceleratorEntry refresh(wxACCEL_NORMAL, WXK_F5, kCmdBrowseRefresh);
+    SetAcceleratorTable(wxAcceleratorTable(1, &refresh));
     Bind(
         wxEVT_TOOL, [this](wxCommandEvent&) { OnGoToPage(); }, kCmdDbGoToPage);
     m_pageNumber->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnGoToPage(); });

@@ -286,16 +286,26 @@ TEST_P(DatabaseBrowseTest, OptionsChangeTheDateFormatDecimalsAndSearchMode) {
     const std::string count = g_pDbFrame->List()->GetItemText(0, 4).utf8_string();
     EXPECT_EQ(weight(), count + ".235");
 
-    // Fewer decimals alone redraw the same window's list with them.
+    // Fewer decimals alone, from the window's own Options button, redraw the same window's list with them.
     const CDbFrame* reopened = g_pDbFrame;
     driver_.Then([](wxDialog* dialog) {
         Choose(dialog, CDbOptionDlg::kDecimalsList, "1");
         ClickButton(dialog, wxID_OK);
     });
-    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "Options..."}));
-    EXPECT_EQ(profile_.GetInt("Db", "Decimal", 0), 1);
+    EXPECT_EQ(g_pDbFrame->ToolBar()->GetToolShortHelp(kCmdOptions), "Options...");
+    ASSERT_TRUE(ClickToolUntilPressed(*g_pDbFrame->ToolBar(), kCmdOptions));
+    EXPECT_TRUE(GuiWaitFor([&] { return profile_.GetInt("Db", "Decimal", 0) == 1; }));
     EXPECT_TRUE(GuiWaitFor([&] { return weight() == count + ".2"; })) << weight();
     EXPECT_EQ(g_pDbFrame, reopened);
+
+    // F5 reads the records again: a weight changed on the server shows.
+    ASSERT_EQ(
+        Client(Pg() ? "UPDATE TBMAINZY SET \"Weight\" = 1000.5;" : "UPDATE TBMAINZY SET Weight = 1000.5;"),
+        "");
+    g_pDbFrame->List()->SetFocus();
+    GuiSettle();
+    wxUIActionSimulator().Char(WXK_F5);
+    EXPECT_TRUE(GuiWaitFor([&] { return weight() == "1000.5"; }, kGuiLongWaitMilliseconds)) << weight();
 }
 
 TEST_P(DatabaseBrowseTest, ColumnChoiceNeedsTwoColumnsAndChangesTheList) {

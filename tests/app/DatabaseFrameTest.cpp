@@ -1,6 +1,7 @@
 // DatabaseFrameTest.cpp - the image database in the real main frame against the private PostgreSQL and
-// MariaDB servers: a database made with the wizard, its window, connecting again, sorting, resizing and
-// moving columns, an image inserted into the new database, and dropping.
+// MariaDB servers: a database made with the wizard, its window, connecting again (with the password kept in a
+// secret store of the test's own), sorting, resizing and moving columns, an image
+// inserted into the new database, and dropping.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -22,6 +23,7 @@
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
 #include "app/FrameMessage.h"
+#include "platform/secret/SecretStore.h"
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbColumnDlg.h"
 #include "records/dbframe/DbConnectDlg.h"
@@ -31,6 +33,7 @@
 #include "records/dbframe/DbSourceControls.h"
 #include "records/dbframe/DbWizard.h"
 #include "tests/records/database/TestDbServers.h"
+#include "tests/support/PrivateSecretService.h"
 
 namespace {
 
@@ -371,6 +374,61 @@ TEST_P(DatabaseFrameTest, StartUpConnectsWithoutAWindowAndConnectOpensIt) {
     ASSERT_FALSE(settings_.password.empty());
     EXPECT_EQ(logged.find(settings_.password), std::string::npos);
     EXPECT_EQ(logged.find("wrong-password"), std::string::npos);
+}
+
+TEST_P(DatabaseFrameTest, AutoConnectTakesThePasswordKeptInTheSecretStoreAndDisconnectCanForgetIt) {
+    {
+        ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+        CDb made;
+        ASSERT_FALSE(made.Open(settings_, true));
+        std::vector<DbColumn> columns;
+        AddFixedDbColumns(columns);
+        ASSERT_FALSE(CreateDbSchema(made, columns));
+    }
+    PrivateSecretService::Session secrets;
+    ASSERT_TRUE(secrets.Running());
+    const SecretAttributes key{{"driver", settings_.driver},
+                               {"host", settings_.host},
+                               {"user", settings_.user},
+                               {"database", settings_.database}};
+    // Connect with "Connect automatically" ticked keeps the password in the store, not in the profile.
+    driver_.Then([this](wxDialog* dialog) {
+        Choose(dialog, COdbcSourceImpl::kDriverCombo, wxString::FromUTF8(settings_.driver));
+        TypeInto(dialog, COdbcSourceImpl::kServerEdit, settings_.host);
+        TypeInto(dialog, COdbcSourceImpl::kUserEdit, settings_.user);
+        TypeInto(dialog, COdbcSourceImpl::kPasswordEdit, settings_.password);
+        TypeInto(dialog, COdbcSourceImpl::kDatabaseEdit, settings_.database);
+        ClickButton(dialog, COdbcSourceImpl::kAutoConnectCheck);
+        ClickButton(dialog, wxID_OK);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return List() != nullptr; }, kGuiLongWaitMilliseconds));
+    EXPECT_EQ(secret_lookup_password(key), settings_.password);
+    EXPECT_FALSE(profile_.ReadString("Db", "Password"));
+
+    // Disconnect asks whether to forget it; No keeps it, and the start-up connection asks nothing.
+    driver_.yesNoAnswer = wxID_NO;
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
+    ASSERT_FALSE(driver_.messages.empty());
+    EXPECT_EQ(driver_.messages.back(), DbText("ids_dbforget").utf8_string());
+    EXPECT_EQ(g_pDb, nullptr);
+    SendFrameMessage(main_, kMsgDbAutoConnect, 0, 0);
+    GuiSettle();
+    ASSERT_NE(g_pDb, nullptr);
+
+    // Yes forgets it: the next start asks for the password again.
+    driver_.yesNoAnswer = wxID_YES;
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Disconnect"}));
+    EXPECT_FALSE(secret_lookup_password(key));
+    bool asked = false;
+    driver_.Then([&](wxDialog* dialog) {
+        asked = true;
+        AnswerPassword(dialog, settings_.password);
+    });
+    SendFrameMessage(main_, kMsgDbAutoConnect, 0, 0);
+    GuiSettle();
+    EXPECT_TRUE(asked);
+    EXPECT_NE(g_pDb, nullptr);
 }
 
 // A server that takes connections on a loopback port and never says a word.

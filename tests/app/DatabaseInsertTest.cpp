@@ -2,13 +2,14 @@
 // and MariaDB servers: the active image and selected thumbnails stored as records with the values typed
 // into the insert dialog, read back by the servers' own clients and decoded by an outside reader; a stored
 // record found, edited in place and its image opened again, changed and saved back; a record the server
-// refuses; a stored name without an extension.
+// refuses; a stored name without an extension; an enumerated column defined with its values.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/uiaction.h>
 
+#include <array>
 #include <opencv2/imgcodecs.hpp>
 
 #include "ChromeFrameFixture.h"
@@ -20,11 +21,13 @@
 #include "records/database/DbImageFiles.h"
 #include "records/database/DbSchemaCommands.h"
 #include "records/dbframe/DbCellEditor.h"
+#include "records/dbframe/DbColumnDlg.h"
 #include "records/dbframe/DbConnectDlg.h"
 #include "records/dbframe/DbEnvironment.h"
 #include "records/dbframe/DbFrame.h"
 #include "records/dbframe/DbInsertDlg.h"
 #include "records/dbframe/DbSourceControls.h"
+#include "records/dbframe/DbValueDlg.h"
 #include "tests/records/database/TestDbServers.h"
 
 namespace {
@@ -406,6 +409,71 @@ TEST_P(DatabaseInsertTest, RecordTheServerRefusesIsReportedOnceAndLeavesNoImages
     GuiSettle();
     EXPECT_EQ(driver_.messages.size(), before + 1) << ::testing::PrintToString(driver_.messages);
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX; SELECT COUNT(*) FROM TBMAINZY;"), "0\n0\n");
+}
+
+TEST_P(DatabaseInsertTest, EnumeratedColumnDefinedInTheColumnDialogIsOfferedOnInsertAndStored) {
+    Connect();
+    ASSERT_TRUE(GuiWaitFor([] { return g_pDbFrame->List()->GetColumnCount() > 0; }));
+    g_pDbFrame->Activate();
+    GuiSettle();
+    // Add... of the header menu: "Define..." gives the new column the values red and blue, enum only;
+    // red a second time is refused and the value dialog's OK waits for a value while "Enum type" is ticked.
+    bool okWithoutValues = true, okWithValues = false;
+    const auto value = [&](const char* text) {
+        driver_.Then([text](wxDialog* dialog) {
+            TypeInto(dialog, CNameDlg::kNameEditId, text);
+            ClickButton(dialog, wxID_OK);
+            if (dialog->IsModal()) ClickButton(dialog, wxID_CANCEL);
+        });
+    };
+    driver_.Then([](wxDialog* dialog) {
+        TypeInto(dialog, CDbColumnDlg::kIdEdit, "Stain");
+        Choose(dialog, CDbColumnDlg::kTypeList, DbColumnTypeCaption(DbType::kText));
+        ClickButton(dialog, CDbColumnDlg::kDefineValues);
+        ClickButton(dialog, wxID_OK);
+    });
+    driver_.Then([&](wxDialog* dialog) {
+        ClickButton(dialog, CDbValueDlg::kEnumOnly);
+        okWithoutValues = dialog->FindWindow(wxID_OK)->IsEnabled();
+        for (int k = 0; k < 3; ++k)
+            ClickButton(dialog, CDbValueDlg::kAdd);
+        okWithValues = dialog->FindWindow(wxID_OK)->IsEnabled();
+        ClickButton(dialog, wxID_OK);
+    });
+    value("red");
+    value("blue");
+    value("red");
+    const size_t messagesBefore = driver_.messages.size();
+    const std::vector<int> keys = PopupMenuKeys(CDbFrame::BuildColumnMenu().get(), {"Add..."});
+    ASSERT_FALSE(keys.empty());
+    const CDbFrame* before = g_pDbFrame;
+    ASSERT_TRUE(RightClickAndType(main_, g_pDbFrame->List()->GetScreenPosition() + wxPoint(20, 8), keys));
+    ASSERT_TRUE(GuiWaitFor([&] { return g_pDbFrame && g_pDbFrame != before; }, kGuiLongWaitMilliseconds));
+    EXPECT_FALSE(okWithoutValues);
+    EXPECT_TRUE(okWithValues);
+    ASSERT_EQ(driver_.messages.size(), messagesBefore + 1);
+    EXPECT_EQ(driver_.messages.back(), "The name is already in use.");
+    EXPECT_EQ(Client(std::string("SELECT CVLIST, CBENUM FROM TBCFGPZ WHERE CID = '") +
+                     (Pg() ? "stain" : "Stain") + "';"),
+              "red;blue|1\n");
+
+    // Insert offers the values only, the first one chosen, and the record keeps it.
+    ASSERT_TRUE(OpenPicture(64, 48, "stained.tif"));
+    wxArrayString offered;
+    driver_.Then([&](wxDialog* dialog) {
+        auto* grid = FindControl<wxPropertyGrid>(dialog, CDbInserDlg::kGrid);
+        ASSERT_TRUE(grid);
+        wxPGProperty* stain = Item(grid, "Stain");
+        ASSERT_TRUE(stain);
+        offered = stain->GetChoices().GetLabels();
+        EXPECT_EQ(stain->GetValueAsString(), "red");
+        ClickButton(dialog, wxID_OK);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "1\n"; },
+                           kGuiLongWaitMilliseconds));
+    EXPECT_EQ(offered, wxArrayString(2, std::array<const char*, 2>{"red", "blue"}.data()));
+    EXPECT_EQ(Client(Pg() ? "SELECT \"Stain\" FROM TBMAINZY;" : "SELECT Stain FROM TBMAINZY;"), "red\n");
 }
 
 TEST_P(DatabaseInsertTest, RecordsImageChangedInItsWindowIsSavedBackIntoItsStoredFile) {

@@ -18,8 +18,8 @@
 #include <algorithm>
 
 #include "imaging/multi/composite/CompositeSourcesDlg.h"
-#include "imaging/multi/composite/HueStripCtrl.h"
 #include "imaging/multi/composite/PresetManagerDlg.h"
+#include "imaging/multi/composite/SelectColorDlg.h"
 #include "platform/lingo/LingoDialog.h"
 
 namespace {
@@ -29,15 +29,7 @@ constexpr int kCompositeGap = 4;
 constexpr int kCompositeSliderHeight = 120;
 constexpr int kCompositeListWidth = 300;
 constexpr int kCompositeListHeight = 140;
-constexpr int kCompositeSwatchSide = 28;
 constexpr uint32_t kCompositeWhite = 0xFFFFFF;
-constexpr int kDyeChoice = 1280;
-constexpr int kHueStrip = 1117;
-constexpr int kHueSlider = 1263;
-constexpr int kHueStripHeight = 20;
-// The strip runs through every hue from red.
-constexpr uint32_t kHueStripHeld = 0x0000FF;
-constexpr int kChosenSwatch = 1212, kChosenText = 1268, kCurrentSwatch = 1219, kCurrentText = 1271;
 // The preset menu's own items, numbered above the toolkit's ids.
 constexpr int kSavePresetItem = wxID_HIGHEST + 1;
 constexpr int kManagePresetsItem = kSavePresetItem + 1;
@@ -45,17 +37,6 @@ constexpr int kExposureGainItem = kManagePresetsItem + 1;
 constexpr int kFirstPresetItem = kExposureGainItem + 1;
 // More bytes than an empty list's: a stored list worth reading.
 constexpr size_t kEmptyPresetBytes = 32;
-
-// What each preset swatch shows and the colour a click on it chooses (0x00BBGGRR).
-struct Swatch {
-    int id;
-    uint32_t shows;
-    uint32_t chooses;
-};
-constexpr Swatch kSwatches[] = {{1174, 0x0000FF, 0x0300FF}, {1642, 0x00FF00, 0x00FF00},
-                                {1276, 0xFF0000, 0xFF0000}, {1189, 0x00FFFF, 0x00FFFF},
-                                {1194, 0xFFFF00, 0xFFFF00}, {1199, 0xFF00FF, 0xEF00FF},
-                                {1204, 0xFFFFFF, 0xFFFFFF}};
 
 wxColour ColourOf(uint32_t c) {
     return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -67,105 +48,6 @@ wxString CompositeText(const char* key, const char* fallback) {
 }
 
 }  // namespace
-
-bool SelectDyeColour(wxWindow* parent, const std::vector<DyeEntry>& dyes, uint32_t& colour,
-                     std::string& dyeName) {
-    wxDialog dialog(parent, wxID_ANY, "Select Color");
-    uint32_t chosen = colour;
-    // How the colour was chosen last: the hue slider keeps its place, a dye stays selected.
-    enum class Source { Initial, Hue, Swatch, Dye } source = Source::Initial;
-    auto* strip = new CGradient(&dialog, kHueStrip, kHueStripHeld, wxSize(kHueStripColours, kHueStripHeight));
-    auto* hue = new wxSlider(&dialog, kHueSlider, 0, 0, kHueStripColours - 1, wxDefaultPosition,
-                             wxSize(kHueStripColours, -1));
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    std::vector<wxButton*> swatches;
-    for (const Swatch& s : kSwatches) {
-        auto* button = new wxButton(&dialog, s.id, wxEmptyString, wxDefaultPosition,
-                                    wxSize(kCompositeSwatchSide, kCompositeSwatchSide));
-        button->SetBackgroundColour(ColourOf(s.shows));
-        swatches.push_back(button);
-        row->Add(button, 0, wxALL, kCompositeGap);
-    }
-    // The dyes by name.
-    std::vector<const DyeEntry*> sorted;
-    for (const DyeEntry& d : dyes)
-        sorted.push_back(&d);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const DyeEntry* a, const DyeEntry* b) { return a->name < b->name; });
-    auto* dyeChoice = new wxChoice(&dialog, kDyeChoice);
-    for (const DyeEntry* d : sorted)
-        dyeChoice->Append(wxString::FromUTF8(d->name));
-    const auto swatchRow = [&dialog](int swatchId, int textId, const char* label) {
-        auto* line = new wxBoxSizer(wxHORIZONTAL);
-        auto* swatch = new wxPanel(&dialog, swatchId, wxDefaultPosition,
-                                   wxSize(kCompositeSwatchSide, kCompositeSwatchSide / 2));
-        line->Add(new wxStaticText(&dialog, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
-                  kCompositeGap);
-        line->Add(swatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kCompositeGap);
-        line->Add(new wxStaticText(&dialog, textId, wxEmptyString), 1, wxALIGN_CENTER_VERTICAL);
-        return line;
-    };
-    const auto values = [](uint32_t c) {
-        return wxString::Format("%s: %03u, %s: %03u, %s: %03u", CompositeText("ids_red", "Red"), c & 0xFF,
-                                CompositeText("ids_green", "Green"), (c >> 8) & 0xFF,
-                                CompositeText("ids_blue", "Blue"), (c >> 16) & 0xFF);
-    };
-    const auto update = [&] {
-        if (source != Source::Dye) {
-            auto same = std::find_if(sorted.begin(), sorted.end(),
-                                     [chosen](const DyeEntry* d) { return d->colour == chosen; });
-            dyeChoice->SetSelection(same == sorted.end() ? wxNOT_FOUND : int(same - sorted.begin()));
-        }
-        if (source != Source::Hue) hue->SetValue(FindHueIndex(strip->GetColors(), chosen));
-        dialog.FindWindow(kChosenSwatch)->SetBackgroundColour(ColourOf(chosen));
-        dialog.FindWindow(kChosenSwatch)->Refresh();
-        dialog.FindWindow(kChosenText)->SetLabel(values(chosen));
-    };
-    hue->Bind(wxEVT_SLIDER, [&](wxCommandEvent&) {
-        chosen = strip->GetColors()[size_t(hue->GetValue())];
-        source = Source::Hue;
-        update();
-    });
-    for (size_t i = 0; i < swatches.size(); ++i)
-        swatches[i]->Bind(wxEVT_BUTTON, [&, i](wxCommandEvent&) {
-            chosen = kSwatches[i].chooses;
-            source = Source::Swatch;
-            update();
-        });
-    dyeChoice->Bind(wxEVT_CHOICE, [&](wxCommandEvent&) {
-        const int i = dyeChoice->GetSelection();
-        if (i == wxNOT_FOUND) return;
-        chosen = sorted[size_t(i)]->colour;
-        source = Source::Dye;
-        update();
-    });
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(strip, 0, wxLEFT | wxRIGHT | wxTOP, kCompositeGap);
-    column->Add(hue, 0, wxLEFT | wxRIGHT, kCompositeGap);
-    column->Add(row);
-    column->Add(dyeChoice, 0, wxEXPAND | wxALL, kCompositeGap);
-    column->Add(swatchRow(kChosenSwatch, kChosenText, "Selected:"), 0, wxEXPAND | wxALL, kCompositeGap);
-    column->Add(swatchRow(kCurrentSwatch, kCurrentText, "Current:"), 0, wxEXPAND | wxALL, kCompositeGap);
-    column->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, kCompositeGap);
-    dialog.FindWindow(kCurrentSwatch)->SetBackgroundColour(ColourOf(colour));
-    dialog.FindWindow(kCurrentText)->SetLabel(values(colour));
-    // The caller's dye, when the list has it in the caller's colour.
-    for (size_t i = 0; i < sorted.size() && !dyeName.empty(); ++i)
-        if (wxString::FromUTF8(sorted[i]->name).IsSameAs(wxString::FromUTF8(dyeName), false) &&
-            sorted[i]->colour == colour) {
-            dyeChoice->SetSelection(int(i));
-            source = Source::Dye;
-            break;
-        }
-    update();
-    dialog.SetSizerAndFit(column);
-    lingo_dialog(&dialog, "IDD_DIALOG_SELECT_COLOR");
-    if (dialog.ShowModal() != wxID_OK) return false;
-    colour = chosen;
-    const int dye = dyeChoice->GetSelection();
-    dyeName = dye == wxNOT_FOUND ? std::string() : sorted[size_t(dye)]->name;
-    return true;
-}
 
 CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
                                              const std::vector<CompositeSourceEntry>& entries,
@@ -180,8 +62,8 @@ CDialogColorComposite::CDialogColorComposite(wxWindow* parent,
 
 void CDialogColorComposite::BuildWindow() {
     sources_ = new wxChoice(this, kSources);
-    list_ = new wxListCtrl(this, kList, wxDefaultPosition, wxSize(kCompositeListWidth, kCompositeListHeight),
-                           wxLC_REPORT | wxLC_SINGLE_SEL);
+    list_ = new CListCtrlEx(this, kList, wxSize(kCompositeListWidth, kCompositeListHeight),
+                            wxLC_REPORT | wxLC_SINGLE_SEL, this);
     list_->EnableCheckBoxes();
     list_->AppendColumn(CompositeText("ids_en", "En"));
     list_->AppendColumn(CompositeText("ids_dye", "Dye"));
@@ -252,11 +134,7 @@ void CDialogColorComposite::BuildWindow() {
                 CaptureLive();
                 return;
             }
-            const int item = sources_->GetSelection();
-            if (item == wxNOT_FOUND) return;
-            composite_.channels()[offered_[size_t(item)]].inList = true;
-            RefreshList();
-            Recompose();
+            AddSelectedSource();
         },
         kAdd);
     Bind(
@@ -407,6 +285,31 @@ CompositeChannel* CDialogColorComposite::SelectedChannel() {
     return &composite_.channels()[rows_[size_t(row)]];
 }
 
+wxString CDialogColorComposite::GetTipText(long row) {
+    if (row < 0 || size_t(row) >= rows_.size()) return {};
+    const CompositeChannel& c = composite_.channels()[rows_[size_t(row)]];
+    // The channel's own dye, else the dye of exactly its colour.
+    wxString dye = wxString::FromUTF8(c.dyeName);
+    if (dye.empty()) {
+        const std::map<uint32_t, std::string> dyeNames = DyeColourNames({{}, dyes_});
+        if (const auto named = dyeNames.find(c.colour); named != dyeNames.end())
+            dye = wxString::FromUTF8(named->second);
+    }
+    wxString tip = wxString::Format("%s: %u, %u, %u", CompositeText("ids_color", "Color"), c.colour & 0xFF,
+                                    (c.colour >> 8) & 0xFF, (c.colour >> 16) & 0xFF);
+    if (!dye.empty()) tip += wxString::Format("; %s: %s", CompositeText("ids_dye", "Dye"), dye);
+    CompositeExposure now;
+    if (!live_ || !liveSource_.readExposure || !liveSource_.readExposure(now)) return tip;
+    if (!c.HasExposureSettings()) return dye.empty() ? wxString() : tip;
+    if (c.exposure.autoExposure) return tip + "; " + CompositeText("ids_autoe", "Auto Exposure");
+    const std::string time = liveSource_.formatExposure
+                                 ? liveSource_.formatExposure(uint32_t(c.exposure.exposureTime))
+                                 : std::to_string(c.exposure.exposureTime);
+    return tip + wxString::Format("; %s: %s; %s: %u", CompositeText("ids_expti", "Exposure Time"),
+                                  wxString::FromUTF8(time), CompositeText("ids_gain", "Gain"),
+                                  unsigned(c.exposure.gain));
+}
+
 void CDialogColorComposite::UpdateControls() {
     const bool rows = !rows_.empty();
     CompositeChannel* selected = SelectedChannel();
@@ -483,6 +386,30 @@ void CDialogColorComposite::SetLevel(int index, int level) {
         std::lock_guard lock(frameLock_);
         *fields[index] = level;
     }
+    Recompose();
+}
+
+void CDialogColorComposite::AddSelectedSource() {
+    const int item = sources_->GetSelection();
+    if (item == wxNOT_FOUND) return;
+    CompositeChannel& c = composite_.channels()[offered_[size_t(item)]];
+    // One background channel at most.
+    const auto& channels = composite_.channels();
+    const bool anyBackground = std::any_of(channels.begin(), channels.end(),
+                                           [](const CompositeChannel& other) { return other.background; });
+    CDialogAddImage dialog(this, dyes_, c.colour, c.dyeName, false, !anyBackground);
+    if (dialog.ShowModal() != wxID_OK) return;
+    c.background = dialog.Background();
+    c.colour = c.background ? kCompositeWhite : dialog.Colour();
+    c.enabled = true;
+    c.inList = true;
+    c.offsetX = c.offsetY = 0;
+    c.levels = {};
+    c.dyeName = dialog.DyeName();
+    // The source after the one added, or the last one left.
+    const int next = std::max(0, std::min(int(sources_->GetCount()) - 2, item));
+    RefreshList();
+    if (next < int(sources_->GetCount())) sources_->SetSelection(next);
     Recompose();
 }
 

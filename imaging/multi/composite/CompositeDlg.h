@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "controls/ListCtrlEx.h"
 #include "imaging/multi/composite/ColorComposite.h"
 #include "imaging/multi/composite/CompositePresets.h"
 #include "imaging/multi/composite/DyeList.h"
 
 class wxChoice;
-class wxListCtrl;
 class wxListEvent;
 class wxRadioButton;
 class wxSlider;
@@ -24,7 +24,7 @@ class wxTextCtrl;
 
 // Lists the channels taken from the sources, lets the user dye, switch, shift and level them (one
 // channel or the whole composite) and hands every new composition to `show`.
-class CDialogColorComposite : public wxDialog {
+class CDialogColorComposite : public wxDialog, public IListCtrlEx {
   public:
     static constexpr int kSources = 1178;
     static constexpr int kSourceImages = 1101;
@@ -69,6 +69,8 @@ class CDialogColorComposite : public wxDialog {
         // The Exposure & Gain option: stored exposures go back on the camera; and where it is kept.
         bool exposureGain = true;
         std::function<void(bool)> storeExposureGain;
+        // The text of an exposure time in microseconds, as the camera pane writes it.
+        std::function<std::string(uint32_t)> formatExposure;
     };
 
     // `sourcesAlive` tells whether every source image is still there as it was; the window closes
@@ -102,6 +104,8 @@ class CDialogColorComposite : public wxDialog {
     // Reads the stored presets; "Preset" then saves and loads through the store.
     void SetPresetStore(PresetStore store);
     const std::vector<CompositePreset>& presets() const { return presets_; }
+    // The tooltip of a list row: the channel's colour, its dye and, live, the camera settings it keeps.
+    wxString GetTipText(long row) override;
 
   private:
     void BuildWindow();
@@ -111,6 +115,8 @@ class CDialogColorComposite : public wxDialog {
     void Recompose();
     void Move(int dx, int dy);
     void SetLevel(int index, int level);
+    // "Add": the selected source joins the list in the colour, or as the background, the user chooses.
+    void AddSelectedSource();
     void ChooseDye();
     void ShowPresetMenu();
     void ShowItemMenu();
@@ -145,7 +151,7 @@ class CDialogColorComposite : public wxDialog {
     std::vector<size_t> rows_;     // channel index of each list row
     std::vector<size_t> offered_;  // channel index of each source item
     wxChoice* sources_;
-    wxListCtrl* list_;
+    CListCtrlEx* list_;
     wxRadioButton* all_;
     wxSlider* sliders_[3];
 
@@ -162,8 +168,3 @@ class CDialogColorComposite : public wxDialog {
     DibBuffer liveBuffer_;
     int64_t pendingColour_ = -1;
 };
-
-// A colour chosen from the preset swatches (as the swatches choose it) or by dye, which then also
-// names it; false when the user cancelled.
-bool SelectDyeColour(wxWindow* parent, const std::vector<DyeEntry>& dyes, uint32_t& colour,
-                     std::string& dyeName);

@@ -2,9 +2,11 @@
 // settings.
 #include <wx/listctrl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "imaging/multi/composite/CompositeDlg.h"
+#include "imaging/multi/composite/SelectColorDlg.h"
 
 namespace {
 
@@ -151,12 +153,25 @@ void CDialogColorComposite::CaptureLive() {
 void CDialogColorComposite::ChooseLiveDye() {
     uint32_t colour = kLiveWhite;
     std::string dyeName;
+    bool background = false;
+    bool backgroundAllowed = true;
     {
         std::lock_guard lock(frameLock_);
         if (pendingColour_ >= 0) colour = uint32_t(pendingColour_);
-        if (const CompositeChannel* next = composite_.FirstPlaceholder()) dyeName = next->dyeName;
+        const CompositeChannel* next = composite_.FirstPlaceholder();
+        if (next) {
+            dyeName = next->dyeName;
+            background = next->background;
+        }
+        // The edited placeholder may stay or become the background while no other channel is one.
+        const auto& channels = composite_.channels();
+        backgroundAllowed =
+            background || std::none_of(channels.begin(), channels.end(),
+                                       [](const CompositeChannel& c) { return c.background; });
     }
-    if (!SelectDyeColour(this, dyes_, colour, dyeName)) return;
+    CDialogAddImage dialog(this, dyes_, colour, dyeName, background, backgroundAllowed);
+    if (dialog.ShowModal() != wxID_OK) return;
+    colour = dialog.Background() ? kLiveWhite : dialog.Colour();
     {
         std::lock_guard lock(frameLock_);
         CompositeChannel* next = composite_.FirstPlaceholder();
@@ -164,8 +179,9 @@ void CDialogColorComposite::ChooseLiveDye() {
             composite_.channels().push_back(CompositeChannel::Placeholder(colour));
             next = &composite_.channels().back();
         }
+        next->background = dialog.Background();
         next->colour = colour;
-        next->dyeName = dyeName;
+        next->dyeName = dialog.DyeName();
         pendingColour_ = colour;
     }
     RefreshList();

@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/HueStripCtrl.h"
+#include "imaging/multi/composite/SelectColorDlg.h"
 #include "platform/lingo/LingoDialog.h"
 
 namespace {

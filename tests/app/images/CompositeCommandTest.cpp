@@ -1,9 +1,11 @@
 // CompositeCommandTest.cpp - tests that "Color Co&mposite..." over open grey images builds the dyed
 // composite in an image window and closes when a source image goes away.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textdlg.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,6 +26,7 @@
 #include "imaging/multi/composite/DyeList.h"
 #include "imaging/multi/composite/DyeListDlg.h"
 #include "imaging/multi/composite/PresetManagerDlg.h"
+#include "imaging/multi/composite/SelectColorDlg.h"
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
@@ -128,16 +131,17 @@ TEST_F(CompositeCommandTest, GreyChannelsDyedRedGreenBlueAddIntoOneColourImage) 
     CDialogColorComposite& dialog = *Shown();
     ASSERT_EQ(dialog.composite().channels().size(), 3u);
     auto* list = FindControl<wxListCtrl>(&dialog, CDialogColorComposite::kList);
+    // Each channel is coloured as it joins.
+    const int swatches[3] = {kRedSwatch, kGreenSwatch, kBlueSwatch};
     for (int k = 0; k < 3; ++k) {
+        swatches_.push_back(swatches[k]);
         ClickControl(dialog.FindWindow(CDialogColorComposite::kAdd));
-        ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == k + 1; }));
+        ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == k + 1; }, kGuiLongWaitMilliseconds));
     }
     // The result window opened with the first channel; it is the newest view.
     ASSERT_EQ(ScopeViewList().size(), 4u);
     CScopeView* output = ScopeViewList().back();
-    const int swatches[3] = {kRedSwatch, kGreenSwatch, kBlueSwatch};
-    for (long row = 0; row < 3; ++row)
-        Dye(dialog, row, swatches[row]);
+    GuiSettle();
     const uint8_t* pixel = DibPixels(output->Image()) + DibStride(*DibHeader(output->Image())) * 10 + 3 * 10;
     EXPECT_EQ(pixel[0], 52);  // blue: 50, and 200 x 3 / 255 of the red swatch
     EXPECT_EQ(pixel[1], 100);
@@ -260,8 +264,9 @@ TEST_F(CompositeCommandTest, ShippedDyeListServesAFreshInstallItsEditorReloadAnd
     ASSERT_TRUE(GuiWaitFor([] { return Shown() != nullptr; }));
     CDialogColorComposite& dialog = *Shown();
     auto* list = FindControl<wxListCtrl>(&dialog, CDialogColorComposite::kList);
+    swatches_.push_back(kRedSwatch);
     ClickControl(dialog.FindWindow(CDialogColorComposite::kAdd));
-    ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == 1; }));
+    ASSERT_TRUE(GuiWaitFor([&] { return list->GetItemCount() == 1; }, kGuiLongWaitMilliseconds));
     list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     GuiSettle();
     std::vector<std::string> offered;
@@ -332,8 +337,10 @@ TEST_F(CompositeCommandTest, SourceImagesDialogReordersAndRemovesImagesWhichThen
     ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Color Composite..."));
     ASSERT_TRUE(GuiWaitFor([] { return Shown() != nullptr; }));
     CDialogColorComposite& dialog = *Shown();
+    swatches_.push_back(kRedSwatch);
     ClickControl(dialog.FindWindow(CDialogColorComposite::kAdd));
-    ASSERT_TRUE(GuiWaitFor([&] { return dialog.composite().channels()[0].inList; }));
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return dialog.composite().channels()[0].inList; }, kGuiLongWaitMilliseconds));
     std::vector<std::string> names;
     for (const CompositeChannel& c : dialog.composite().channels())
         names.push_back(c.name);
@@ -384,6 +391,74 @@ TEST_F(CompositeCommandTest, SourceImagesDialogReordersAndRemovesImagesWhichThen
     auto* sourcesChoice = FindControl<wxChoice>(&dialog, CDialogColorComposite::kSources);
     ASSERT_NE(sourcesChoice, nullptr);
     EXPECT_EQ(sourcesChoice->GetCount(), 2u);
+    dialog.Destroy();
+    GuiSettle();
+}
+
+TEST_F(CompositeCommandTest, AChannelJoinsAsTheOnlyBackgroundAndEachRowTellsItsColourInATooltip) {
+    OpenGreys({200, 100});
+    ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Color Composite..."));
+    ASSERT_TRUE(GuiWaitFor([] { return Shown() != nullptr; }));
+    CDialogColorComposite& dialog = *Shown();
+    auto* list = FindControl<CListCtrlEx>(&dialog, CDialogColorComposite::kList);
+    ASSERT_NE(list, nullptr);
+    const auto& channels = dialog.composite().channels();
+    // What the add dialog showed: whether "Background" could be ticked, whether colours could be chosen.
+    std::vector<bool> boxEnabled, choosingAfterTick;
+    const auto add = [&](bool background, int swatch) {
+        DialogAnswers adding(answers_, [&, background, swatch](wxDialog* shown) {
+            if (!dynamic_cast<CDialogAddImage*>(shown)) return int(wxID_CANCEL);
+            return RunOnceShown(shown, [&, background, swatch](wxDialog* colour) {
+                auto* box = FindControl<wxCheckBox>(colour, CDialogAddImage::kBackground);
+                boxEnabled.push_back(box->IsEnabled());
+                if (background) {
+                    ClickControl(box);
+                    GuiWaitFor([&] { return box->GetValue(); });
+                    choosingAfterTick.push_back(
+                        colour->FindWindow(CDialogSelectColor::kHueSlider)->IsEnabled() ||
+                        colour->FindWindow(CDialogSelectColor::kDyeList)->IsEnabled() ||
+                        colour->FindWindow(swatch)->IsEnabled());
+                } else {
+                    ClickControl(colour->FindWindow(swatch));
+                    GuiSettle();
+                }
+                ClickButtonUntilPressed(colour->FindWindow(wxID_OK));
+            });
+        });
+        const int rows = list->GetItemCount();
+        ClickControl(dialog.FindWindow(CDialogColorComposite::kAdd));
+        GuiWaitFor([&] { return list->GetItemCount() == rows + 1; }, kGuiLongWaitMilliseconds);
+    };
+    add(true, kRedSwatch);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(choosingAfterTick, std::vector<bool>{false});
+    EXPECT_TRUE(channels[0].background);
+    EXPECT_EQ(channels[0].colour, 0xFFFFFFu);
+    // With a background in the list a second one cannot be made; this one joins green.
+    add(false, kGreenSwatch);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(boxEnabled, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(channels[1].background);
+    EXPECT_EQ(channels[1].colour, 0x00FF00u);
+    // The background row takes no dye.
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    GuiSettle();
+    EXPECT_FALSE(dialog.FindWindow(CDialogColorComposite::kDye)->IsEnabled());
+
+    // The pointer over each row shows that row's colour.
+    const auto pointAt = [&](long row) {
+        wxRect cell;
+        list->GetItemRect(row, cell);
+        wxUIActionSimulator().MouseMove(list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+        return GuiWaitFor([&] { return list->TipRow() == row; });
+    };
+    wxWindow* rows = list->RowsWindow();
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(pointAt(1));
+    EXPECT_TRUE(rows->GetToolTipText().StartsWith("Color: 0, 255, 0")) << rows->GetToolTipText();
+    ASSERT_TRUE(pointAt(0));
+    EXPECT_TRUE(rows->GetToolTipText().StartsWith("Color: 255, 255, 255")) << rows->GetToolTipText();
+    MovePointerAway();
     dialog.Destroy();
     GuiSettle();
 }

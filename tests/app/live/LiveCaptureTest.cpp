@@ -294,6 +294,14 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     image = NewestImageView();
     EXPECT_EQ(DibHeader(image->Image())->biWidth, 200);
     EXPECT_EQ(int(DibHeight(*DibHeader(image->Image()))), 100);
+    // Crop on the live video captures what the selection holds.
+    live->Activate();
+    GuiSettle(5);
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Image", "Crop"}));
+    ASSERT_TRUE(GuiWaitFor([&] { return NewestImageView() != image; }));
+    image = NewestImageView();
+    EXPECT_EQ(DibHeader(image->Image())->biWidth, 200);
+    EXPECT_EQ(int(DibHeight(*DibHeader(image->Image()))), 100);
     live->Activate();
     GuiSettle(5);
     live->View()->ShowImageSelection({100, 50, 1920, 150});
