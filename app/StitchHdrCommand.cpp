@@ -103,12 +103,17 @@ void StitchOpenImages(wxFrame& main, ImageFrames& frames, Profile& profile) {
     const double resolution = CommonEdfResolution(resolutions);
     CStitchPropertySheet wizard(&main, ProfileStitchSettings(profile), CandidateItems(views));
     if (!wizard.Run() || wizard.imagePage()->picker().Selected().size() < kFewestStitchImages) return;
+    const ImagePicker& picker = wizard.imagePage()->picker();
     std::vector<const uint8_t*> images;
-    for (uint8_t* image : wizard.imagePage()->picker().SelectedImages())
+    for (uint8_t* image : picker.SelectedImages())
         images.push_back(image);
-    RunStitchImagesJob(&main, images, wizard.Options(), [&frames, temporary, resolution](DibBuffer result) {
-        OpenEdfResult(frames, std::move(result), temporary, resolution);
-    });
+    std::vector<std::string> names;
+    for (size_t index : picker.Selected())
+        names.push_back(picker.Available()[index].name);
+    RunStitchImagesJob(&main, images, names, wizard.Options(),
+                       [&frames, temporary, resolution](DibBuffer result) {
+                           OpenEdfResult(frames, std::move(result), temporary, resolution);
+                       });
 }
 
 void MergeOpenImages(wxFrame& main, ImageFrames& frames) {

@@ -5,8 +5,10 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 #include "files/FileTexts.h"
 #include "platform/picfile/PicFile.h"
@@ -31,6 +33,43 @@ void PostJobProgress(void* window, int percent) {
 void ShowJobError(const char* key) {
     wxMessageBox(wxString::FromUTF8(FileText(key)), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR,
                  wxTheApp->GetTopWindow());
+}
+
+// The stitcher's reason for a failure or for images left out.
+std::string StitchStatusText(int status) {
+    switch (status) {
+        case kPwxStitchTooFewMatches:
+            return "The images share too few features that match with confidence.";
+        case kPwxStitchNoPlacement:
+            return "The matching features give no placement of one image against another.";
+        case kPwxStitchNoCameraFit:
+            return "The placements of the images do not fit together.";
+        default:
+            return {};
+    }
+}
+
+// The images of a job's names that the panorama does not hold.
+std::vector<std::string> LeftOutNames(const StitchContextBase& context) {
+    std::vector<std::string> left;
+    for (size_t i = 0; i < context.names.size(); ++i)
+        if (std::find(context.report.joined.begin(), context.report.joined.end(), int(i)) ==
+            context.report.joined.end())
+            left.push_back(context.names[i]);
+    return left;
+}
+
+// After a stitch: the result opens and the user learns of images left out, or the failure is shown with
+// its reason, unless the user cancelled.
+template <typename Context>
+void FinishStitchJob(Context* context, const OpenJobResult& open) {
+    const bool joined = context->result && open;
+    if (joined) open(std::move(context->result));
+    const std::string outcome = context->cancel ? std::string() : StitchOutcomeText(*context, joined);
+    if (!outcome.empty())
+        wxMessageBox(wxString::FromUTF8(outcome), wxTheApp->GetAppDisplayName(),
+                     wxOK | (joined ? wxICON_INFORMATION : wxICON_ERROR), wxTheApp->GetTopWindow());
+    context->Release();
 }
 
 // Hands the worker's reference to the main window's queue.
@@ -58,6 +97,20 @@ void RunFileJob(wxWindow* parent, ProcessContextBase* context, std::function<voi
 
 }  // namespace
 
+std::string StitchOutcomeText(const StitchContextBase& context, bool joined) {
+    const std::string reason = StitchStatusText(context.report.status);
+    if (!joined) return FileText("ids_stitchfail") + (reason.empty() ? "" : "\n" + reason);
+    const std::vector<std::string> left = LeftOutNames(context);
+    if (left.empty()) return {};
+    std::string text = "The panorama leaves out images that could not be joined to the others:";
+    for (const std::string& name : left)
+        text += "\n" + name;
+    // Images left out of a joined panorama matched too weakly with the rest.
+    text += "\n" + StitchStatusText(kPwxStitchTooFewMatches) +
+            " A larger Match Strength or a smaller Match Confidence may join them.";
+    return text;
+}
+
 FileJobImages::~FileJobImages() {
     for (uint8_t* image : images_)
         PicFile_Free(image);
@@ -67,10 +120,12 @@ void StitchFilesWorker(StitchFileContext* context, OpenJobResult open) {
     for (const std::string& name : context->files) {
         uint8_t* image = OpenJobFile(name);
         if (!image) continue;
-        if (IsJobImage24(image))
+        if (IsJobImage24(image)) {
             context->opened.Add(image);
-        else
+            context->names.push_back(std::filesystem::path(name).filename().string());
+        } else {
             PicFile_Free(image);
+        }
     }
     const auto& images = context->opened.images();
     if (images.size() >= 2) {
@@ -78,7 +133,7 @@ void StitchFilesWorker(StitchFileContext* context, OpenJobResult open) {
         context->result.reset(pwx_stitch(o.wrapType, o.mode, o.seamFinder, o.exposureCompensation,
                                          o.bundleAdjust, o.matchConf, o.confThresh, o.blendStrength,
                                          o.matchStrength, images.data(), int(images.size()), o.direction,
-                                         &PostJobProgress, context, &context->cancel));
+                                         &PostJobProgress, context, &context->cancel, &context->report));
     }
     context->PostProgress(ProcessContextBase::kProgressDone);
     PostJobDone(context, std::move(open), &OnStitchFilesDone);
@@ -124,25 +179,17 @@ void StitchImagesWorker(StitchImageContext* context, OpenJobResult open) {
     context->result.reset(pwx_stitch(o.wrapType, o.mode, o.seamFinder, o.exposureCompensation, o.bundleAdjust,
                                      o.matchConf, o.confThresh, o.blendStrength, o.matchStrength,
                                      images.data(), int(images.size()), o.direction, &PostJobProgress,
-                                     context, &context->cancel));
+                                     context, &context->cancel, &context->report));
     context->PostProgress(ProcessContextBase::kProgressDone);
     PostJobDone(context, std::move(open), &OnStitchImagesDone);
 }
 
 void OnStitchImagesDone(StitchImageContext* context, const OpenJobResult& open) {
-    if (context->result && open)
-        open(std::move(context->result));
-    else if (!context->cancel)
-        ShowJobError("ids_stitchfail");
-    context->Release();
+    FinishStitchJob(context, open);
 }
 
 void OnStitchFilesDone(StitchFileContext* context, const OpenJobResult& open) {
-    if (context->result && open)
-        open(std::move(context->result));
-    else if (!context->cancel)
-        ShowJobError("ids_stitchfail");
-    context->Release();
+    FinishStitchJob(context, open);
 }
 
 void OnHdrFilesDone(HdrFileContext* context, const OpenJobResult& open) {
@@ -176,11 +223,13 @@ void RunHdrFilesJob(wxWindow* parent, const std::vector<std::string>& files, Ope
 }
 
 void RunStitchImagesJob(wxWindow* parent, const std::vector<const uint8_t*>& images,
-                        const StitchOptions& options, OpenJobResult open) {
+                        const std::vector<std::string>& names, const StitchOptions& options,
+                        OpenJobResult open) {
     if (images.size() < 2) return;
     auto* context = new StitchImageContext;
     context->AddRef();  // held while copying
     context->options = options;
+    context->names = names;
     for (const uint8_t* image : images) {
         const size_t size = image ? DibBlockSize(*DibHeader(image)) : 0;
         DibBuffer copy(size ? static_cast<uint8_t*>(std::malloc(size)) : nullptr);

@@ -8,13 +8,21 @@
 
 #include "browse/ProcessContext.h"
 #include "imaging/multi/stitch/StitchOptions.h"
+#include "platform/pixwork/Pixwork.h"
 
 class wxWindow;
 
 class StitchContextBase : public ProcessContextBase {
   public:
     StitchOptions options;
+    // The names of the images given to the stitcher, in its order, and what it made of them.
+    std::vector<std::string> names;
+    PwxStitchReport report;
 };
+
+// What the user is told after a stitch: empty when every image joined; else why it failed, or which
+// images the panorama leaves out and why.
+std::string StitchOutcomeText(const StitchContextBase& context, bool joined);
 
 // Opened images of a file job, freed with the context.
 class FileJobImages {
@@ -70,6 +78,8 @@ void RunStitchFilesJob(wxWindow* parent, const std::vector<std::string>& files, 
                        OpenJobResult open);
 void RunHdrFilesJob(wxWindow* parent, const std::vector<std::string>& files, OpenJobResult open);
 // Stitches copies of `images` (two or more, else nothing happens) behind the modal progress dialog;
-// "ids_stitchfail" when an image cannot be copied or the job cannot start.
+// "ids_stitchfail" when an image cannot be copied or the job cannot start. `names` name the images in
+// what the user is told.
 void RunStitchImagesJob(wxWindow* parent, const std::vector<const uint8_t*>& images,
-                        const StitchOptions& options, OpenJobResult open);
+                        const std::vector<std::string>& names, const StitchOptions& options,
+                        OpenJobResult open);

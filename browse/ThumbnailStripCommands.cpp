@@ -415,8 +415,11 @@ void CThumbnailView::OpenInExternalProgram() {
 
 void CThumbnailView::RunStitch() {
     std::vector<const uint8_t*> images;
-    for (CScopeView* view : ProcessingSet())
+    std::vector<std::string> names;
+    for (CScopeView* view : ProcessingSet()) {
         images.push_back(view->Image());
+        names.push_back(view->Document().FrameTitle());
+    }
     SettingsStore& store = ViewFileContext().settings;
     CStitchPropertySheet wizard(wxGetTopLevelParent(this),
                                 {[&store](const std::string& section, const std::string& name, int def) {
@@ -426,7 +429,7 @@ void CThumbnailView::RunStitch() {
                                      store.WriteInt(section, name, value);
                                  }});
     if (!wizard.Run()) return;
-    RunStitchImagesJob(wxGetTopLevelParent(this), images, wizard.Options(), [](DibBuffer result) {
+    RunStitchImagesJob(wxGetTopLevelParent(this), images, names, wizard.Options(), [](DibBuffer result) {
         if (GetViewEnvironment().openNewImage) GetViewEnvironment().openNewImage(std::move(result));
     });
 }

@@ -30,6 +30,12 @@ std::string RecordNumberedFree(const std::string& folder, const std::string& bas
 
 }  // namespace
 
+std::string FreeRecordPath(const std::string& folder, const std::string& base, int container) {
+    const std::string ext = RecordExtension(container);
+    const std::string path = folder + "/" + base + "." + ext;
+    return RecordPathTaken(path) ? RecordNumberedFree(folder, base, ext) : path;
+}
+
 const char* RecordExtension(int container) {
     return container == 1 ? "avi" : container == 2 ? "mp4" : "ser";
 }

@@ -30,6 +30,9 @@ struct RecordTarget {
 // "ser" for container 0 and any unknown value, "avi" for 1, "mp4" for 2.
 const char* RecordExtension(int container);
 
+// folder/base.ext of the container, or the first free of base(1).ext, base(2).ext ... when it is taken.
+std::string FreeRecordPath(const std::string& folder, const std::string& base, int container);
+
 // Offers a name (without extension) to the user; nullopt when the user cancelled.
 using RecordRenameAsk = std::function<std::optional<std::string>(const std::string&)>;
 

@@ -165,7 +165,7 @@ bool ImageDocument::LoadFile(const std::string& path) {
     UpdateTitle();
     std::string ext = LowerExtension(path);
     if (!ctx_.astronomy && !url_ && ext == "tft") return LoadTft(path);
-    if (ctx_.astronomy && !url_ && ext == "ser") return LoadSer(path);
+    if (!url_ && ext == "ser") return LoadSer(path);
     // FITS files open in both modes (picfile has no FITS format of its own).
     if (!url_ && IsFitsExtension(ext) && ctx_.fitsReader) {
         // A file the FITS reader rejects is still offered to picfile, unless its headers show it damaged.

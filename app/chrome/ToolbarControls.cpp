@@ -325,12 +325,12 @@ void MainToolbarControls::UpdateToolbarZoom(unsigned num, unsigned den) {
 }
 
 void MainToolbarControls::ApplyZoomText(const std::string& text) {
-    zoomText_ = text;
     const std::array<std::string, 3> fits = {lingo_string_utf8("ids_zoom0"), lingo_string_utf8("ids_zoom1"),
                                              lingo_string_utf8("ids_zoom2")};
     const std::optional<ZoomChoice> choice = ParseToolbarZoom(text, fits);
-    if (!choice) return;
     if (auto* compare = dynamic_cast<CCompareFrame*>(main_.GetActiveChild())) {
+        zoomText_ = text;
+        if (!choice) return;
         if (choice->fitMode)
             compare->View()->ZoomToFit(choice->fitMode);
         else
@@ -339,11 +339,17 @@ void MainToolbarControls::ApplyZoomText(const std::string& text) {
     }
     auto* frame = dynamic_cast<CScopeFrame*>(main_.GetActiveChild());
     // A live view zooms its video while it shows one; an image view zooms only with an image.
-    if (!frame || !frame->View()->CommandZoom()) return;
-    if (choice->fitMode)
-        frame->View()->SetZoomPercent(choice->fitMode);
-    else
-        frame->View()->SetZoom(choice->ratio);
+    if (frame && choice && frame->View()->CommandZoom()) {
+        if (choice->fitMode)
+            frame->View()->SetZoomPercent(choice->fitMode);
+        else
+            frame->View()->SetZoom(choice->ratio);
+    }
+    // The box shows the zoom the picture took, which a view may have limited or refused; with no picture
+    // in front it keeps what was typed.
+    zoomText_.clear();
+    if (frame) frame->ShowZoomOnToolbar();
+    if (zoomText_.empty()) zoomText_ = text;
 }
 
 void MainToolbarControls::FillMagnificationCombo(bool refill) {

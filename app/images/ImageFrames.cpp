@@ -76,7 +76,8 @@ void ProfileSettingsStore::WriteString(const std::string& section, const std::st
 
 bool IsOpenableFile(const std::string& path, bool astronomy) {
     const std::string ext = LowerExtension(path);
-    if (IsFitsExtension(ext) || (astronomy && ext == "ser")) return true;
+    // The program's own recordings and FITS files open in both modes.
+    if (IsFitsExtension(ext) || ext == "ser") return true;
     if (!astronomy && ext == "tft") return true;
     return PicFile_GetExtFmt(path) != kPicFmtAuto;
 }
@@ -95,8 +96,8 @@ std::string OpenDialogWildcard(bool astronomy, int& allSupportedIndex) {
         if (!info || patterns.empty()) continue;
         add(Utf16ToUtf8(info->displayName) + " (" + patterns + ")", patterns);
     }
-    if (astronomy) add("SER (*.ser)", "*.ser");
-    // The program reads its own FITS files in both modes.
+    // The program reads its own SER recordings and FITS files in both modes.
+    add("SER (*.ser)", "*.ser");
     add(std::string("FITS (") + kFitsPatterns + ")", kFitsPatterns);
     if (!astronomy) add("TFT (*.tft)", "*.tft");
     allSupportedIndex = int(entries.size());

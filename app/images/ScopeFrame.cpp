@@ -210,7 +210,16 @@ void CScopeFrame::SetRulerResolution(double pixelsPerMetre) {
 }
 
 void CScopeFrame::UpdateToolbarZoom(ZoomRatio zoom) {
-    SendFrameMessage(GetMDIParent(), kMsgToolbarZoom, zoom.num, zoom.den);
+    // The box shows the zoom of the picture in front: a window behind it that fits its picture anew (a
+    // live video resized, an image opened) leaves it alone, and sends its zoom when it comes to the front.
+    wxMDIParentFrame* main = GetMDIParent();
+    if (main && main->GetActiveChild() == this) SendFrameMessage(main, kMsgToolbarZoom, zoom.num, zoom.den);
+}
+
+void CScopeFrame::ShowZoomOnToolbar() {
+    std::optional<ZoomRatio> zoom = LiveZoom();
+    if (!zoom && !IsLiveKind(kind_) && view_->Image()) zoom = view_->Zoom();
+    if (zoom) SendFrameMessage(GetMDIParent(), kMsgToolbarZoom, zoom->num, zoom->den);
 }
 
 void CScopeFrame::OnCursorMarker(ViewPoint screen, bool shown) {
@@ -252,10 +261,7 @@ void CScopeFrame::OnActivate(wxActivateEvent& event) {
     view_->ActivateCountResults();
     view_->OnActivateView();
     // The toolbar's zoom box shows the zoom of the picture now in front, as the status bar does.
-    if (const std::optional<ZoomRatio> live = LiveZoom())
-        UpdateToolbarZoom(*live);
-    else if (!IsLiveKind(kind_) && view_->Image())
-        UpdateToolbarZoom(view_->Zoom());
+    ShowZoomOnToolbar();
 }
 
 void ClearViewPanes() {

@@ -59,6 +59,9 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     void OnImageOrigin(ViewPoint origin) override;
     void SetRulerResolution(double pixelsPerMetre) override;
     void UpdateToolbarZoom(ZoomRatio zoom) override;
+    // Sends the zoom of the frame's video or image to the toolbar's zoom box (the frame is coming to the
+    // front, or a zoom was chosen there).
+    void ShowZoomOnToolbar();
     void SetFrameTitle(const std::string& title) override;
     void OnCursorMarker(ViewPoint screen, bool shown) override;
     void ShowFrameSlider(int count) override;

@@ -32,6 +32,7 @@
 #include "app/images/ImageFrames.h"
 #include "app/live/CaptureFolders.h"
 #include "app/live/LiveGrid.h"
+#include "app/live/RecordWizard.h"
 #include "app/live/TimeLapseWizard.h"
 #include "app/live/VideoFrame.h"
 #include "app/prefs/NamingFolderChecks.h"
@@ -898,12 +899,23 @@ bool LiveCapture::StartMicroscopeRecording(bool quick) {
 
 void LiveCapture::OfferRecordWizard(FramehubHandle handle) {
     framehub_put_record_wizard(handle, [this](bool quick, int* showRename, FramehubRecordPlan* plan) {
-        // The microscope's recordings take the Record naming; the rename dialog is its wizard.
-        const auto target = NextRecordTarget(!quick && *showRename != 0);
+        // A quick recording takes the Record naming (the rename dialog as Record\ShowRenameDlg says) and
+        // goes where the engine's own options file and name it; any other asks the record wizard first.
+        const auto target = NextRecordTarget(quick && *showRename != 0);
         if (!target) return false;
-        // A quick recording goes where the engine's own options file and name it.
-        plan->path =
-            quick ? framehub_quick_record_path(Utf8ToUtf16(target->path)) : Utf8ToUtf16(target->path);
+        if (quick) {
+            plan->path = framehub_quick_record_path(Utf8ToUtf16(target->path));
+        } else {
+            const std::filesystem::path proposed(target->path);
+            SettingsStore& settings = frame_.View()->Document().Context().settings;
+            const auto chosen =
+                AskRecordWizard(&frame_, {proposed.parent_path().string(), proposed.stem().string(),
+                                          settings.GetInt("Record", "Ext", 0)});
+            if (!chosen) return false;
+            // The container chosen is the next recording's too, quick ones included.
+            settings.WriteInt("Record", "Ext", chosen->container);
+            plan->path = Utf8ToUtf16(FreeRecordPath(chosen->folder, chosen->name, chosen->container));
+        }
         recordPath_ = Utf16ToUtf8(plan->path);
         plan->timeLimit = target->timeLimit;
         plan->frameLimit = target->frameLimit;

@@ -54,7 +54,7 @@ void LiveFrames::BindOpenVideo() {
 }
 
 std::string LiveFrames::VideoFileDialog() {
-    const std::string patterns = (state_.astronomy() ? "*.ser;" : "") + std::string(kVideoPatterns);
+    const std::string patterns = "*.ser;" + std::string(kVideoPatterns);
     const std::string filter =
         lingo_string_utf8("ids_videofiles") + "|" + patterns + "|" + lingo_string_utf8("ids_allfiles") + "|*";
     wxFileDialog dialog(&main_, wxFileSelectorPromptStr, wxString(), wxString(), wxString::FromUTF8(filter),

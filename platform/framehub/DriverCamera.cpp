@@ -12,6 +12,11 @@ namespace {
 constexpr int32_t kDriverCameraFail = static_cast<int32_t>(0x80004005);
 constexpr int32_t kDriverCameraNotImpl = static_cast<int32_t>(0x80004001);
 
+// The open argument that keeps a camera's settings (exposure, gain, white balance...) in the registry under
+// its model's name: the driver reads them back when the camera is opened again and stores them when it
+// stops. An id that brings arguments of its own keeps them.
+constexpr char16_t kKeepSettings[] = u";registry";
+
 std::string DriverCameraNarrow(const std::u16string& text) {
     std::string out;
     for (char16_t c : text)
@@ -40,7 +45,8 @@ int32_t DriverCamera::Open(const std::u16string& library, const std::u16string& 
     const char* text = prefix ? prefix() : nullptr;
     prefix_ = text ? text : "";
     const auto open = Entry<decltype(&::Zenvoycam_Open)>("Open");
-    if (open) handle_ = open(id.c_str());
+    const std::u16string argument = id.find(u';') == std::u16string::npos ? id + kKeepSettings : id;
+    if (open) handle_ = open(argument.c_str());
     if (handle_) return 0;
     dlclose(module_);
     module_ = nullptr;

@@ -12,6 +12,12 @@
 
 namespace {
 
+// An option block that names no level (0, as one never set holds) takes zlib's usual balance of size and
+// time: a picture written without compression is many times larger.
+constexpr int kDefaultPngLevel = 6;
+constexpr int kFastestPngLevel = 1;
+constexpr int kSmallestPngLevel = 9;
+
 struct MemorySource {
     const uint8_t* data;
     size_t size;
@@ -149,8 +155,9 @@ bool RunWrite(PngWriteState& s, const EncodeRequest& request) {
     if (setjmp(png_jmpbuf(s.png))) return false;
     const BitmapInfoHeader& h = *DibHeader(request.dib);
     png_init_io(s.png, s.file);
-    int level = request.option;
-    png_set_compression_level(s.png, level >= 0 && level <= 9 ? level : 6);
+    const int level = request.option;
+    png_set_compression_level(
+        s.png, level >= kFastestPngLevel && level <= kSmallestPngLevel ? level : kDefaultPngLevel);
     SetHeader(s, request.dib);
     png_write_info(s.png, s.info);
     if (h.biBitCount >= 24) png_set_bgr(s.png);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 // Resamples `source` into `destination`, whose header (size, depth) the caller filled. 24-bit and
 // deep colour (three 16-bit samples) images; method -1 area, 0 nearest, 1 bilinear, 2 bicubic,
@@ -19,6 +20,21 @@ uint8_t* pwx_hdr(const uint8_t* const* images, int count);
 // Reports stitching progress (0..100) to `window`.
 using PwxProgress = void (*)(void* window, int percent);
 
+// What a stitch made of its images: the stitcher's status and the images (indices into the array given)
+// that the panorama holds. The stitcher keeps the largest set of images it can join with confidence and
+// leaves the others out.
+enum PwxStitchStatus {
+    kPwxStitchJoined = 0,
+    kPwxStitchTooFewMatches = 1,  // fewer than two images could be matched with confidence
+    kPwxStitchNoPlacement = 2,    // the matches give no placement of one image against another
+    kPwxStitchNoCameraFit = 3,    // the placements could not be brought together
+    kPwxStitchFailed = 4,         // the images could not be read or the panorama not composed
+};
+struct PwxStitchReport {
+    int status = kPwxStitchFailed;
+    std::vector<int> joined;
+};
+
 // Stitches overlapping 8-bit grey, 24-bit or deep colour images of one depth into a panorama of that
 // depth (registered on 8-bit copies; deep originals are warped and feathered at their own depth).
 // `wrapType` (projection) 0 plane (a flat specimen moved under the camera: images related by a
@@ -26,13 +42,15 @@ using PwxProgress = void (*)(void* window, int percent);
 // Mercator; `mode` (feature kind) 0; `seamFinder` 0 none, 1 Voronoi, 2 graph cut on colour,
 // 3 graph cut on colour and gradient; `exposureCompensation` 0 none, 1 gain, 2 gain blocks;
 // `bundleAdjust` 0 ray, 1 reprojection; the confidences in hundredths (1..100); `matchStrength`
-// the registration size in hundredths of a megapixel; `blendStrength` 0 feathering, else the bands
+// the size the images are registered at, 0.024 megapixels a step (the default 25 gives the stitcher's
+// usual 0.6), 0 the stitcher's own; `blendStrength` 0 feathering, else the bands
 // of multi-band blending; `direction` straightens the panorama 0 horizontally, 1 vertically, 2 not.
-// `cancel` is read between stages (non-zero stops). New image block or null.
+// `cancel` is read between stages (non-zero stops). New image block or null; `report`, when given,
+// says what became of the images.
 uint8_t* pwx_stitch(int wrapType, int mode, int seamFinder, int exposureCompensation, int bundleAdjust,
                     int matchConf, int confThresh, int blendStrength, int matchStrength,
                     const uint8_t* const* images, int count, int direction, PwxProgress progress,
-                    void* window, const std::atomic<int32_t>* cancel);
+                    void* window, const std::atomic<int32_t>* cancel, PwxStitchReport* report = nullptr);
 
 // The status of a filter that ran out of memory (E_OUTOFMEMORY).
 constexpr int32_t kPwxOutOfMemory = static_cast<int32_t>(0x8007000E);

@@ -14,6 +14,9 @@ constexpr int kGreyBits = 8;
 constexpr int kColourBits = 24;
 constexpr double kByteTop = 255.0;
 constexpr double kPercent = 100.0;
+// Registration size per step of match strength: the default 25 registers at the stitcher's usual
+// 0.6 megapixels, where smaller sizes lose the features that join sparsely textured specimens.
+constexpr double kMegapixelsPerMatchStep = 0.024;
 constexpr int kMostBlendBands = 10;
 constexpr int kProgressRegistered = 50;
 constexpr int kProgressLoaded = 10;
@@ -130,7 +133,7 @@ cv::Ptr<cv::Stitcher> MakeStitcher(int projection, int seamFinder, int exposureC
                                                     : cv::detail::WAVE_CORRECT_HORIZ);
     }
     stitcher->setPanoConfidenceThresh(std::clamp(confThresh, 1, 100) / kPercent);
-    if (matchStrength > 0) stitcher->setRegistrationResol(std::min(1.0, matchStrength / kPercent));
+    if (matchStrength > 0) stitcher->setRegistrationResol(matchStrength * kMegapixelsPerMatchStep);
     switch (seamFinder) {
         case 0:
             stitcher->setSeamFinder(cv::makePtr<cv::detail::NoSeamFinder>());
@@ -255,25 +258,30 @@ uint8_t* pwx_hdr(const uint8_t* const* images, int count) {
 uint8_t* pwx_stitch(int wrapType, int mode, int seamFinder, int exposureCompensation, int bundleAdjust,
                     int matchConf, int confThresh, int blendStrength, int matchStrength,
                     const uint8_t* const* images, int count, int direction, PwxProgress progress,
-                    void* window, const std::atomic<int32_t>* cancel) {
+                    void* window, const std::atomic<int32_t>* cancel, PwxStitchReport* report) {
     (void)mode;  // one feature kind exists
+    PwxStitchReport own;
+    PwxStitchReport& said = report ? *report : own;
+    said = {};
     if (!images || count < 2) return nullptr;
     int bitCount = 0;
     const PwxKind kind = CommonKind(images, count, bitCount);
     if (kind == PwxKind::kNone) return nullptr;
-    auto report = [&](int percent) {
+    auto advance = [&](int percent) {
         if (progress) progress(window, percent);
     };
     std::vector<cv::Mat> pictures;
     for (int i = 0; i < count; ++i)
         pictures.push_back(ToMat8(images[i]));
-    report(kProgressLoaded);
+    advance(kProgressLoaded);
     if (Cancelled(cancel)) return nullptr;
     try {
         auto stitcher = MakeStitcher(wrapType, seamFinder, exposureCompensation, bundleAdjust, matchConf,
                                      confThresh, blendStrength, matchStrength, direction);
-        if (stitcher->estimateTransform(pictures) != cv::Stitcher::OK) return nullptr;
-        report(kProgressRegistered);
+        said.status = stitcher->estimateTransform(pictures);
+        if (said.status != cv::Stitcher::OK) return nullptr;
+        said.joined = stitcher->component();
+        advance(kProgressRegistered);
         if (Cancelled(cancel)) return nullptr;
         cv::Mat panorama;
         if (kind == PwxKind::kDeep) {
@@ -282,15 +290,19 @@ uint8_t* pwx_stitch(int wrapType, int mode, int seamFinder, int exposureCompensa
             for (int i = 0; i < count; ++i)
                 originals.push_back(ToMat(images[i]));
             panorama = ComposeDeep(*stitcher, originals);
-            if (panorama.empty()) return nullptr;
-        } else if (stitcher->composePanorama(panorama) != cv::Stitcher::OK) {
+        } else {
+            said.status = stitcher->composePanorama(panorama);
+        }
+        if (said.status != cv::Stitcher::OK || panorama.empty()) {
+            said.status = kPwxStitchFailed;
             return nullptr;
         }
-        report(kProgressDone);
+        advance(kProgressDone);
         if (Cancelled(cancel)) return nullptr;
         if (kind == PwxKind::kGrey) cv::cvtColor(panorama, panorama, cv::COLOR_BGR2GRAY);
         return FromMat(panorama, bitCount);
     } catch (const cv::Exception&) {
+        said.status = kPwxStitchFailed;
         return nullptr;
     }
 }

@@ -232,7 +232,12 @@ void CCompareView::ScrollBy(ViewSize delta) {
 void CCompareView::UpdateScrollBars() {
     const CompareLayout layout = CellLayout();
     const ViewSize zoomed = CompareZoomedSize(m_imageSize, m_zoom);
-    const ViewPoint max = CompareMaxScroll(layout, m_imageSize, m_zoom);
+    ViewPoint max = CompareMaxScroll(layout, m_imageSize, m_zoom);
+    // A window not yet laid out has no room for its scroll bars: the toolkit cannot size bars shown there.
+    const wxSize size = GetSize();
+    const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this),
+                             wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
+    if (size.x <= 2 * bar || size.y <= 2 * bar) max = {0, 0};
     if (max.x > 0)
         SetScrollbar(wxHORIZONTAL, m_scroll.x, std::min(zoomed.cx, layout.CellWidth()), zoomed.cx);
     else

@@ -42,7 +42,8 @@ wxSpinCtrl* AddFilterSpin(wxWindow* parent, wxSizer* sizer, const char* label, i
                           int value) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(parent, wxID_ANY, label), 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    auto* spin = new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(90, -1), wxSP_ARROW_KEYS,
+    // The toolkit's own width: a spin control narrower than its buttons and digits cannot be laid out.
+    auto* spin = new wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                 low, high, value);
     row->Add(spin, 0);
     sizer->Add(row, 0, wxEXPAND | wxALL, 3);

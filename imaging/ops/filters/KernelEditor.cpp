@@ -31,9 +31,9 @@ CKerStructDlg::CKerStructDlg(CKerPage* page, const KernelEntry* entry)
     content->Add(nameRow, 0, wxEXPAND | wxALL, 6);
     auto* sizeRow = new wxBoxSizer(wxHORIZONTAL);
     sizeRow->Add(new wxStaticText(this, wxID_ANY, "Kernel Size"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    width_ = new wxSpinCtrl(this, kWidthId, wxEmptyString, wxDefaultPosition, wxSize(70, -1), wxSP_ARROW_KEYS,
+    width_ = new wxSpinCtrl(this, kWidthId, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                             1, kKernelEditorMaxSide, start.width);
-    height_ = new wxSpinCtrl(this, kHeightId, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
+    height_ = new wxSpinCtrl(this, kHeightId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                              wxSP_ARROW_KEYS, 1, kKernelEditorMaxSide, start.height);
     sizeRow->Add(width_);
     sizeRow->Add(new wxStaticText(this, wxID_ANY, "X"), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
@@ -44,12 +44,12 @@ CKerStructDlg::CKerStructDlg(CKerPage* page, const KernelEntry* entry)
     content->Add(grid_, 0, wxALIGN_CENTER | wxALL, 6);
     auto* anchorRow = new wxBoxSizer(wxHORIZONTAL);
     anchorRow->Add(new wxStaticText(this, wxID_ANY, "X Offset"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    anchorX_ = new wxSpinCtrl(this, kAnchorXId, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
+    anchorX_ = new wxSpinCtrl(this, kAnchorXId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxSP_ARROW_KEYS, 0, start.width - 1, start.anchorX);
     anchorRow->Add(anchorX_);
     anchorRow->Add(new wxStaticText(this, wxID_ANY, "Y Offset"), 0,
                    wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
-    anchorY_ = new wxSpinCtrl(this, kAnchorYId, wxEmptyString, wxDefaultPosition, wxSize(70, -1),
+    anchorY_ = new wxSpinCtrl(this, kAnchorYId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxSP_ARROW_KEYS, 0, start.height - 1, start.anchorY);
     anchorRow->Add(anchorY_);
     content->Add(anchorRow, 0, wxALL, 6);

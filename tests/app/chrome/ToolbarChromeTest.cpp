@@ -111,6 +111,14 @@ TEST_F(ToolbarChromeTest, TheZoomBoxShowsTheZoomOfThePictureInFront) {
         EXPECT_EQ(main_->statusBar()->PaneText(152),
                   lingo_string_utf8("ids_zoom") + std::string(": ") + shown);
     }
+    // A window behind that zooms anew (as a live video fits itself again) leaves the box alone, and a
+    // text that is no zoom gives way to the zoom of the picture in front.
+    second->SetZoom({1, 4});
+    GuiSettle();
+    EXPECT_EQ(main_->toolbarControls().ZoomCombo()->GetValue(), "150%");
+    TypeZoom("15a");
+    EXPECT_EQ(main_->toolbarControls().ZoomCombo()->GetValue(), "150%");
+    EXPECT_EQ(first->Zoom(), (ZoomRatio{3, 2}));
 }
 
 TEST_F(ToolbarChromeTest, MagnificationComboListsNosepieceTableAndNotAvailable) {

@@ -277,13 +277,14 @@ TEST_F(ImageFramesTest, NewImageMessageShowsTheImageUntitledAndIgnoresNull) {
     EXPECT_TRUE(view->CanFileSave());
 }
 
+// Each mode opens the formats it reads, and in both the program's own recordings and FITS files.
 TEST(OpenFilters, CommandLineAcceptsTheModesOwnFormats) {
     struct Case {
         const char* path;
         bool microscope, astronomy;
     };
     for (Case c : {Case{"a.png", true, true}, Case{"a.JPG", true, true}, Case{"a.tft", true, false},
-                   Case{"a.ser", false, true}, Case{"a.fits", true, true}, Case{"a.FTS", true, true},
+                   Case{"a.ser", true, true}, Case{"a.fits", true, true}, Case{"a.FTS", true, true},
                    Case{"a.txt", false, false}, Case{"noextension", false, false}}) {
         EXPECT_EQ(IsOpenableFile(c.path, false), c.microscope) << c.path;
         EXPECT_EQ(IsOpenableFile(c.path, true), c.astronomy) << c.path;
@@ -291,7 +292,7 @@ TEST(OpenFilters, CommandLineAcceptsTheModesOwnFormats) {
     int all = -1;
     const std::string microscope = OpenDialogWildcard(false, all);
     EXPECT_NE(microscope.find("TFT (*.tft)|*.tft"), std::string::npos);
-    EXPECT_EQ(microscope.find("*.ser"), std::string::npos);
+    EXPECT_NE(microscope.find("SER (*.ser)|*.ser"), std::string::npos);
     wxArrayString parts = wxStringTokenize(wxString::FromUTF8(microscope), "|", wxTOKEN_RET_EMPTY_ALL);
     ASSERT_EQ(parts.size() % 2, 0u);
     EXPECT_EQ(int(parts.size() / 2), all + 2);

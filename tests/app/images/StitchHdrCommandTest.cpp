@@ -160,6 +160,42 @@ TEST_F(StitchHdrCommandTest, TwoOverlappingCropsStitchBackIntoTheScene) {
     EXPECT_TRUE(SaveWindowShot(main_, "stitch-open-images.png"));
 }
 
+// The stitcher keeps the images it can join: the panorama of the two crops opens and the image of another
+// specimen it left out is named with the reason; a set it cannot join at all gives the reason after
+// "Stitching failed.".
+TEST_F(StitchHdrCommandTest, ImagesLeftOutAreNamedWithTheStitchersReason) {
+    // Small pictures: what is told does not depend on their size.
+    constexpr int kWidth = 600, kHeight = 300, kCrop = 400;
+    const cv::Mat scene = StitchScene()(cv::Rect(0, 0, kWidth, kHeight));
+    // Other specimens: features of their own, none that match the crops' or each other's.
+    const auto specimen = [](uint64_t seed) {
+        cv::Mat noise(kHeight, kCrop, CV_8UC3), picture;
+        cv::RNG(seed).fill(noise, cv::RNG::UNIFORM, 0, 256);
+        cv::GaussianBlur(noise, picture, cv::Size(), 3.0);
+        return picture;
+    };
+    OpenFiles({scene(cv::Rect(0, 0, kCrop, kHeight)).clone(),
+               scene(cv::Rect(kWidth - kCrop, 0, kCrop, kHeight)).clone(), specimen(7)});
+    CScopeView* panorama = StitchOpenImages({AddAll, StitchPlaneWithoutStraightening, StitchNext});
+    ASSERT_NE(panorama, nullptr);
+    EXPECT_NEAR(DibHeader(panorama->Image())->biWidth, kWidth, 4);
+    ASSERT_TRUE(GuiWaitFor([&] { return !answers_.messages.empty(); }));
+    const std::string& leftOut = answers_.messages.front();
+    EXPECT_NE(leftOut.find("part2.png"), std::string::npos) << leftOut;
+    EXPECT_EQ(leftOut.find("part0.png"), std::string::npos) << leftOut;
+    EXPECT_NE(leftOut.find("too few features"), std::string::npos) << leftOut;
+    CloseAll();
+
+    answers_.messages.clear();
+    OpenFiles({specimen(7), specimen(8)});
+    WalkStitchWizard({AddAll, StitchPlaneWithoutStraightening, StitchNext},
+                     [&] { EXPECT_TRUE(ClickFrameMenuLabelled(main_, "Stitch...")); });
+    ASSERT_TRUE(GuiWaitFor([&] { return !answers_.messages.empty(); }, kJobWaitMs));
+    EXPECT_EQ(answers_.messages.front(),
+              "Stitching failed.\nThe images share too few features that match with confidence.");
+    EXPECT_EQ(ScopeViewList().size(), 2u);
+}
+
 TEST_F(StitchHdrCommandTest, DeepColourCropsStitchAtTheirDepth) {
     const cv::Mat scene = StitchScene();
     std::vector<DibBuffer> blocks;

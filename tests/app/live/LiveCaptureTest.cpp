@@ -48,6 +48,7 @@
 #include "app/images/ImageFrames.h"
 #include "app/live/LiveCapture.h"
 #include "app/live/LiveFrames.h"
+#include "app/live/RecordWizard.h"
 #include "app/prefs/OutputPage.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
@@ -1382,12 +1383,13 @@ TEST_F(LiveStillCameraTest, AStillRequestAndItsEndStartTheCountdownAgain) {
 
 namespace {
 
-// Microscope recordings are named by the engine's record wizard: with Quick Record on it asks nothing even
-// while the rename dialog is switched on; with Quick Record off the rename dialog asks, and cancelling it
+// Microscope recordings are named by the engine's record wizard: with Quick Record on it asks nothing
+// (the rename dialog, switched off, neither); with Quick Record off the wizard asks for the folder, name and
+// container first, and its choice is the recording, the container kept for the next one; cancelling it
 // records nothing and says nothing.
-TEST_F(LiveCaptureTest, MicroscopeQuickRecordSkipsTheWizardWhichOtherwiseAsksForTheName) {
+TEST_F(LiveCaptureTest, MicroscopeQuickRecordSkipsTheWizardWhichOtherwiseAsksFolderNameAndContainer) {
     OpenMainFrame(false);
-    profile_.WriteInt("Record", "ShowRenameDlg", 1);
+    profile_.WriteInt("Record", "ShowRenameDlg", 0);
     profile_.WriteInt("Record", "QuickRecord", 1);
     profile_.WriteInt("Record", "Ext", 1);
     profile_.WriteInt("Record", "bLimitFrame", 1);
@@ -1404,19 +1406,66 @@ TEST_F(LiveCaptureTest, MicroscopeQuickRecordSkipsTheWizardWhichOtherwiseAsksFor
         recorded.push_back(entry.path());
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].extension(), ".avi");
-    EXPECT_EQ(profile_.GetInt("Record", "ShowRenameDlg", -1), 1);
 
     profile_.WriteInt("Record", "QuickRecord", 0);
-    CancelEveryDialog person;
+    const std::string chosenFolder = scratch_.File("chosen/videos");
+    std::string proposedName;
+    DialogAnswers person([&](wxDialog* dialog) {
+        if (!dynamic_cast<CRecordWizardDlg*>(dialog)) return int(wxID_CANCEL);
+        return RunOnceShown(dialog, [&](wxDialog* shown) {
+            auto* name = FindControl<wxTextCtrl>(shown, CRecordWizardDlg::kName);
+            proposedName = name->GetValue().utf8_string();
+            FindControl<wxTextCtrl>(shown, CRecordWizardDlg::kFolder)->SetValue(chosenFolder);
+            name->SetValue("clip");
+            PickChoiceWithKeys(FindControl<wxChoice>(shown, CRecordWizardDlg::kContainer), 0);
+            ClickButtonUntilPressed(shown->FindWindow(wxID_OK));
+        });
+    });
     live->Activate();
     GuiSettle(5);
+    ASSERT_TRUE(RecordUntilEnd(live, nullptr, "File"));
+    EXPECT_FALSE(proposedName.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(chosenFolder + "/clip.ser"));
+    EXPECT_EQ(ReadSerHeader(chosenFolder + "/clip.ser").frames, 5);
+    EXPECT_EQ(profile_.GetInt("Record", "Ext", -1), 0);
+    EXPECT_TRUE(person.messages.empty());
+
+    CancelEveryDialog cancelling;
     ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Start/Stop Record..."}));
-    EXPECT_EQ(person.shown, std::vector<std::string>{"dialog"});
+    EXPECT_EQ(cancelling.shown, std::vector<std::string>{"dialog"});
     EXPECT_FALSE(framehub_frecording(live->CaptureHandle()));
     size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("records")))
+    for (const auto& entry : std::filesystem::directory_iterator(chosenFolder))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
+}
+
+// A camera opened again in the session comes back with the settings it was closed with: the driver keeps
+// them for its model (the exposure time for each resolution, which the reopening changes here).
+TEST_F(LiveCaptureTest, AReopenedCameraKeepsItsSettings) {
+    OpenMainFrame(false);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    auto* camera = static_cast<ICam*>(framehub_get_interface(live->CaptureHandle(), nullptr));
+    ASSERT_NE(camera, nullptr);
+    uint16_t lowest = 0, highest = 0, usual = 0;
+    ASSERT_EQ(camera->get_ExpoAGainRange(&lowest, &highest, &usual), 0);
+    const uint16_t chosenGain = uint16_t(usual + (highest - usual) / 2);
+    ASSERT_GE(camera->put_AutoExpoEnable(0), 0);
+    ASSERT_GE(camera->put_ExpoAGain(chosenGain), 0);
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
+
+    live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    camera = static_cast<ICam*>(framehub_get_interface(live->CaptureHandle(), nullptr));
+    ASSERT_NE(camera, nullptr);
+    int32_t automatic = -1;
+    uint16_t gain = 0;
+    EXPECT_GE(camera->get_AutoExpoEnable(&automatic), 0);
+    EXPECT_EQ(automatic, 0);
+    EXPECT_GE(camera->get_ExpoAGain(&gain), 0);
+    EXPECT_EQ(gain, chosenGain);
 }
 
 // The engine's own options file and name quick recordings: its folder and prefix take the recording.
@@ -1470,6 +1519,7 @@ class SerReopenTest : public LiveCaptureTest {
         if (!GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000)) return {};
         return scratch_.File("records/S-0001.ser");
     }
+    void ExpectFileOpenShowsRecording(bool astronomy);
 };
 
 TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
@@ -1493,8 +1543,9 @@ TEST_F(SerReopenTest, OpenVideoPlaysTheMicroscopesRecording) {
     GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000);
 }
 
-TEST_F(SerReopenTest, FileOpenShowsTheAstronomyRecordingFrameByFrame) {
-    const std::string recorded = RecordFiveFrames(true);
+// File > Open shows a recording in a frame of its own, one recorded frame at a time, in either mode.
+void SerReopenTest::ExpectFileOpenShowsRecording(bool astronomy) {
+    const std::string recorded = RecordFiveFrames(astronomy);
     ASSERT_FALSE(recorded.empty());
     const SerFields header = ReadSerHeader(recorded);
     ASSERT_EQ(header.frames, 5);
@@ -1508,6 +1559,14 @@ TEST_F(SerReopenTest, FileOpenShowsTheAstronomyRecordingFrameByFrame) {
     EXPECT_EQ(int(DibHeight(*DibHeader(view->Image()))), header.height);
     EXPECT_EQ(view->GetParent()->GetLabel(), "S-0001.ser");
     EXPECT_TRUE(person.messages.empty()) << person.messages.front();
+}
+
+TEST_F(SerReopenTest, FileOpenShowsTheAstronomyRecordingFrameByFrame) {
+    ExpectFileOpenShowsRecording(true);
+}
+
+TEST_F(SerReopenTest, FileOpenShowsTheMicroscopesRecordingFrameByFrame) {
+    ExpectFileOpenShowsRecording(false);
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ TEST(PicFileJpeg, ColourAndGreyKeepSizeAndStayClose) {
     }
 }
 
+// A save with no options chosen (a record never filled, as reports, exports and copies for the database
+// use) still compresses: a flat 24-bit picture comes out far smaller than its samples.
+TEST(PicFilePng, UnchosenOptionsStillCompress) {
+    TempFolder folder;
+    constexpr int kSide = 512;
+    DibBuffer image = AllocateDib(kSide, kSide, 24);
+    std::memset(DibPixels(image.get()), 90, DibStride(*DibHeader(image.get())) * kSide);
+    SavedRecord save;
+    const std::string path = folder.File("flat.png");
+    ASSERT_EQ(PicFile_Save(path, image.get(), save.data()), 1);
+    std::ifstream written(path, std::ios::binary | std::ios::ate);
+    EXPECT_LT(written.tellg(), std::streamoff(kSide * kSide * 3 / 100));
+    EXPECT_FALSE(cv::imread(path).empty());
+}
+
 // A reader outside the project sees the same size, depth and samples in the TIFF files written here.
 TEST(PicFileTiff, OutsideReaderSeesSameDepthAndSamples) {
     TempFolder folder;
