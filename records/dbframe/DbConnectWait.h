@@ -7,10 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "controls/WaitDialog.h"
 #include "records/database/Db.h"
 
-// The wait dialog's control ids, for the people and tests who work it.
-constexpr int kDbConnectWaitText = 1001;
+// The wait dialog's text control id, for the people and tests who work it.
+constexpr int kDbConnectWaitText = kWaitDialogText;
 
 // Opens `settings` on a worker thread; null when the user cancelled (the attempt then ends on its own,
 // at the login timeout at the latest, and its connection is dropped) or the open failed (`error` set).

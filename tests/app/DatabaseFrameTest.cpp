@@ -10,11 +10,6 @@
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <deque>
 #include <functional>
@@ -30,6 +25,7 @@
 #include "records/dbframe/DbFrame.h"
 #include "records/dbframe/DbSourceControls.h"
 #include "records/dbframe/DbWizard.h"
+#include "tests/records/database/LoopbackServers.h"
 #include "tests/records/database/TestDbServers.h"
 
 namespace {
@@ -360,28 +356,6 @@ TEST_P(DatabaseFrameTest, StartUpConnectsWithoutAWindowAndConnectOpensIt) {
     EXPECT_EQ(logged.find("wrong-password"), std::string::npos);
 }
 
-// A server that takes connections on a loopback port and never says a word.
-class SilentServer {
-  public:
-    SilentServer() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
-        ::listen(socket_, 4);
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(socket_); }
-    int port() const { return port_; }
-
-  private:
-    int socket_ = -1;
-    int port_ = 0;
-};
-
 TEST_P(DatabaseFrameTest, ConnectingToAServerThatNeverAnswersCanBeCancelled) {
     SilentServer silent;
     profile_.WriteString("Db", "Source", settings_.driver);
@@ -393,14 +367,16 @@ TEST_P(DatabaseFrameTest, ConnectingToAServerThatNeverAnswersCanBeCancelled) {
         ClickButton(dialog, wxID_OK);
     });
     bool answered = false;
-    driver_.Then([&](wxDialog* dialog) {
-        ASSERT_TRUE(dialog->FindWindow(kDbConnectWaitText));
-        // The program's windows go on answering while the server keeps silent.
-        main_->CallAfter([&] { answered = true; });
-        EXPECT_TRUE(GuiWaitFor([&] { return answered; }));
-        EXPECT_TRUE(dialog->IsModal());
-        ClickButton(dialog, wxID_CANCEL);
-    });
+    driver_.wait = [&](wxDialog* wait) {
+        return RunOnceShown(wait, [&](wxDialog* dialog) {
+            ASSERT_TRUE(dialog->FindWindow(kDbConnectWaitText));
+            // The program's windows go on answering while the server keeps silent.
+            main_->CallAfter([&] { answered = true; });
+            EXPECT_TRUE(GuiWaitFor([&] { return answered; }));
+            EXPECT_TRUE(dialog->IsModal());
+            ClickButton(dialog, wxID_CANCEL);
+        });
+    };
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
     EXPECT_TRUE(answered);
     EXPECT_EQ(g_pDb, nullptr);
