@@ -1,5 +1,5 @@
-// DbConnectWait.h - opening a database connection on a worker thread while a wait dialog with Cancel
-// keeps the program's windows answering.
+// DbConnectWait.h - opening a database connection, and the calls on it, on a worker thread while a wait
+// dialog with Cancel keeps the program's windows answering.
 #pragma once
 
 #include <wx/window.h>
@@ -17,3 +17,7 @@ constexpr int kDbConnectWaitText = kWaitDialogText;
 // at the login timeout at the latest, and its connection is dropped) or the open failed (`error` set).
 std::unique_ptr<CDb> OpenDbWithWait(const DbConnectSettings& settings, bool withDatabase, wxWindow* parent,
                                     std::optional<OdbcError>& error);
+
+// From now on the calls on `db` that wait on the server run on a worker thread; on the program's thread a
+// wait that lasts shows a dialog with Cancel, and the windows keep answering.
+void WaitForDbInDialog(CDb& db, wxWindow* parent);

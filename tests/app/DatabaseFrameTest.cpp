@@ -384,6 +384,64 @@ TEST_P(DatabaseFrameTest, ConnectingToAServerThatNeverAnswersCanBeCancelled) {
     EXPECT_TRUE(driver_.messages.empty());
 }
 
+// A server that stops answering while the window asks it for records: the program waits in a dialog while
+// its windows go on answering; Cancel, or else the query timeout, ends the wait with a message, the
+// connection and its window are given up, and the program goes on.
+TEST_P(DatabaseFrameTest, FrozenServerWaitEndsOnCancelOrAtTheQueryTimeout) {
+    constexpr int kTimeoutSeconds = 2;
+    ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+    {
+        CDb direct;
+        ASSERT_FALSE(direct.Open(settings_, true));
+        std::vector<DbColumn> columns;
+        AddFixedDbColumns(columns);
+        DbColumn note;
+        note.id = note.caption = "Note";
+        note.type = DbType::kText;
+        columns.push_back(note);
+        ASSERT_FALSE(CreateDbSchema(direct, columns));
+    }
+    const int serverPort = std::stoi(settings_.host.substr(settings_.host.find(':') + 1));
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "timed out");
+        LoopbackRelay relay(serverPort);
+        profile_.WriteString("Db", "Source", settings_.driver);
+        profile_.WriteString("Db", "Host", "127.0.0.1:" + std::to_string(relay.port()));
+        profile_.WriteString("Db", "User", settings_.user);
+        profile_.WriteString("Db", "Db", settings_.database);
+        Connect();
+        ASSERT_TRUE(GuiWaitFor([&] { return g_pDb && List(); }));
+        GuiSettle();
+        g_pDb->Connection().SetQueryTimeout(kTimeoutSeconds);
+        bool waited = false;
+        driver_.wait = [&](wxDialog* wait) {
+            return RunOnceShown(wait, [&](wxDialog* dialog) {
+                waited = true;
+                bool answered = false;
+                main_->CallAfter([&] { answered = true; });
+                EXPECT_TRUE(GuiWaitFor([&] { return answered; })) << "the main window answers meanwhile";
+                if (cancel)
+                    EXPECT_TRUE(ClickButtonUntilPressed(dialog->FindWindow(wxID_CANCEL)));
+                else
+                    EXPECT_TRUE(
+                        GuiWaitFor([&] { return !dialog->IsModal(); }, (kTimeoutSeconds + 10) * 1000));
+            });
+        };
+        relay.Freeze();
+        // A click on a header sorts the records: the server is asked again.
+        ClickHeader(1, 2);
+        EXPECT_TRUE(GuiWaitFor([] { return !g_pDb && !g_pDbFrame; }, (kTimeoutSeconds + 10) * 1000));
+        EXPECT_TRUE(waited);
+        ASSERT_EQ(driver_.messages.size(), 1u);
+        // The message as far as its first value.
+        const std::string expected = DbText(cancel ? "ids_dbcancelled" : "ids_dbnoanswer").utf8_string();
+        EXPECT_EQ(driver_.messages[0].rfind(expected.substr(0, expected.find('%')), 0), 0u)
+            << driver_.messages[0];
+        driver_.messages.clear();
+        driver_.wait = {};
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseFrameTest,
                          ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
                          [](const auto& info) { return std::string(TestDbServerName(info.param)); });
