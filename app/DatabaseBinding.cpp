@@ -160,7 +160,13 @@ bool SaveViewToDatabase(CMainFrame& main, CScopeView& view) {
     file.cid = document.DatabaseFileId();
     {
         CopyFolder folder;
-        if (folder.path().empty() || !document.SaveCopyToTemp(folder.path(), file.bytes)) return false;
+        const uint64_t limit = g_pDb->FileLimit();
+        uint64_t size = 0;
+        if (folder.path().empty()) return false;
+        if (!document.SaveCopyToTemp(folder.path(), file.bytes, limit, &size)) {
+            if (size > limit) ShowDbNotices({*g_pDb->CheckFileSize(size)}, &main);
+            return false;
+        }
     }
     std::optional<OdbcError> error;
     {
@@ -193,9 +199,16 @@ bool InsertCopies(const std::vector<CScopeView*>& views, wxWindow* parent, std::
     {
         CopyFolder folder;
         if (folder.path().empty()) return false;
+        // Each copy is measured before it is read: one too large refuses the record at once.
+        const uint64_t limit = g_pDb->FileLimit();
         for (CScopeView* view : views) {
             DbImageFile image;
-            if (!view->Document().SaveCopyToTemp(folder.path(), image.bytes)) continue;
+            uint64_t size = 0;
+            if (!view->Document().SaveCopyToTemp(folder.path(), image.bytes, limit, &size)) {
+                if (size <= limit) continue;
+                ShowDbNotices({*g_pDb->CheckFileSize(size)}, parent);
+                return false;
+            }
             if (view->Document().IsFileBacked()) image.name = DbFileBaseName(view->SourcePath());
             images.push_back(std::move(image));
         }

@@ -1,11 +1,11 @@
 // ImageDocument.cpp - an image view's opening (files, URLs, .tft containers, SER frames), titles and saving.
 #include "files/ImageDocument.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "files/CaptureNaming.h"
 #include "files/FileTexts.h"
@@ -387,7 +387,8 @@ bool ImageDocument::SaveImageAs(uint8_t* image, double pixelsPerMetre, bool rawP
     }
 }
 
-bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes) {
+bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes,
+                                   uint64_t maxBytes, uint64_t* size) {
     if (kind_ == LiveCamera || kind_ == Playback || !host_.Image()) return false;
     std::string ext = LowerExtension(path_);
     // A name without an extension keeps the format the image was read in, when it was read from one.
@@ -405,10 +406,17 @@ bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<ui
     copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
     int code = SaveImageFile(ctx_, path, host_.Image(), copy, captured_, true, false, true);
     bool ok = (code & kSaveImage) != 0;
+    bytes.clear();
+    struct stat written {};
+    ok = ok && ::stat(path.c_str(), &written) == 0 && written.st_size > 0;
+    if (ok && size) *size = uint64_t(written.st_size);
+    // The size is known before reading, so a copy too large is never held and the bytes are read once.
+    ok = ok && uint64_t(written.st_size) <= maxBytes;
     if (ok) {
         std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-        ok = !bytes.empty();
+        bytes.resize(size_t(written.st_size));
+        ok = bool(in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())));
+        if (!ok) bytes.clear();
     }
     ::unlink(path.c_str());
     return ok;

@@ -102,8 +102,10 @@ class ImageDocument {
                      const CaptureMetadata* metadata);
     // A copy of the image (with its layers in microscope mode) as the bytes of a file of the
     // view's type, written through a file of its own in the program's private `tempFolder` that
-    // is removed afterwards. False for live views, views without an image and failed saves.
-    bool SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes);
+    // is removed afterwards. False for live views, views without an image and failed saves, and for a
+    // copy larger than `maxBytes`, which is never read into memory; `size` then tells its size.
+    bool SaveCopyToTemp(const std::string& tempFolder, std::vector<uint8_t>& bytes,
+                        uint64_t maxBytes = UINT64_MAX, uint64_t* size = nullptr);
     // Quick Save of a still image: a file-backed microscope image whose file can take its layers is
     // saved in place; any other becomes a new file in `naming.folder` under an automatic name (the
     // image's own name when the user gave it one) and from then on is backed by that file. False

@@ -275,6 +275,8 @@ void LiveFrames::OnLiveRecord(LiveRecordEvent& event) {
 
 void LiveFrames::ReportOpenFailure(const LiveRecordEvent& event) {
     if (CVideoFrame* active = ActiveVideoFrame()) active->Close(true);
+    // The user gave up on the opening: nothing to tell.
+    if (event.result == kLiveOpenCancelled) return;
     const std::string text = OpenFailureText(event.result, event.Source().kind == CameraVideoFile,
                                              Utf16ToUtf8(event.Source().name));
     if (!text.empty() && warn) warn(text);

@@ -4,7 +4,9 @@
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <utility>
 
 #include "app/AppState.h"
@@ -22,6 +24,7 @@
 #include "capture/CameraKind.h"
 #include "capture/CaptureFamilyFlags.h"
 #include "capture/LiveVideoGeometry.h"
+#include "controls/WaitDialog.h"
 #include "driver/include/zenvoycam.h"
 #include "files/ImageDocument.h"
 #include "imaging/analysis/HistogramPane.h"
@@ -38,6 +41,8 @@ CVideoFrame* activeVideoFrame = nullptr;
 
 constexpr int kVideoFrontQueueDefault = 2;
 constexpr int kVideoBackQueueDefault = 2;
+// A stream that answers at once opens without a wait dialog flashing up.
+constexpr int kStreamWaitGraceMs = 300;
 // His devices of one vendor id choose among stream formats.
 constexpr const char16_t* kEngineCodecVendor = u"vid_c91f";
 
@@ -246,7 +251,7 @@ void CVideoFrame::PerformOpening() {
                    : framehub_device(this, View(), state_.general.videoInterp, &source);
     if (capture_) {
         OnCameraOpened(true);
-        const int32_t hr = framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);
+        const int32_t hr = StartSource();
         if (hr < 0) {
             LiveSourceDescriptor report;
             report.name = deviceName_;
@@ -301,6 +306,25 @@ void CVideoFrame::PerformOpening() {
     SendFrameMessage(GetMDIParent(), kMsgLiveStatusLayout, 2, 0);
     // The source pane names the device at once.
     if (capture_ && liveCapture_) liveCapture_->UpdateSourcePane();
+}
+
+int32_t CVideoFrame::StartSource() {
+    if (source_.kind != CameraBroadcast && source_.kind != CameraUrl)
+        return framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);
+    FramehubHandle handle = capture_;
+    std::atomic<bool> done{false};
+    int32_t hr = 0;
+    std::thread worker([&] {
+        hr = framehub_start(handle, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);
+        done.store(true);
+    });
+    const bool finished = WaitWithCancel(
+        this, GetTitle(), wxString::FromUTF8("Connecting to " + Utf16ToUtf8(source_.name) + "..."),
+        [&done] { return done.load(); }, kStreamWaitGraceMs);
+    // The reader's waits end as soon as they hear of the cancel.
+    if (!finished) framehub_cancel_start(handle);
+    worker.join();
+    return finished ? hr : kLiveOpenCancelled;
 }
 
 void CVideoFrame::OnCameraOpened(bool opened) {

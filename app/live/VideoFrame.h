@@ -146,6 +146,9 @@ class CVideoFrame : public CScopeFrame {
     void OnViewSize(wxSizeEvent& event);
 
     void PerformOpening();
+    // Starts the opened source; a stream, whose peer may be slow or silent, is started on a worker thread
+    // while a wait dialog keeps the windows answering. 0x80004004 when the user cancelled.
+    int32_t StartSource();
     // Starts the temperature readout of a driver camera with a sensor; one reading into the log and pane.
     void StartTemperatureReadout();
     // While the video runs or records the machine stays awake, and the screen too unless the
@@ -287,6 +290,9 @@ class CVideoFrame : public CScopeFrame {
     wxTimer keepAwakeTimer_;
     bool systemAwake_ = false, screenAwake_ = false;
 };
+
+// The result of an opening the user cancelled.
+constexpr int32_t kLiveOpenCancelled = static_cast<int32_t>(0x80004004);
 
 // The one live frame whose camera is open, or null.
 CVideoFrame* ActiveVideoFrame();

@@ -293,6 +293,10 @@ int32_t framehub_start(FramehubHandle handle, int, int, int) {
     return handle->Start(message, enginePost.load());
 }
 
+void framehub_cancel_start(FramehubHandle handle) {
+    if (handle) handle->CancelStart();
+}
+
 int32_t framehub_stop(FramehubHandle handle, int32_t event) {
     if (!handle) return static_cast<int32_t>(0x80070057);
     const bool running = handle->State() != 0;

@@ -68,6 +68,8 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int interpol
 FramehubHandle framehub_file(void* frameWindow, void* viewWindow, int interpolation, const char16_t* path);
 // Starts the video; an HRESULT. The engine thread then keeps the latest frame.
 int32_t framehub_start(FramehubHandle handle, int frontQueue, int backQueue, int triggerMode);
+// A framehub_start waiting on a stream's peer, on another thread, gives up at once with 0x80004004.
+void framehub_cancel_start(FramehubHandle handle);
 // Stops the video. With the code of a camera failure the program answers (`event`), the engine then
 // reports camera event -1 (value: that code) so that the program ends what waited for frames.
 int32_t framehub_stop(FramehubHandle handle, int32_t event = 0);

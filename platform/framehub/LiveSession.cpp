@@ -32,7 +32,9 @@ int LiveRowStride(int width) {
 }  // namespace
 
 LiveSession::LiveSession(void* viewWindow, std::u16string id, int kind, int family)
-    : view_(viewWindow), id_(std::move(id)), kind_(kind), family_(family) {}
+    : view_(viewWindow), id_(std::move(id)), kind_(kind), family_(family) {
+    reader_.SetCancel(&readerCancel_);
+}
 
 LiveSession::~LiveSession() {
     Stop();
@@ -77,8 +79,10 @@ void LiveSession::Stop() {
         network_.Stop();
     }
     running_.store(false);
+    readerCancel_.store(true);
     // The thread touches no window; once joined nothing more is queued for the view.
     if (thread_.joinable()) thread_.join();
+    readerCancel_.store(false);
     // A still awaited from the stopped camera will not come: the view hears so.
     if (const int type = stillType_.exchange(-1); type >= 0 && post_ && stillMessage_)
         post_(view_, stillMessage_, 1, type);

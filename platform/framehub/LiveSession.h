@@ -44,6 +44,8 @@ class LiveSession {
 
     // Opens the camera and starts the engine thread; an HRESULT.
     int32_t Start(uint32_t frameMessage, FramehubPostFn post);
+    // A Start waiting on a stream gives up at once; from any thread.
+    void CancelStart() { readerCancel_.store(true); }
     // Stops the thread and the camera; the camera stays open.
     void Stop();
     int State() const { return state_.load(); }
@@ -237,6 +239,8 @@ class LiveSession {
     int family_;
     DriverCamera camera_;
     VideoFileReader reader_;
+    // Set, the reader's waits give up: a cancelled start, or a stop that must not wait on a silent stream.
+    std::atomic<bool> readerCancel_{false};
     NetworkCamera network_;
     std::shared_ptr<EngineDevice> engine_;
     FieldCorrection correction_;

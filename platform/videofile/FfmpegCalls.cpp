@@ -10,6 +10,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/frame.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -45,6 +46,15 @@ F* Function(Ffmpeg which, const char* name) {
 
 const int kUnavailable = AVERROR(ENOSYS);
 
+// A custom I/O context's callbacks; FFmpeg 7 hands the bytes to write as const.
+using AvioRead = int (*)(void*, uint8_t*, int);
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+using AvioWrite = int (*)(void*, const uint8_t*, int);
+#else
+using AvioWrite = int (*)(void*, uint8_t*, int);
+#endif
+using AvioSeek = int64_t (*)(void*, int64_t, int);
+
 }  // namespace
 
 // A function of FFmpeg's, found on its first call; `failed` is what the call gives when FFmpeg is missing.
@@ -60,6 +70,9 @@ const int kUnavailable = AVERROR(ENOSYS);
         if (real) real arguments;                                                    \
     }
 
+FFMPEG_VOID_CALL(Util, av_free, (void* pointer), (pointer))
+FFMPEG_VOID_CALL(Util, av_freep, (void* pointer), (pointer))
+FFMPEG_CALL(Util, void*, av_malloc, (size_t size), (size), nullptr)
 FFMPEG_VOID_CALL(Util, av_dict_free, (AVDictionary * *m), (m))
 FFMPEG_CALL(Util, int, av_dict_set, (AVDictionary * *pm, const char* key, const char* value, int flags),
             (pm, key, value, flags), kUnavailable)
@@ -130,10 +143,13 @@ FFMPEG_CALL(Format, int, avformat_open_input,
             (context, url, format, options), kUnavailable)
 FFMPEG_CALL(Format, int, avformat_write_header, (AVFormatContext * context, AVDictionary** options),
             (context, options), kUnavailable)
-FFMPEG_CALL(Format, int, avio_accept, (AVIOContext * server, AVIOContext** client), (server, client),
-            kUnavailable)
+FFMPEG_CALL(Format, AVFormatContext*, avformat_alloc_context, (void), (), nullptr)
+FFMPEG_CALL(Format, AVIOContext*, avio_alloc_context,
+            (unsigned char* buffer, int size, int writeFlag, void* opaque, AvioRead read, AvioWrite write,
+             AvioSeek seek),
+            (buffer, size, writeFlag, opaque, read, write, seek), nullptr)
+FFMPEG_VOID_CALL(Format, avio_context_free, (AVIOContext * *context), (context))
 FFMPEG_CALL(Format, int, avio_closep, (AVIOContext * *context), (context), kUnavailable)
-FFMPEG_CALL(Format, int, avio_handshake, (AVIOContext * client), (client), kUnavailable)
 FFMPEG_CALL(Format, int, avio_open, (AVIOContext * *context, const char* url, int flags),
             (context, url, flags), kUnavailable)
 FFMPEG_CALL(Format, int, avio_open2,

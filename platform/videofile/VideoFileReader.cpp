@@ -12,12 +12,17 @@ extern "C" {
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 
 namespace {
 
 constexpr int32_t kVideoNoFile = static_cast<int32_t>(0x80040216);
 constexpr int32_t kVideoBadFormat = static_cast<int32_t>(0x8004022F);
 constexpr int32_t kVideoBadAddress = static_cast<int32_t>(0x80070057);
+constexpr int32_t kVideoCancelled = static_cast<int32_t>(0x80004004);
+constexpr int32_t kVideoTimedOut = static_cast<int32_t>(0x800705B4);
+// A stream's single read or write that waits longer than this fails (microseconds).
+constexpr const char* kStreamIoTimeoutUs = "5000000";
 // Protocols a stream may use, the transports under them included; files use "file" alone.
 constexpr const char* kVideoStreamProtocols = "rtsp,rtp,udp,http,https,srt,tcp,tls,crypto,httpproxy";
 
@@ -46,6 +51,9 @@ bool IsAllowedStreamUrl(const std::string& url) {
 }
 
 struct VideoFileReader::Codec {
+    using Clock = std::chrono::steady_clock;
+    const std::atomic<bool>* cancel = nullptr;
+    Clock::time_point deadline = Clock::time_point::max();
     AVFormatContext* format = nullptr;
     AVCodecContext* decoder = nullptr;
     AVFrame* frame = nullptr;
@@ -60,6 +68,12 @@ struct VideoFileReader::Codec {
         av_frame_free(&frame);
         avcodec_free_context(&decoder);
         avformat_close_input(&format);
+    }
+
+    // FFmpeg asks this while it waits: a cancel, or an opening past its deadline, ends the wait.
+    static int Interrupted(void* context) {
+        const auto* codec = static_cast<const Codec*>(context);
+        return (codec->cancel && codec->cancel->load()) || Clock::now() > codec->deadline;
     }
 
     // Decodes the next picture into `frame`.
@@ -144,12 +158,23 @@ int32_t VideoFileReader::Open(const std::string& target, bool stream) {
         address = "file:" + target;
     }
     auto codec = std::make_unique<Codec>();
+    codec->cancel = cancel_;
+    if (stream) codec->deadline = Codec::Clock::now() + std::chrono::seconds(kStreamOpenSeconds);
+    codec->format = avformat_alloc_context();
+    if (!codec->format) return kVideoBadFormat;
+    codec->format->interrupt_callback = {&Codec::Interrupted, codec.get()};
+    // A failure that came from the interrupt is told as what it was.
+    const auto failed = [&codec](int32_t otherwise) {
+        if (codec->cancel && codec->cancel->load()) return kVideoCancelled;
+        return Codec::Clock::now() > codec->deadline ? kVideoTimedOut : otherwise;
+    };
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", stream ? kVideoStreamProtocols : "file", 0);
+    if (stream) av_dict_set(&options, "rw_timeout", kStreamIoTimeoutUs, 0);
     const int opened = avformat_open_input(&codec->format, address.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (opened < 0) return opened == AVERROR(ENOENT) ? kVideoNoFile : kVideoBadFormat;
-    if (avformat_find_stream_info(codec->format, nullptr) < 0) return kVideoBadFormat;
+    if (opened < 0) return failed(opened == AVERROR(ENOENT) ? kVideoNoFile : kVideoBadFormat);
+    if (avformat_find_stream_info(codec->format, nullptr) < 0) return failed(kVideoBadFormat);
     const AVCodec* decoder = nullptr;
     codec->stream = av_find_best_stream(codec->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (codec->stream < 0 || !decoder) return kVideoBadFormat;
@@ -160,8 +185,10 @@ int32_t VideoFileReader::Open(const std::string& target, bool stream) {
         return kVideoBadFormat;
     codec->frame = av_frame_alloc();
     codec->packet = av_packet_alloc();
-    if (!codec->frame || !codec->packet || !codec->Decode()) return kVideoBadFormat;
-    if (codec->frame->width <= 0 || codec->frame->height <= 0) return kVideoBadFormat;
+    if (!codec->frame || !codec->packet || !codec->Decode()) return failed(kVideoBadFormat);
+    if (codec->frame->width <= 0 || codec->frame->height <= 0) return failed(kVideoBadFormat);
+    // Once a picture came, frames are awaited as long as each read allows.
+    codec->deadline = Codec::Clock::time_point::max();
     const AVRational rate = av_guess_frame_rate(codec->format, const_cast<AVStream*>(video), nullptr);
     if (rate.num > 0 && rate.den > 0)
         frameMicros_ = std::clamp<int64_t>(int64_t{1000000} * rate.den / rate.num, 1000, 1000000);

@@ -4,6 +4,7 @@
 // Video files and network streams decoded through libavformat and libavcodec into 24-bit BGR frames.
 // Streams may use only the network protocols rtsp, rtp, udp, http(s) and srt; files open as files only.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,8 +17,11 @@ class VideoFileReader {
     VideoFileReader(const VideoFileReader&) = delete;
     VideoFileReader& operator=(const VideoFileReader&) = delete;
 
+    // While `cancel` reads true, a waiting Open or Next gives up at once.
+    void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
     // Opens a file (stream false) or a stream URL and decodes its first frame; an HRESULT:
-    // 0x80040216 no such file, 0x8004022F not a playable video, 0x80070057 a refused address.
+    // 0x80040216 no such file, 0x8004022F not a playable video, 0x80070057 a refused address,
+    // 0x80004004 cancelled, 0x800705B4 a stream that gave no picture within kStreamOpenSeconds.
     int32_t Open(const std::string& target, bool stream);
     // The next decoded frame into `pixels` (rows padded to 4 bytes); false at the end or on an error.
     bool Next(std::vector<uint8_t>& pixels, int* width, int* height);
@@ -36,10 +40,14 @@ class VideoFileReader {
   private:
     struct Codec;
     std::unique_ptr<Codec> codec_;
+    const std::atomic<bool>* cancel_ = nullptr;
     int64_t frameMicros_ = 40000;
     bool firstPending_ = false;
     int64_t position_ = 0;
 };
+
+// The longest a stream's opening may take, however its peer behaves: silent, slow or sending only junk.
+constexpr int kStreamOpenSeconds = 8;
 
 // Whether a stream address may be opened: one of the network schemes, never file:, pipe: or concat:.
 bool IsAllowedStreamUrl(const std::string& url);

@@ -9,13 +9,19 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,6 +33,27 @@ constexpr int kBroadcastReadTimeoutUs = 5000000;
 // A key frame every ten frames, so a receiver that joins late shows a picture soon.
 constexpr int kBroadcastKeyInterval = 10;
 constexpr int kBroadcastNominalRate = 25;
+// How often a waiting HTTP sender looks whether it was cancelled (milliseconds).
+constexpr int kBroadcastPollMs = 100;
+// Peers awaiting their request at once: a flood of silent connections drops its oldest, so a real viewer
+// that asks at once is never kept out.
+constexpr size_t kPendingViewersMax = 32;
+// A longer request is no viewer's.
+constexpr size_t kViewerRequestMax = 8192;
+// The buffer the muxer fills before it hands bytes to the viewer's connection.
+constexpr int kViewerBufferBytes = 32768;
+constexpr std::string_view kViewerReply =
+    "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nCache-Control: no-cache\r\nConnection: close\r\n\r\n";
+constexpr std::string_view kViewerBusyReply = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\n\r\n";
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A peer that connected and has not yet sent its whole request.
+struct PendingViewer {
+    int socket = -1;
+    SteadyClock::time_point deadline;
+    std::string request;
+};
 
 // Each scheme's text, the muxer that packs the stream for it and the protocols its connection may use.
 struct SchemeForm {
@@ -38,7 +65,7 @@ struct SchemeForm {
 constexpr SchemeForm kSchemeForms[] = {
     {BroadcastScheme::Udp, "udp://", "mpegts", "udp"},
     {BroadcastScheme::Rtp, "rtp://", "rtp_mpegts", "rtp,udp"},
-    {BroadcastScheme::Http, "http://", "mpegts", "http,tcp"},
+    {BroadcastScheme::Http, "http://", "mpegts", nullptr},  // served on a socket of our own
 };
 
 const SchemeForm& FormOf(BroadcastScheme scheme) {
@@ -165,9 +192,18 @@ void VideoStreamSender::Release() {
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
     if (format_) {
-        if (format_->pb) avio_closep(&format_->pb);
+        // The viewer's connection is our own socket under a context of our own; any other was opened by
+        // FFmpeg.
+        if (format_->pb && viewer_ >= 0) {
+            av_freep(&format_->pb->buffer);
+            avio_context_free(&format_->pb);
+        } else if (format_->pb) {
+            avio_closep(&format_->pb);
+        }
         avformat_free_context(format_);
     }
+    if (viewer_ >= 0) close(viewer_);
+    viewer_ = -1;
     format_ = nullptr;
     stream_ = nullptr;
 }
@@ -219,7 +255,7 @@ bool VideoStreamSender::Open(const BroadcastAddress& address, int width, int hei
     scaler_ = sws_getContext(width_, height_, AV_PIX_FMT_BGR24, width_, height_, codec_->pix_fmt, SWS_POINT,
                              nullptr, nullptr, nullptr);
     if (!scaler_) return Release(), false;
-    if (http ? !AcceptViewer(url, form.protocols) : !Connect(url, form.protocols)) return Release(), false;
+    if (http ? !AcceptViewer(address) : !Connect(url, form.protocols)) return Release(), false;
     format_->flags |= AVFMT_FLAG_FLUSH_PACKETS;
     if (avformat_write_header(format_, nullptr) < 0) return Release(), false;
     return true;
@@ -234,31 +270,122 @@ bool VideoStreamSender::Connect(const std::string& url, const char* protocols) {
     return io >= 0;
 }
 
-bool VideoStreamSender::AcceptViewer(const std::string& url, const char* protocols) {
-    if (!server_) {
-        AVDictionary* options = nullptr;
-        av_dict_set(&options, "protocol_whitelist", protocols, 0);
-        // Listening stays on between viewers, so one that connects meanwhile waits rather than being refused.
-        av_dict_set(&options, "listen", "2", 0);
-        const int io =
-            avio_open2(&server_, url.c_str(), AVIO_FLAG_WRITE, &format_->interrupt_callback, &options);
-        av_dict_free(&options);
-        if (io < 0) return false;
-    }
-    // A viewer whose request fails is dropped and the next awaited.
-    for (;;) {
-        AVIOContext* viewer = nullptr;
-        if (avio_accept(server_, &viewer) < 0) return false;
-        int step = 0;
-        while ((step = avio_handshake(viewer)) > 0) {
+bool VideoStreamSender::Listen(const BroadcastAddress& address) {
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(address.host.c_str(), std::to_string(address.port).c_str(), &hints, &found) != 0)
+        return false;
+    listener_ = socket(found->ai_family, found->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int reuse = 1;
+    const bool listening =
+        listener_ >= 0 && setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) == 0 &&
+        bind(listener_, found->ai_addr, found->ai_addrlen) == 0 && listen(listener_, SOMAXCONN) == 0;
+    freeaddrinfo(found);
+    if (!listening && listener_ >= 0) close(listener_);
+    if (!listening) listener_ = -1;
+    return listening;
+}
+
+// Listening stays on between viewers, so a viewer that connects meanwhile waits rather than being refused.
+// Peers are served side by side: each has kViewerRequestSeconds to ask, and the first complete request
+// for the stream makes its peer the viewer.
+bool VideoStreamSender::AcceptViewer(const BroadcastAddress& address) {
+    if (listener_ < 0 && !Listen(address)) return false;
+    enum class Step { Wait, Drop, Viewer };
+    // Reads what the peer sent so far.
+    const auto read = [](PendingViewer& peer, SteadyClock::time_point now) {
+        char chunk[1024];
+        const ssize_t got = recv(peer.socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            return now > peer.deadline ? Step::Drop : Step::Wait;
+        if (got <= 0) return Step::Drop;
+        peer.request.append(chunk, size_t(got));
+        if (peer.request.find("\r\n\r\n") == std::string::npos)
+            return peer.request.size() > kViewerRequestMax || now > peer.deadline ? Step::Drop : Step::Wait;
+        return peer.request.rfind("GET ", 0) == 0 ? Step::Viewer : Step::Drop;
+    };
+    std::vector<PendingViewer> pending;
+    const auto drop = [&pending](size_t at, std::string_view reply) {
+        if (!reply.empty()) send(pending[at].socket, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        close(pending[at].socket);
+        pending.erase(pending.begin() + std::ptrdiff_t(at));
+    };
+    const auto dropAll = [&](std::string_view reply) {
+        while (!pending.empty())
+            drop(pending.size() - 1, reply);
+    };
+    std::optional<size_t> chosen;
+    while (!chosen && !Cancelled(this)) {
+        std::vector<pollfd> watched{{listener_, POLLIN, 0}};
+        for (const PendingViewer& peer : pending)
+            watched.push_back({peer.socket, POLLIN, 0});
+        if (poll(watched.data(), watched.size(), kBroadcastPollMs) < 0 && errno != EINTR) break;
+        const auto now = SteadyClock::now();
+        // From the last, so a dropped peer moves none of those still to look at.
+        for (size_t at = pending.size(); at-- > 0 && !chosen;) {
+            const Step step = watched[at + 1].revents      ? read(pending[at], now)
+                              : now > pending[at].deadline ? Step::Drop
+                                                           : Step::Wait;
+            if (step == Step::Viewer) chosen = at;
+            if (step == Step::Drop) drop(at, {});
         }
-        if (step == 0) {
-            format_->pb = viewer;
-            return true;
+        // A peer's request has mostly come with its connection: it is read at once, so a flood of
+        // silent peers, of which only the newest are kept, cannot push a real viewer out first.
+        while (!chosen && (watched[0].revents & POLLIN)) {
+            const int socket = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+            if (socket < 0) break;
+            if (pending.size() >= kPendingViewersMax) drop(0, {});
+            pending.push_back({socket, now + std::chrono::seconds(kViewerRequestSeconds), {}});
+            const Step step = read(pending.back(), now);
+            if (step == Step::Viewer) chosen = pending.size() - 1;
+            if (step == Step::Drop) drop(pending.size() - 1, {});
         }
-        avio_closep(&viewer);
-        if (Cancelled(this)) return false;
     }
+    if (!chosen) {
+        dropAll({});
+        return false;
+    }
+    viewer_ = pending[*chosen].socket;
+    pending.erase(pending.begin() + std::ptrdiff_t(*chosen));
+    // One viewer at a time: those who asked meanwhile hear so.
+    dropAll(kViewerBusyReply);
+    if (!SendAll(kViewerReply.data(), kViewerReply.size())) return false;
+    auto* buffer = static_cast<uint8_t*>(av_malloc(kViewerBufferBytes));
+    format_->pb = buffer ? avio_alloc_context(buffer, kViewerBufferBytes, 1, this, nullptr,
+                                              &VideoStreamSender::SendToViewer, nullptr)
+                         : nullptr;
+    if (!format_->pb) av_free(buffer);
+    return format_->pb != nullptr;
+}
+
+bool VideoStreamSender::SendAll(const char* data, size_t size) {
+    auto stalledAt = SteadyClock::now() + std::chrono::seconds(kViewerStallSeconds);
+    while (size > 0) {
+        if (Cancelled(this) || SteadyClock::now() > stalledAt) return false;
+        const ssize_t sent = send(viewer_, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            data += sent;
+            size -= size_t(sent);
+            stalledAt = SteadyClock::now() + std::chrono::seconds(kViewerStallSeconds);
+            continue;
+        }
+        if (sent < 0 && errno != EAGAIN && errno != EINTR) return false;
+        pollfd writable{viewer_, POLLOUT, 0};
+        poll(&writable, 1, kBroadcastPollMs);
+    }
+    return true;
+}
+
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+int VideoStreamSender::SendToViewer(void* sender, const uint8_t* data, int size) {
+#else
+int VideoStreamSender::SendToViewer(void* sender, uint8_t* data, int size) {
+#endif
+    return static_cast<VideoStreamSender*>(sender)->SendAll(reinterpret_cast<const char*>(data), size_t(size))
+               ? size
+               : AVERROR(EPIPE);
 }
 
 bool VideoStreamSender::Drain(bool flush) {
@@ -297,5 +424,6 @@ void VideoStreamSender::EndViewer() {
 
 void VideoStreamSender::Close() {
     EndViewer();
-    if (server_) avio_closep(&server_);
+    if (listener_ >= 0) close(listener_);
+    listener_ = -1;
 }

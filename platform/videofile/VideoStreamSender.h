@@ -6,6 +6,10 @@
 #include <optional>
 #include <string>
 
+extern "C" {
+#include <libavformat/version.h>
+}
+
 struct AVFormatContext;
 struct AVIOContext;
 struct AVCodecContext;
@@ -35,6 +39,10 @@ std::string BroadcastAddressText(const BroadcastAddress& address);
 // after a few seconds without data.
 std::string BroadcastReceiveUrl(const BroadcastAddress& address);
 
+// An HTTP peer has this long to send its request, and a viewer that takes no data this long is dropped.
+constexpr int kViewerRequestSeconds = 3;
+constexpr int kViewerStallSeconds = 5;
+
 // Whether an HTTP sender could listen on the address now.
 bool BroadcastPortFree(const BroadcastAddress& address);
 
@@ -50,7 +58,9 @@ class VideoStreamSender {
     // While `cancel` reads true, a waiting Open or Write gives up at once.
     void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
     // Opens the encoder and the connection; false when either fails or the size is below 2 x 2. Over HTTP
-    // it listens on the address and waits until a viewer connects.
+    // it listens on the address and waits until a viewer connects and asks for the stream: a peer that
+    // sends no complete request within kViewerRequestSeconds is dropped, and while peers wait their
+    // turn only the first to ask becomes the viewer.
     bool Open(const BroadcastAddress& address, int width, int height);
     // `micros` is the frame's time since the first frame; false when encoding or sending failed.
     bool Write(const uint8_t* bgr, int stride, int64_t micros);
@@ -64,8 +74,17 @@ class VideoStreamSender {
 
   private:
     static int Cancelled(void* sender);
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+    static int SendToViewer(void* sender, const uint8_t* data, int size);
+#else
+    static int SendToViewer(void* sender, uint8_t* data, int size);
+#endif
     bool Connect(const std::string& url, const char* protocols);
-    bool AcceptViewer(const std::string& url, const char* protocols);
+    bool Listen(const BroadcastAddress& address);
+    bool AcceptViewer(const BroadcastAddress& address);
+    // Sends all of `size` bytes to the viewer; false when it took none for kViewerStallSeconds, left, or
+    // the sender was cancelled.
+    bool SendAll(const char* data, size_t size);
     bool Drain(bool flush);
     void Release();
 
@@ -77,6 +96,7 @@ class VideoStreamSender {
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     SwsContext* scaler_ = nullptr;
-    AVIOContext* server_ = nullptr;  // an HTTP sender's listening end
+    int listener_ = -1;  // an HTTP sender's listening socket, kept between viewers
+    int viewer_ = -1;    // the HTTP viewer's connection, written through format_->pb
     const std::atomic<bool>* cancel_ = nullptr;
 };

@@ -3,10 +3,20 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
+#include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 
 namespace {
@@ -20,6 +30,32 @@ constexpr SQLSMALLINT kMaxMessageUnits = 1024;
 constexpr SQLSMALLINT kColumnNameUnits = 256;
 // State of a text cut to the buffer ("String data, right truncated"): more pieces follow.
 constexpr const char* kTruncatedState = "01004";
+// States of a call given up: the server did not answer in time, the user cancelled.
+constexpr const char* kTimedOutState = "HYT00";
+constexpr const char* kCancelledState = "HY008";
+// State of a call on a connection already lost: not open any more.
+constexpr const char* kLostState = "08003";
+// How often a caller without a waiter looks whether the server kept silent too long.
+constexpr auto kWaitSlice = std::chrono::milliseconds(50);
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The process's open sockets: those the driver opens while it connects are that connection's.
+std::vector<int> OpenSockets() {
+    std::vector<int> sockets;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", failed)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat info {};
+        if (fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode)) sockets.push_back(fd);
+    }
+    std::sort(sockets.begin(), sockets.end());
+    return sockets;
+}
+
+OdbcError GivenUp(const char* state, std::string message) {
+    return OdbcError{std::move(message), std::string("State:") + state, state, 0, SQL_ERROR};
+}
 
 bool Succeeded(SQLRETURN rc) {
     return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
@@ -108,7 +144,8 @@ std::optional<OdbcError> BindParams(SQLHSTMT statement, const std::vector<DbPara
 
 // Answers the driver's requests for the bytes bound as data at execution, a piece at a time; returns the
 // result of the statement's run.
-SQLRETURN SendBlobs(SQLHSTMT statement, const std::vector<DbParam>& params) {
+SQLRETURN SendBlobs(SQLHSTMT statement, const std::vector<DbParam>& params,
+                    const std::function<void()>& progressed) {
     SQLPOINTER mark = nullptr;
     SQLRETURN rc;
     while ((rc = SQLParamData(statement, &mark)) == SQL_NEED_DATA) {
@@ -122,6 +159,7 @@ SQLRETURN SendBlobs(SQLHSTMT statement, const std::vector<DbParam>& params) {
             const SQLRETURN put =
                 SQLPutData(statement, const_cast<uint8_t*>(blob.data()) + sent, SQLLEN(piece));
             if (!Succeeded(put)) return put;
+            progressed();
             sent += piece;
         } while (sent < blob.size());
     }
@@ -168,6 +206,7 @@ std::optional<OdbcError> OdbcConnection::Open(const std::string& connectionStrin
     SQLSetConnectAttr(connection_, SQL_ATTR_LOGIN_TIMEOUT,
                       reinterpret_cast<SQLPOINTER>(SQLLEN(loginTimeoutSeconds)), 0);
     std::u16string text = ToUtf16(connectionString);
+    const std::vector<int> before = OpenSockets();
     rc = SQLDriverConnectW(connection_, nullptr, AsSqlWChar(text), SQLSMALLINT(text.size()), nullptr, 0,
                            nullptr, SQL_DRIVER_NOPROMPT);
     if (!Succeeded(rc)) {
@@ -175,6 +214,9 @@ std::optional<OdbcError> OdbcConnection::Open(const std::string& connectionStrin
         Close();
         return error;
     }
+    const std::vector<int> after = OpenSockets();
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::back_inserter(sockets_));
     open_ = true;
     return std::nullopt;
 }
@@ -188,10 +230,82 @@ void OdbcConnection::Close() {
     if (open_) SQLDisconnect(connection_);
     open_ = false;
     lost_ = false;
+    givenUp_.reset();
+    sockets_.clear();
     if (connection_) SQLFreeHandle(SQL_HANDLE_DBC, connection_);
     if (environment_) SQLFreeHandle(SQL_HANDLE_ENV, environment_);
     connection_ = nullptr;
     environment_ = nullptr;
+}
+
+void OdbcConnection::CutFromServer() {
+    for (const int socket : sockets_)
+        shutdown(socket, SHUT_RDWR);
+}
+
+std::optional<OdbcError> OdbcConnection::RunWaiting(
+    const std::function<int16_t(const std::function<void()>& progressed)>& call, int16_t& rc) {
+    rc = SQL_ERROR;
+    // A server once given up on is not waited for again.
+    if (lost_) return LostError();
+    std::mutex lock;
+    std::condition_variable ending;
+    bool done = false;
+    int16_t result = SQL_ERROR;
+    std::atomic<SteadyClock::rep> heard{SteadyClock::now().time_since_epoch().count()};
+    const auto progressed = [&heard] { heard.store(SteadyClock::now().time_since_epoch().count()); };
+    busy_ = true;
+    std::thread worker([&] {
+        const int16_t got = call(progressed);
+        {
+            std::lock_guard held(lock);
+            result = got;
+            done = true;
+        }
+        ending.notify_all();
+    });
+    const auto silent = [&] {
+        return SteadyClock::now() - SteadyClock::time_point(SteadyClock::duration(heard.load())) >=
+               std::chrono::seconds(queryTimeout_);
+    };
+    bool kept = true;
+    if (waiter_) {
+        kept = waiter_([&] {
+            std::lock_guard held(lock);
+            return done || silent();
+        });
+    } else {
+        std::unique_lock held(lock);
+        while (!done && !silent())
+            ending.wait_for(held, kWaitSlice);
+    }
+    bool finished = false;
+    {
+        std::lock_guard held(lock);
+        finished = done;
+    }
+    if (!finished) {
+        lost_ = true;
+        CutFromServer();
+    }
+    worker.join();
+    busy_ = false;
+    if (finished) {
+        rc = result;
+        return std::nullopt;
+    }
+    if (!kept) {
+        givenUp_ = GivenUp(kCancelledState, lingo_string_utf8("ids_dbcancelled"));
+    } else {
+        char text[256];
+        std::snprintf(text, sizeof text, lingo_string_utf8("ids_dbnoanswer").c_str(), queryTimeout_);
+        givenUp_ = GivenUp(kTimedOutState, text);
+    }
+    return givenUp_;
+}
+
+OdbcError OdbcConnection::LostError() const {
+    return givenUp_ ? *givenUp_ : GivenUp(kLostState, lingo_string_utf8("ids_dblost"));
 }
 
 std::optional<OdbcError> OdbcConnection::Execute(const DbStatement& statement) {
@@ -204,8 +318,14 @@ std::optional<OdbcError> OdbcConnection::BeginTransaction(bool& begun) {
     SQLUSMALLINT capable = SQL_TC_NONE;
     SQLGetInfo(connection_, SQL_TXN_CAPABLE, &capable, sizeof capable, nullptr);
     if (capable == SQL_TC_NONE) return std::nullopt;
-    const SQLRETURN rc = SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT,
-                                           reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
+    int16_t rc = SQL_ERROR;
+    if (auto gaveUp = RunWaiting(
+            [this](const auto&) {
+                return SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT,
+                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER);
+            },
+            rc))
+        return gaveUp;
     if (!Succeeded(rc)) return Note(DiagnosticsOf(SQL_HANDLE_DBC, connection_, rc));
     begun = true;
     return std::nullopt;
@@ -220,7 +340,13 @@ std::optional<OdbcError> OdbcConnection::Rollback() {
 }
 
 std::optional<OdbcError> OdbcConnection::EndTransaction(bool commit) {
-    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, connection_, commit ? SQL_COMMIT : SQL_ROLLBACK);
+    int16_t rc = SQL_ERROR;
+    if (auto gaveUp = RunWaiting(
+            [this, commit](const auto&) {
+                return SQLEndTran(SQL_HANDLE_DBC, connection_, commit ? SQL_COMMIT : SQL_ROLLBACK);
+            },
+            rc))
+        return gaveUp;
     SQLSetConnectAttr(connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                       SQL_IS_UINTEGER);
     if (!Succeeded(rc)) return Note(DiagnosticsOf(SQL_HANDLE_DBC, connection_, rc));
@@ -253,6 +379,8 @@ std::optional<OdbcError> OdbcCursor::Open(OdbcConnection& connection, const DbSt
                                           bool scrollable) {
     Close();
     if (!connection.IsOpen()) return OdbcError{"", "", "", 0, SQL_INVALID_HANDLE};
+    // A connection lost is not asked again: every call would fail, and might wait first.
+    if (connection.IsLost()) return connection.LostError();
     SQLRETURN rc = SQLAllocHandle(SQL_HANDLE_STMT, connection.Handle(), &statement_);
     if (!Succeeded(rc)) {
         statement_ = nullptr;
@@ -278,8 +406,18 @@ std::optional<OdbcError> OdbcCursor::Open(OdbcConnection& connection, const DbSt
         return error;
     }
     std::u16string sql = ToUtf16(statement.sql);
-    rc = SQLExecDirectW(statement_, AsSqlWChar(sql), SQLINTEGER(sql.size()));
-    if (rc == SQL_NEED_DATA) rc = SendBlobs(statement_, statement.params);
+    int16_t ran = SQL_ERROR;
+    if (auto gaveUp = connection.RunWaiting(
+            [&](const std::function<void()>& progressed) {
+                SQLRETURN got = SQLExecDirectW(statement_, AsSqlWChar(sql), SQLINTEGER(sql.size()));
+                if (got == SQL_NEED_DATA) got = SendBlobs(statement_, statement.params, progressed);
+                return got;
+            },
+            ran)) {
+        Close();
+        return gaveUp;
+    }
+    rc = ran;
     if (!Succeeded(rc) && rc != SQL_NO_DATA) return fail(rc);
     SQLSMALLINT count = 0;
     SQLNumResultCols(statement_, &count);

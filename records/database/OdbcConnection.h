@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,13 @@ struct OdbcColumnInfo {
 };
 
 class OdbcConnection;
+
+// A statement that runs longer than this is cancelled with the driver's time-out error.
+constexpr int kDbQueryTimeoutSeconds = 15;
+
+// How the calling thread waits while a call that may wait on the server runs on a worker thread: asked with
+// a test of the call's end, it returns once that holds, or false when the user gave up on the call.
+using OdbcWaiter = std::function<bool(const std::function<bool()>& ended)>;
 
 // A result set: forward-only, or static and scrollable for paging.
 class OdbcCursor {
@@ -86,6 +94,23 @@ class OdbcConnection {
 
     void* Handle() const { return connection_; }
 
+    // Calls that wait on the server (statements, the transaction's end) run on a worker thread, while the
+    // caller's thread waits in `waiter` (none: it just waits). A server that does not answer within the
+    // query timeout, or a user who gives up, ends the call: the connection to the server is cut, so the
+    // driver's call ends at once, and the connection counts as lost.
+    void SetWaiter(OdbcWaiter waiter) { waiter_ = std::move(waiter); }
+    void SetQueryTimeout(int seconds) { queryTimeout_ = seconds; }
+    int QueryTimeout() const { return queryTimeout_; }
+    // The error of a lost connection's later calls: why it was given up, or that it is lost.
+    OdbcError LostError() const;
+    // Whether a call is under way; the connection is not to be closed meanwhile.
+    bool Busy() const { return busy_; }
+    // Runs `call` as told at SetWaiter. `progressed` is to be called each time the call moved on (a piece
+    // of a file sent), so a long transfer is not taken for a silent server. An error when the call was
+    // given up, or the connection was lost before.
+    std::optional<OdbcError> RunWaiting(
+        const std::function<int16_t(const std::function<void()>& progressed)>& call, int16_t& rc);
+
     // Whether a call reported that the connection to the server is gone (a connection-exception state):
     // every later call would fail as well, so the connection is to be closed.
     bool IsLost() const { return lost_; }
@@ -95,14 +120,20 @@ class OdbcConnection {
   private:
     std::optional<OdbcError> EndTransaction(bool commit);
 
+    // Ends every connection the driver holds to the server, so that a call waiting on it returns.
+    void CutFromServer();
+
     void* environment_ = nullptr;
     void* connection_ = nullptr;
     bool open_ = false;
     bool lost_ = false;
+    bool busy_ = false;
+    std::optional<OdbcError> givenUp_;  // why the calls were given up on
+    int queryTimeout_ = kDbQueryTimeoutSeconds;
+    OdbcWaiter waiter_;
+    // The sockets the driver opened to the server while it connected.
+    std::vector<int> sockets_;
 };
-
-// A statement that runs longer than this is cancelled with the driver's time-out error.
-constexpr int kDbQueryTimeoutSeconds = 15;
 
 // The installed ODBC drivers' descriptions, in the driver manager's order; an error when none could be read.
 std::optional<OdbcError> ListInstalledOdbcDrivers(std::vector<std::string>& drivers);

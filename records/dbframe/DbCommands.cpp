@@ -142,6 +142,7 @@ void OnDbNew(wxWindow* parent) {
         }
     }
     auto db = std::make_unique<CDb>();
+    WaitForDbInDialog(*db, parent);
     {
         wxBusyCursor wait;
         if (auto error = db->Open(settings, true)) {

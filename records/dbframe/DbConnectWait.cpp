@@ -1,21 +1,20 @@
 // DbConnectWait.cpp - the worker-thread connection attempt and its wait dialog.
 #include "records/dbframe/DbConnectWait.h"
 
-#include <wx/button.h>
-#include <wx/dialog.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
-#include <wx/timer.h>
+#include <wx/thread.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "records/dbframe/DbEnvironment.h"
 
 namespace {
 
-// How often the dialog looks whether the attempt ended.
-constexpr int kPollMilliseconds = 50;
+// A call that ends within this long shows no dialog.
+constexpr int kDbWaitGraceMs = 500;
+// How often another thread looks whether its call ended.
+constexpr auto kDbWaitPoll = std::chrono::milliseconds(10);
 
 // Shared by the dialog and the worker; whoever lets go last ends the connection.
 struct PendingOpen {
@@ -34,22 +33,23 @@ std::unique_ptr<CDb> OpenDbWithWait(const DbConnectSettings& settings, bool with
         pending->done = true;
     }).detach();
 
-    wxDialog wait(parent, wxID_ANY, DbText("ids_db"));
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(&wait, kDbConnectWaitText,
-                                 wxString::FromUTF8("Connecting to " + settings.host + "...")),
-                0, wxALL, 12);
-    column->Add(new wxButton(&wait, wxID_CANCEL), 0, wxALIGN_RIGHT | wxALL, 8);
-    wait.SetSizerAndFit(column);
-    wxTimer poll;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (pending->done && wait.IsModal()) wait.EndModal(wxID_OK);
-    });
-    poll.Start(kPollMilliseconds);
-    const bool finished = pending->done || wait.ShowModal() == wxID_OK;
-    poll.Stop();
+    const bool finished =
+        WaitWithCancel(parent, DbText("ids_db"), wxString::FromUTF8("Connecting to " + settings.host + "..."),
+                       [&pending] { return pending->done.load(); });
     if (!finished) return nullptr;
     error = pending->error;
     if (error) return nullptr;
+    WaitForDbInDialog(*pending->db, parent);
     return std::move(pending->db);
+}
+
+void WaitForDbInDialog(CDb& db, wxWindow* parent) {
+    db.Connection().SetWaiter([parent](const std::function<bool()>& ended) {
+        if (!wxIsMainThread()) {
+            while (!ended())
+                std::this_thread::sleep_for(kDbWaitPoll);
+            return true;
+        }
+        return WaitWithCancel(parent, DbText("ids_db"), DbText("ids_dbwait"), ended, kDbWaitGraceMs);
+    });
 }

@@ -56,7 +56,13 @@ namespace {
 void DropLostConnection() {
     if (!g_pDb || !g_pDb->Connection().IsLost()) return;
     wxTheApp->CallAfter([] {
-        if (g_pDb && g_pDb->Connection().IsLost()) OnDbDisconnect();
+        if (!g_pDb || !g_pDb->Connection().IsLost()) return;
+        // A wait dialog of a call on the connection may run this turn: the call ends (at once, the
+        // connection being lost) before the connection goes.
+        if (g_pDb->Connection().Busy())
+            DropLostConnection();
+        else
+            OnDbDisconnect();
     });
 }
 

@@ -11,11 +11,6 @@
 #include <wx/uiaction.h>
 #include <wx/wizard.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <deque>
 #include <functional>
@@ -32,6 +27,7 @@
 #include "records/dbframe/DbFrame.h"
 #include "records/dbframe/DbSourceControls.h"
 #include "records/dbframe/DbWizard.h"
+#include "tests/records/database/LoopbackServers.h"
 #include "tests/records/database/TestDbServers.h"
 #include "tests/support/PrivateSecretService.h"
 
@@ -431,28 +427,6 @@ TEST_P(DatabaseFrameTest, AutoConnectTakesThePasswordKeptInTheSecretStoreAndDisc
     EXPECT_NE(g_pDb, nullptr);
 }
 
-// A server that takes connections on a loopback port and never says a word.
-class SilentServer {
-  public:
-    SilentServer() {
-        socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket_, reinterpret_cast<sockaddr*>(&address), length);
-        ::listen(socket_, 4);
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(socket_); }
-    int port() const { return port_; }
-
-  private:
-    int socket_ = -1;
-    int port_ = 0;
-};
-
 TEST_P(DatabaseFrameTest, ConnectingToAServerThatNeverAnswersCanBeCancelled) {
     SilentServer silent;
     profile_.WriteString("Db", "Source", settings_.driver);
@@ -464,19 +438,79 @@ TEST_P(DatabaseFrameTest, ConnectingToAServerThatNeverAnswersCanBeCancelled) {
         ClickButton(dialog, wxID_OK);
     });
     bool answered = false;
-    driver_.Then([&](wxDialog* dialog) {
-        ASSERT_TRUE(dialog->FindWindow(kDbConnectWaitText));
-        // The program's windows go on answering while the server keeps silent.
-        main_->CallAfter([&] { answered = true; });
-        EXPECT_TRUE(GuiWaitFor([&] { return answered; }));
-        EXPECT_TRUE(dialog->IsModal());
-        ClickButton(dialog, wxID_CANCEL);
-    });
+    driver_.wait = [&](wxDialog* wait) {
+        return RunOnceShown(wait, [&](wxDialog* dialog) {
+            ASSERT_TRUE(dialog->FindWindow(kDbConnectWaitText));
+            // The program's windows go on answering while the server keeps silent.
+            main_->CallAfter([&] { answered = true; });
+            EXPECT_TRUE(GuiWaitFor([&] { return answered; }));
+            EXPECT_TRUE(dialog->IsModal());
+            ClickButton(dialog, wxID_CANCEL);
+        });
+    };
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Connect..."}));
     EXPECT_TRUE(answered);
     EXPECT_EQ(g_pDb, nullptr);
     EXPECT_EQ(g_pDbFrame, nullptr);
     EXPECT_TRUE(driver_.messages.empty());
+}
+
+// A server that stops answering while the window asks it for records: the program waits in a dialog while
+// its windows go on answering; Cancel, or else the query timeout, ends the wait with a message, the
+// connection and its window are given up, and the program goes on.
+TEST_P(DatabaseFrameTest, FrozenServerWaitEndsOnCancelOrAtTheQueryTimeout) {
+    constexpr int kTimeoutSeconds = 2;
+    ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+    {
+        CDb direct;
+        ASSERT_FALSE(direct.Open(settings_, true));
+        std::vector<DbColumn> columns;
+        AddFixedDbColumns(columns);
+        DbColumn note;
+        note.id = note.caption = "Note";
+        note.type = DbType::kText;
+        columns.push_back(note);
+        ASSERT_FALSE(CreateDbSchema(direct, columns));
+    }
+    const int serverPort = std::stoi(settings_.host.substr(settings_.host.find(':') + 1));
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "timed out");
+        LoopbackRelay relay(serverPort);
+        profile_.WriteString("Db", "Source", settings_.driver);
+        profile_.WriteString("Db", "Host", "127.0.0.1:" + std::to_string(relay.port()));
+        profile_.WriteString("Db", "User", settings_.user);
+        profile_.WriteString("Db", "Db", settings_.database);
+        Connect();
+        ASSERT_TRUE(GuiWaitFor([&] { return g_pDb && List(); }));
+        GuiSettle();
+        g_pDb->Connection().SetQueryTimeout(kTimeoutSeconds);
+        bool waited = false;
+        driver_.wait = [&](wxDialog* wait) {
+            return RunOnceShown(wait, [&](wxDialog* dialog) {
+                waited = true;
+                bool answered = false;
+                main_->CallAfter([&] { answered = true; });
+                EXPECT_TRUE(GuiWaitFor([&] { return answered; })) << "the main window answers meanwhile";
+                if (cancel)
+                    EXPECT_TRUE(ClickButtonUntilPressed(dialog->FindWindow(wxID_CANCEL)));
+                else
+                    EXPECT_TRUE(
+                        GuiWaitFor([&] { return !dialog->IsModal(); }, (kTimeoutSeconds + 10) * 1000));
+            });
+        };
+        relay.Freeze();
+        // A click on a header sorts the records: the server is asked again.
+        ClickHeader(1, 2);
+        EXPECT_TRUE(GuiWaitFor([] { return !g_pDb && !g_pDbFrame; }, (kTimeoutSeconds + 10) * 1000));
+        EXPECT_TRUE(waited);
+        ASSERT_EQ(driver_.messages.size(), 1u);
+        // The message as far as its first value.
+        const std::string expected = DbText(cancel ? "ids_dbcancelled" : "ids_dbnoanswer").utf8_string();
+        EXPECT_EQ(driver_.messages[0].rfind(expected.substr(0, expected.find('%')), 0), 0u)
+            << driver_.messages[0];
+        driver_.messages.clear();
+        driver_.wait = {};
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseFrameTest,

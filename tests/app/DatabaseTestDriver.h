@@ -35,8 +35,8 @@ class DbDialogDriver : public DialogAnswers {
   private:
     int Drive(wxDialog* dialog) {
         if (dynamic_cast<wxFileDialog*>(dialog)) return files_.Enter(dialog);
-        // With nothing else to do the person waits for the connection; any other dialog is cancelled.
-        if (steps_.empty()) return dialog->FindWindow(kDbConnectWaitText) ? wxID_NONE : wxID_CANCEL;
+        // With nothing else to do the person cancels the dialog (waits are answered before, in `wait`).
+        if (steps_.empty()) return wxID_CANCEL;
         Step step = std::move(steps_.front());
         steps_.pop_front();
         dialog->CallAfter([dialog, step] {

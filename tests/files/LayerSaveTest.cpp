@@ -292,6 +292,16 @@ TEST(LayerSaveTest, CopiesForTheDatabaseGoThroughThePrivateTempFolder) {
     ASSERT_TRUE(reopened.doc.LoadFile(back));
     EXPECT_EQ(reopened.layers.loaded, rig.layers.blob);
     EXPECT_FALSE(rig.doc.SaveCopyToTemp(data.File("no-such-folder"), bytes));
+
+    // A copy above the caller's limit is measured, never read, and removed all the same.
+    std::vector<uint8_t> refused;
+    uint64_t size = 0;
+    ASSERT_TRUE(rig.doc.SaveCopyToTemp(temp.Path(), refused, bytes.size(), &size));
+    EXPECT_EQ(size, bytes.size());
+    EXPECT_FALSE(rig.doc.SaveCopyToTemp(temp.Path(), refused, bytes.size() - 1, &size));
+    EXPECT_TRUE(refused.empty());
+    EXPECT_EQ(size, bytes.size());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 0);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include "controls/WaitDialog.h"
 #include "tests/app/GtkProbe.h"
 #include "tests/support/ScreenGrab.h"
 
@@ -514,7 +515,11 @@ class DialogAnswers : public wxModalDialogHook {
             if (style & wxYES_NO) return yesNoAnswer;
             return style & wxCANCEL ? okCancelAnswer : wxID_OK;
         }
-        const int code = other ? other(dialog) : wxID_CANCEL;
+        // The program's wait for work on another thread shows until the work ends, unless the test answers
+        // it.
+        const int code = dialog->GetName() == kWaitDialogName ? (wait ? wait(dialog) : wxID_NONE)
+                         : other                              ? other(dialog)
+                                                              : wxID_CANCEL;
         if (code == wxID_NONE) {
             *lettingShow_ = dialog;
             wxTheApp->CallAfter([pass = std::weak_ptr(lettingShow_)] {
@@ -528,6 +533,8 @@ class DialogAnswers : public wxModalDialogHook {
     }
 
     std::vector<std::string> messages;
+    // The answer to the program's wait dialogs (controls/WaitDialog.h); none lets them show.
+    DialogAnswer wait;
     int yesNoAnswer = wxID_YES;
     int okCancelAnswer = wxID_OK;
     DialogAnswer other;

@@ -239,3 +239,44 @@ TEST_F(LiveBroadcastTest, OpenBroadcastShowsTheStreamOfTheAddressInALiveFrame) {
         ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
     }
 }
+
+// A peer that takes the connection and never answers: while the opening waits on it the program's windows
+// go on painting, and Cancel in the wait dialog ends the wait without a live frame or a message.
+TEST_F(LiveBroadcastTest, OpenBroadcastOfAStalledPeerWaitsInADialogThatCancelEnds) {
+    OpenMainFrame();
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size), 0);
+    const std::string address = "http://127.0.0.1:" + std::to_string(ntohs(at.sin_port));
+
+    DialogAnswers answers([&](wxDialog* dialog) {
+        return RunOnceShown(dialog, [&](wxDialog* shown) { TypeAddressAndConfirm(shown, address); });
+    });
+    bool painted = false, cancelled = false;
+    answers.wait = [&](wxDialog* wait) {
+        return RunOnceShown(wait, [&](wxDialog* shown) {
+            ASSERT_NE(ActiveVideoFrame(), nullptr);
+            wxWindow* view = ActiveVideoFrame()->View();
+            const auto paint = [&](wxPaintEvent& event) {
+                painted = true;
+                event.Skip();
+            };
+            view->Bind(wxEVT_PAINT, paint);
+            view->Refresh();
+            EXPECT_TRUE(GuiWaitFor([&] { return painted; })) << "the view painted while the opening waits";
+            view->Unbind(wxEVT_PAINT, paint);
+            EXPECT_TRUE(shown->IsModal());
+            cancelled = ClickButtonUntilPressed(shown->FindWindow(wxID_CANCEL));
+        });
+    };
+    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Open Broadcast..."));
+    EXPECT_TRUE(GuiWaitFor([&] { return cancelled && ActiveVideoFrame() == nullptr; }, 15000));
+    EXPECT_TRUE(painted);
+    EXPECT_TRUE(answers.messages.empty()) << answers.messages.front();
+    close(listener);
+}

@@ -5,9 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,4 +245,153 @@ TEST(FramehubBroadcast, HttpSenderRefusesAPortInUseAndStopsWaitingWhenCancelled)
         waiting.join();
     }
     EXPECT_TRUE(BroadcastPortFree(*address));
+}
+
+namespace {
+
+// A TCP port of the loopback address that takes connections and never answers them.
+class StalledPeer {
+  public:
+    StalledPeer() {
+        socket_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (bind(socket_, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 && listen(socket_, 4) == 0 &&
+            getsockname(socket_, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+            port_ = ntohs(at.sin_port);
+    }
+    ~StalledPeer() { close(socket_); }
+    int port() const { return port_; }
+
+  private:
+    int socket_ = -1;
+    int port_ = 0;
+};
+
+// A connection to the loopback port that sends `text` and then keeps silent; its reads give up after
+// `waitSeconds`.
+int ConnectAndSend(int port, const std::string& text, int waitSeconds) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(uint16_t(port));
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{waitSeconds, 0};
+    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (connect(s, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+        close(s);
+        return -1;
+    }
+    if (!text.empty()) send(s, text.data(), text.size(), MSG_NOSIGNAL);
+    return s;
+}
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+// A peer that takes the request and never answers, and one that sends a bad datagram now and then: the
+// user's cancel ends the wait at once, else the opening gives up at its deadline.
+TEST(FramehubBroadcast, ReaderOpeningEndsOnCancelAndAtItsDeadline) {
+    StalledPeer stalled;
+    ASSERT_GT(stalled.port(), 0);
+    std::atomic<bool> cancel{false};
+    VideoFileReader reader;
+    reader.SetCancel(&cancel);
+    std::thread user([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel.store(true);
+    });
+    auto began = Clock::now();
+    EXPECT_EQ(uint32_t(reader.Open("http://127.0.0.1:" + std::to_string(stalled.port()), true)), 0x80004004u);
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(kStreamOpenSeconds));
+    user.join();
+
+    const int port = FreeLoopbackPort();
+    const auto address = ParseBroadcastAddress("udp://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(address);
+    std::atomic<bool> stop{false};
+    std::thread junk([&] {
+        const int s = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(uint16_t(port));
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // A transport packet's sync byte, then nonsense: never a stream, yet data often enough that no
+        // read times out.
+        std::vector<uint8_t> datagram(188, 0xff);
+        datagram[0] = 0x47;
+        while (!stop.load()) {
+            sendto(s, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        close(s);
+    });
+    cancel.store(false);
+    began = Clock::now();
+    EXPECT_LT(reader.Open(BroadcastReceiveUrl(*address), true), 0);
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(kStreamOpenSeconds + 2));
+    stop.store(true);
+    junk.join();
+}
+
+// Silent peers and one whose request never ends hold no viewer up: the viewer who asks is served while they
+// wait, and they are dropped.
+TEST(FramehubBroadcast, HttpSenderServesTheViewerWhoAsksAndDropsSilentPeers) {
+    constexpr int kSilentPeers = 100;
+    const int port = FreeLoopbackPort();
+    const auto address = ParseBroadcastAddress("http://127.0.0.1:" + std::to_string(port));
+    ASSERT_TRUE(address);
+    TestBroadcast broadcast(*address);
+    ASSERT_TRUE(broadcast.Opened());
+    for (int i = 0; i < 500 && BroadcastPortFree(*address); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<int> peers;
+    for (int i = 0; i < kSilentPeers; ++i)
+        peers.push_back(ConnectAndSend(port, i == 0 ? "GET / HTTP/1.1\r\nHost: x\r\n" : "", 10));
+    ASSERT_EQ(std::count(peers.begin(), peers.end(), -1), 0);
+
+    auto reader = std::make_unique<VideoFileReader>();
+    ASSERT_EQ(reader->Open(BroadcastReceiveUrl(*address), true), 0);
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(reader->Next(pixels, &width, &height));
+    EXPECT_EQ(width, 320);
+
+    // Each silent peer's connection ends without a stream: refused as busy, or dropped at its deadline.
+    const auto received = [](int peer) {
+        std::string got;
+        char chunk[256];
+        ssize_t n = 0;
+        while ((n = recv(peer, chunk, sizeof chunk, 0)) > 0)
+            got.append(chunk, size_t(n));
+        return n == 0 ? got : "(still open) " + got;
+    };
+    for (const int peer : peers) {
+        const std::string got = received(peer);
+        EXPECT_EQ(got.find("still open"), std::string::npos) << got;
+        EXPECT_EQ(got.find("200 OK"), std::string::npos) << got;
+        close(peer);
+    }
+
+    // One viewer at a time: the next who asks waits until the first leaves, and is served then.
+    const int next = ConnectAndSend(port, "GET / HTTP/1.1\r\n\r\n", 1);
+    char head[64];
+    EXPECT_LT(recv(next, head, sizeof head, 0), 0) << "served beside the first viewer";
+    reader.reset();
+    timeval wait{10, 0};
+    setsockopt(next, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    const ssize_t n = recv(next, head, sizeof head - 1, 0);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(std::string(head, size_t(n)).rfind("HTTP/1.1 200 OK", 0), 0u);
+    close(next);
+
+    // Awaiting a viewer again, the sender drops a peer that never asks.
+    const int silent = ConnectAndSend(port, "", kViewerRequestSeconds + 5);
+    const auto began = Clock::now();
+    EXPECT_EQ(received(silent), "");
+    EXPECT_LT(Clock::now() - began, std::chrono::seconds(kViewerRequestSeconds + 5));
+    close(silent);
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <thread>
 
 #include "platform/lingo/Lingo.h"
 #include "records/database/Db.h"
@@ -105,20 +107,36 @@ TEST_P(DbServerFaultTest, ServerGoneMarksTheConnectionLost) {
     EXPECT_FALSE(again.Connection().IsLost());
 }
 
-// A server that stops answering in the middle of a query: the MySQL family's driver ends the wait at the
-// network timeout with its message.
+// A server that stops answering in the middle of a query: the wait ends at the query timeout, or at once
+// when the waiter gives up (the user cancelled), with a message; the connection is lost, and later calls
+// fail at once instead of waiting again.
 TEST_P(DbServerFaultTest, FrozenServerEndsTheQueryWithAMessage) {
-    if (Pg()) GTEST_SKIP() << "the PostgreSQL driver has no network timeout of its own";
-    LoopbackRelay relay(ServerPort());
-    CDb db;
-    CreateAndOpen(relay, db);
-    relay.Freeze();
-    const auto began = Clock::now();
-    const auto error = db.Connection().Execute("SELECT COUNT(*) FROM TBMAINZY");
-    EXPECT_LT(Clock::now() - began, kAtTheLatest);
-    ASSERT_TRUE(error);
-    EXPECT_FALSE(FormatDbError(*error).empty());
-    EXPECT_TRUE(db.Connection().IsLost());
+    LoopbackRelay relay(ServerPort()), other(ServerPort());
+    CDb timedOut, cancelled;
+    CreateAndOpen(relay, timedOut);
+    ASSERT_FALSE(cancelled.Open(Through(other), true, kTestTimeoutSeconds));
+    constexpr auto kGivingUp = std::chrono::milliseconds(200);
+    cancelled.Connection().SetWaiter([&](const std::function<bool()>& ended) {
+        std::this_thread::sleep_for(kGivingUp);
+        return ended();
+    });
+    for (CDb* db : {&timedOut, &cancelled}) {
+        const bool timing = db == &timedOut;
+        SCOPED_TRACE(timing ? "timed out" : "cancelled");
+        db->Connection().SetQueryTimeout(kTestTimeoutSeconds);
+        (timing ? relay : other).Freeze();
+        auto began = Clock::now();
+        const auto error = db->Connection().Execute("SELECT COUNT(*) FROM TBMAINZY");
+        EXPECT_LT(Clock::now() - began, timing ? kAtTheLatest : std::chrono::seconds(kTestTimeoutSeconds));
+        ASSERT_TRUE(error);
+        EXPECT_FALSE(FormatDbError(*error).empty());
+        EXPECT_TRUE(db->Connection().IsLost());
+        began = Clock::now();
+        EXPECT_TRUE(db->Connection().Execute("SELECT COUNT(*) FROM TBMAINZY"));
+        EXPECT_LT(Clock::now() - began, kGivingUp);
+    }
+    // Later calls tell why the connection was given up.
+    EXPECT_EQ(cancelled.Connection().Execute("SELECT 1")->sqlState, "HY008");
 }
 
 // The connection ends while a record's images are on their way: after it, the record is there whole or
