@@ -246,7 +246,15 @@ void CVideoFrame::PerformOpening() {
                    : framehub_device(this, View(), state_.general.videoInterp, &source);
     if (capture_) {
         OnCameraOpened(true);
-        const int32_t hr = framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);
+        // Each camera opens in video mode; developer mode opens a trigger camera in the mode it was left in.
+        TriggerSession& trigger = AppTriggerSession();
+        trigger.state = kTriggerIdle;
+        trigger.mode = source_.kind == CameraDriver && source_.model && trigger.developerMode
+                           ? StoredTriggerMode(View()->Document().Context().settings,
+                                               reinterpret_cast<const ZenvoycamModelV2*>(source_.model)->flag)
+                           : kTriggerVideo;
+        const int32_t hr =
+            framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, trigger.mode);
         if (hr < 0) {
             LiveSourceDescriptor report;
             report.name = deviceName_;
