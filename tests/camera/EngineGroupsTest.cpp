@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <utility>
 #include <vector>
@@ -27,6 +28,9 @@
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/picture/MiscFbsGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
+#include "camera/presets/PresetDialogs.h"
+#include "camera/presets/PresetGroup.h"
+#include "measure/settings/UserDataPath.h"
 #include "platform/framehub/CameraControl.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -666,4 +670,54 @@ TEST_F(EngineGroupsTest, FbsMiscGroupDrivesSharpnessAndDenoiseAndItsDefaults) {
         EXPECT_EQ(value, expected) << property;
     }
     EXPECT_EQ(group->FindWindow(kMiscSharpnessValue)->GetLabel(), "3");
+}
+
+// A his device of version 10 or later keeps its presets in a file of its own: a preset saved takes the
+// device's values, loading it puts them back after they changed, and the next pane lists it again.
+TEST_F(EngineGroupsTest, HisPresetIsSavedToItsFileAndAppliedBack) {
+    constexpr int32_t kHisBrightness = 26;
+    const std::filesystem::path folder = std::filesystem::path(BuildPath("tests/camera")) / "his-presets";
+    std::filesystem::remove_all(folder);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    SetUserDataNames("Calvexa", "Vireon");
+    Attach(u"engine:his12", 2);
+    int32_t minimum = 0, maximum = 0, def = 0;
+    ASSERT_GE(framehub_range_his(handle_, kHisBrightness, &minimum, &maximum, &def), 0);
+    ASSERT_GE(framehub_put_his(handle_, kHisBrightness, maximum), 0);
+    auto* group = ShowPaneGroup<CCameraPresetDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* combo = Item<wxChoice>(group, kPresetCombo);
+    ASSERT_EQ(combo->GetCount(), 1u);
+    driver_.Run({[] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                     return dialog && PaneDialogDriver::Type(dialog, CNameDlg::kNameEditId, "Bright")();
+                 },
+                 [this] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                     return dialog && driver_.Click(dialog, wxID_OK)();
+                 }});
+    ClickItem(group->FindWindow(kPresetSave));
+    ASSERT_TRUE(driver_.Finished());
+    ASSERT_EQ(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetString(1), "Bright");
+
+    ASSERT_GE(framehub_put_his(handle_, kHisBrightness, minimum), 0);
+    combo->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, kPresetCombo);
+    chosen.SetInt(1);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+    ClickItem(group->FindWindow(kPresetLoad));
+    EXPECT_EQ(His(kHisBrightness), maximum);
+    // The factory entry puts the default back.
+    combo->SetSelection(0);
+    chosen.SetInt(0);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+    ClickItem(group->FindWindow(kPresetLoad));
+    EXPECT_EQ(His(kHisBrightness), def);
+
+    pane_->SetCamera(nullptr, nullptr, 0, 0, nullptr);
+    pane_->SetCamera(handle_, nullptr, CameraEngine, flags_, nullptr);
+    ASSERT_EQ(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetString(1), "Bright");
+    unsetenv("XDG_DATA_HOME");
 }
