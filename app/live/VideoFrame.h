@@ -34,6 +34,8 @@ class CVideoFrame : public CScopeFrame {
 
     FramehubHandle CaptureHandle() const { return capture_; }
     FramehubHandle ProfileCaptureHandle() const override { return capture_; }
+    // Ctrl+Shift+Left/Right turn the watermark, Ctrl+arrows move the marker, Shift+arrows the watermark.
+    bool LiveOverlayKey(int dx, int dy, bool control, bool shift) override;
     void* HistogramCamera() const override { return camera_; }
     // ViewFrameHost: the live picture for reports, in RGB24.
     bool CanGrabLivePicture() const override;

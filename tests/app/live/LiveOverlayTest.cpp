@@ -285,6 +285,56 @@ TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneS
     EXPECT_TRUE(framehub_has_water(live->CaptureHandle()));
 }
 
+// On a live view Ctrl+Right moves the marker, and so does Ctrl+Shift+Right while there is no watermark;
+// with one, Ctrl+Shift+Right turns it by a degree and Shift+Down moves it down.
+TEST_F(LiveOverlayTest, ArrowKeysMoveTheMarkerAndTheWatermark) {
+    CVideoFrame* live = OpenCamera(0, 2);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
+    const FramehubHandle handle = live->CaptureHandle();
+    const MarkerGeometry cross{1, 0x0000FF, 0, 50, 50, 30, 30, 0, 0, 0};
+    marker_set_geo(&cross);
+    framehub_put_markergeo(handle, &cross);
+    auto markerAt = [](int x) {
+        MarkerGeometry now{};
+        marker_get_geo(&now);
+        return now.offsetX == x && now.offsetY == 0;
+    };
+    wxWindow* view = live->View();
+    wxUIActionSimulator input;
+    auto press = [&](int key, int modifiers) {
+        input.MouseMove(view->GetScreenRect().GetPosition() + wxPoint(8, 8));
+        GuiSettle(kGuiStepSettleRounds);
+        input.MouseClick();
+        GuiWaitFor([&] { return wxWindow::FindFocus() == view; }, 2000);
+        input.Char(key, modifiers);
+    };
+    press(WXK_RIGHT, wxMOD_CONTROL);
+    EXPECT_TRUE(GuiWaitFor([&] { return markerAt(1); }, 3000));
+    press(WXK_RIGHT, wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(GuiWaitFor([&] { return markerAt(2); }, 3000));
+
+    const std::string bmp = WriteBmp("overlay-keys.bmp", 16, 16, 24);
+    driver_.Run({[&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<wxDialog>();
+                     return dialog && PaneDialogDriver::Type(dialog, 1039, bmp)();
+                 },
+                 [&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<wxDialog>();
+                     if (!dialog) return false;
+                     PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
+                     return true;
+                 }});
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Video Watermark..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 5000));
+    ASSERT_TRUE(framehub_water_can(handle));
+    press(WXK_RIGHT, wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_water_rotate(handle, 0) == 1000; }, 3000));
+    press(WXK_DOWN, wxMOD_SHIFT);
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_water_move(handle, 0, 0) == int64_t{1} << 32; }, 3000));
+    EXPECT_TRUE(markerAt(2));
+}
+
 // Mean red of the engine's drawing of the live video (the simulated network camera's red follows its
 // exposure).
 double DrawnRed(FramehubHandle handle) {
