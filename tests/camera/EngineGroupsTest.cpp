@@ -5,6 +5,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "camera/ColorAdjustGroup.h"
 #include "camera/ExposureGroup.h"
 #include "camera/LiveAreaState.h"
+#include "camera/SpeedGroups.h"
 #include "camera/engine/ColorAdjustEngine.h"
 #include "camera/engine/EngineExposureGroup.h"
 #include "camera/engine/EngineFamily.h"
@@ -720,4 +722,27 @@ TEST_F(EngineGroupsTest, HisPresetIsSavedToItsFileAndAppliedBack) {
     ASSERT_EQ(combo->GetCount(), 2u);
     EXPECT_EQ(combo->GetString(1), "Bright");
     unsetenv("XDG_DATA_HOME");
+}
+
+// A his device from version 10 limits its bandwidth through property 50: the slider takes its range,
+// shows whole numbers and writes where the user moves it; Defaults puts the device's default back.
+TEST_F(EngineGroupsTest, HisBandwidthSliderWritesItsProperty) {
+    constexpr int32_t kHisBandwidth = 50;
+    Attach(u"engine:his12", 2);
+    auto* group = ShowPaneGroup<CCameraBpsDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* slider = Item<wxSlider>(group, kSpeedSlider);
+    ASSERT_TRUE(slider->IsEnabled());
+    int32_t minimum = 0, maximum = 0, def = 0;
+    ASSERT_GE(framehub_range_his(handle_, kHisBandwidth, &minimum, &maximum, &def), 0);
+    EXPECT_EQ(slider->GetMax(), maximum);
+    EXPECT_EQ(Item<wxStaticText>(group, kBpsMaximum)->GetLabel(), std::to_string(maximum));
+    ClickItem(slider);
+    ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }));
+    wxUIActionSimulator().Char(WXK_END);
+    ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() == maximum; }));
+    EXPECT_EQ(His(kHisBandwidth), maximum);
+    EXPECT_EQ(Item<wxStaticText>(group, kBpsValue)->GetLabel(), std::to_string(maximum));
+    ClickItem(group->FindWindow(kBpsDefaults));
+    EXPECT_EQ(His(kHisBandwidth), def);
 }

@@ -1,6 +1,7 @@
 // OverclockGroupTest.cpp - the overclock group on a camera whose sensor clock runs faster by level.
 #include <gtest/gtest.h>
 #include <wx/slider.h>
+#include <wx/uiaction.h>
 
 #include "camera/OverclockGroup.h"
 #include "camera/SpeedGroups.h"
@@ -45,7 +46,11 @@ TEST_F(OverclockGroupTest, SliderRaisesTheFrameRate) {
     ASSERT_TRUE(slider->IsEnabled());
     EXPECT_EQ(slider->GetMax(), 3);
     const double before = sim_.sensor->framePeriodMicros();
-    ASSERT_TRUE(DragSliderTo(slider, 3));
+    // The slider takes the focus with a click, and End brings it to the top level.
+    ClickItem(slider);
+    ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }));
+    wxUIActionSimulator().Char(WXK_END);
+    ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 3; }));
     int32_t level = 0;
     ASSERT_GE(camera_->get_Option(ZENVOYCAM_OPTION_OVERCLOCK, &level), 0);
     EXPECT_EQ(level, 3);
