@@ -72,8 +72,9 @@ struct CCameraPane::LayoutBuild {
     using FormatFollower = std::pair<uintptr_t, void (*)(CCameraBaseDlg&, intptr_t)>;
     std::shared_ptr<std::vector<FormatFollower>> formatFollowers =
         std::make_shared<std::vector<FormatFollower>>();
-    // The histogram group's token once it exists (0 before).
+    // The histogram and shutter groups' tokens once they exist (0 before).
     std::shared_ptr<uintptr_t> histogramToken = std::make_shared<uintptr_t>(0);
+    std::shared_ptr<uintptr_t> shutterToken = std::make_shared<uintptr_t>(0);
 
     CCameraBaseDlg* FollowFormat(CCameraBaseDlg* group) {
         formatFollowers->push_back({group->Token(), [](CCameraBaseDlg& g, intptr_t) { g.UpdateControls(); }});
@@ -98,9 +99,18 @@ struct CCameraPane::LayoutBuild {
                                     }});
         return gain;
     }
-    // Driver cameras' corrections follow their sample format.
+    // Driver cameras' corrections follow their sample format; the shutter group shows the mechanical
+    // shutter the dark-field capture moved, once that event is done.
     CCameraBaseDlg* Calibration(CCameraPane& pane, const CalibrationKind& kind) {
         auto* group = new CCameraCalibrationDlg(pane.groupArea_, context, kind);
+        group->SetShutterMovedHandler([token = shutterToken] {
+            QueueGroupCall(
+                *token,
+                [](CCameraBaseDlg& shutter, intptr_t) {
+                    static_cast<CCameraShutterDlg&>(shutter).OnMechanicalShutterChanged();
+                },
+                0);
+        });
         return driverLayout ? FollowFormat(group) : group;
     }
 };
@@ -362,8 +372,11 @@ const CCameraPane::GroupFactory& CCameraPane::FactoryOf(PaneGroupKind kind) {
         {kCds, "ids_cds",
          [](CCameraPane& p, B& b) -> CCameraBaseDlg* { return new CCameraCdsDlg(p.groupArea_, b.context); }},
         {kShutter, "ids_shtt",
-         [](CCameraPane& p,
-            B& b) -> CCameraBaseDlg* { return new CCameraShutterDlg(p.groupArea_, b.context); }},
+         [](CCameraPane& p, B& b) -> CCameraBaseDlg* {
+             auto* shutter = new CCameraShutterDlg(p.groupArea_, b.context);
+             *b.shutterToken = shutter->Token();
+             return shutter;
+         }},
         {kLane, "ids_lane",
          [](CCameraPane& p, B& b) -> CCameraBaseDlg* { return new CCameraLaneDlg(p.groupArea_, b.context); }},
         {kAntiBlooming, "ids_antiblooming",
