@@ -285,12 +285,27 @@ TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneS
     EXPECT_TRUE(framehub_has_water(live->CaptureHandle()));
 }
 
+// The same on the small simulated ZG410 with sensor options (128 x 100), for tests that only need a
+// live video; set before the cameras are listed, taken back at the end for a run of the whole program.
+class LiveOverlaySmallCameraTest : public LiveOverlayTest {
+  protected:
+    void SetUp() override {
+        setenv("ZENVOYCAM_SIM_TEST_ROWS", "1", 1);
+        setenv("ZENVOYCAM_SIM_DEVICES", "7F39", 1);
+        LiveOverlayTest::SetUp();
+    }
+    void TearDown() override {
+        LiveOverlayTest::TearDown();
+        setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 1);
+        unsetenv("ZENVOYCAM_SIM_TEST_ROWS");
+    }
+};
+
 // On a live view Ctrl+Right moves the marker, and so does Ctrl+Shift+Right while there is no watermark;
 // with one, Ctrl+Shift+Right turns it by a degree and Shift+Down moves it down.
-TEST_F(LiveOverlayTest, ArrowKeysMoveTheMarkerAndTheWatermark) {
-    CVideoFrame* live = OpenCamera(0, 2);
+TEST_F(LiveOverlaySmallCameraTest, ArrowKeysMoveTheMarkerAndTheWatermark) {
+    CVideoFrame* live = OpenCamera("sensor options", 2);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(SwitchToSmallestResolution(live));
     const FramehubHandle handle = live->CaptureHandle();
     const MarkerGeometry cross{1, 0x0000FF, 0, 50, 50, 30, 30, 0, 0, 0};
     marker_set_geo(&cross);
