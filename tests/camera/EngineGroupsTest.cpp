@@ -5,6 +5,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "camera/engine/EngineWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/picture/MiscFbsGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
@@ -745,4 +747,17 @@ TEST_F(EngineGroupsTest, HisBandwidthSliderWritesItsProperty) {
     EXPECT_EQ(Item<wxStaticText>(group, kBpsValue)->GetLabel(), std::to_string(maximum));
     ClickItem(group->FindWindow(kBpsDefaults));
     EXPECT_EQ(His(kHisBandwidth), def);
+}
+
+// A sam device reports a new level range with event bit 0x4: the histogram group's level edits show it.
+TEST_F(EngineGroupsTest, SamLevelRangeEventShowsTheLevels) {
+    constexpr uint32_t kLevelRangeEvent = 0x4;
+    Attach(u"engine:sam", 3);
+    auto* group = ShowPaneGroup<CCameraHistogramDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    ASSERT_GE(framehub_put_sam(handle_, kSamLevelLow, 0x0A0A0A0A), 0);
+    ASSERT_GE(framehub_put_sam(handle_, kSamLevelHigh, static_cast<int32_t>(0xC8C8C8C8u)), 0);
+    pane_->OnCameraEvent(kLevelRangeEvent);
+    EXPECT_EQ(Item<wxTextCtrl>(group, kLiveHistLowEdit)->GetValue(), "10");
+    EXPECT_EQ(Item<wxTextCtrl>(group, kLiveHistHighEdit)->GetValue(), "200");
 }
