@@ -11,6 +11,7 @@
 #include "app/images/ImageFormatList.h"
 #include "app/images/LayerSetEvents.h"
 #include "app/images/ViewSetup.h"
+#include "camera/ExposureGroup.h"
 #include "camera/NoseConfig.h"
 #include "camera/optics/LensGroup.h"
 #include "camera/trigger/TriggerGroup.h"
@@ -123,6 +124,8 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
     ReadModeSwitches(profile_, state.switches);
     AppTriggerSession().retryEnabled = state.switches.triggerRetry;
     AppTriggerSession().developerMode = state.switches.developerMode;
+    // Astronomers read gains as multiples, the microscope as percent, unless the user chose otherwise.
+    SetGainDisplayDefault(state.astronomy() ? 1 : 0);
     // Megabytes of pixels a picture file may decode to; 0 keeps the default budget.
     SetPictureDecodeBudget(uint64_t(profile_.GetClamped("Settings", "DecodeBudgetMB", 0, 0, 1 << 20)) << 20);
     if (HandOverToRunningInstance(state)) return Fatal{0, {}};

@@ -399,8 +399,8 @@ void CCameraTriggerDlg::ShowExposure() {
 }
 
 void CCameraTriggerDlg::ShowGainText(uint16_t gain) {
-    gainButton_->SetLabel(
-        wxString::FromUTF8(FormatGainText(gain, gainMin_, ProfileInt("Settings", "GainShow", 0))));
+    gainButton_->SetLabel(wxString::FromUTF8(
+        FormatGainText(gain, gainMin_, ProfileInt("Settings", "GainShow", GainDisplayDefault()))));
     gainButton_->Refresh();
 }
 
