@@ -11,8 +11,10 @@
 #include "app/images/ImageFormatList.h"
 #include "app/images/LayerSetEvents.h"
 #include "app/images/ViewSetup.h"
+#include "camera/ExposureGroup.h"
 #include "camera/NoseConfig.h"
 #include "camera/optics/LensGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "capture/CaptureEngineKey.h"
 #include "capture/TargetFile.h"
 #include "files/SaveRules.h"
@@ -120,6 +122,10 @@ std::optional<AppStartup::Fatal> AppStartup::RunBeforeMainFrame(AppState& state)
 
     if (auto fatal = LoadConfiguration(state)) return fatal;
     ReadModeSwitches(profile_, state.switches);
+    AppTriggerSession().retryEnabled = state.switches.triggerRetry;
+    AppTriggerSession().developerMode = state.switches.developerMode;
+    // Astronomers read gains as multiples, the microscope as percent, unless the user chose otherwise.
+    SetGainDisplayDefault(state.astronomy() ? 1 : 0);
     // Megabytes of pixels a picture file may decode to; 0 keeps the default budget.
     SetPictureDecodeBudget(uint64_t(profile_.GetClamped("Settings", "DecodeBudgetMB", 0, 0, 1 << 20)) << 20);
     if (HandOverToRunningInstance(state)) return Fatal{0, {}};

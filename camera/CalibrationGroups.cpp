@@ -265,11 +265,15 @@ void CCameraCalibrationDlg::UpdateStatus() {
     if (capturing && !progress_.IsRunning()) progress_.Start(200);
     if (!capturing) {
         progress_.Stop();
-        ICam* camera = DriverCamera();
-        if (camera && kind_.shutter &&
-            camera->get_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, nullptr) != kCalibNotImpl)
-            camera->put_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, 0);
+        if (ICam* camera = DriverCamera()) MoveShutter(camera, 0);
     }
+}
+
+void CCameraCalibrationDlg::MoveShutter(ICam* camera, int32_t closed) {
+    if (!kind_.shutter || camera->get_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, nullptr) == kCalibNotImpl)
+        return;
+    camera->put_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, closed);
+    if (shutterMoved_) shutterMoved_();
 }
 
 void CCameraCalibrationDlg::OnEnable(wxCommandEvent&) {
@@ -304,9 +308,7 @@ void CCameraCalibrationDlg::OnCapture(wxCommandEvent&) {
             ICam* camera = DriverCamera();
             if (camera->put_Option(kind_.option, static_cast<int32_t>(kCalibFrameCountMark | n)) < 0) return;
             (camera->*kind_.once)();
-            if (kind_.shutter &&
-                camera->get_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, nullptr) != kCalibNotImpl)
-                camera->put_Option(ZENVOYCAM_OPTION_MECHANICAL_SHUTTER, 1);
+            MoveShutter(camera, 1);
             break;
         }
         case Road::EngineDark:

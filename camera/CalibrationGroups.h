@@ -70,8 +70,12 @@ class CCameraCalibrationDlg : public CCameraBaseDlg {
     // Reads the calibration state and the frame counter from the camera.
     void UpdateStatus();
     const CalibrationKind& Kind() const { return kind_; }
+    // Called after the dark-field capture closed or opened the camera's mechanical shutter.
+    void SetShutterMovedHandler(std::function<void()> moved) { shutterMoved_ = std::move(moved); }
 
   private:
+    // Closes (1) or opens (0) the mechanical shutter of a camera that has one, and says so.
+    void MoveShutter(ICam* camera, int32_t closed);
     // How the group reaches the camera's correction.
     enum class Road { None, Driver, EngineDark, SamFlat, HisFlat };
     Road CurrentRoad() const;
@@ -85,6 +89,7 @@ class CCameraCalibrationDlg : public CCameraBaseDlg {
     void ShowQuantity(int value);
 
     const CalibrationKind& kind_;
+    std::function<void()> shutterMoved_;
     wxCheckBox* enable_;
     wxStaticText* status_;
     wxTextCtrl* quantity_;

@@ -13,6 +13,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/CameraState.h"
+#include "camera/PaneLayouts.h"
 #include "controls/WindowMessages.h"
 
 class CCameraAbbBaseDlg;
@@ -60,7 +61,7 @@ class CCameraPane : public wxPanel {
     // The switches of the groups may have changed too: the next layout starts afresh.
     void RequestRebuild() {
         state_.rebuildRequested = true;
-        groupLayout_ = kNoGroupLayout;
+        groupLayout_.clear();
     }
     // Lays out the groups the device type of the capability switches asks for.
     void RebuildGroups();
@@ -181,8 +182,23 @@ class CCameraPane : public wxPanel {
     // group's "ROI" is selected (and, with `whenExpanded`, the group is expanded).
     void PostNetWhiteBalanceArea(bool whenExpanded);
     void LayoutGroups();
+    // The state the factories share while a layout is built, and the factory of each group kind that
+    // makes the group and keeps the pointers the pane reaches it by (PaneGroupFactories.cpp).
+    struct LayoutBuild;
+    struct GroupFactory {
+        PaneGroupKind kind;
+        const char* caption;
+        CCameraBaseDlg* (*make)(CCameraPane& pane, LayoutBuild& build);
+    };
+    static const GroupFactory& FactoryOf(PaneGroupKind kind);
+    // Makes and adds the groups of a layout in order.
+    void MakeGroups(const std::vector<PaneGroupKind>& kinds);
+    // A format group changed the sample format: the capture formats are listed again.
+    void RefillCaptureFormats();
     // Adds a group below the others with its caption; the caption key names its group number.
     void AddGroup(const char* caption, CCameraBaseDlg* group);
+    // The wheel over the window and its children scrolls the group area unless the control has the focus.
+    void ScrollPaneOnWheel(wxWindow* window);
     void CollapseAfterRebuild();
     // The task-group index of the first group with that number, or -1.
     int IndexOfGroupNumber(int number) const;
@@ -210,9 +226,8 @@ class CCameraPane : public wxPanel {
     GigeCalls gige_;
     wxScrolledWindow* groupArea_ = nullptr;
     bool astronomy_ = false;
-    // One bit per condition that changes which groups the pane shows.
-    static constexpr std::uint64_t kNoGroupLayout = ~std::uint64_t{0};
-    std::uint64_t groupLayout_ = kNoGroupLayout;
+    // The group kinds laid out, in order; empty when the next layout starts afresh.
+    std::vector<PaneGroupKind> groupLayout_;
     std::vector<wxWindow*> groupWindows_;
     // Groups of the layout that the user's switches leave out: kept hidden until the next layout.
     std::vector<wxWindow*> switchedOff_;

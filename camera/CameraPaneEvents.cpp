@@ -6,7 +6,10 @@
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
 #include "camera/engine/EngineWhiteBalance.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "camera/picture/FlipGroup.h"
+#include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "commands/CommandNames.h"
 #include "platform/framehub/FramehubEngine.h"
 
@@ -14,6 +17,7 @@ namespace {
 
 constexpr uint32_t kPaneEventWhiteBalance = 0x1;
 constexpr uint32_t kPaneEventFlatField = 0x2;
+constexpr uint32_t kPaneEventLevelRange = 0x4;
 constexpr uint32_t kPaneEventSnap = 0x10;
 constexpr uint32_t kPaneEventRecord = 0x400;
 
@@ -28,6 +32,10 @@ void CCameraPane::OnCameraEvent(uint32_t bits) {
             if (auto* calibration = dynamic_cast<CCameraCalibrationDlg*>(group);
                 calibration && &calibration->Kind() == &kFlatFieldKind)
                 calibration->UpdateStatus();
+    // A sam device's level range changed: the histogram group's levels follow.
+    if ((bits & kPaneEventLevelRange) && state_.kind == CameraEngine && (state_.family & kFamilySam))
+        for (CCameraBaseDlg* group : Groups())
+            if (auto* histogram = dynamic_cast<CCameraHistogramDlg*>(group)) histogram->OnLevelRangeChanged();
     // The device's own capture button takes a picture as the main window's command does.
     if (bits & kPaneEventSnap) {
         if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) {

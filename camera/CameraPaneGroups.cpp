@@ -86,6 +86,24 @@ void CCameraPane::AddGroup(const char* caption, CCameraBaseDlg* group) {
     group->InitControls();
     group->UpdateControls();
     if (skinGroup_) skinGroup_(group);
+    ScrollPaneOnWheel(title);
+    ScrollPaneOnWheel(group);
+}
+
+void CCameraPane::ScrollPaneOnWheel(wxWindow* window) {
+    // A wheel turned over a control scrolls the pane instead, unless the user gave the control the focus:
+    // passing over a slider must not change the camera's settings.
+    window->Bind(wxEVT_MOUSEWHEEL, [this, window](wxMouseEvent& event) {
+        if (wxWindow::FindFocus() == window) {
+            event.Skip();
+            return;
+        }
+        wxMouseEvent scroll(event);
+        scroll.SetEventObject(groupArea_);
+        groupArea_->GetEventHandler()->ProcessEvent(scroll);
+    });
+    for (wxWindow* child : window->GetChildren())
+        ScrollPaneOnWheel(child);
 }
 
 int CCameraPane::GroupNumberAt(int index) const {

@@ -66,6 +66,20 @@ void CExposureButton::SetLabel(const wxString& label) {
     GetParent()->Layout();
 }
 
+namespace {
+
+int gainDisplayDefault = 0;
+
+}  // namespace
+
+int GainDisplayDefault() {
+    return gainDisplayDefault;
+}
+
+void SetGainDisplayDefault(int mode) {
+    gainDisplayDefault = mode;
+}
+
 std::string FormatGainText(uint16_t gain, uint16_t unity, int displayMode) {
     if (unity == 0)
         return displayMode == 1 || displayMode == 2 ? std::to_string(gain) : std::to_string(gain) + "%";
@@ -263,8 +277,8 @@ void CCameraExposureBaseDlg::ShowExposureTime() {
 }
 
 void CCameraExposureBaseDlg::ShowGain(uint16_t gain) {
-    gainButton_->SetLabel(
-        wxString::FromUTF8(FormatGainText(gain, gainMin_, ProfileInt("Settings", "GainShow", 0))));
+    gainButton_->SetLabel(wxString::FromUTF8(
+        FormatGainText(gain, gainMin_, ProfileInt("Settings", "GainShow", GainDisplayDefault()))));
     gainButton_->Refresh();
 }
 

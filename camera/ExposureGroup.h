@@ -124,3 +124,6 @@ AePolicyFreedom AePolicyLeavesManual(bool autoExposure, int policy);
 
 // How gains are shown: 0 percent, 1 multiple, 2 decibel.
 std::string FormatGainText(uint16_t gain, uint16_t unity, int displayMode);
+// The gain display while Settings\GainShow holds none: set at start-up by the product mode.
+int GainDisplayDefault();
+void SetGainDisplayDefault(int mode);

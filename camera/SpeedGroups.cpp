@@ -11,11 +11,16 @@
 #include <cstdio>
 
 #include "camera/RunModeFlags.h"
+#include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
+#include "platform/framehub/FramehubEngine.h"
 
 namespace {
 
 constexpr uint64_t kSpeedPreciseFlag = uint64_t{1} << 38;
 constexpr uint32_t kNetParaBandwidth = 15;
+// The bandwidth property of a his device from version 10.
+constexpr int32_t kHisBandwidth = 50;
 
 }  // namespace
 
@@ -137,10 +142,13 @@ void CCameraFramerateDlg::OnScroll(wxCommandEvent& event) {
     }
 }
 
-std::string FormatNetBandwidth(int32_t value) {
+std::string FormatBandwidthText(int32_t value, bool hisDevice) {
     if (value == 0) return "0";
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
+    if (hisDevice)
+        std::snprintf(text, sizeof text, "%d", value);
+    else
+        std::snprintf(text, sizeof text, "%.1f", value / 1024.0);
     return text;
 }
 
@@ -161,6 +169,11 @@ CCameraBpsDlg::CCameraBpsDlg(wxWindow* parent, const CameraGroupContext& context
     column->Add(new wxButton(this, kBpsDefaults, "Defaults"), 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 2);
     SetSizer(column);
     Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+        if (FramehubHandle his = HisDevice()) {
+            ShowValue(slider_->GetValue());
+            framehub_put_his(his, kHisBandwidth, slider_->GetValue());
+            return;
+        }
         if (!Serves()) return;
         ShowValue(slider_->GetValue());
         PutPara(kNetParaBandwidth, slider_->GetValue());
@@ -181,6 +194,15 @@ CCameraBpsDlg::CCameraBpsDlg(wxWindow* parent, const CameraGroupContext& context
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
+            // A his device's default as it gives it now.
+            int32_t minimum = 0, maximum = 0, his = 0;
+            if (HisDevice() &&
+                framehub_range_his(HisDevice(), kHisBandwidth, &minimum, &maximum, &his) >= 0) {
+                ShowValue(his);
+                slider_->SetValue(his);
+                framehub_put_his(HisDevice(), kHisBandwidth, his);
+                return;
+            }
             if (!Serves()) return;
             const int32_t def = Para(kNetParaBandwidth)->defaultValue;
             ShowValue(def);
@@ -194,21 +216,38 @@ bool CCameraBpsDlg::Serves() const {
     return IsNetwork() && ParaSupported(kNetParaBandwidth);
 }
 
+FramehubHandle CCameraBpsDlg::HisDevice() const {
+    return State().kind == CameraEngine && (State().family & kFamilyHis10) && State().caps[CapSupportBps]
+               ? static_cast<FramehubHandle>(State().captureHandle)
+               : nullptr;
+}
+
 void CCameraBpsDlg::ShowValue(int32_t value) {
-    value_->SetLabel(FormatNetBandwidth(value));
+    value_->SetLabel(FormatBandwidthText(value, HisDevice() != nullptr));
     Layout();
 }
 
 void CCameraBpsDlg::UpdateControls() {
-    EnableItems({kSpeedSlider, kBpsDefaults}, Serves());
+    EnableItems({kSpeedSlider, kBpsDefaults}, Serves() || HisDevice());
+    if (FramehubHandle his = HisDevice()) {
+        int32_t minimum = 0, maximum = 0, def = 0, value = 0;
+        framehub_range_his(his, kHisBandwidth, &minimum, &maximum, &def);
+        maximum_->SetLabel(FormatBandwidthText(maximum, true));
+        minimum_->SetLabel(FormatBandwidthText(minimum, true));
+        slider_->SetRange(minimum, std::max(minimum, maximum));
+        if (framehub_get_his(his, kHisBandwidth, &value) < 0) return;
+        slider_->SetValue(value);
+        ShowValue(value);
+        return;
+    }
     if (!Serves()) {
         for (wxStaticText* label : {minimum_, maximum_, value_})
             label->SetLabel("0");
         return;
     }
     const NetCameraParam& limits = *Para(kNetParaBandwidth);
-    maximum_->SetLabel(FormatNetBandwidth(limits.maximum));
-    minimum_->SetLabel(FormatNetBandwidth(limits.minimum));
+    maximum_->SetLabel(FormatBandwidthText(limits.maximum, false));
+    minimum_->SetLabel(FormatBandwidthText(limits.minimum, false));
     slider_->SetRange(limits.minimum, std::max(limits.minimum, limits.maximum));
     int32_t value = 0;
     if (!GetPara(kNetParaBandwidth, &value)) return;

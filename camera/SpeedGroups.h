@@ -6,6 +6,7 @@
 // control) the frame rate in tenths of a frame per second, with or without the bandwidth slider.
 
 #include "camera/CameraGroup.h"
+#include "platform/framehub/Framehub.h"
 
 class wxButton;
 class wxSlider;
@@ -56,17 +57,23 @@ class CCameraFramerateDlg : public CCameraBaseDlg {
     wxStaticText* bandwidthValue_ = nullptr;
 };
 
-// The bandwidth a network camera may use (its parameter 15, in 1/1024 MB/s), with its limits and a
-// Defaults button. While the user drags the slider the camera's change notices do not move it; on release
-// the value the camera settled on is read back.
+// The bandwidth a network camera may use (its parameter 15, in 1/1024 MB/s), or a his device from version
+// 10 (its property 50), with its limits and a Defaults button. While the user drags the slider the network
+// camera's change notices do not move it; on release the value the camera settled on is read back.
 class CCameraBpsDlg : public CCameraBaseDlg {
   public:
     CCameraBpsDlg(wxWindow* parent, const CameraGroupContext& context);
     void UpdateControls() override;
+    // The his device's bandwidth is read again (network cameras are not).
+    void RefreshValues(bool) override {
+        if (HisDevice()) UpdateControls();
+    }
     void OnNetParaChanged(int para, int32_t value);
 
   private:
     bool Serves() const;
+    // The attached his device whose bandwidth has a range, or null.
+    FramehubHandle HisDevice() const;
     void ShowValue(int32_t value);
     void OnRelease();
     wxSlider* slider_;
@@ -76,8 +83,9 @@ class CCameraBpsDlg : public CCameraBaseDlg {
     bool changing_ = false;
 };
 
-// The bandwidth group's text of a network bandwidth: "%.1f" of value / 1024, and 0 as "0".
-std::string FormatNetBandwidth(int32_t value);
+// The bandwidth group's text: a network camera's value as "%.1f" of value / 1024, a his device's as a
+// whole number, and 0 as "0".
+std::string FormatBandwidthText(int32_t value, bool hisDevice);
 
 // "%.1f" of a frame rate in tenths, and its range as "[%.1f, %.1f]".
 std::string FormatFrameRateTenths(int tenths);

@@ -27,7 +27,7 @@ inline constexpr uint16_t kSimLensPid = 0x7F38;
 // (0 to 40, default 10), a voltage bias (16 to 255, default 100), a CDS level (0 to 5, default 2), lanes
 // of 1, 2 or 4, a readout mode, a global reset, an anti-shutter effect and a mechanical shutter; it also
 // switches between high and low conversion gain, denoises, and offers the two-gain format HDR12HL of its
-// own (HDR factors K 1.50 and B 2000, threshold 1000).
+// own (HDR factors K 1.50 and B 2000, threshold 1000); its sensor clock overclocks by up to three levels.
 inline constexpr uint16_t kSimSensorOptionsPid = 0x7F39;
 
 // A 128 x 100 ZG410 with low noise (on by default), high full-well capacity, a tone-mapping curve and

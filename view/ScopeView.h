@@ -485,6 +485,9 @@ class CScopeView : public wxScrolledCanvas,
     void NudgeCalibrationLine(int part, double dx, double dy);
     // Ctrl or Shift with an arrow key nudges an end of the calibration line; true when taken.
     bool CalibrationKey(const wxKeyEvent& e);
+    // Ctrl or Shift with an arrow key on a live view moves the engine's marker or watermark; true when
+    // the frame took it.
+    bool LiveOverlayKey(const wxKeyEvent& e);
     // The fit, 100 %, Ctrl+digit and zoom-in and zoom-out keys; true when taken.
     bool ZoomKey(const wxKeyEvent& e);
     // Shift or Ctrl pressed or released: remembers the right-hand keys and lets the measuring tool

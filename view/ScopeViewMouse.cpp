@@ -83,6 +83,7 @@ void CScopeView::BindMouseEvents() {
         if (CalibrationKey(e)) return;
         const uint32_t flags = (e.ShiftDown() ? kMouseShift : 0) | (e.ControlDown() ? kMouseControl : 0);
         if (m_tool == ToolMeasure && GetCurrentTool()->OnKeyDown(this, e.GetKeyCode(), 1, flags)) return;
+        if (LiveOverlayKey(e)) return;
         if (ZoomKey(e)) return;
         e.Skip();
     });

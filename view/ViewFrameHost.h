@@ -49,6 +49,9 @@ class ViewFrameHost {
     virtual bool ConfirmLiveCalibration() { return false; }
     // The colour of a pixel of the live video (displayed video pixels) in the latest frame.
     virtual bool LivePixelAt(ViewPoint picture, uint8_t* rgb) { return false; }
+    // An arrow key (dx, dy one step each) with Ctrl and Shift on a live view: the frame moves the engine's
+    // marker or its watermark, or turns the watermark; true when it took the key.
+    virtual bool LiveOverlayKey(int dx, int dy, bool control, bool shift) { return false; }
     // The capture engine's handle of a live frame, whose latest frame the profile samples; null for others.
     virtual FramehubHandle ProfileCaptureHandle() const { return nullptr; }
     // The driver camera of a live frame, whose own histograms the histogram pane follows; null for others.

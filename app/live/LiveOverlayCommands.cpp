@@ -2,6 +2,8 @@
 // and automatic grid drawn over its video.
 #include <wx/dc.h>
 
+#include <algorithm>
+
 #include "app/AppState.h"
 #include "app/MainFrame.h"
 #include "app/live/LiveGrid.h"
@@ -15,9 +17,15 @@
 #include "files/SettingsStore.h"
 #include "measure/layers/LengthUnits.h"
 #include "platform/framehub/FramehubMarkers.h"
+#include "platform/framehub/FramehubOverlays.h"
 #include "view/geometry/GridGeometry.h"
 
 namespace {
+
+// Ctrl+Shift+Left/Right turn the watermark by one degree (thousandths of a degree).
+constexpr int32_t kWatermarkTurnStep = 1000;
+// The marker's offsets are percent of the picture's half width and height.
+constexpr int32_t kMarkerOffsetMost = 100;
 
 int ReticleKindOfCommand(int command) {
     switch (command) {
@@ -115,6 +123,28 @@ void CVideoFrame::DrawLiveGrid(wxDC& dc, int left, int top, int width, int heigh
         if (x < width) dc.DrawLine(left + x, top, left + x, top + height);
     for (int y : LiveGridOffsets(g, false, unitsPerMetre, dpi))
         if (y < height) dc.DrawLine(left, top + y, left + width, top + y);
+}
+
+bool CVideoFrame::LiveOverlayKey(int dx, int dy, bool control, bool shift) {
+    if (!capture_) return false;
+    const bool water = framehub_water_can(capture_);
+    MarkerGeometry marker{};
+    marker_get_geo(&marker);
+    if (control && shift && dx && water) {
+        framehub_water_rotate(capture_, dx * kWatermarkTurnStep);
+    } else if (control && marker.type != 0) {
+        // The marker's centre stays on the picture: its offsets are percent of the half sides.
+        marker.offsetX = std::clamp(marker.offsetX + dx, -kMarkerOffsetMost, kMarkerOffsetMost);
+        marker.offsetY = std::clamp(marker.offsetY + dy, -kMarkerOffsetMost, kMarkerOffsetMost);
+        marker_set_geo(&marker);
+        framehub_put_markergeo(capture_, &marker);
+    } else if (shift && water) {
+        framehub_water_move(capture_, dx, dy);
+    } else {
+        return false;
+    }
+    View()->Refresh(false);
+    return true;
 }
 
 void CVideoFrame::OnOverlaySettingsChanged(int what) {

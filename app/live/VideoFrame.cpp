@@ -251,7 +251,14 @@ void CVideoFrame::PerformOpening() {
                    : framehub_device(this, View(), state_.general.videoInterp, &source);
     if (capture_) {
         OnCameraOpened(true);
-        const int32_t hr = StartSource();
+        // Each camera opens in video mode; developer mode opens a trigger camera in the mode it was left in.
+        TriggerSession& trigger = AppTriggerSession();
+        trigger.state = kTriggerIdle;
+        trigger.mode = source_.kind == CameraDriver && source_.model && trigger.developerMode
+                           ? StoredTriggerMode(View()->Document().Context().settings,
+                                               reinterpret_cast<const ZenvoycamModelV2*>(source_.model)->flag)
+                           : kTriggerVideo;
+        const int32_t hr = StartSource(trigger.mode);
         if (hr < 0) {
             LiveSourceDescriptor report;
             report.name = deviceName_;
@@ -308,14 +315,14 @@ void CVideoFrame::PerformOpening() {
     if (capture_ && liveCapture_) liveCapture_->UpdateSourcePane();
 }
 
-int32_t CVideoFrame::StartSource() {
+int32_t CVideoFrame::StartSource(int mode) {
     if (source_.kind != CameraBroadcast && source_.kind != CameraUrl)
-        return framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);
+        return framehub_start(capture_, kVideoFrontQueueDefault, kVideoBackQueueDefault, mode);
     FramehubHandle handle = capture_;
     std::atomic<bool> done{false};
     int32_t hr = 0;
     std::thread worker([&] {
-        hr = framehub_start(handle, kVideoFrontQueueDefault, kVideoBackQueueDefault, 0);
+        hr = framehub_start(handle, kVideoFrontQueueDefault, kVideoBackQueueDefault, mode);
         done.store(true);
     });
     const bool finished = WaitWithCancel(

@@ -34,6 +34,8 @@ class CVideoFrame : public CScopeFrame {
 
     FramehubHandle CaptureHandle() const { return capture_; }
     FramehubHandle ProfileCaptureHandle() const override { return capture_; }
+    // Ctrl+Shift+Left/Right turn the watermark, Ctrl+arrows move the marker, Shift+arrows the watermark.
+    bool LiveOverlayKey(int dx, int dy, bool control, bool shift) override;
     void* HistogramCamera() const override { return camera_; }
     // ViewFrameHost: the live picture for reports, in RGB24.
     bool CanGrabLivePicture() const override;
@@ -146,9 +148,10 @@ class CVideoFrame : public CScopeFrame {
     void OnViewSize(wxSizeEvent& event);
 
     void PerformOpening();
-    // Starts the opened source; a stream, whose peer may be slow or silent, is started on a worker thread
-    // while a wait dialog keeps the windows answering. 0x80004004 when the user cancelled.
-    int32_t StartSource();
+    // Starts the opened source in `mode` (video or a trigger mode); a stream, whose peer may be slow or
+    // silent, is started on a worker thread while a wait dialog keeps the windows answering. 0x80004004 when
+    // the user cancelled.
+    int32_t StartSource(int mode);
     // Starts the temperature readout of a driver camera with a sensor; one reading into the log and pane.
     void StartTemperatureReadout();
     // While the video runs or records the machine stays awake, and the screen too unless the

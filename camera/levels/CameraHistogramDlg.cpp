@@ -380,6 +380,12 @@ void CCameraHistogramDlg::ApplyLevelRange(const LiveLevels& levels, bool full) c
         camera->put_LevelRange(levels.low, levels.high);
 }
 
+void CCameraHistogramDlg::OnLevelRangeChanged() {
+    if (!SamDevice() || !ReadLevelRange(levels_)) return;
+    ShowLevels();
+    graph_->Refresh();
+}
+
 void CCameraHistogramDlg::ShowLevels() {
     unsigned low = 0, high = 0;
     ShownLiveLevels(levels_, graph_->channel, &low, &high);

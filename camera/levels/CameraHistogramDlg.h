@@ -40,6 +40,8 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     void RefreshValues(bool) override;
     void OnRunModeChanged(uint32_t mode, uint32_t changed) override;
     void OnGroupExpandChanged() override;
+    // A sam device reported a new level range (its own automatic levels): the level edits show it.
+    void OnLevelRangeChanged();
 
     void GetLevels(uint16_t low[4], uint16_t high[4]) override;
     void SetLevels(uint16_t low[4], uint16_t high[4]) override;

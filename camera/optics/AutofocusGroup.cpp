@@ -11,6 +11,7 @@
 #include "camera/optics/FocusButtons.h"
 #include "camera/optics/FocusEntryDialogs.h"
 #include "camera/optics/FocusStartLink.h"
+#include "camera/optics/SliderSettled.h"
 #include "platform/framehub/FramehubEngine.h"
 
 namespace {
@@ -96,7 +97,7 @@ CCameraAfDlg::CCameraAfDlg(wxWindow* parent, const CameraGroupContext& context)
         manual_->SetValue(true);
         EnableFocusControls(true);
     });
-    slider_->Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent&) {
+    BindSliderSettled(slider_, [this] {
         afRunning_ = false;
         ApplyFocusPosition(slider_->GetValue());
     });

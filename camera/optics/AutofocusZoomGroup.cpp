@@ -12,6 +12,7 @@
 #include "camera/optics/FocusEntryDialogs.h"
 #include "camera/optics/FocusScale.h"
 #include "camera/optics/FocusStartLink.h"
+#include "camera/optics/SliderSettled.h"
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 
@@ -80,12 +81,11 @@ CCameraAfdmDlg::CCameraAfdmDlg(wxWindow* parent, const CameraGroupContext& conte
         kAfzOnce);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); }, kAfzReset);
-    focusSlider_->Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent&) {
+    BindSliderSettled(focusSlider_, [this] {
         afRunning_ = false;
         ApplyFocusPosition(focusSlider_->GetValue());
     });
-    zoomSlider_->Bind(wxEVT_SCROLL_THUMBRELEASE,
-                      [this](wxScrollEvent&) { ApplyZoomPosition(zoomSlider_->GetValue()); });
+    BindSliderSettled(zoomSlider_, [this] { ApplyZoomPosition(zoomSlider_->GetValue()); });
     focusUp_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepFocus(-1); });
     focusDown_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepFocus(1); });
     zoomUp_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepZoom(-1); });

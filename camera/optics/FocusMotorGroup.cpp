@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "camera/optics/FocusButtons.h"
+#include "camera/optics/SliderSettled.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
@@ -53,7 +54,7 @@ CCameraMotorDlg::CCameraMotorDlg(wxWindow* parent, const CameraGroupContext& con
     }
     columns->Add(rows, 1, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     SetSizer(columns);
-    slider_->Bind(wxEVT_SCROLL_THUMBRELEASE, [this](wxScrollEvent&) { SendPosition(slider_->GetValue()); });
+    BindSliderSettled(slider_, [this] { SendPosition(slider_->GetValue()); });
 }
 
 void CCameraMotorDlg::InitControls() {

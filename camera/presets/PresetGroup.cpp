@@ -1,4 +1,4 @@
-// PresetGroup.cpp - the Presets group: named sets of a driver camera's parameters, kept by the driver.
+// PresetGroup.cpp - the Presets group: named sets of a camera's parameters, kept by the driver or in a file.
 #include "camera/presets/PresetGroup.h"
 
 #include <wx/button.h>
@@ -7,9 +7,14 @@
 
 #include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
+#include "camera/engine/HisPresetCapture.h"
 #include "camera/presets/PresetDialogs.h"
+#include "capture/CameraKind.h"
+#include "capture/CaptureFamilyFlags.h"
 #include "driver/include/zenvoycam.h"
+#include "measure/settings/UserDataPath.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/registry/Utf16Text.h"
 
 namespace {
 
@@ -55,8 +60,26 @@ IPreset* CCameraPresetDlg::Presets() const {
     return static_cast<IPreset*>(out);
 }
 
+FramehubHandle CCameraPresetDlg::HisDevice() const {
+    return State().kind == CameraEngine && (State().family & kFamilyHis10)
+               ? static_cast<FramehubHandle>(State().captureHandle)
+               : nullptr;
+}
+
+std::string CCameraPresetDlg::HisPresetPath() const {
+    FramehubInfo info;
+    const auto folder = GetUserDataFolder();
+    if (!HisDevice() || !folder || !framehub_info(HisDevice(), &info) || info.deviceName.empty()) return {};
+    return HpstPathForDevice(*folder, registry::Utf16ToUtf8(info.deviceName));
+}
+
+void CCameraPresetDlg::SaveHpstFile() const {
+    // A file that cannot be written leaves the presets in the list until the device is attached again.
+    if (const std::string path = HisPresetPath(); !path.empty()) WriteHpstFile(path, hisPresets_);
+}
+
 void CCameraPresetDlg::ResetControls(int selection) {
-    EnableItems({kPresetSave}, DriverCamera() != nullptr);
+    EnableItems({kPresetSave}, DriverCamera() != nullptr || HisDevice() != nullptr);
     EnableItems({kPresetLoad, kPresetManagement, kPresetOverwrite, kPresetCombo}, false);
     FillPresetList(selection);
 }
@@ -76,8 +99,16 @@ void CCameraPresetDlg::FillPresetList(int selection) {
                 combo_->Append(wxString::FromUTF8(PresetNameUtf8(record.Name())));
             }
         }
+    } else if (HisDevice()) {
+        // A missing or unreadable file leaves the list as it was.
+        if (const std::string path = HisPresetPath(); !path.empty()) ReadHpstFile(path, hisPresets_);
+        combo_->Enable();
+        combo_->Append(wxString::FromUTF8(lingo_string_utf8("ids_fset")));
+        EnableItems({kPresetManagement}, true);
+        for (const HisPreset& preset : hisPresets_)
+            combo_->Append(wxString::FromUTF8(PresetNameUtf8(preset.name)));
     } else {
-        // Only driver cameras keep presets here; the list stays empty and disabled.
+        // Other cameras keep no presets: the list stays empty and disabled.
         hisPresets_.clear();
         return;
     }
@@ -93,6 +124,7 @@ bool CCameraPresetDlg::FactoryLoadAllowed(uint32_t busyBits) const {
 void CCameraPresetDlg::OnSelChangePreset() {
     const int selection = combo_->GetSelection();
     EnableItems({kPresetOverwrite}, selection > 0);
+    if (HisDevice()) EnableItems({kPresetLoad}, selection >= 0);
     if (DriverCamera())
         EnableItems({kPresetLoad},
                     selection > 0 || (selection == 0 && FactoryLoadAllowed(kPresetBusySelect)));
@@ -104,6 +136,16 @@ void CCameraPresetDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
 }
 
 void CCameraPresetDlg::OnSave(wxCommandEvent&) {
+    if (HisDevice()) {
+        CCameraPresetNameDlg dialog(wxGetTopLevelParent(this), nullptr, hisPresets_);
+        if (dialog.ShowModal() != wxID_OK) return;
+        HisPreset preset = CaptureHisPreset(HisDevice());
+        preset.name = dialog.PresetName();
+        hisPresets_.push_back(std::move(preset));
+        SaveHpstFile();
+        ResetControls(combo_->GetSelection());
+        return;
+    }
     const PresetRef presets{Presets()};
     if (!presets.preset) return;
     CCameraPresetNameDlg dialog(wxGetTopLevelParent(this), presets.preset, hisPresets_);
@@ -118,7 +160,17 @@ void CCameraPresetDlg::OnSave(wxCommandEvent&) {
 void CCameraPresetDlg::OnLoad(wxCommandEvent&) {
     const int selection = combo_->GetSelection();
     ICam* camera = DriverCamera();
-    if (selection < 0 || !camera) return;
+    if (selection < 0) return;
+    if (FramehubHandle device = HisDevice()) {
+        if (selection == 0)
+            ApplyHisDefaults(device);
+        else if (selection <= static_cast<int>(hisPresets_.size()))
+            ApplyHisPreset(device, hisPresets_[selection - 1]);
+        for (wxWindow* w = GetParent(); w; w = w->GetParent())
+            if (auto* pane = dynamic_cast<CCameraPane*>(w)) return pane->OnPresetLoaded(selection == 0, 0, 0);
+        return;
+    }
+    if (!camera) return;
     const PresetRef presets{Presets()};
     if (!presets.preset) return;
     int32_t oldFormat = 0, newFormat = 0;
@@ -137,6 +189,13 @@ void CCameraPresetDlg::OnLoad(wxCommandEvent&) {
 void CCameraPresetDlg::OnOverwrite(wxCommandEvent&) {
     const int selection = combo_->GetSelection();
     if (selection <= 0) return;
+    if (HisDevice()) {
+        if (selection > static_cast<int>(hisPresets_.size())) return;
+        HisPreset& kept = hisPresets_[selection - 1];
+        kept.values = CaptureHisPreset(HisDevice()).values;
+        SaveHpstFile();
+        return;
+    }
     const PresetRef presets{Presets()};
     if (!presets.preset) return;
     const int result = presets.preset->UpdatePreset(static_cast<uint32_t>(selection - 1));
@@ -144,6 +203,14 @@ void CCameraPresetDlg::OnOverwrite(wxCommandEvent&) {
 }
 
 void CCameraPresetDlg::OnManagement(wxCommandEvent&) {
+    if (HisDevice()) {
+        CPresetManDlg dialog(wxGetTopLevelParent(this), nullptr, hisPresets_);
+        if (dialog.ShowModal() != wxID_OK) return;
+        hisPresets_ = dialog.HisPresets();
+        SaveHpstFile();
+        FillPresetList(0);
+        return;
+    }
     const PresetRef presets{Presets()};
     if (!presets.preset) return;
     CPresetManDlg dialog(wxGetTopLevelParent(this), presets.preset, hisPresets_);

@@ -1,8 +1,12 @@
-// PresetGroup.h - the Presets group: named sets of a driver camera's parameters, kept by the driver.
+// PresetGroup.h - the Presets group: named sets of a camera's parameters, kept by the driver for a driver
+// camera and in a ".hpst" file for a capture-engine his device of version 10 or later.
 #pragma once
+
+#include <string>
 
 #include "camera/CameraGroup.h"
 #include "camera/engine/HisPresetFile.h"
+#include "platform/framehub/Framehub.h"
 
 class IPreset;
 class wxChoice;
@@ -30,6 +34,11 @@ class CCameraPresetDlg : public CCameraBaseDlg {
     void OnSelChangePreset();
     // The camera's preset interface (released by the caller), or null.
     IPreset* Presets() const;
+    // The attached his device that keeps its presets in a file, or null.
+    FramehubHandle HisDevice() const;
+    // The his device's preset file, or empty when its name is not known.
+    std::string HisPresetPath() const;
+    void SaveHpstFile() const;
     // Load of the factory entry waits while the camera is busy with a run of the given run-mode bits.
     bool FactoryLoadAllowed(uint32_t busyBits) const;
     void OnSave(wxCommandEvent&);

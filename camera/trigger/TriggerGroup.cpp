@@ -32,6 +32,7 @@
 #include "camera/trigger/TriggerLink.h"
 #include "camera/trigger/TriggerSheet.h"
 #include "commands/CommandNames.h"
+#include "files/SettingsStore.h"
 #include "platform/framehub/FramehubSizes.h"
 #include "platform/lingo/Lingo.h"
 
@@ -43,6 +44,12 @@ constexpr uint16_t kTrigContinuous = 0xFFFF;
 constexpr int32_t kTrigNotImpl = static_cast<int32_t>(0x80004001);
 // I/O controls that read the UART's state and the exposure-active output's mode.
 constexpr uint32_t kTrigIoUartEnable = 41, kTrigIoExposureActive = 47;
+// I/O controls that choose the trigger source and set the burst counter.
+constexpr uint32_t kTrigIoTriggerSource = 14, kTrigIoBurstCounter = 18;
+// The trigger sources of a camera with I/O lines, in the driver's order; the last is the software trigger.
+constexpr const char* kTrigIoSourceKeys[] = {"ids_ioctrlii", "ids_ioctrlg0", "ids_ioctrlg1",
+                                             "ids_ioctrlco", "ids_ioctrlpw", "ids_sw"};
+constexpr int kTrigSourceSoftwareIo = 5;
 constexpr uint16_t kTrigDefaultTarget = 120;
 constexpr int kTrigTargetLabel = 1465;
 // Countdown modes of the live frame: long exposure, triggered exposure, delay.
@@ -77,6 +84,13 @@ void TrigExposureCallback(void* context) {
 TriggerSession& AppTriggerSession() {
     static TriggerSession session;
     return session;
+}
+
+int StoredTriggerMode(const SettingsStore& settings, uint64_t modelFlags) {
+    if (!(modelFlags & (kTrigFlagSoftware | kTrigFlagExternal))) return kTriggerVideo;
+    const int stored = settings.GetInt("CameraTrigger", "Trigger", kTriggerVideo);
+    if (stored < kTriggerVideo || stored > kTriggerExternal) return kTriggerVideo;
+    return stored == kTriggerExternal && !(modelFlags & kTrigFlagExternal) ? kTriggerSoftware : stored;
 }
 
 CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context, int quickSaveButton)
@@ -151,12 +165,14 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     const int unitIds[3] = {1486, 1488, 1490};
     const char* units[3] = {"s", "ms", "us"};
     for (int i = 0; i < 3; ++i) {
-        timeEdits_[i] = new wxTextCtrl(this, timeIds[i], "", wxDefaultPosition, wxSize(60, -1));
+        timeEdits_[i] =
+            new wxTextCtrl(this, timeIds[i], "", wxDefaultPosition, wxSize(60, -1), wxTE_PROCESS_ENTER);
         timeEdits_[i]->SetMaxLength(6);
         timeRow->Add(timeEdits_[i], 1, wxALL, 1);
         timeRow->Add(new wxStaticText(this, unitIds[i], units[i]), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     }
-    gainEdit_ = new wxTextCtrl(this, kTriggerGainEdit, "", wxDefaultPosition, wxSize(56, -1));
+    gainEdit_ =
+        new wxTextCtrl(this, kTriggerGainEdit, "", wxDefaultPosition, wxSize(56, -1), wxTE_PROCESS_ENTER);
     gainEdit_->SetMaxLength(5);
     timeRow->Add(new wxStaticText(this, 2002, "Gain:"), 0, wxALIGN_CENTER_VERTICAL);
     timeRow->Add(gainEdit_, 1, wxALL, 1);
@@ -169,7 +185,7 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     column->Add(cycleRow, 0, wxEXPAND);
     auto* burstRow = new wxBoxSizer(wxHORIZONTAL);
     multiple_ = new wxButton(this, kTriggerMultiple, "Multiple");
-    count_ = new wxTextCtrl(this, kTriggerCount, "", wxDefaultPosition, wxSize(64, -1));
+    count_ = new wxTextCtrl(this, kTriggerCount, "", wxDefaultPosition, wxSize(64, -1), wxTE_PROCESS_ENTER);
     count_->SetMaxLength(5);
     burstRow->Add(multiple_, 1, wxALL, 1);
     burstRow->Add(count_, 1, wxALL, 1);
@@ -183,6 +199,15 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnSingle, this, kTriggerSingle);
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnLoop, this, kTriggerLoop);
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnMultiple, this, kTriggerMultiple);
+    // Typing changes the control's value only (ChangeValue from the group itself sends nothing).
+    for (wxTextCtrl* edit : timeEdits_) {
+        edit->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTriggerTimeTyped(false); });
+        edit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnTriggerTimeTyped(true); });
+    }
+    gainEdit_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTriggerGainTyped(false); });
+    gainEdit_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnTriggerGainTyped(true); });
+    count_->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { ApplyBurstCount(true); });
+    count_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { ApplyBurstCount(true); });
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnExposureButton, this, kExposureButton);
     Bind(wxEVT_BUTTON, &CCameraTriggerDlg::OnGainButton, this, kGainButton);
     Bind(wxEVT_CHECKBOX, &CCameraTriggerDlg::OnAutoExposure, this, kAutoExposureBox);
@@ -206,6 +231,14 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
 
 uint64_t CCameraTriggerDlg::ModelFlags() const {
     return State().model.flag;
+}
+
+bool CCameraTriggerDlg::HasIoLines() const {
+    return State().model.ioctrol != 0 && (ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal));
+}
+
+int CCameraTriggerDlg::SoftwareSourceIndex() const {
+    return HasIoLines() ? kTrigSourceSoftwareIo : 0;
 }
 
 bool CCameraTriggerDlg::SoftwareTriggerAvailable() const {
@@ -274,8 +307,7 @@ void CCameraTriggerDlg::UpdateControls() {
     int32_t answer = 0;
     session.sequencerSupported =
         camera->get_Option(ZENVOYCAM_OPTION_SEQUENCER_ONOFF, &answer) != kTrigNotImpl;
-    const bool ioLines =
-        State().model.ioctrol != 0 && (ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal));
+    const bool ioLines = HasIoLines();
     session.mixSupported = ioLines && camera->query_Feature("triggermix", &answer) >= 0 && answer != 0;
     session.uartSupported = ioLines && camera->IoControl(0, kTrigIoUartEnable, 0, &answer) != kTrigNotImpl;
     session.exposureActiveSupported =
@@ -283,17 +315,27 @@ void CCameraTriggerDlg::UpdateControls() {
     filling_ = true;
     source_->Clear();
     const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
-    source_->Append(TrigLingo("ids_sw"));
-    source_->Append(TrigLingo("ids_extrigger"));
-    source_->SetSelection(std::clamp(ProfileInt("CameraTrigger", "Source", 0), 0, 1));
+    if (ioLines) {
+        for (const char* key : kTrigIoSourceKeys)
+            source_->Append(TrigLingo(key));
+        source_->SetSelection(
+            std::clamp(ProfileInt("CameraTrigger", "IoSource", 0), 0, kTrigSourceSoftwareIo));
+    } else {
+        source_->Append(TrigLingo("ids_sw"));
+        source_->Append(TrigLingo("ids_extrigger"));
+        source_->SetSelection(std::clamp(ProfileInt("CameraTrigger", "Source", 0), 0, 1));
+    }
     source_->Enable(external);
     filling_ = false;
     EnableItems({kTriggerVideoRadio, kTriggerModeRadio, kAutoExposureBox}, true);
     videoRadio_->SetValue(session.mode == kTriggerVideo);
     triggerRadio_->SetValue(session.mode != kTriggerVideo);
+    session.mix = session.mode == kTriggerExternal && session.mixSupported &&
+                  ProfileInt("Settings", "TriggerMix", session.mix ? 1 : 0) != 0;
     camera->put_ExpoCallback(&TrigExposureCallback, reinterpret_cast<void*>(Token()));
     ReadRanges();
     ApplyTriggerMode();
+    if (external) ApplyBurstCount(false);
     timeout_.Start(500);
 }
 
@@ -357,8 +399,8 @@ void CCameraTriggerDlg::ShowExposure() {
 }
 
 void CCameraTriggerDlg::ShowGainText(uint16_t gain) {
-    gainButton_->SetLabel(
-        wxString::FromUTF8(FormatGainText(gain, gainMin_, ProfileInt("Settings", "GainShow", 0))));
+    gainButton_->SetLabel(wxString::FromUTF8(
+        FormatGainText(gain, gainMin_, ProfileInt("Settings", "GainShow", GainDisplayDefault()))));
     gainButton_->Refresh();
 }
 
@@ -494,6 +536,7 @@ void CCameraTriggerDlg::EnableOptionsButton() {
 void CCameraTriggerDlg::ApplyTriggerMode() {
     const TriggerSession& session = AppTriggerSession();
     const bool camera = DriverCamera() != nullptr;
+    if (session.developerMode) WriteProfileInt("CameraTrigger", "Trigger", session.mode);
     if (session.mode != kTriggerVideo) {
         EnableItems({kAutoExposureBox, kTargetSlider, kExposureSlider, kExposureButton, kGainSlider,
                      kGainButton, kTriggerAeOptions, kExposureDefaults},
@@ -572,7 +615,9 @@ void CCameraTriggerDlg::ApplyTimeAndGain(uint32_t time, int gain) {
     ICam* camera = DriverCamera();
     if (!camera) return;
     if (HasGain()) camera->put_ExpoAGain(static_cast<uint16_t>(gain));
+    gainDirty_ = false;
     PutModeTime(1, time);
+    ShowRealExposure();
 }
 
 void CCameraTriggerDlg::SetExposure(uint32_t exposure, uint16_t gain, bool automatic) {
@@ -693,8 +738,8 @@ void CCameraTriggerDlg::OnVideoMode(wxCommandEvent&) {
     session.mode = kTriggerVideo;
     session.state = kTriggerIdle;
     session.mix = false;
+    ApplyGainEdit();
     TellEngine(kTriggerIdle);
-    ReadGain();
     ApplyTriggerOptions();
     ApplyTriggerMode();
     ReadGain();
@@ -707,28 +752,131 @@ void CCameraTriggerDlg::OnTriggerModeClick(wxCommandEvent&) {
     session.state = kTriggerIdle;
     PutModeTime(0, videoExposure_);
     const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
-    session.mode = external && source_->GetSelection() != 0 ? kTriggerExternal : kTriggerSoftware;
+    session.mode =
+        external && source_->GetSelection() != SoftwareSourceIndex() ? kTriggerExternal : kTriggerSoftware;
     session.mix = false;
-    TellEngine(kTriggerIdle);
-    if (const uint32_t t = ReadTriggerExposure()) triggerExposure_ = t;
-    ApplyTriggerOptions();
-    ApplyTriggerMode();
     ReadGain();
+    if (session.mode == kTriggerExternal) {
+        // The source settles the mode and the software trigger allowed beside the external one.
+        SettleTriggerSource();
+    } else if (const uint32_t t = ReadTriggerExposure()) {
+        PutModeTime(1, t);
+    }
+    TellEngine(kTriggerIdle);
+    ApplyTriggerOptions();
+    ShowRealExposure();
+    ApplyTriggerMode();
     StartCountdown(0, 0);
 }
 
 void CCameraTriggerDlg::OnTriggerSource(wxCommandEvent&) {
-    TriggerSession& session = AppTriggerSession();
     if (filling_ || !DriverCamera() || !(ModelFlags() & kTrigFlagExternal)) return;
+    WriteProfileInt("CameraTrigger", HasIoLines() ? "IoSource" : "Source",
+                    std::max(0, source_->GetSelection()));
+    if (AppTriggerSession().mode == kTriggerVideo) return;
+    SettleTriggerSource();
+    ApplyTriggerMode();
+}
+
+void CCameraTriggerDlg::SettleTriggerSource() {
+    TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    if (!camera) return;
     const int index = std::max(0, source_->GetSelection());
-    WriteProfileInt("CameraTrigger", "Source", index);
-    if (session.mode == kTriggerVideo) return;
-    session.mode = index == 0 ? kTriggerSoftware : kTriggerExternal;
+    if (ModelFlags() & kTrigFlagExternal)
+        session.mode = index == SoftwareSourceIndex() ? kTriggerSoftware : kTriggerExternal;
     session.state = kTriggerIdle;
+    // "Always enable software trigger" lets the software trigger run beside the external one.
     session.mix = session.mode == kTriggerExternal && session.mixSupported &&
                   ProfileInt("Settings", "TriggerMix", session.mix ? 1 : 0) != 0;
-    EndCycle();
+    if (session.mode == kTriggerExternal) {
+        single_->SetLabel(captions_[0]);
+        loop_->SetLabel(captions_[1]);
+        if (ModelFlags() & kTrigFlagSingle) count_->ChangeValue("1");
+    }
+    ShowMultipleCaption();
+    TellEngine(kTriggerIdle);
     ApplyTriggerOptions();
+    if (HasIoLines()) camera->IoControl(0, kTrigIoTriggerSource, index, nullptr);
+    if (session.mode == kTriggerExternal) {
+        StartMultiple(false);
+    } else {
+        EnableTriggerInputs();
+        ShowTriggerStatus();
+    }
+}
+
+void CCameraTriggerDlg::OnTriggerTimeTyped(bool enter) {
+    const TriggerSession& session = AppTriggerSession();
+    if (!DriverCamera() || session.mode != kTriggerExternal || session.sequencerMode == kSequencerHardware)
+        return;
+    const uint32_t t = ReadTriggerExposure();
+    if (t == 0 || t < exposureMin_ || t > exposureMax_) return;
+    PutModeTime(1, t);
+    if (enter) ShowRealExposure();
+}
+
+void CCameraTriggerDlg::OnTriggerGainTyped(bool enter) {
+    const TriggerSession& session = AppTriggerSession();
+    ICam* camera = DriverCamera();
+    if (!HasGain()) return;
+    if (!enter) gainDirty_ = true;
+    if (!camera || session.mode != kTriggerExternal || session.sequencerMode == kSequencerHardware) return;
+    int gain = -1;
+    if (enter) {
+        gain = ReadTriggerGain();
+    } else {
+        // While typing, only a whole value in the range is written; the user is told nothing yet.
+        const std::string text = gainEdit_->GetValue().utf8_string();
+        if (!text.empty() && text.size() <= 5 && text.find_first_not_of("0123456789") == std::string::npos) {
+            const unsigned long value = std::stoul(text);
+            if (value >= gainMin_ && value <= gainMax_) gain = static_cast<int>(value);
+        }
+    }
+    if (gain <= 0) return;
+    camera->put_ExpoAGain(static_cast<uint16_t>(gain));
+    gainDirty_ = false;
+}
+
+void CCameraTriggerDlg::ApplyGainEdit() {
+    ICam* camera = DriverCamera();
+    if (!camera || !HasGain() || (!gainDirty_ && AppTriggerSession().sequencerMode == kSequencerDisabled))
+        return;
+    const std::string text = gainEdit_->GetValue().utf8_string();
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return;
+    const unsigned long value = std::stoul(text);
+    if (value >= gainMin_ && value <= gainMax_) camera->put_ExpoAGain(static_cast<uint16_t>(value));
+    gainDirty_ = false;
+}
+
+void CCameraTriggerDlg::ApplyBurstCount(bool showErrors) {
+    ICam* camera = DriverCamera();
+    if (!camera || AppTriggerSession().mode != kTriggerExternal) return;
+    uint16_t count = 0;
+    switch (ParseBurstCount(count_->GetValue().Strip(wxString::both).utf8_string(), &count)) {
+        case BurstCountCheck::kValid:
+            requestedCount_ = count;
+            WriteProfileInt("CameraTrigger", "SeqNum", count);
+            if (HasIoLines()) camera->IoControl(0, kTrigIoBurstCounter, count, nullptr);
+            break;
+        case BurstCountCheck::kOutOfRange:
+            if (showErrors)
+                TellPaneInfo(
+                    this, count_,
+                    wxString::Format(TrigLingo("ids_intminmax"), 1, int{kBurstCountMax}).utf8_string());
+            break;
+        case BurstCountCheck::kInvalid:
+            if (showErrors) TellPaneInfoKey(this, count_, "ids_integerinvalid");
+            break;
+        default:
+            break;
+    }
+}
+
+void CCameraTriggerDlg::ShowRealExposure() {
+    uint32_t real = triggerExposure_;
+    if (ICam* camera = DriverCamera()) camera->get_RealExpoTime(&real);
+    ShowTriggerExposure(real);
 }
 
 void CCameraTriggerDlg::OnSingle(wxCommandEvent&) {
@@ -779,6 +927,10 @@ void CCameraTriggerDlg::OnLoop(wxCommandEvent&) {
 }
 
 void CCameraTriggerDlg::OnMultiple(wxCommandEvent&) {
+    StartMultiple(true);
+}
+
+void CCameraTriggerDlg::StartMultiple(bool start) {
     TriggerSession& session = AppTriggerSession();
     ICam* camera = DriverCamera();
     if (!camera || session.mode == kTriggerVideo) return;
@@ -812,8 +964,10 @@ void CCameraTriggerDlg::OnMultiple(wxCommandEvent&) {
     }
     if (session.mode == kTriggerExternal && count > 1 && (ModelFlags() & kTrigFlagSingle)) return;
     requestedCount_ = count;
+    if (session.mode == kTriggerExternal && HasIoLines())
+        camera->IoControl(0, kTrigIoBurstCounter, count, nullptr);
     WriteProfileInt("CameraTrigger", "SeqNum", count);
-    if (software) {
+    if (start && software) {
         session.state = kTriggerBurst;
         multiple_->SetLabel(TrigLingo("ids_stop"));
     }
@@ -822,11 +976,11 @@ void CCameraTriggerDlg::OnMultiple(wxCommandEvent&) {
     ShowTriggerStatus();
     TellEngine(session.state);
     if (software && session.sequencerMode == kSequencerPlan) {
-        NextSequenceStep();
+        if (start) NextSequenceStep();
         return;
     }
     ApplyTimeAndGain(t, g);
-    if (session.sequencerMode == kSequencerHardware || !software) {
+    if (session.sequencerMode == kSequencerHardware || !start || !software) {
         StartCountdown(0, 0);
         return;
     }
@@ -876,6 +1030,7 @@ void CCameraTriggerDlg::OnTriggerFrame(bool frameArrived) {
             ++counter_;
             if (counter_ >= requestedCount_) {
                 EndCycle();
+                ApplyBurstCount(false);
             } else {
                 ShowTriggerStatus();
                 if (NeedsNextTrigger()) nextTrigger_.StartOnce(1);
@@ -966,7 +1121,10 @@ void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
             TellEngine(kTriggerIdle);
             ApplyTriggerOptions();
             ApplyTriggerMode();
+            if (ModelFlags() & kTrigFlagExternal) ApplyBurstCount(false);
         }
+        if (session.developerMode && HasIoLines() && session.mode == kTriggerExternal)
+            DriverCamera()->IoControl(0, kTrigIoTriggerSource, std::max(0, source_->GetSelection()), nullptr);
     } else if (changed & kRunFrameClosing) {
         session.mode = kTriggerVideo;
         session.state = kTriggerIdle;

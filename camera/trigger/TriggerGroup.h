@@ -59,6 +59,8 @@ struct TriggerSession {
     bool exposureActiveSupported = false;
     int64_t lastTriggerTick = 0;
     bool retryEnabled = true;
+    // Developer mode: each mode change is stored (CameraTrigger\Trigger) and a camera opens in it again.
+    bool developerMode = false;
     // The camera runs a stored plan by itself (hardware sequencer).
     bool sequencerSupported = false;
     // The live camera's plan for Multiple runs and how it runs (SequencerMode); disabled at each camera open.
@@ -66,6 +68,10 @@ struct TriggerSession {
     SequencerSet sequencerSet;
 };
 TriggerSession& AppTriggerSession();
+
+// The trigger mode a driver camera of these model flags opens in, in developer mode: the stored
+// CameraTrigger\Trigger, the external trigger only for models that have it; 0 for other models.
+int StoredTriggerMode(const SettingsStore& settings, uint64_t modelFlags);
 
 class CCameraTriggerDlg : public CCameraBaseDlg {
   public:
@@ -107,6 +113,10 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
   private:
     uint64_t ModelFlags() const;
     bool SoftwareTriggerAvailable() const;
+    // The camera has programmable I/O lines and a trigger: its source list names them.
+    bool HasIoLines() const;
+    // The index of the software trigger in the source list.
+    int SoftwareSourceIndex() const;
     // Trigger cameras of device type 15 have no gain.
     bool HasGain() const;
     void ReadRanges();
@@ -148,6 +158,19 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     void OnVideoMode(wxCommandEvent& event);
     void OnTriggerModeClick(wxCommandEvent& event);
     void OnTriggerSource(wxCommandEvent& event);
+    // The mode, mix and camera settings that follow the selected trigger source.
+    void SettleTriggerSource();
+    // A trigger exposure or gain typed (on each change) or confirmed with Enter: in external trigger mode
+    // a valid value reaches the camera at once.
+    void OnTriggerTimeTyped(bool enter);
+    void OnTriggerGainTyped(bool enter);
+    // The count field's burst count in external mode: kept and sent to the camera's burst counter.
+    void ApplyBurstCount(bool showErrors);
+    // Leaving trigger mode: a gain typed and not yet written is written.
+    void ApplyGainEdit();
+    void ShowRealExposure();
+    // start false: applies count, exposure and gain in external mode without triggering.
+    void StartMultiple(bool start);
     void OnSingle(wxCommandEvent& event);
     void OnLoop(wxCommandEvent& event);
     void OnMultiple(wxCommandEvent& event);
@@ -179,7 +202,7 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     uint32_t exposureMin_ = 0, exposureMax_ = 0, exposureDefault_ = 0, sliderMax_ = 0;
     uint32_t shownExposure_ = 0, videoExposure_ = 0, triggerExposure_ = 0;
     uint16_t counter_ = 0, requestedCount_ = 2;
-    bool filling_ = false, dragging_ = false, recordPending_ = false;
+    bool filling_ = false, dragging_ = false, recordPending_ = false, gainDirty_ = false;
     // Automatic exposure was switched off for live stitching or focus stacking.
     bool aeSuspended_ = false;
     int quickSaveButton_ = 0;

@@ -420,6 +420,7 @@ bool framehub_info(FramehubHandle handle, FramehubInfo* info) {
     info->framesReceived = handle->FramesReceived();
     info->framesDrawn = handle->FramesDrawn();
     handle->DisplaySize(&info->displayWidth, &info->displayHeight);
+    info->deviceName = handle->Engine() ? handle->Engine()->Name() : std::u16string();
     return true;
 }
 

@@ -136,6 +136,8 @@ struct FramehubInfo {
     uint64_t framesDrawn;
     int displayWidth;
     int displayHeight;
+    // The display name of the engine's own device behind the handle; empty for other sources.
+    std::u16string deviceName;
 };
 bool framehub_info(FramehubHandle handle, FramehubInfo* info);
 // The engine's status texts: the frames received and the frame rate it measured ("%.1f"); the rate

@@ -5,11 +5,14 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <utility>
 #include <vector>
@@ -18,15 +21,20 @@
 #include "camera/ColorAdjustGroup.h"
 #include "camera/ExposureGroup.h"
 #include "camera/LiveAreaState.h"
+#include "camera/SpeedGroups.h"
 #include "camera/engine/ColorAdjustEngine.h"
 #include "camera/engine/EngineExposureGroup.h"
 #include "camera/engine/EngineFamily.h"
 #include "camera/engine/EngineWhiteBalance.h"
 #include "camera/engine/UvcExposureGroup.h"
 #include "camera/engine/UvcWhiteBalance.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/picture/MiscFbsGroup.h"
 #include "camera/picture/MiscUvcNetGroup.h"
+#include "camera/presets/PresetDialogs.h"
+#include "camera/presets/PresetGroup.h"
+#include "measure/settings/UserDataPath.h"
 #include "platform/framehub/CameraControl.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -666,4 +674,90 @@ TEST_F(EngineGroupsTest, FbsMiscGroupDrivesSharpnessAndDenoiseAndItsDefaults) {
         EXPECT_EQ(value, expected) << property;
     }
     EXPECT_EQ(group->FindWindow(kMiscSharpnessValue)->GetLabel(), "3");
+}
+
+// A his device of version 10 or later keeps its presets in a file of its own: a preset saved takes the
+// device's values, loading it puts them back after they changed, and the next pane lists it again.
+TEST_F(EngineGroupsTest, HisPresetIsSavedToItsFileAndAppliedBack) {
+    constexpr int32_t kHisBrightness = 26;
+    const std::filesystem::path folder = std::filesystem::path(BuildPath("tests/camera")) / "his-presets";
+    std::filesystem::remove_all(folder);
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    SetUserDataNames("Calvexa", "Vireon");
+    Attach(u"engine:his12", 2);
+    int32_t minimum = 0, maximum = 0, def = 0;
+    ASSERT_GE(framehub_range_his(handle_, kHisBrightness, &minimum, &maximum, &def), 0);
+    ASSERT_GE(framehub_put_his(handle_, kHisBrightness, maximum), 0);
+    auto* group = ShowPaneGroup<CCameraPresetDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* combo = Item<wxChoice>(group, kPresetCombo);
+    ASSERT_EQ(combo->GetCount(), 1u);
+    driver_.Run({[] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                     return dialog && PaneDialogDriver::Type(dialog, CNameDlg::kNameEditId, "Bright")();
+                 },
+                 [this] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
+                     return dialog && driver_.Click(dialog, wxID_OK)();
+                 }});
+    ClickItem(group->FindWindow(kPresetSave));
+    ASSERT_TRUE(driver_.Finished());
+    ASSERT_EQ(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetString(1), "Bright");
+
+    ASSERT_GE(framehub_put_his(handle_, kHisBrightness, minimum), 0);
+    combo->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_CHOICE, kPresetCombo);
+    chosen.SetInt(1);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+    ClickItem(group->FindWindow(kPresetLoad));
+    EXPECT_EQ(His(kHisBrightness), maximum);
+    // The factory entry puts the default back.
+    combo->SetSelection(0);
+    chosen.SetInt(0);
+    combo->GetEventHandler()->ProcessEvent(chosen);
+    ClickItem(group->FindWindow(kPresetLoad));
+    EXPECT_EQ(His(kHisBrightness), def);
+
+    pane_->SetCamera(nullptr, nullptr, 0, 0, nullptr);
+    pane_->SetCamera(handle_, nullptr, CameraEngine, flags_, nullptr);
+    ASSERT_EQ(combo->GetCount(), 2u);
+    EXPECT_EQ(combo->GetString(1), "Bright");
+    unsetenv("XDG_DATA_HOME");
+}
+
+// A his device from version 10 limits its bandwidth through property 50: the slider takes its range,
+// shows whole numbers and writes where the user moves it; Defaults puts the device's default back.
+TEST_F(EngineGroupsTest, HisBandwidthSliderWritesItsProperty) {
+    constexpr int32_t kHisBandwidth = 50;
+    Attach(u"engine:his12", 2);
+    auto* group = ShowPaneGroup<CCameraBpsDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* slider = Item<wxSlider>(group, kSpeedSlider);
+    ASSERT_TRUE(slider->IsEnabled());
+    int32_t minimum = 0, maximum = 0, def = 0;
+    ASSERT_GE(framehub_range_his(handle_, kHisBandwidth, &minimum, &maximum, &def), 0);
+    EXPECT_EQ(slider->GetMax(), maximum);
+    EXPECT_EQ(Item<wxStaticText>(group, kBpsMaximum)->GetLabel(), std::to_string(maximum));
+    ClickItem(slider);
+    ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }));
+    wxUIActionSimulator().Char(WXK_END);
+    ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() == maximum; }));
+    EXPECT_EQ(His(kHisBandwidth), maximum);
+    EXPECT_EQ(Item<wxStaticText>(group, kBpsValue)->GetLabel(), std::to_string(maximum));
+    ClickItem(group->FindWindow(kBpsDefaults));
+    EXPECT_EQ(His(kHisBandwidth), def);
+}
+
+// A sam device reports a new level range with event bit 0x4: the histogram group's level edits show it.
+TEST_F(EngineGroupsTest, SamLevelRangeEventShowsTheLevels) {
+    constexpr uint32_t kLevelRangeEvent = 0x4;
+    Attach(u"engine:sam", 3);
+    auto* group = ShowPaneGroup<CCameraHistogramDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    ASSERT_GE(framehub_put_sam(handle_, kSamLevelLow, 0x0A0A0A0A), 0);
+    ASSERT_GE(framehub_put_sam(handle_, kSamLevelHigh, static_cast<int32_t>(0xC8C8C8C8u)), 0);
+    pane_->OnCameraEvent(kLevelRangeEvent);
+    EXPECT_EQ(Item<wxTextCtrl>(group, kLiveHistLowEdit)->GetValue(), "10");
+    EXPECT_EQ(Item<wxTextCtrl>(group, kLiveHistHighEdit)->GetValue(), "200");
 }

@@ -121,3 +121,24 @@ TEST_F(FocusMotorGroupTest, EveryMoveOfTheMotorIsReportedOnce) {
     }
     EXPECT_EQ(FocusPosition(), 999);
 }
+
+// The slider sends the position it settles on from the keys too, not only from a released thumb: a down
+// arrow moves the motor one step, a page key a page.
+TEST_F(FocusMotorGroupTest, SliderKeysMoveTheMotor) {
+    OpenCamera(FocusMotorRow());
+    ShowPane();
+    auto* group = ShowPaneGroup<CCameraMotorDlg>(pane_);
+    ASSERT_NE(group, nullptr);
+    auto* slider = FindControl<wxSlider>(group, kMotorSlider);
+    ClickControl(slider);
+    ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }));
+    const int before = slider->GetValue();
+    wxUIActionSimulator keys;
+    keys.Char(WXK_PAGEDOWN);
+    ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() != before; }));
+    EXPECT_TRUE(GuiWaitFor([&] { return FocusPosition() == slider->GetValue(); }));
+    const int paged = slider->GetValue();
+    keys.Char(WXK_UP);
+    ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() != paged; }));
+    EXPECT_TRUE(GuiWaitFor([&] { return FocusPosition() == slider->GetValue(); }));
+}

@@ -50,9 +50,12 @@ bool Enabled(wxWindow* page, int id) {
 
 class IoControlPageTest : public PaneCameraFixture {
   protected:
+    static constexpr int kSoftwareIoSource = 5;
     void SetUp() override {
         AppTriggerSession() = TriggerSession{};
         OpenCamera(RegisterIoLinesZg410());
+        // Its lines are trigger sources; the last one, the software trigger, is chosen.
+        profile_.ints["CameraTrigger\\IoSource"] = kSoftwareIoSource;
         ShowPane();
         group_ = pane_->TriggerGroup();
         ASSERT_NE(group_, nullptr);

@@ -169,7 +169,12 @@ TEST_F(TriggerGroupTest, VideoModeExposureButtonAndGainTexts) {
         profile_.ints["Settings\\GainShow"] = show;
         group_->RefreshValues(false);
         EXPECT_EQ(Item<wxButton>(kGainButton)->GetLabel(), expected[show]);
-    }
+    }  // Without a stored choice, the product mode's default: multiples in astronomy mode.
+    profile_.ints.erase("Settings\\GainShow");
+    SetGainDisplayDefault(1);
+    group_->RefreshValues(false);
+    EXPECT_EQ(Item<wxButton>(kGainButton)->GetLabel(), "2.00");
+    SetGainDisplayDefault(0);
 }
 
 // In video mode auto exposure frees the target slider, which sets the camera's target; Defaults puts back

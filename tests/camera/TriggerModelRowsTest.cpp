@@ -13,6 +13,7 @@
 #include "camera/ExposureGroup.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "commands/CommandNames.h"
+#include "tests/camera/IoLinesModel.h"
 #include "tests/camera/PaneCameraFixture.h"
 
 namespace {
@@ -28,6 +29,18 @@ const ModelInfo* RegisterTriggerTestRow(uint16_t pid, const char16_t* name, void
     row.pid[1] = 0;
     edit(row);
     return ModelTable::Instance().Register(row, plain->factory);
+}
+
+// The ZG410 with I/O lines that triggers bursts of more than one frame.
+const ModelInfo* RegisterBurstIoLinesZg410() {
+    constexpr uint16_t kBurstIoLinesZg410 = 0x7F44;
+    if (const ModelEntry* known = ModelTable::Instance().Find(kVendorFamily, kBurstIoLinesZg410))
+        return &known->info;
+    ModelInfo row = *RegisterIoLinesZg410();
+    row.name = u"ZG410 with I/O lines and bursts (test)";
+    row.pid[0] = kBurstIoLinesZg410;
+    row.flag &= ~ModelFlag::kTriggerSingle;
+    return ModelTable::Instance().Register(row, nullptr);
 }
 
 class TriggerModelRowsTest : public PaneCameraFixture {
@@ -137,3 +150,43 @@ TEST_F(TriggerModelRowsTest, ACameraWithoutGainShowsNoGainAndTriggersWithTheType
 }
 
 }  // namespace
+
+// A camera with I/O lines offers them as trigger sources, the first of which (an input line) puts the
+// camera in external trigger mode. There the typed trigger exposure reaches the camera when the user
+// presses Enter, the count goes to the camera's burst counter, and Single, Loop and Multiple stay off
+// while the software trigger is not allowed beside the external one.
+TEST_F(TriggerModelRowsTest, IoLineSourcesAndEntriesTypedInExternalMode) {
+    constexpr uint32_t kReadTriggerSource = 13, kReadBurstCounter = 17;
+    Open(RegisterBurstIoLinesZg410());
+    auto* source = Item<wxChoice>(kTriggerSource);
+    ASSERT_EQ(source->GetCount(), 6u);
+    EXPECT_EQ(source->GetString(5), "Software");
+    ClickItem(Item<wxRadioButton>(kTriggerModeRadio));
+    ASSERT_EQ(AppTriggerSession().mode, kTriggerExternal);
+    int32_t value = -1;
+    ASSERT_GE(camera_->IoControl(0, kReadTriggerSource, 0, &value), 0);
+    EXPECT_EQ(value, 0);
+    for (int id : {kTriggerSingle, kTriggerLoop, kTriggerMultiple})
+        EXPECT_FALSE(Item<wxWindow>(id)->IsEnabled()) << id;
+
+    ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerSeconds, "0")());
+    ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMicroseconds, "0")());
+    ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMilliseconds, "30")());
+    wxUIActionSimulator keys;
+    keys.Char(WXK_RETURN);
+    GuiSettle(kGuiStepSettleRounds);
+    void* out = nullptr;
+    ASSERT_GE(camera_->QueryInterface(ZenvoycamIid::Internal, &out), 0);
+    auto* internal = static_cast<IInternal*>(out);
+    uint32_t time = 0;
+    EXPECT_GE(internal->get_ModeTime(1, &time), 0);
+    internal->Release();
+    EXPECT_EQ(time, 30000u);
+    // Enter shows the exposure the camera took.
+    EXPECT_EQ(Item<wxTextCtrl>(kTriggerMilliseconds)->GetValue(), "30");
+
+    ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerCount, "5")());
+    ASSERT_GE(camera_->IoControl(0, kReadBurstCounter, 0, &value), 0);
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(profile_.ints["CameraTrigger\\SeqNum"], 5);
+}

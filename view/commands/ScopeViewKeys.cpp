@@ -56,6 +56,14 @@ bool CScopeView::CalibrationKey(const wxKeyEvent& e) {
     }
 }
 
+bool CScopeView::LiveOverlayKey(const wxKeyEvent& e) {
+    if (!IsLive() || !m_frame || !(e.ControlDown() || e.ShiftDown())) return false;
+    const int key = e.GetKeyCode();
+    const int dx = key == WXK_LEFT ? -1 : key == WXK_RIGHT ? 1 : 0;
+    const int dy = key == WXK_UP ? -1 : key == WXK_DOWN ? 1 : 0;
+    return (dx || dy) && m_frame->LiveOverlayKey(dx, dy, e.ControlDown(), e.ShiftDown());
+}
+
 bool CScopeView::ZoomKey(const wxKeyEvent& e) {
     const int key = e.GetKeyCode();
     const bool control = e.ControlDown();

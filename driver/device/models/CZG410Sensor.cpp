@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "driver/device/FamilyRegisters.h"
+
 namespace {
 
 // Capability bits of the options: denoise, anti-shutter effect, global reset, readout mode, HDR, CDS,
@@ -27,6 +29,9 @@ enum SensorOptionRegister : uint16_t {
     kRegHdrThreshold = 0x580E,
 };
 constexpr uint32_t kSensorLaneCounts[] = {1, 2, 4};
+// Each overclock level runs the sensor clock a quarter faster than its rate.
+constexpr uint8_t kSensorOverclockMax = 3;
+constexpr uint32_t kOverclockQuarters = 4;
 // Pixel-format code of HDR12HL.
 constexpr int32_t kSensorDeviceFormats[] = {17};
 
@@ -114,4 +119,21 @@ HRESULT CZG410Sensor::SetHdrKb(double k, uint16_t b) {
 
 HRESULT CZG410Sensor::SetHdrThreshold(uint16_t threshold) {
     return WriteRegister(kRegHdrThreshold, threshold);
+}
+
+uint8_t CZG410Sensor::GetMaxOverclock() {
+    return kSensorOverclockMax;
+}
+
+HRESULT CZG410Sensor::bSetOverclock(uint32_t level) {
+    overclock_ = level;
+    // The line changes with the clock; the speed is applied again, and the exposure with it.
+    return SetSpeed(speed, true);
+}
+
+HRESULT CZG410Sensor::bSetSpeed(uint16_t level) {
+    const HRESULT hr = CZG410::bSetSpeed(level);
+    if (Failed(hr) || overclock_ == 0) return hr;
+    lineLength = lineLength * kOverclockQuarters / (kOverclockQuarters + overclock_);
+    return WriteRegister(kRegLineLength, static_cast<uint16_t>(lineLength));
 }

@@ -7,7 +7,8 @@
 // an anti-shutter effect, a mechanical shutter, bin or skip, an anti-blooming level, a voltage bias and a
 // lamp level: each setting is written to a register of its own on the camera's FPGA. It also switches its
 // conversion gain, denoises in the camera and offers a two-gain HDR format of its own (HDR12HL), whose
-// factors K and B and switching threshold travel in registers as well.
+// factors K and B and switching threshold travel in registers as well. Its sensor clock runs up to three
+// overclock levels faster, which shortens the line and so the frame.
 class CZG410Sensor : public CZG410 {
   public:
     CZG410Sensor(const ModelInfo* model, CfgStore* store, const char16_t* path);
@@ -31,4 +32,10 @@ class CZG410Sensor : public CZG410 {
     HRESULT bSetDenoise(uint8_t value) override;
     HRESULT SetHdrKb(double k, uint16_t b) override;
     HRESULT SetHdrThreshold(uint16_t threshold) override;
+    uint8_t GetMaxOverclock() override;
+    HRESULT bSetOverclock(uint32_t level) override;
+    HRESULT bSetSpeed(uint16_t level) override;
+
+  private:
+    uint32_t overclock_ = 0;
 };

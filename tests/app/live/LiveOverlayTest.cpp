@@ -285,6 +285,71 @@ TEST_F(LiveOverlayTest, WatermarkFilesTheEngineCannotDrawAreRefusedAndTheOldOneS
     EXPECT_TRUE(framehub_has_water(live->CaptureHandle()));
 }
 
+// The same on the small simulated ZG410 with sensor options (128 x 100), for tests that only need a
+// live video; set before the cameras are listed, taken back at the end for a run of the whole program.
+class LiveOverlaySmallCameraTest : public LiveOverlayTest {
+  protected:
+    void SetUp() override {
+        setenv("ZENVOYCAM_SIM_TEST_ROWS", "1", 1);
+        setenv("ZENVOYCAM_SIM_DEVICES", "7F39", 1);
+        LiveOverlayTest::SetUp();
+    }
+    void TearDown() override {
+        LiveOverlayTest::TearDown();
+        setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 1);
+        unsetenv("ZENVOYCAM_SIM_TEST_ROWS");
+    }
+};
+
+// On a live view Ctrl+Right moves the marker, and so does Ctrl+Shift+Right while there is no watermark;
+// with one, Ctrl+Shift+Right turns it by a degree and Shift+Down moves it down.
+TEST_F(LiveOverlaySmallCameraTest, ArrowKeysMoveTheMarkerAndTheWatermark) {
+    CVideoFrame* live = OpenCamera("sensor options", 2);
+    ASSERT_NE(live, nullptr);
+    const FramehubHandle handle = live->CaptureHandle();
+    const MarkerGeometry cross{1, 0x0000FF, 0, 50, 50, 30, 30, 0, 0, 0};
+    marker_set_geo(&cross);
+    framehub_put_markergeo(handle, &cross);
+    auto markerAt = [](int x) {
+        MarkerGeometry now{};
+        marker_get_geo(&now);
+        return now.offsetX == x && now.offsetY == 0;
+    };
+    wxWindow* view = live->View();
+    wxUIActionSimulator input;
+    auto press = [&](int key, int modifiers) {
+        input.MouseMove(view->GetScreenRect().GetPosition() + wxPoint(8, 8));
+        GuiSettle(kGuiStepSettleRounds);
+        input.MouseClick();
+        GuiWaitFor([&] { return wxWindow::FindFocus() == view; }, 2000);
+        input.Char(key, modifiers);
+    };
+    press(WXK_RIGHT, wxMOD_CONTROL);
+    EXPECT_TRUE(GuiWaitFor([&] { return markerAt(1); }, 3000));
+    press(WXK_RIGHT, wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(GuiWaitFor([&] { return markerAt(2); }, 3000));
+
+    const std::string bmp = WriteBmp("overlay-keys.bmp", 16, 16, 24);
+    driver_.Run({[&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<wxDialog>();
+                     return dialog && PaneDialogDriver::Type(dialog, 1039, bmp)();
+                 },
+                 [&] {
+                     auto* dialog = PaneDialogDriver::OpenDialog<wxDialog>();
+                     if (!dialog) return false;
+                     PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
+                     return true;
+                 }});
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Video Watermark..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return driver_.Finished(); }, 5000));
+    ASSERT_TRUE(framehub_water_can(handle));
+    press(WXK_RIGHT, wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_water_rotate(handle, 0) == 1000; }, 3000));
+    press(WXK_DOWN, wxMOD_SHIFT);
+    EXPECT_TRUE(GuiWaitFor([&] { return framehub_water_move(handle, 0, 0) == int64_t{1} << 32; }, 3000));
+    EXPECT_TRUE(markerAt(2));
+}
+
 // Mean red of the engine's drawing of the live video (the simulated network camera's red follows its
 // exposure).
 double DrawnRed(FramehubHandle handle) {

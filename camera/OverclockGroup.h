@@ -1,0 +1,22 @@
+// OverclockGroup.h - the overclock group of driver cameras whose sensor runs faster than its rated clock.
+#pragma once
+
+#include <functional>
+
+#include "camera/CameraGroup.h"
+
+class wxSlider;
+
+// The overclock level 0..the camera's maximum; a level the camera took changes the frame-rate range,
+// which `rateChanged` has the frame-rate group read again.
+class CCameraOverclockDlg : public CCameraBaseDlg {
+  public:
+    CCameraOverclockDlg(wxWindow* parent, const CameraGroupContext& context,
+                        std::function<void()> rateChanged);
+    void UpdateControls() override;
+    void RefreshValues(bool) override;
+
+  private:
+    wxSlider* slider_;
+    std::function<void()> rateChanged_;
+};
