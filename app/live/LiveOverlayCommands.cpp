@@ -24,8 +24,6 @@ namespace {
 
 // Ctrl+Shift+Left/Right turn the watermark by one degree (thousandths of a degree).
 constexpr int32_t kWatermarkTurnStep = 1000;
-// The marker's offsets are percent of the picture's half width and height.
-constexpr int32_t kMarkerOffsetMost = 100;
 
 int ReticleKindOfCommand(int command) {
     switch (command) {
@@ -128,16 +126,10 @@ void CVideoFrame::DrawLiveGrid(wxDC& dc, int left, int top, int width, int heigh
 bool CVideoFrame::LiveOverlayKey(int dx, int dy, bool control, bool shift) {
     if (!capture_) return false;
     const bool water = framehub_water_can(capture_);
-    MarkerGeometry marker{};
-    marker_get_geo(&marker);
     if (control && shift && dx && water) {
         framehub_water_rotate(capture_, dx * kWatermarkTurnStep);
-    } else if (control && marker.type != 0) {
-        // The marker's centre stays on the picture: its offsets are percent of the half sides.
-        marker.offsetX = std::clamp(marker.offsetX + dx, -kMarkerOffsetMost, kMarkerOffsetMost);
-        marker.offsetY = std::clamp(marker.offsetY + dy, -kMarkerOffsetMost, kMarkerOffsetMost);
-        marker_set_geo(&marker);
-        framehub_put_markergeo(capture_, &marker);
+    } else if (control && framehub_markergeo_can(capture_)) {
+        framehub_markergeo_move(capture_, dx, dy);
     } else if (shift && water) {
         framehub_water_move(capture_, dx, dy);
     } else {

@@ -310,11 +310,7 @@ TEST_F(LiveOverlaySmallCameraTest, ArrowKeysMoveTheMarkerAndTheWatermark) {
     const MarkerGeometry cross{1, 0x0000FF, 0, 50, 50, 30, 30, 0, 0, 0};
     marker_set_geo(&cross);
     framehub_put_markergeo(handle, &cross);
-    auto markerAt = [](int x) {
-        MarkerGeometry now{};
-        marker_get_geo(&now);
-        return now.offsetX == x && now.offsetY == 0;
-    };
+    auto markerAt = [handle](int x) { return framehub_markergeo_move(handle, 0, 0) == x; };
     wxWindow* view = live->View();
     wxUIActionSimulator input;
     auto press = [&](int key, int modifiers) {
