@@ -1,6 +1,8 @@
 // EdfEngine.cpp - the focus-stacking thread and the idle-token handshake of posting, cancelling, quitting.
 #include "imaging/multi/EdfEngine.h"
 
+#include <fftw3.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -86,11 +88,18 @@ void Post(Engine& e, int32_t command) {
     Post(e, command, [](EdfJobBlock&) {});
 }
 
+bool fftwThreads = false;
+
 }  // namespace
 
 void InitEdfEngine() {
     if (started) return;
     started = true;
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (processors >= 2 && fftwf_init_threads() != 0) {
+        fftwThreads = true;
+        fftwf_plan_with_nthreads(int(processors));
+    }
     engine = std::make_unique<Engine>();
     engine->block.command = kEdfNoJob;
     try {
@@ -114,6 +123,8 @@ void ShutdownEdfEngine() {
         engine->thread.join();
         engine.reset();
     }
+    if (fftwThreads) fftwf_cleanup_threads();
+    fftwThreads = false;
 }
 
 void SubmitEdfImages(const void* const* images, uint64_t count, int32_t width, int32_t height,
