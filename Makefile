@@ -80,9 +80,10 @@ bench: deps
 	@CC=$(CC) CXX=$(CXX) bash scripts/configure-release.sh $(RELEASE)
 	cmake --build $(RELEASE) -j $(JOBS) --target bench_programs
 	@for program in $(RELEASE)/bin/bench_*; do echo "== $$program"; "$$program" || exit 1; done
-	@# Rotation is also compared on one processor, where neither side can hide its cost behind threads.
-	@echo "== $(RELEASE)/bin/bench_image_ops on one processor"
-	@taskset -c 0 $(RELEASE)/bin/bench_image_ops --benchmark_filter='rotate30 bicubic'
+	@# The image operations and filters are also compared on one thread each side, where neither can hide
+	@# its cost behind threads.
+	@for program in bench_image_ops bench_filters; do echo "== $(RELEASE)/bin/$$program on one thread"; \
+		BENCH_THREADS=1 $(RELEASE)/bin/$$program || exit 1; done
 
 fuzz: deps
 	@[ -f $(FUZZ)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

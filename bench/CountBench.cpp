@@ -1,21 +1,19 @@
 // Counting a 3840 x 2160 picture of about 5,000 separate objects (24-bit and 48-bit) with two Otsu
 // categories (bright objects, dark background) to objects with area, perimeter and label point, next
 // to OpenCV's Otsu threshold, connected components with statistics and outer contours for the
-// perimeters on the same picture. The last lines print our time over OpenCV's.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
+// perimeters on the same picture, in alternating rounds with OpenCV on BENCH_THREADS threads (our counting
+// works through OpenCV too, so on as many); each line also gives both object counts.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "bench/AllowedCpus.h"
+#include "bench/PairRounds.h"
 #include "count/CountCategory.h"
 #include "platform/picfile/DibLayout.h"
 #include "platform/pixwork/PixworkSegm.h"
@@ -27,8 +25,6 @@ constexpr int kHeight = 2160;
 constexpr int kColumns = 100;
 constexpr int kRows = 50;
 constexpr int kNoise = 12;
-
-std::map<std::string, double> seconds;
 
 // Squares and discs of varied size on a darker noisy ground, BGR, top-down.
 cv::Mat Picture(int depth) {
@@ -63,10 +59,10 @@ DibBuffer DibOf(const cv::Mat& picture) {
     return dib;
 }
 
-void Ours(benchmark::State& state, int depth, const std::string& name) {
-    const DibBuffer image = DibOf(Picture(depth));
+// Ours: the two Otsu categories of the counting page on the picture; returns the objects found.
+std::function<int32_t()> Ours(const DibBuffer& image, PwxSegm& run) {
     const SegmGlobal settings{0, 1, 0, 0};
-    PwxSegm run = pwx_segm_init(image.get(), &settings);
+    run = pwx_segm_init(image.get(), &settings);
     CountOptions options;
     options.bEnableArea = 0;
     ApplyLimitTexts(options);
@@ -74,78 +70,57 @@ void Ours(benchmark::State& state, int depth, const std::string& name) {
     bright.method = kSegmOtsuBright;
     dark.method = kSegmOtsuDark;
     const int32_t scale = CountSampleScale(DibHeader(image.get())->biBitCount);
-    const SegmClassMethod methods[] = {BuildSegmClassMethod(bright), BuildSegmClassMethod(dark)};
-    const SegmClassFilter filters[] = {BuildSegmClassFilter(0xFF, options, scale),
-                                       BuildSegmClassFilter(0xFF00, options, scale)};
-    double total = 0;
-    int32_t objects = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        pwx_segm_pro(run, image.get(), 2, methods, filters);
+    const std::vector<SegmClassMethod> methods{BuildSegmClassMethod(bright), BuildSegmClassMethod(dark)};
+    const std::vector<SegmClassFilter> filters{BuildSegmClassFilter(0xFF, options, scale),
+                                               BuildSegmClassFilter(0xFF00, options, scale)};
+    return [&image, run, methods, filters] {
+        pwx_segm_pro(run, image.get(), 2, methods.data(), filters.data());
         CountObjectRecord* records = nullptr;
-        objects = pwx_segm_result(run, nullptr, &records);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int32_t objects = pwx_segm_result(run, nullptr, &records);
         std::free(records);
-    }
-    pwx_segm_fini(run);
-    state.counters["objects"] = objects;
-    seconds[name] = total / double(std::max<int64_t>(1, state.iterations()));
+        return objects;
+    };
 }
 
-void Reference(benchmark::State& state, int depth, const std::string& name) {
-    const cv::Mat picture = Picture(depth);
-    double total = 0;
+// The same job in OpenCV: Otsu threshold, components with statistics and outer contours of both masks.
+int Reference(const cv::Mat& picture) {
+    cv::Mat grey, grey8, bright;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    if (grey.depth() == CV_16U)
+        grey.convertTo(grey8, CV_8U, 1.0 / 257);
+    else
+        grey8 = grey;
+    cv::threshold(grey8, bright, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     int objects = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        cv::Mat grey, grey8, bright;
-        cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
-        if (grey.depth() == CV_16U)
-            grey.convertTo(grey8, CV_8U, 1.0 / 257);
-        else
-            grey8 = grey;
-        cv::threshold(grey8, bright, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
-        objects = 0;
-        for (const cv::Mat& mask : {bright, cv::Mat(~bright)}) {
-            cv::Mat labels, stats, centroids;
-            objects += cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S) - 1;
-            std::vector<std::vector<cv::Point>> contours;
-            cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
-            double length = 0;
-            for (const auto& contour : contours)
-                length += cv::arcLength(contour, true);
-            benchmark::DoNotOptimize(length);
-        }
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double length = 0;
+    for (const cv::Mat& mask : {bright, cv::Mat(~bright)}) {
+        cv::Mat labels, stats, centroids;
+        objects += cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S) - 1;
+        std::vector<std::vector<cv::Point>> contours;
+        cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
+        for (const auto& contour : contours)
+            length += cv::arcLength(contour, true);
     }
-    state.counters["objects"] = objects;
-    seconds[name] = total / double(std::max<int64_t>(1, state.iterations()));
+    return length > 0 ? objects : -1;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+int main() {
+    const int threads = BenchThreads();
+    cv::setNumThreads(threads);
     for (int depth : {8, 16}) {
-        const std::string ours = "count_ours_" + std::to_string(depth * 3);
-        const std::string theirs = "count_opencv_" + std::to_string(depth * 3);
-        benchmark::RegisterBenchmark(ours.c_str(), [depth, ours](benchmark::State& s) {
-            Ours(s, depth, ours);
-        })->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(theirs.c_str(), [depth, theirs](benchmark::State& s) {
-            Reference(s, depth, theirs);
-        })->Unit(benchmark::kMillisecond);
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("time ratios, ours / opencv (goal: <= 2):\n");
-    for (int bits : {24, 48}) {
-        const std::string ours = "count_ours_" + std::to_string(bits);
-        const std::string theirs = "count_opencv_" + std::to_string(bits);
-        if (seconds[theirs] > 0)
-            std::printf("%-16s / %-18s %.2f  (threads 1 / %d, allowed CPUs %ld)\n", ours.c_str(),
-                        theirs.c_str(), seconds[ours] / seconds[theirs], cv::getNumThreads(), AllowedCpus());
+        const cv::Mat picture = Picture(depth);
+        const DibBuffer image = DibOf(picture);
+        PwxSegm run = nullptr;
+        const std::function<int32_t()> ours = Ours(image, run);
+        int32_t oursObjects = 0;
+        int referenceObjects = 0;
+        const PairTimes t =
+            TimeAlternating([&] { oursObjects = ours(); }, [&] { referenceObjects = Reference(picture); });
+        pwx_segm_fini(run);
+        PrintPair("count " + std::to_string(depth * 3) + "-bit", t, threads, threads, "<= 2");
+        std::printf("%40s objects: ours %d, OpenCV %d\n", "", oursObjects, referenceObjects);
     }
     return 0;
 }

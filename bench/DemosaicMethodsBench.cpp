@@ -1,8 +1,8 @@
 // Demosaic methods 0 to 3 against OpenCV's Bayer conversions on a 3840 x 2160 frame of the simulator's scene
-// (noise off), 8-bit and 12-bit: time per frame on one thread and in bands on the workers the driver would
-// start (OpenCV on as many threads), with the driver's switches set as it sets them when it loads, and PSNR
-// against the simulator's ground truth, four pixels of border left out and the moving mark's rows too. The
-// last lines give each ratio with its thread counts and the processors the process may use.
+// (noise off), 8-bit and 12-bit: each pair alternating on one thread and in bands on the workers the driver
+// would start for BENCH_THREADS processors (OpenCV on as many threads), with the driver's switches set as it
+// sets them when it loads, and PSNR against the simulator's ground truth, four pixels of border left out and
+// the moving mark's rows too.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/PairRounds.h"
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/pipeline/BandWorkers.h"
@@ -82,55 +83,6 @@ double Psnr(const BenchFrames<T>& f, const T* picture, size_t pitch) {
     return mse == 0 ? 99.0 : 10 * std::log10(static_cast<double>(f.maxValue) * f.maxValue / mse);
 }
 
-// One warm-up run (first touches of the output, OpenCV's first-call set-up), then three timed runs.
-struct Timing {
-    double minMs;
-    double medianMs;
-};
-
-Timing TimeMs(const std::function<void()>& run) {
-    run();
-    double took[3];
-    for (double& t : took) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    std::sort(took, took + 3);
-    return Timing{took[0], took[1]};
-}
-
-struct Row {
-    std::string name;
-    Timing time;
-    int threads;
-    double psnr;
-};
-
-void PrintRows(const char* title, const std::vector<Row>& rows) {
-    std::printf("%s\n", title);
-    for (const Row& r : rows)
-        std::printf("  %-40s %9.1f ms (median %9.1f)  %2d threads  %6.2f dB\n", r.name.c_str(), r.time.minMs,
-                    r.time.medianMs, r.threads, r.psnr);
-}
-
-const Row* Find(const std::vector<Row>& rows, const std::string& name) {
-    for (const Row& r : rows)
-        if (r.name == name) return &r;
-    return nullptr;
-}
-
-// ours / reference on the minimum times, with both thread counts and the processors the process may use.
-void PrintRatio(const std::vector<Row>& rows, const char* what, const std::string& ours,
-                const std::string& reference, const char* goal) {
-    const Row* a = Find(rows, ours);
-    const Row* b = Find(rows, reference);
-    if (!a || !b || b->time.minMs <= 0) return;
-    std::printf("  %-44s %6.2f  (median %6.2f; threads %d / %d, allowed CPUs %u, goal %s)\n", what,
-                a->time.minMs / b->time.minMs, a->time.medianMs / b->time.medianMs, a->threads, b->threads,
-                AllowedCpuCount(), goal);
-}
-
 // OpenCV's Bayer code for our pattern: the one whose bilinear result comes closest to the truth.
 template <typename T>
 int OpenCvCode(const BenchFrames<T>& f, const cv::Mat& raw) {
@@ -148,44 +100,64 @@ int OpenCvCode(const BenchFrames<T>& f, const cv::Mat& raw) {
 }
 
 template <typename T>
-void RunDepth(int bitDepth) {
+void RunDepth(int bitDepth, int threads) {
     const BenchFrames<T> f = RenderFrames<T>((1 << bitDepth) - 1);
     const size_t pitch = zv::RowPitch<T>(kWidth, 3);
     std::vector<T> out(pitch * kHeight);
     zv::AhdWork<T> work;
-    std::vector<Row> rows;
     const auto d = static_cast<uint8_t>(bitDepth);
+    const cv::Mat raw(kHeight, kWidth, sizeof(T) == 1 ? CV_8UC1 : CV_16UC1, const_cast<T*>(f.raw.data()));
+    const int code = OpenCvCode(f, raw);
+    const int vng = code + (cv::COLOR_BayerBG2BGR_VNG - cv::COLOR_BayerBG2BGR);
+    const int ea = code + (cv::COLOR_BayerBG2BGR_EA - cv::COLOR_BayerBG2BGR);
 
-    // The band workers as the driver starts them for this process.
+    // The band workers as the driver starts them for `threads` processors, the caller's thread among them.
     BandWorkers band;
-    band.Start(BandWorkers::CountFor(AllowedCpuCount()));
+    band.Start(BandWorkers::CountFor(static_cast<uint32_t>(threads)));
     const int bandThreads = static_cast<int>(band.workerCount()) + 1;
     const zv::RowSplit split = [&band](int count, const std::function<void(int, int)>& body) {
         band.DispatchRange(static_cast<uint32_t>(count), [&body](uint32_t first, uint32_t n, uint32_t) {
             body(static_cast<int>(first), static_cast<int>(first + n));
         });
     };
+    std::printf("%d-bit samples, %d x %d; time per frame, %d alternating rounds after one untimed run each\n",
+                bitDepth, kWidth, kHeight, kPairRounds);
+    double bilinearPsnr = 0;
+    const int saved = cv::getNumThreads();
     for (const bool banded : {false, true}) {
         const zv::RowSplit none;
         const zv::RowSplit& rowSplit = banded ? split : none;
-        const int threads = banded ? bandThreads : 1;
-        const auto ours = [&](const char* name, const std::function<void()>& run) {
-            const Timing t = TimeMs(run);
-            rows.push_back(Row{name, t, threads, Psnr(f, out.data(), pitch)});
+        const int n = banded ? bandThreads : 1;
+        const std::string at = banded ? ", bands" : "";
+        cv::setNumThreads(n);
+        cv::Mat result;
+        // One pair: our kernel as the driver's demosaic stage runs it against an OpenCV conversion, both on
+        // `n` threads, with the PSNR of each picture.
+        const auto pair = [&](const std::string& what, const std::function<void()>& ours, int variant,
+                              const char* goal) {
+            const PairTimes t = TimeAlternating(ours, [&] { cv::cvtColor(raw, result, variant); });
+            const double oursPsnr = Psnr(f, out.data(), pitch);
+            PrintPair(what + at, t, n, n, goal);
+            std::printf("%40s PSNR ours %6.2f dB, OpenCV %6.2f dB\n", "", oursPsnr,
+                        Psnr(f, result.ptr<T>(), result.step1()));
+            return oursPsnr;
         };
         if (!banded) {
-            ours("ours bilinear", [&] {
-                if constexpr (sizeof(T) == 1) {
-                    zv::DemosaicBilinear8Bgr(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(),
-                                             d, 3, true);
-                } else {
-                    zv::DemosaicBilinear16Bgr(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(),
-                                              d, 3, true);
-                }
-            });
+            bilinearPsnr = pair(
+                "bilinear vs OpenCV bilinear",
+                [&] {
+                    if constexpr (sizeof(T) == 1) {
+                        zv::DemosaicBilinear8Bgr(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(),
+                                                 out.data(), d, 3, true);
+                    } else {
+                        zv::DemosaicBilinear16Bgr(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(),
+                                                  out.data(), d, 3, true);
+                    }
+                },
+                code, "<= 1.5");
         }
         // As the driver's demosaic stage runs them: the vector kernels while the vector-kernel switch is on.
-        ours(banded ? "ours VNG, bands" : "ours VNG", [&] {
+        const auto runVng = [&] {
             if (LogOn(USE_SIMD)) {
                 zv::DemosaicVngVector(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
                                       true, rowSplit);
@@ -193,8 +165,8 @@ void RunDepth(int bitDepth) {
                 zv::DemosaicVng(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
                                 rowSplit);
             }
-        });
-        ours(banded ? "ours edge-directed, bands" : "ours edge-directed", [&] {
+        };
+        const auto runEdge = [&] {
             if (LogOn(USE_SIMD)) {
                 zv::DemosaicEdgeVector(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
                                        true, rowSplit);
@@ -202,8 +174,8 @@ void RunDepth(int bitDepth) {
                 zv::DemosaicEdge(kPattern, kBgrCodes, kWidth, kHeight, f.raw.data(), out.data(), d, 3, true,
                                  rowSplit);
             }
-        });
-        ours(banded ? "ours AHD, bands" : "ours AHD", [&] {
+        };
+        const auto runAhd = [&] {
             if (LogOn(USE_SIMD)) {
                 zv::DemosaicAhdVector(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(),
                                       d, 3, true, rowSplit);
@@ -211,47 +183,17 @@ void RunDepth(int bitDepth) {
                 zv::DemosaicAhd(work, kPattern, kBgrCodes, 2, kWidth, kHeight, f.raw.data(), out.data(), d, 3,
                                 true, rowSplit);
             }
-        });
-    }
-    band.Stop();
-
-    const cv::Mat raw(kHeight, kWidth, sizeof(T) == 1 ? CV_8UC1 : CV_16UC1, const_cast<T*>(f.raw.data()));
-    const int code = OpenCvCode(f, raw);
-    const int saved = cv::getNumThreads();
-    const auto opencv = [&](const std::string& name, int variant, int threads) {
-        cv::setNumThreads(threads);
-        cv::Mat result;
-        const Timing t = TimeMs([&] { cv::cvtColor(raw, result, variant); });
-        rows.push_back(Row{name, t, threads, Psnr(f, result.ptr<T>(), result.step1())});
-    };
-    const int vng = code + (cv::COLOR_BayerBG2BGR_VNG - cv::COLOR_BayerBG2BGR);
-    const int ea = code + (cv::COLOR_BayerBG2BGR_EA - cv::COLOR_BayerBG2BGR);
-    for (const int threads : {1, bandThreads}) {
-        const std::string at = threads == 1 ? "" : ", bands";
-        if (threads == 1) opencv("OpenCV bilinear", code, 1);
+        };
         // OpenCV's VNG takes 8-bit samples only.
-        if constexpr (sizeof(T) == 1) opencv("OpenCV VNG" + at, vng, threads);
-        opencv("OpenCV EA" + at, ea, threads);
+        if constexpr (sizeof(T) == 1) pair("VNG vs OpenCV VNG", runVng, vng, "<= 1.5");
+        const double edgePsnr = pair("edge-directed vs OpenCV EA", runEdge, ea, "<= 1.5");
+        const double ahdPsnr = pair("AHD vs OpenCV EA", runAhd, ea, "<= 3");
+        if (!banded)
+            std::printf("  PSNR gain over our bilinear: edge %+.2f dB, AHD %+.2f dB\n",
+                        edgePsnr - bilinearPsnr, ahdPsnr - bilinearPsnr);
     }
     cv::setNumThreads(saved);
-
-    char title[64];
-    std::snprintf(title, sizeof title, "%d-bit samples, %d x %d", bitDepth, kWidth, kHeight);
-    PrintRows(title, rows);
-    std::printf("  PSNR gain over our bilinear: VNG %+.2f dB, edge %+.2f dB, AHD %+.2f dB\n",
-                Find(rows, "ours VNG")->psnr - rows[0].psnr,
-                Find(rows, "ours edge-directed")->psnr - rows[0].psnr,
-                Find(rows, "ours AHD")->psnr - rows[0].psnr);
-    std::printf("  time ratio ours / OpenCV (minimum of 3 after a warm-up):\n");
-    PrintRatio(rows, "bilinear vs OpenCV bilinear", "ours bilinear", "OpenCV bilinear", "<= 1.5");
-    for (const char* at : {"", ", bands"}) {
-        const std::string a = at;
-        if constexpr (sizeof(T) == 1)
-            PrintRatio(rows, ("VNG vs OpenCV VNG" + a).c_str(), "ours VNG" + a, "OpenCV VNG" + a, "<= 1.5");
-        PrintRatio(rows, ("edge-directed vs OpenCV EA" + a).c_str(), "ours edge-directed" + a,
-                   "OpenCV EA" + a, "<= 1.5");
-        PrintRatio(rows, ("AHD vs OpenCV EA" + a).c_str(), "ours AHD" + a, "OpenCV EA" + a, "<= 3");
-    }
+    band.Stop();
 }
 
 }  // namespace
@@ -261,7 +203,8 @@ int main() {
     // As the driver does when it loads: processor features, the vector-kernel and table switches on.
     DetectCpuFeatures();
     PutPrivateFlag(USE_IPP | USE_SIMD, 0);
-    RunDepth<uint8_t>(8);
-    RunDepth<uint16_t>(12);
+    const int threads = BenchThreads();
+    RunDepth<uint8_t>(8, threads);
+    RunDepth<uint16_t>(12, threads);
     return 0;
 }

@@ -1,11 +1,8 @@
-// The bitmap filters on 3840 x 2160 pictures (8-bit grey and 24-bit colour), one thread, each next to
-// the OpenCV call that does the same work: Gauss 5 x 5, median 3 x 3 and 5 x 5, erosion and dilation
-// with the 5 x 5 disc, distance map, equalisation and Sobel. The last lines print our time over
-// OpenCV's per pair.
-#include <benchmark/benchmark.h>
-
+// The bitmap filters on 3840 x 2160 pictures (8-bit grey and 24-bit colour), each next to the OpenCV call
+// that does the same work, both on BENCH_THREADS threads (ours through the image bands sized by the
+// process's processors, OpenCV through its own pool): Gauss 5 x 5, median 3 x 3 and 5 x 5, erosion and
+// dilation with the 5 x 5 disc, distance map, equalisation and Sobel, alternating rounds per pair.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -16,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/AllowedCpus.h"
+#include "bench/PairRounds.h"
 #include "imaging/ops/DibAccess.h"
+#include "imaging/ops/ImageBands.h"
 #include "imaging/ops/filters/BuiltinKernels.h"
 #include "imaging/ops/filters/DibConvolve.h"
 #include "imaging/ops/filters/DibEdge.h"
@@ -31,8 +29,6 @@ constexpr int kBenchWidth = 3840;
 constexpr int kBenchHeight = 2160;
 constexpr int kCircle5Shape = 4;
 constexpr int kHalfThreshold = 50;
-
-std::map<std::string, double> seconds;
 
 // A smooth picture with noise, so that medians and distances have work to do.
 const DibBuffer& Source(int bits) {
@@ -54,40 +50,6 @@ cv::Mat SourceMat(int bits) {
     const DibBuffer& image = Source(bits);
     return cv::Mat(kBenchHeight, kBenchWidth, bits == 8 ? CV_8UC1 : CV_8UC3, DibPixels(image.get()),
                    DibStride(*DibHeader(image.get())));
-}
-
-void Record(benchmark::State& state, const std::string& name, double total) {
-    state.counters["t"] = total / double(std::max<int64_t>(1, state.iterations()));
-    seconds[name] = state.counters["t"].value;
-}
-
-void RunOurs(benchmark::State& state, int bits, const std::string& name,
-             const std::function<bool(uint8_t*)>& op) {
-    const uint8_t* source = Source(bits).get();
-    std::vector<uint8_t> copy(source, source + DibBlockSize(*DibHeader(source)));
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::memcpy(copy.data(), source, copy.size());
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        const bool done = op(copy.data());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(done);
-        if (!done) state.SkipWithError("operation refused");
-    }
-    Record(state, name, total);
-}
-
-void RunOpenCv(benchmark::State& state, const std::string& name, const std::function<void()>& op) {
-    cv::setNumThreads(1);
-    double total = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        op();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    Record(state, name, total);
 }
 
 struct Pair {
@@ -146,39 +108,31 @@ std::vector<Pair> Pairs() {
     };
 }
 
-std::string Name(const std::string& pair, const char* side, int bits) {
-    return pair + " " + side + " " + std::to_string(bits);
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const std::vector<Pair> pairs = Pairs();
-    for (const Pair& pair : pairs)
+int main() {
+    const int threads = BenchThreads();
+    cv::setNumThreads(threads);
+    std::printf(
+        "time per picture, %d alternating rounds after one untimed run each (goals: <= 2, median and "
+        "distance map <= 3)\n",
+        kPairRounds);
+    for (const Pair& pair : Pairs())
         for (int bits : pair.depths) {
-            const std::string ours = Name(pair.name, "ours", bits);
-            const std::string theirs = Name(pair.name, "opencv", bits);
-            benchmark::RegisterBenchmark(ours.c_str(), [&pair, bits, ours](benchmark::State& s) {
-                RunOurs(s, bits, ours, pair.ours);
-            })->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(theirs.c_str(), [&pair, bits, theirs](benchmark::State& s) {
-                const cv::Mat in = SourceMat(bits);
-                cv::Mat out;
-                RunOpenCv(s, theirs, [&] { pair.reference(in, out); });
-            })->Unit(benchmark::kMillisecond);
-        }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("time ratios, ours / opencv (goals: <= 2, median and distance map <= 3):\n");
-    for (const Pair& pair : pairs)
-        for (int bits : pair.depths) {
-            const std::string ours = Name(pair.name, "ours", bits);
-            const std::string theirs = Name(pair.name, "opencv", bits);
-            if (seconds[theirs] > 0 && seconds[ours] > 0)
-                std::printf("%-24s / %-26s %.2f  (threads 1 / 1, allowed CPUs %ld)\n", ours.c_str(),
-                            theirs.c_str(), seconds[ours] / seconds[theirs], AllowedCpus());
+            const uint8_t* source = Source(bits).get();
+            std::vector<uint8_t> copy(source, source + DibBlockSize(*DibHeader(source)));
+            bool done = true;
+            const cv::Mat in = SourceMat(bits);
+            cv::Mat out;
+            const PairTimes t = TimeAlternating([&] { done = pair.ours(copy.data()) && done; },
+                                                [&] { pair.reference(in, out); }, kPairRounds,
+                                                [&] { std::memcpy(copy.data(), source, copy.size()); });
+            if (!done) {
+                std::printf("%s %d: refused\n", pair.name.c_str(), bits);
+                continue;
+            }
+            PrintPair(pair.name + " " + std::to_string(bits) + "-bit", t, ImageBandCount(),
+                      cv::getNumThreads());
         }
     return 0;
 }

@@ -1,19 +1,20 @@
-// FocusStackBench.cpp - focus stacking next to a plain OpenCV Laplacian-max fusion, warmed: a stack of 20
-// frames of 2048 x 1536 (24-bit), each sharp in its own band and blurred elsewhere, fused by methods 0
-// and 1 (inline and on 4 workers), method 2 and method 0 with shift-and-scale alignment. Prints each
-// time, the reference's and our time over the reference's with the worker count.
+// FocusStackBench.cpp - focus stacking next to a plain OpenCV Laplacian-max fusion: a stack of 20 frames of
+// 2048 x 1536 (24-bit), each sharp in its own band and blurred elsewhere, fused by methods 0 and 1 (inline
+// and on 4 workers), method 2 and method 0 with shift-and-scale alignment, each pair in alternating rounds
+// with OpenCV on BENCH_THREADS threads. Prints the times, the ratio and the thread counts.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <opencv2/imgproc.hpp>
+#include <string>
 #include <vector>
 
-#include "bench/AllowedCpus.h"
+#include "bench/PairRounds.h"
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/edf/EdfJobRunner.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -25,23 +26,6 @@ constexpr int32_t kFullStrength = 100;  // brightness, foreground and background
 constexpr int32_t kMaxAngle = 10;
 constexpr int kManyWorkers = 4;
 constexpr int32_t kShiftScale = 1 << kEdfAlignShift;
-// The pyramid methods and the reference are timed this many times, the shortest counting, after one
-// untimed run of the reference (OpenCV's first calls set up its threads and tables).
-constexpr int kTimedRuns = 3;
-
-double Seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The shortest of kTimedRuns runs.
-double Fastest(const std::function<void()>& work) {
-    double best = Seconds(work);
-    for (int run = 1; run < kTimedRuns; ++run)
-        best = std::min(best, Seconds(work));
-    return best;
-}
 
 // A colour texture with detail at several scales.
 cv::Mat Texture() {
@@ -95,13 +79,6 @@ EdfParams Params() {
     return EdfParams{{kFullStrength, kFullStrength, kFullStrength, 0, 0, kMaxAngle}};
 }
 
-void Report(const char* what, int workers, double ours, double reference) {
-    std::printf(
-        "%-36s workers %d  ours %8.3f s  reference %8.3f s  ratio %.2f  (OpenCV threads %d, allowed CPUs "
-        "%ld)\n",
-        what, workers, ours, reference, ours / reference, cv::getNumThreads(), AllowedCpus());
-}
-
 }  // namespace
 
 int main() {
@@ -109,8 +86,9 @@ int main() {
     std::vector<const uint8_t*> pixels;
     for (const cv::Mat& frame : frames)
         pixels.push_back(frame.data);
-    LaplacianMaxFusion(frames);
-    const double reference = Fastest([&] { LaplacianMaxFusion(frames); });
+    const int threads = BenchThreads();
+    cv::setNumThreads(threads);
+    const auto reference = [&] { LaplacianMaxFusion(frames); };
     cv::Mat result(kHeight, kWidth, CV_8UC3);
     const std::atomic<int32_t> run{1};
 
@@ -125,17 +103,23 @@ int main() {
                                 PyramidRun{"method 1", kEdfMethodWeighted, kManyWorkers},
                                 PyramidRun{"method 0, shift-and-scale alignment",
                                            kEdfMethodMaxFocus | kShiftScale, kManyWorkers}}) {
-        const double ours = Fastest([&] {
-            RunEdfPyramidImageJob(pixels, kWidth, kHeight, result.data, r.jobWord, Params(), Quiet, 0, run,
-                                  r.workers);
-        });
-        Report(r.what, r.workers, ours, reference);
+        const PairTimes t = TimeAlternating(
+            [&] {
+                RunEdfPyramidImageJob(pixels, kWidth, kHeight, result.data, r.jobWord, Params(), Quiet, 0,
+                                      run, r.workers);
+            },
+            reference);
+        PrintPair(std::string(r.what) + ", workers " + std::to_string(r.workers), t, std::max(r.workers, 1),
+                  threads, r.jobWord == kEdfMethodWeighted ? nullptr : "<= 2");
     }
     std::vector<const void*> images(pixels.begin(), pixels.end());
-    const double fft = Seconds([&] {
-        RunEdfImageJob(images.data(), images.size(), kWidth, kHeight, result.data, kEdfMethodFft, Params(),
-                       Quiet, 0, run);
-    });
-    Report("method 2", 0, fft, reference);
+    const PairTimes fft = TimeAlternating(
+        [&] {
+            RunEdfImageJob(images.data(), images.size(), kWidth, kHeight, result.data, kEdfMethodFft,
+                           Params(), Quiet, 0, run);
+        },
+        reference);
+    // Method 2 shares its planes out over the image bands, which follow the processors allowed.
+    PrintPair("method 2", fft, ImageBandCount(), threads, "<= 10");
     return 0;
 }

@@ -1,36 +1,19 @@
-// Multi-image kernels next to their OpenCV references, one run each: stitching six overlapping
-// 1600 x 1200 tiles of one scene at the wizard's default options beside cv::Stitcher (panorama, its
-// defaults), and composing three 3840 x 2160 grey channels with levels beside cv::LUT and cv::add.
-// Prints each time and our time over the reference's.
-#include <chrono>
+// Composing three 3840 x 2160 grey channels with levels beside cv::LUT, cv::merge and cv::add, both on
+// BENCH_THREADS threads, in alternating rounds. (The stitching wizard hands its whole job to the library's
+// stitcher, so a stitch row would time the library against itself; there is none.)
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/stitching.hpp>
 #include <vector>
 
-#include "bench/AllowedCpus.h"
+#include "bench/PairRounds.h"
 #include "imaging/multi/composite/ColorComposite.h"
-#include "imaging/multi/stitch/StitchOptions.h"
-#include "platform/pixwork/Pixwork.h"
 
 namespace {
 
-constexpr int kTileWidth = 1600;
-constexpr int kTileHeight = 1200;
-constexpr int kTileStepX = 1000;
-constexpr int kTileStepY = 800;
-constexpr int kTileColumns = 3;
-constexpr int kTileRows = 2;
 constexpr int kFrameWidth = 3840;
 constexpr int kFrameHeight = 2160;
-
-double Seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 cv::Mat Scene(int width, int height, int channels) {
     cv::Mat noise(height, width, CV_8UC(channels));
@@ -50,40 +33,7 @@ DibBuffer Block(const cv::Mat& picture) {
     return dib;
 }
 
-void Report(const char* what, double ours, double reference) {
-    std::printf("%-28s ours %8.3f s  reference %8.3f s  ratio %.2f  (OpenCV threads %d, allowed CPUs %ld)\n",
-                what, ours, reference, ours / reference, cv::getNumThreads(), AllowedCpus());
-}
-
-void BenchStitch() {
-    const cv::Mat scene =
-        Scene(kTileStepX * (kTileColumns - 1) + kTileWidth, kTileStepY * (kTileRows - 1) + kTileHeight, 3);
-    std::vector<cv::Mat> tiles;
-    std::vector<DibBuffer> blocks;
-    for (int r = 0; r < kTileRows; ++r)
-        for (int c = 0; c < kTileColumns; ++c) {
-            tiles.push_back(scene(cv::Rect(c * kTileStepX, r * kTileStepY, kTileWidth, kTileHeight)).clone());
-            blocks.push_back(Block(tiles.back()));
-        }
-    std::vector<const uint8_t*> images;
-    for (const DibBuffer& b : blocks)
-        images.push_back(b.get());
-    const StitchOptions o;
-    DibBuffer ours;
-    const double oursTime = Seconds([&] {
-        ours.reset(pwx_stitch(o.wrapType, o.mode, o.seamFinder, o.exposureCompensation, o.bundleAdjust,
-                              o.matchConf, o.confThresh, o.blendStrength, o.matchStrength, images.data(),
-                              int(images.size()), o.direction, nullptr, nullptr, nullptr));
-    });
-    cv::Mat panorama;
-    int status = -1;
-    const double referenceTime =
-        Seconds([&] { status = int(cv::Stitcher::create(cv::Stitcher::PANORAMA)->stitch(tiles, panorama)); });
-    std::printf("stitch: ours %s, reference status %d\n", ours ? "made a panorama" : "made none", status);
-    Report("stitch 6 tiles", oursTime, referenceTime);
-}
-
-void BenchCompose() {
+void BenchCompose(int threads) {
     std::vector<DibBuffer> channels;
     for (int k = 0; k < 3; ++k)
         channels.push_back(Block(Scene(kFrameWidth, kFrameHeight, 1)));
@@ -99,7 +49,6 @@ void BenchCompose() {
         c.colour = colours[k];
         c.levels = {60, 55, 45};
     }
-    const double oursTime = Seconds([&] { composite.Compose(); });
     cv::Mat lut(1, 256, CV_8U);
     for (int i = 0; i < 256; ++i)
         lut.at<uint8_t>(i) = cv::saturate_cast<uint8_t>(i * 1.2 + 10);
@@ -108,7 +57,7 @@ void BenchCompose() {
         planes.emplace_back(kFrameHeight, kFrameWidth, CV_8UC1, DibPixels(c.get()),
                             DibStride(*DibHeader(c.get())));
     cv::Mat sum;
-    const double referenceTime = Seconds([&] {
+    const auto reference = [&] {
         std::vector<cv::Mat> levelled(3), coloured(3);
         for (size_t k = 0; k < 3; ++k) {
             cv::LUT(planes[k], lut, levelled[k]);
@@ -118,14 +67,16 @@ void BenchCompose() {
         }
         cv::add(coloured[0], coloured[1], sum);
         cv::add(sum, coloured[2], sum);
-    });
-    Report("compose 3 x 3840 x 2160", oursTime, referenceTime);
+    };
+    const PairTimes t = TimeAlternating([&] { composite.Compose(); }, reference);
+    PrintPair("compose 3 x 3840 x 2160", t, threads, cv::getNumThreads());
 }
 
 }  // namespace
 
 int main() {
-    BenchStitch();
-    BenchCompose();
+    const int threads = BenchThreads();
+    cv::setNumThreads(threads);
+    BenchCompose(threads);
     return 0;
 }

@@ -14,6 +14,10 @@ constexpr uint8_t kRed = 0;
 constexpr uint8_t kGreen = 1;
 constexpr uint8_t kBlue = 2;
 
+// The option value the camera pane sends for "Edge Aware" (the program's own demosaic hook reads it the same
+// way): the edge-directed kernel of method 2.
+constexpr uint8_t kDemosaicEdgeAware = 4;
+
 // Colours of a 2 x 2 cell per Bayer code: first row, then second row.
 constexpr uint8_t kRawCells[4][4] = {{kGreen, kRed, kBlue, kGreen},
                                      {kRed, kGreen, kGreen, kBlue},
@@ -192,7 +196,7 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
         return;
     }
     const uint8_t depth = p.bitDepth;
-    // Methods 1 to 3 hand the rows of each of their steps to the band workers, when there are any.
+    // Methods 1 to 4 hand the rows of each of their steps to the band workers, when there are any.
     zv::RowSplit split;
     if (p.band.hasWorkers())
         split = [&p](int rows, const std::function<void(int, int)>& body) {
@@ -211,6 +215,7 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
             }
             return;
         case 2:
+        case kDemosaicEdgeAware:
             if (LogOn(USE_SIMD)) {
                 zv::DemosaicEdgeVector(code, p.channelPos, width, height, raw, out, depth, p.comp,
                                        p.upsideDown, split);

@@ -14,13 +14,14 @@ bool ForEachPixelColourInRows(const uint8_t* image, uint32_t first, uint32_t las
     const size_t stride = DibStride(h);
     for (uint32_t y = first; y < last; ++y) {
         const uint8_t* row = DibBits(image) + y * stride;
-        for (int x = 0; x < h.biWidth; ++x) {
-            if (table) {
-                const DibRgbQuad& q = table[DibGetIndex(row, x, bits)];
-                f(q.blue, q.green, q.red);
-            } else {
+        if (!table) {
+            for (int x = 0; x < h.biWidth; ++x)
                 f(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
-            }
+            continue;
+        }
+        for (int x = 0; x < h.biWidth; ++x) {
+            const DibRgbQuad& q = table[DibGetIndex(row, x, bits)];
+            f(q.blue, q.green, q.red);
         }
     }
     return true;

@@ -177,6 +177,48 @@ int DibAutoThreshold(const uint8_t* image) {
     return 255;
 }
 
+namespace {
+
+// Adds the value of `channel` (1 red, 2 green, 3 blue, 4 luminance) of every pixel of rows [first, last) of
+// a 24-bit image to `counts`. Neighbouring pixels count into four tables in turn, so that a run of one
+// colour does not wait on one count after another.
+void CountTrueColourRows(const uint8_t* image, uint32_t first, uint32_t last, int channel,
+                         std::array<uint32_t, 256>& counts) {
+    constexpr int kTables = 4;
+    const BitmapInfoHeader& h = *DibHeader(image);
+    const size_t stride = DibStride(h);
+    std::array<std::array<uint32_t, 256>, kTables> tables{};
+    const auto walk = [&](auto value) {
+        for (uint32_t y = first; y < last; ++y) {
+            const uint8_t* p = DibBits(image) + y * stride;
+            int x = 0;
+            for (; x + kTables <= h.biWidth; x += kTables, p += 3 * kTables)
+                for (int t = 0; t < kTables; ++t)
+                    ++tables[size_t(t)][value(p + 3 * t)];
+            for (; x < h.biWidth; ++x, p += 3)
+                ++tables[0][value(p)];
+        }
+    };
+    switch (channel) {
+        case 1:
+            walk([](const uint8_t* p) { return size_t(p[2]); });
+            break;
+        case 2:
+            walk([](const uint8_t* p) { return size_t(p[1]); });
+            break;
+        case 3:
+            walk([](const uint8_t* p) { return size_t(p[0]); });
+            break;
+        default:
+            walk([](const uint8_t* p) { return size_t(IntegerLuminance(p[2], p[1], p[0])); });
+            break;
+    }
+    for (size_t v = 0; v < 256; ++v)
+        counts[v] = tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];
+}
+
+}  // namespace
+
 bool DibHistogram(const uint8_t* image, uint32_t counts[256], int channel) {
     if (!image || !counts) return false;
     std::memset(counts, 0, 256 * sizeof(uint32_t));
@@ -190,6 +232,10 @@ bool DibHistogram(const uint8_t* image, uint32_t counts[256], int channel) {
         int(DibHeight(h)), int64_t(h.biWidth) * DibHeight(h), [&](int band, int first, int last) {
             std::array<uint32_t, 256>& mine = bandCounts[size_t(band)];
             mine.fill(0);
+            if (bits == 24) {
+                CountTrueColourRows(image, uint32_t(first), uint32_t(last), channel, mine);
+                return;
+            }
             ForEachPixelColourInRows(image, uint32_t(first), uint32_t(last), [&](int b, int g, int r) {
                 const int value = channel == 1   ? r
                                   : channel == 2 ? g

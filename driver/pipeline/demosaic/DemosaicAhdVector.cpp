@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -292,75 +291,68 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, double scale, uint8_t* choic
     }
 }
 
-// Pauses a waiting row spins before it yields its processor: the row above usually reports within a stretch.
-constexpr int kProgressSpins = 2000;
-
-// Waits until a row's progress reaches `need`.
-void AwaitProgress(const std::atomic<int>& progress, int need) {
-    for (int i = 0; progress.load(std::memory_order_acquire) < need; ++i) {
-        if (i < kProgressSpins)
-            BandWorkers::Pause();
-        else
-            std::this_thread::yield();
-    }
-}
-
-// The refinement of the picture in place. Each site reads its neighbours above and to its left as this pass
-// left them and those below as the steps before left them, so the rows go as a wavefront: a row does a
-// stretch of columns once the row above has done one column past its end (and so never passes the row above,
-// which in turn keeps the row below unrefined where it reads). A thread takes two rows at a time, the lower
-// one stretch behind the upper, and steps both along together; the upper row's first site of each stretch
-// goes alone, as the lower stretch reads the upper row through it. Pairs are taken in order from one counter
-// by whichever thread the split runs, so a row only ever waits for a row that a running thread holds, and
-// the bits are those of one thread going in row order.
+// The refinement of the picture in place, in the bands of kAhdRefineBandRows rows that the plain loop uses.
+// Each site reads its neighbours above and to its left as this pass left them and those below as the steps
+// before left them. A band's outer neighbour rows come from copies taken before any band starts, so bands
+// run apart: whichever thread the split runs takes the next band from one counter and never waits. Inside a
+// band a thread takes two rows at a time, the lower one stretch behind the upper, and steps both along
+// together; the upper row's first site of each stretch goes alone, as the lower stretch reads the upper row
+// through it.
 template <typename T>
-void AhdRefineRows(const PlaneFrame<T>& f, int redIndex, const zv::RowSplit& split) {
+void AhdRefineRows(const PlaneFrame<T>& f, int redIndex, const zv::RowSplit& split, std::vector<T>& halo) {
     const int first = 2, last = f.height - 3, end = f.width - 2;
-    std::vector<std::atomic<int>> done(static_cast<size_t>(last - first + 1));
-    std::atomic<int> next{first};
-    const auto rowsOf = [&](int r) {
-        return std::array<T*, 3>{f.OutRow(r - 1), f.OutRow(r), f.OutRow(r + 1)};
+    const int bands = (last - first + zv::kAhdRefineBandRows) / zv::kAhdRefineBandRows;
+    const size_t rowSamples = static_cast<size_t>(f.width) * static_cast<size_t>(f.channels);
+    // Per band: the row above its first row, then the row below its last row.
+    if (halo.size() < 2 * rowSamples * static_cast<size_t>(bands))
+        halo.resize(2 * rowSamples * static_cast<size_t>(bands));
+    const auto haloRow = [&](int band, int side) {
+        return halo.data() + rowSamples * static_cast<size_t>(2 * band + side);
     };
-    const auto progress = [&](int r) -> std::atomic<int>& { return done[static_cast<size_t>(r - first)]; };
+    for (int b = 1; b < bands; ++b) {
+        const int top = first + b * zv::kAhdRefineBandRows;
+        std::copy_n(f.OutRow(top - 1), rowSamples, haloRow(b, 0));
+        std::copy_n(f.OutRow(top), rowSamples, haloRow(b - 1, 1));
+    }
     const auto stretchEnd = [end](int a) { return std::min(a + zv::kAhdRefineStretch, end); };
-    // Waits until the row above r (if any row of this pass) has done `need` columns.
-    const auto awaitAbove = [&](int r, int need) {
-        if (r > first) AwaitProgress(progress(r - 1), std::min(need, end));
-    };
-    const auto pairsOf = [&] {
-        for (int r = next.fetch_add(2); r <= last; r = next.fetch_add(2)) {
+    const auto band = [&](int b) {
+        const int top = first + b * zv::kAhdRefineBandRows;
+        const int bottom = std::min(top + zv::kAhdRefineBandRows, last + 1);
+        const auto rowsOf = [&](int r) {
+            return std::array<T*, 3>{r == top && b > 0 ? haloRow(b, 0) : f.OutRow(r - 1), f.OutRow(r),
+                                     r == bottom - 1 && b < bands - 1 ? haloRow(b, 1) : f.OutRow(r + 1)};
+        };
+        for (int r = top; r < bottom; r += 2) {
             const std::array<T*, 3> upper = rowsOf(r);
-            if (r == last) {
+            if (r + 1 == bottom) {
                 // A lone last row.
-                for (int a = 2; a < end; a = stretchEnd(a)) {
-                    awaitAbove(r, stretchEnd(a) + 1);
+                for (int a = 2; a < end; a = stretchEnd(a))
                     AhdRefineStretch(upper.data(), f.channels, redIndex, f.max, a, stretchEnd(a));
-                    progress(r).store(stretchEnd(a), std::memory_order_release);
-                }
                 continue;
             }
             const std::array<T*, 3> lower = rowsOf(r + 1);
             int lowerFrom = 2;
             for (int a = 2; a < end; a = stretchEnd(a)) {
-                const int b = stretchEnd(a);
-                awaitAbove(r, b + 1);
+                const int stop = stretchEnd(a);
                 AhdRefineStretch(upper.data(), f.channels, redIndex, f.max, a, a + 1);
-                AhdRefinePair(upper.data(), lower.data(), f.channels, redIndex, f.max, a + 1, b, lowerFrom,
+                AhdRefinePair(upper.data(), lower.data(), f.channels, redIndex, f.max, a + 1, stop, lowerFrom,
                               a);
-                progress(r).store(b, std::memory_order_release);
-                progress(r + 1).store(a, std::memory_order_release);
                 lowerFrom = a;
             }
             if (lowerFrom < end) AhdRefineStretch(lower.data(), f.channels, redIndex, f.max, lowerFrom, end);
-            progress(r + 1).store(end, std::memory_order_release);
         }
     };
     if (!split) {
-        pairsOf();
+        for (int b = 0; b < bands; ++b)
+            band(b);
         return;
     }
-    // One piece for each thread the split may run; a piece that finds no rows left returns at once.
-    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) { pairsOf(); });
+    // One piece for each thread the split may run; a piece that finds no bands left returns at once.
+    std::atomic<int> next{0};
+    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) {
+        for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1))
+            band(b);
+    });
 }
 
 }  // namespace
@@ -383,7 +375,7 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
     RunPieces(f, split, [redIndex, scale, choice](const PlaneFrame<T>& frame, int first, int last) {
         AhdPiece(frame, redIndex, scale, choice, first, last);
     });
-    AhdRefineRows(f, redIndex, split);
+    AhdRefineRows(f, redIndex, split, work.refineHalo);
 }
 
 #define INSTANTIATE_DEMOSAIC_AHD_VECTOR(T)                                                                   \

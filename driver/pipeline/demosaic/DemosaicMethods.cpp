@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/VngTables.h"
@@ -418,41 +419,54 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
                 take(r, c, sums[0] > sums[1] ? 0 : 1);
             }
     });
-    // In place: each site reads its neighbours above and to the left as this pass left them, so the pass runs
-    // in row order on one thread, whoever ran the steps before.
-    RunDmRows({}, height - 4, [&](int first, int last) {
-        for (int r = 2 + first; r < 2 + last; ++r)
-            for (int c = 2; c <= width - 3; ++c) {
-                T* px = f.Px(r, c);
-                const auto medianOfEight = [&](int s) {
-                    int d[8];
-                    int n = 0;
-                    for (int dr = -1; dr <= 1; ++dr)
-                        for (int dc = -1; dc <= 1; ++dc)
-                            if (dr != 0 || dc != 0) {
-                                const T* q = f.Px(r + dr, c + dc);
-                                d[n++] = q[s] - q[1];
-                            }
-                    std::sort(d, d + 8);
-                    return (d[3] + d[4]) / 2;
-                };
-                px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
-                px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
-                const auto medianOfFour = [&](int s) {
-                    int d[4];
-                    const int cross[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-                    for (int i = 0; i < 4; ++i) {
-                        const T* q = f.Px(r + cross[i][0], c + cross[i][1]);
-                        d[i] = q[1] - q[s];
-                    }
-                    std::sort(d, d + 4);
-                    return (d[1] + d[2]) / 2;
-                };
-                const int mR = medianOfFour(redIndex);
-                const int mB = medianOfFour(blueIndex);
-                px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
-            }
-    });
+    // In place, in bands of kAhdRefineBandRows rows in order on one thread: the row above a band's first row
+    // comes from a copy taken before the pass (the row below a band is not refined yet when the band runs).
+    const int bandStarts = (height - 4 + kAhdRefineBandRows - 1) / kAhdRefineBandRows;
+    const size_t rowSamples = static_cast<size_t>(width) * channels;
+    std::vector<T> above(rowSamples * static_cast<size_t>(bandStarts));
+    for (int b = 1; b < bandStarts; ++b)
+        std::copy_n(f.Px(2 + b * kAhdRefineBandRows - 1, 0), rowSamples,
+                    above.data() + rowSamples * static_cast<size_t>(b));
+    for (int r = 2; r <= height - 3; ++r) {
+        const int band = (r - 2) / kAhdRefineBandRows;
+        const bool bandTop = band > 0 && (r - 2) % kAhdRefineBandRows == 0;
+        const auto near = [&](int dr, int c) -> const T* {
+            if (dr < 0 && bandTop)
+                return above.data() + rowSamples * static_cast<size_t>(band) +
+                       static_cast<size_t>(c) * channels;
+            return f.Px(r + dr, c);
+        };
+        for (int c = 2; c <= width - 3; ++c) {
+            T* px = f.Px(r, c);
+            const auto medianOfEight = [&](int s) {
+                int d[8];
+                int n = 0;
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if (dr != 0 || dc != 0) {
+                            const T* q = near(dr, c + dc);
+                            d[n++] = q[s] - q[1];
+                        }
+                std::sort(d, d + 8);
+                return (d[3] + d[4]) / 2;
+            };
+            px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
+            px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
+            const auto medianOfFour = [&](int s) {
+                int d[4];
+                const int cross[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+                for (int i = 0; i < 4; ++i) {
+                    const T* q = near(cross[i][0], c + cross[i][1]);
+                    d[i] = q[1] - q[s];
+                }
+                std::sort(d, d + 4);
+                return (d[1] + d[2]) / 2;
+            };
+            const int mR = medianOfFour(redIndex);
+            const int mB = medianOfFour(blueIndex);
+            px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
+        }
+    }
 }
 
 template <typename T>

@@ -38,6 +38,12 @@ template <typename T>
 void DemosaicEdgeVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
                         T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split = {});
 
+// The refinement of the homogeneity-directed kernel goes in place, each site reading its neighbours above and
+// to the left as the refinement left them, in bands of this many interior rows: the first row of a band reads
+// the row above it, and the last row the row below it, as the steps before left them. So bands run apart on
+// any number of threads with the same bits.
+constexpr int kAhdRefineBandRows = 32;
+
 // Work areas of the homogeneity-directed kernel, kept between frames.
 template <typename T>
 struct AhdWork {
@@ -48,6 +54,8 @@ struct AhdWork {
     std::vector<uint8_t> homogeneity[2];
     // Which candidate each interior site took in the last frame: 0 horizontal, 1 vertical (tests look).
     std::vector<uint8_t> choice;
+    // The rows around each refinement band as the steps before left them (vector kernel).
+    std::vector<T> refineHalo;
 };
 
 // `redIndex` is the output sample index of red (2 for BGR, 0 for RGB).
@@ -57,9 +65,9 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
                  const RowSplit& split = {});
 
 // The same as vector row loops (AVX2 builds when the processor has them): each piece of rows of the split in
-// one pass over rings of rows, so that no step's frame leaves the cache, then the refinement as a wavefront
-// of rows over the split, each stretch of a row sorting its sites' unchanging neighbours at once; the bits of
-// DemosaicAhd, which stays the reference. Of `work` it fills only `choice`.
+// one pass over rings of rows, so that no step's frame leaves the cache, then the refinement in its bands
+// over the split, each stretch of a row sorting its sites' unchanging neighbours at once; the bits of
+// DemosaicAhd, which stays the reference. Of `work` it fills only `choice` and `refineHalo`.
 template <typename T>
 void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
                        int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,

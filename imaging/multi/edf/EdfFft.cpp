@@ -1,10 +1,13 @@
-// EdfFft.cpp - colour planes, their FFTW transforms and the radial sharpening filter of method 2.
+// EdfFft.cpp - colour planes, their FFTW transforms and the radial sharpening filter of method 2, the three
+// planes side by side on the image bands.
 #include "imaging/multi/edf/EdfFft.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -35,123 +38,122 @@ bool EdfFft::Ready() const {
     return true;
 }
 
+size_t EdfFft::SpectrumCells() const {
+    return size_t(height_) * size_t(width_ / 2 + 1);
+}
+
+int EdfFft::ForChannels(const std::function<int(int channel)>& step) const {
+    if (!Ready()) return kEdfNotFused;
+    int results[kChannels] = {};
+    ForImageBands(kChannels, int64_t(width_) * height_ * kChannels, [&](int, int first, int last) {
+        for (int c = first; c < last; ++c)
+            results[c] = Cancelled() ? kEdfCancelled : step(c);
+    });
+    for (int result : results)
+        if (result != 0) return result;
+    return 0;
+}
+
 int EdfFft::Setup(int width, int height) {
     width_ = width;
     height_ = height;
     const size_t cells = size_t(width) * size_t(height);
-    fftwf_complex* a = fftwf_alloc_complex(cells);
-    fftwf_complex* b = fftwf_alloc_complex(cells);
-    if (a && b) {
-        forward_ = fftwf_plan_dft_2d(height, width, a, b, FFTW_FORWARD, FFTW_ESTIMATE);
-        backward_ = fftwf_plan_dft_2d(height, width, b, a, FFTW_BACKWARD, FFTW_ESTIMATE);
-    }
-    fftwf_free(a);
-    fftwf_free(b);
-    filter_ = fftwf_alloc_real(cells);
-    if (filter_) std::memset(filter_, 0, cells * sizeof(float));
+    // The planes are real, so their spectra are symmetric: only the non-negative column frequencies are
+    // kept. The plans are made once, for the first plane, and run on each plane with its own arrays.
     for (int c = 0; c < kChannels; ++c) {
-        input_[c] = fftwf_alloc_complex(cells);
-        spectrum_[c] = fftwf_alloc_complex(cells);
-        if (input_[c]) std::memset(input_[c], 0, cells * sizeof(fftwf_complex));
-        if (spectrum_[c]) std::memset(spectrum_[c], 0, cells * sizeof(fftwf_complex));
+        input_[c] = fftwf_alloc_real(cells);
+        spectrum_[c] = fftwf_alloc_complex(SpectrumCells());
+        if (input_[c]) std::memset(input_[c], 0, cells * sizeof(float));
+        if (spectrum_[c]) std::memset(spectrum_[c], 0, SpectrumCells() * sizeof(fftwf_complex));
     }
+    if (input_[0] && spectrum_[0]) {
+        forward_ = fftwf_plan_dft_r2c_2d(height, width, input_[0], spectrum_[0], FFTW_ESTIMATE);
+        backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_[0], input_[0], FFTW_ESTIMATE);
+    }
+    filter_ = fftwf_alloc_real(SpectrumCells());
+    if (filter_) std::memset(filter_, 0, SpectrumCells() * sizeof(float));
     return Ready() ? 0 : kEdfNotFused;
 }
 
 int EdfFft::BuildFilter() {
     if (!filter_) return kEdfNotFused;
+    const int columns = width_ / 2 + 1;
     for (int y = 0; y < height_; ++y) {
         if (Cancelled()) return kEdfCancelled;
         const float v = 1.0f - 2.0f * float(y) / float(height_);
-        for (int x = 0; x < width_; ++x) {
+        for (int x = 0; x < columns; ++x) {
             const float u = 1.0f - 2.0f * float(x) / float(width_);
             const float r = std::clamp(float(std::sqrt(u * u + v * v) / kDiagonal) - kCutOff, 0.0f, 1.0f);
             float h =
                 1.0f + std::sin(float(double(r) * (std::numbers::pi / 2) / kTransition - std::numbers::pi));
             if (h < 0 || r > kTransition) h = 0;
-            filter_[size_t(y) * width_ + x] = h;
+            filter_[size_t(y) * size_t(columns) + size_t(x)] = h;
         }
     }
     return 0;
 }
 
 int EdfFft::LoadImage(const uint8_t* pixels, size_t rowLength) {
-    if (!Ready()) return kEdfNotFused;
-    for (int y = 0; y < height_; ++y) {
-        if (Cancelled()) return kEdfCancelled;
-        const uint8_t* row = pixels + y * rowLength;
-        for (int x = 0; x < width_; ++x) {
-            const size_t cell = size_t(y) * width_ + x;
-            for (int c = 0; c < kChannels; ++c) {
-                input_[c][cell][0] = row[x * 3 + kByteOfPlane[c]];
-                input_[c][cell][1] = 0;
-            }
+    return ForChannels([&](int c) {
+        const int byte = kByteOfPlane[c];
+        for (int y = 0; y < height_; ++y) {
+            const uint8_t* row = pixels + y * rowLength;
+            float* to = input_[c] + size_t(y) * size_t(width_);
+            for (int x = 0; x < width_; ++x)
+                to[x] = row[x * 3 + byte];
         }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int EdfFft::TransformPlanes(const float* const planes[kChannels]) {
-    if (!Ready()) return kEdfNotFused;
-    const size_t cells = size_t(width_) * size_t(height_);
-    for (int c = 0; c < kChannels; ++c) {
-        if (Cancelled()) return kEdfCancelled;
-        for (size_t i = 0; i < cells; ++i) {
-            input_[c][i][0] = planes[c][i];
-            input_[c][i][1] = 0;
-        }
-    }
-    return 0;
+    return ForChannels([&](int c) {
+        std::memcpy(input_[c], planes[c], size_t(width_) * size_t(height_) * sizeof(float));
+        return 0;
+    });
 }
 
 int EdfFft::Forward() {
-    if (!Ready()) return kEdfNotFused;
-    for (int c = 0; c < kChannels; ++c) {
-        if (Cancelled()) return kEdfCancelled;
-        fftwf_execute_dft(forward_, input_[c], spectrum_[c]);
-    }
-    return 0;
+    return ForChannels([&](int c) {
+        fftwf_execute_dft_r2c(forward_, input_[c], spectrum_[c]);
+        return 0;
+    });
 }
 
 int EdfFft::Inverse() {
-    if (!Ready()) return kEdfNotFused;
-    for (int c = 0; c < kChannels; ++c) {
-        if (Cancelled()) return kEdfCancelled;
-        fftwf_execute_dft(backward_, spectrum_[c], input_[c]);
-    }
-    return 0;
+    return ForChannels([&](int c) {
+        fftwf_execute_dft_c2r(backward_, spectrum_[c], input_[c]);
+        return 0;
+    });
 }
 
 int EdfFft::ApplyFilter() {
     if (!Ready()) return kEdfNotFused;
     const float gain = filter_[0] > kSmallestCentreGain ? 1.0f / filter_[0] : 1.0f;
-    const size_t cells = size_t(width_) * size_t(height_);
-    for (int c = 0; c < kChannels; ++c) {
-        if (Cancelled()) return kEdfCancelled;
-        for (size_t i = 0; i < cells; ++i) {
+    return ForChannels([&](int c) {
+        for (size_t i = 0, n = SpectrumCells(); i < n; ++i) {
             const float f = gain * filter_[i];
             spectrum_[c][i][0] *= f;
             spectrum_[c][i][1] *= f;
         }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 int EdfFft::StoreImage(uint8_t* pixels, size_t rowLength) const {
-    if (!Ready()) return kEdfNotFused;
     const float scale = 1.0f / (float(width_) * float(height_));
-    for (int y = 0; y < height_; ++y) {
-        if (Cancelled()) return kEdfCancelled;
-        uint8_t* row = pixels + y * rowLength;
-        for (int x = 0; x < width_; ++x) {
-            const size_t cell = size_t(y) * width_ + x;
-            for (int c = 0; c < kChannels; ++c) {
-                // The real part: an undershoot next to an edge stays dark instead of turning into
-                // a bright halo, as the magnitude would make it.
-                const float value = std::clamp(input_[c][cell][0] * scale + 0.5f, 0.0f, kLargestByte);
-                row[x * 3 + kByteOfPlane[c]] = uint8_t(value);
+    return ForChannels([&](int c) {
+        const int byte = kByteOfPlane[c];
+        for (int y = 0; y < height_; ++y) {
+            uint8_t* row = pixels + y * rowLength;
+            const float* from = input_[c] + size_t(y) * size_t(width_);
+            for (int x = 0; x < width_; ++x) {
+                // The plane is real: an undershoot next to an edge stays dark instead of turning into a
+                // bright halo, as the magnitude would make it.
+                const float value = std::clamp(from[x] * scale + 0.5f, 0.0f, kLargestByte);
+                row[x * 3 + byte] = uint8_t(value);
             }
         }
-    }
-    return 0;
+        return 0;
+    });
 }

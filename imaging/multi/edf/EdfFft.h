@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
 #include "imaging/multi/EdfEngine.h"
 
@@ -32,13 +33,18 @@ class EdfFft {
 
   private:
     bool Ready() const;
+    // Cells of a plane's spectrum: the non-negative column frequencies of each row.
+    size_t SpectrumCells() const;
+    // Runs `step` for each plane, the planes side by side; the first non-zero result, kEdfNotFused when
+    // not ready, kEdfCancelled when the run flag is clear.
+    int ForChannels(const std::function<int(int channel)>& step) const;
     bool Cancelled() const { return run_.load(std::memory_order_relaxed) == 0; }
 
     const std::atomic<int32_t>& run_;
     int width_ = 0;
     int height_ = 0;
-    float* filter_ = nullptr;
-    fftwf_complex* input_[kChannels] = {};
+    float* filter_ = nullptr;  // over the spectrum's cells
+    float* input_[kChannels] = {};
     fftwf_complex* spectrum_[kChannels] = {};
     fftwf_plan forward_ = nullptr;
     fftwf_plan backward_ = nullptr;

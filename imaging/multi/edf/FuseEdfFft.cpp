@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/ops/ImageBands.h"
 #include "platform/pixwork/Pixwork.h"
 
 namespace {
@@ -33,14 +34,17 @@ std::array<int32_t, kLevels> ToneTable() {
 void SmoothPass(std::vector<int32_t>& m, std::vector<int32_t>& before, int w, int h) {
     before = m;
     auto at = [&](int y, int x) -> int32_t& { return m[size_t(y) * w + x]; };
-    for (int y = 1; y < h - 1; ++y)
-        for (int x = 1; x < w - 1; ++x) {
-            int32_t sum = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    sum += before[size_t(y + dy) * w + x + dx];
-            at(y, x) = sum / 9;
-        }
+    if (h > 2)
+        ForEachImageRow(w, uint32_t(h - 2), [&](uint32_t row) {
+            const int y = int(row) + 1;
+            for (int x = 1; x < w - 1; ++x) {
+                int32_t sum = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        sum += before[size_t(y + dy) * w + x + dx];
+                at(y, x) = sum / 9;
+            }
+        });
     if (w < 2 || h < 2) return;
     auto corner = [&](int y, int x, int y2, int x2) {
         at(y, x) = (at(y, x) + at(y, x2) + at(y2, x) + at(y2, x2)) / 4;
@@ -130,7 +134,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         job.Progress(step + 300);
         if (e = fft.StoreImage(work.data(), rowLength); e < 0) return fail(e);
 
-        for (int y = 0; y < height; ++y) {
+        ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
             const uint8_t* o = image + y * rowLength;
             const uint8_t* p = work.data() + y * rowLength;
             for (int x = 0; x < width; ++x) {
@@ -143,11 +147,11 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
                 }
                 measure[size_t(y) * width + x] = sum;
             }
-        }
+        });
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         for (int pass = 0; pass < kSmoothingPasses; ++pass)
             SmoothPass(measure, before, width, height);
-        for (int y = 0; y < height; ++y) {
+        ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
             const uint8_t* o = image + y * rowLength;
             for (int x = 0; x < width; ++x) {
                 const size_t i = size_t(y) * width + x;
@@ -157,7 +161,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
                 sums[1][i] += float(w * tone[o[x * 3 + 1]]);
                 sums[2][i] += float(w * tone[o[x * 3]]);
             }
-        }
+        });
         job.Progress(step + 400);
     }
     if (!registered) return fail(kEdfNotFused);

@@ -285,30 +285,51 @@ bool DibRankFilter(uint8_t* image, int window, int passes, int rank) {
     };
     const int inner = frame->height - 2 * r;
     if (inner <= 0) return true;
-    // A large image is worked in bands, each pass from a copy of its input.
+    // A large image is worked in bands, each in place with a ring of its own rows as they were; the rows
+    // just outside a band are copied for it before any band writes.
     const int64_t pixels = int64_t(frame->width) * frame->height;
-    if (pixels >= kImageBandMinPixels && ImageBandCount() > 1) {
-        std::vector<uint8_t> copy;
+    const int bands = std::min(ImageBandCount(), inner);
+    if (pixels >= kImageBandMinPixels && bands > 1) {
+        const size_t haloBytes = size_t(r) * rowBytes;
+        std::vector<uint8_t> halos, rings;
         try {
-            copy.resize(frame->Bytes());
+            halos.resize(size_t(bands) * 2 * haloBytes);
+            rings.resize(size_t(bands) * size_t(span) * rowBytes);
         } catch (const std::bad_alloc&) {
-            copy.clear();
+            return false;
         }
-        if (!copy.empty()) {
-            const auto copied = [&](int sy) { return copy.data() + frame->stride * size_t(sy); };
-            for (int pass = 0; pass < passes; ++pass) {
-                ForImageBands(frame->height, pixels, [&](int, int first, int last) {
-                    std::memcpy(copied(first), frame->Row(first), frame->stride * size_t(last - first));
-                });
-                ForImageBands(inner, pixels, [&](int, int first, int last) {
-                    std::vector<const uint8_t*> rows(static_cast<size_t>(span));
-                    std::vector<uint8_t> samples(size_t(window) * size_t(window));
-                    for (int y = r + first; y < r + last; ++y)
-                        makeRow(y, copied, rows, samples);
-                });
+        const auto bandStart = [&](int b) { return r + int(int64_t(inner) * b / bands); };
+        for (int pass = 0; pass < passes; ++pass) {
+            for (int b = 0; b < bands; ++b) {
+                uint8_t* halo = halos.data() + size_t(b) * 2 * haloBytes;
+                for (int k = 0; k < r; ++k) {
+                    std::memcpy(halo + size_t(k) * rowBytes, frame->Row(bandStart(b) - r + k), rowBytes);
+                    std::memcpy(halo + haloBytes + size_t(k) * rowBytes, frame->Row(bandStart(b + 1) + k),
+                                rowBytes);
+                }
             }
-            return true;
+            ForImageBands(bands, pixels, [&](int, int firstBand, int lastBand) {
+                std::vector<const uint8_t*> rows(static_cast<size_t>(span));
+                std::vector<uint8_t> samples(size_t(window) * size_t(window));
+                for (int b = firstBand; b < lastBand; ++b) {
+                    const int top = bandStart(b), bottom = bandStart(b + 1);
+                    const uint8_t* halo = halos.data() + size_t(b) * 2 * haloBytes;
+                    uint8_t* ring = rings.data() + size_t(b) * size_t(span) * rowBytes;
+                    const auto before = [&](int sy) -> const uint8_t* {
+                        if (sy < top) return halo + size_t(sy - top + r) * rowBytes;
+                        if (sy >= bottom) return halo + haloBytes + size_t(sy - bottom) * rowBytes;
+                        return ring + size_t(sy % span) * rowBytes;
+                    };
+                    int ready = top;
+                    for (int y = top; y < bottom; ++y) {
+                        for (; ready <= y + r && ready < bottom; ++ready)
+                            std::memcpy(ring + size_t(ready % span) * rowBytes, frame->Row(ready), rowBytes);
+                        makeRow(y, before, rows, samples);
+                    }
+                }
+            });
         }
+        return true;
     }
     // Otherwise rows are written in place; a ring keeps each row as it was until the last window reading
     // it has passed.

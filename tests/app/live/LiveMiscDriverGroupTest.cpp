@@ -6,7 +6,9 @@
 #include <wx/choice.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "LiveFrameFixture.h"
 #include "camera/SpeedGroups.h"
@@ -36,6 +38,7 @@ class LiveMiscDriverGroupTest : public LiveFrameFixture {
         LiveFrameFixture::TearDown();
         setenv("ZENVOYCAM_SIM_DEVICES", wxString::Format("%X", kZg410Pid).utf8_str(), 1);
         unsetenv("ZENVOYCAM_SIM_TEST_ROWS");
+        unsetenv("ZENVOYCAM_SIM_NOISE");
     }
 
     void OpenWindow(bool astronomy) {
@@ -179,6 +182,57 @@ TEST_F(LiveMiscDriverGroupTest, MicroscopeGroupWritesEachOptionAndDefaultsPutsTh
     EXPECT_TRUE(lowNoise->GetValue());
     EXPECT_FALSE(lowPower->GetValue());
 
+    CloseLive(live);
+}
+
+// Each debayer entry the user picks runs its own kernel: on the ZC410's chart at its smallest size, still
+// (no noise, exposure fixed) and cut to a small area with edges, away from the chart's moving mark, the
+// settled picture of every entry differs from those of the entries picked before it.
+TEST_F(LiveMiscDriverGroupTest, EachDebayerEntryGivesItsOwnPicture) {
+    constexpr uint32_t kAreaX = 960, kAreaY = 400, kAreaWidth = 320, kAreaHeight = 240;
+    setenv("ZENVOYCAM_SIM_NOISE", "0", 1);
+    ASSERT_NO_FATAL_FAILURE(OpenWindow(false));
+    // Its full-size frames are slow in a sanitized build, so the smallest size comes before any is drawn.
+    CVideoFrame* live = OpenCamera("ZC410");
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
+    GiveCameraPaneRoom(wxSize(320, 700));
+    auto* misc = OpenPaneGroup<CCameraMiscMicroDlg>();
+    ASSERT_NE(misc, nullptr);
+    ICam* camera = Camera(live);
+    ASSERT_GE(camera->put_AutoExpoEnable(0), 0);
+    ASSERT_GE(camera->put_Roi(kAreaX, kAreaY, kAreaWidth, kAreaHeight), 0);
+    auto* debayer = FindControl<wxChoice>(misc, kMiscDebayer);
+    ASSERT_TRUE(debayer && debayer->IsEnabled());
+    ASSERT_EQ(debayer->GetSelection(), 0);
+
+    // The latest frame of the area once two frames in a row show the same, and differ from `seen`.
+    std::vector<std::vector<uint8_t>> seen;
+    const auto settledNewPicture = [&] {
+        std::vector<uint8_t> last;
+        uint32_t lastSequence = 0;
+        bool settled = false;
+        const auto check = [&] {
+            live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) {
+                if (f.sequence == lastSequence || f.width != int(kAreaWidth)) return;
+                std::vector<uint8_t> picture(f.pixels.begin(),
+                                             f.pixels.begin() + ptrdiff_t(f.stride) * f.height);
+                settled = !last.empty() && picture == last &&
+                          std::find(seen.begin(), seen.end(), picture) == seen.end();
+                lastSequence = f.sequence;
+                last = std::move(picture);
+            });
+            return settled;
+        };
+        if (!GuiWaitFor(check, kGuiLongWaitMilliseconds)) return false;
+        seen.push_back(last);
+        return true;
+    };
+    ASSERT_TRUE(settledNewPicture()) << "Bilinear";
+    for (const int index : {1, 2, 3}) {
+        PickChoiceWithKeys(debayer, index);
+        EXPECT_TRUE(settledNewPicture()) << debayer->GetString(index);
+    }
     CloseLive(live);
 }
 

@@ -7,10 +7,11 @@
 // every menu opened with the pointer. With START_AGENT_SCENARIO "database" it instead answers the start's
 // password box with START_AGENT_DB_PASSWORD, waits for the database to connect, checks that no window opened,
 // and chooses View > Database > Connect..., which must open the database window; with "startup" it says when
-// the main window is first usable and ends the program; with "framerate" it picks the edge-directed demosaic
-// once the video runs and says the frame rate the status bar shows. Each step has a deadline: a step that
-// does not happen ends the program with kAgentFailed and says which. It sees the program only as a user
-// does: windows, their texts and the screen.
+// the main window is first usable and ends the program; with "framerate" it picks the demosaic named by
+// START_AGENT_DEMOSAIC (as the camera pane lists it; "Edge Aware" when unset) once the video runs and says
+// the frame rate the status bar shows. Each step has a deadline: a step that does not happen ends the program
+// with kAgentFailed and says which. It sees the program only as a user does: windows, their texts and the
+// screen.
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -52,8 +53,8 @@ constexpr long kLiveFrames = 3;
 constexpr int kTicksBetweenClicks = 20;
 const std::string kFrameLabel = "; Frame: ";
 const std::string kFrameRateLabel = "Frame Rate: ";
-// The demosaic the frame rate is read with, as the camera pane lists it.
-const wxString kMeasuredDemosaic = "Edge Aware";
+// The demosaic the frame rate is read with when START_AGENT_DEMOSAIC names none, as the camera pane lists it.
+const wxString kDefaultMeasuredDemosaic = "Edge Aware";
 // After the demosaic is picked: time for it to take over, then the time the frames are counted over.
 constexpr auto kFrameRateSettle = std::chrono::seconds(3);
 constexpr auto kFrameRateSpan = std::chrono::seconds(5);
@@ -246,6 +247,9 @@ class Agent : public wxTimer {
         : database_(EnvText("START_AGENT_SCENARIO") == "database"),
           frameRate_(EnvText("START_AGENT_SCENARIO") == "framerate"),
           password_(EnvText("START_AGENT_DB_PASSWORD")),
+          demosaic_(EnvText("START_AGENT_DEMOSAIC").empty()
+                        ? kDefaultMeasuredDemosaic
+                        : wxString::FromUTF8(EnvText("START_AGENT_DEMOSAIC"))),
           image_(wxFileName(wxString::FromUTF8(EnvText("START_AGENT_IMAGE"))).GetFullName()) {}
 
     void Begin() {
@@ -439,7 +443,7 @@ class Agent : public wxTimer {
         NextStep("the image from the command line shows in its window");
     }
 
-    // The edge-directed demosaic picked in the camera pane's list, then the frames the status bar counts
+    // The demosaic picked in the camera pane's list, then the frames the status bar counts
     // over a few seconds, and the rate it shows; the program ends there.
     void MeasureFrameRate(wxMDIParentFrame* top) {
         const auto now = std::chrono::steady_clock::now();
@@ -448,14 +452,14 @@ class Agent : public wxTimer {
             Descendants(top, all);
             for (wxWindow* w : all)
                 if (auto* list = dynamic_cast<wxChoice*>(w); list && list->IsEnabled()) {
-                    const int at = list->FindString(kMeasuredDemosaic);
+                    const int at = list->FindString(demosaic_);
                     if (at == wxNOT_FOUND) continue;
                     list->SetSelection(at);
                     wxCommandEvent picked(wxEVT_CHOICE, list->GetId());
                     picked.SetEventObject(list);
                     picked.SetInt(at);
                     list->GetEventHandler()->ProcessEvent(picked);
-                    Say("demosaic: " + kMeasuredDemosaic.utf8_string());
+                    Say("demosaic: " + demosaic_.utf8_string());
                     demosaicPicked_ = true;
                     countFrom_ = now + kFrameRateSettle;
                     NextStep("the frame rate is read");
@@ -534,6 +538,7 @@ class Agent : public wxTimer {
     const bool database_;
     const bool frameRate_;
     const std::string password_;
+    const wxString demosaic_;
     bool keysSent_ = false;
     int ticksSinceKeys_ = 0;
     bool passwordTyped_ = false;

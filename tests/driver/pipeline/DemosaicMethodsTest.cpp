@@ -232,10 +232,10 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
 }
 
 // The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
-// it made again, and its refinement as a wavefront of pairs of rows over the band workers: on frames eight
-// stretches wide and many rows tall, with an odd count of interior rows (so a lone last row runs too) and
+// it made again, and its refinement in bands of pairs of rows over the band workers: on frames eight
+// stretches wide and a few bands tall, with an odd count of interior rows (so a lone last row runs too) and
 // seven workers racing, it still gives the plain loop's bits.
-TEST(DemosaicMethodsTest, RefinementWavefrontGivesThePlainLoopsBits) {
+TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
     constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
     BandWorkers band;
     ASSERT_EQ(band.Start(7), 7u);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "PipelineFixture.h"
+#include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/DemosaicMethods.h"
 
 TEST(RawStagesTest, BlackLevelFloorsAtZeroPerBayerColour) {
     // Code 1: R G / G B.
@@ -77,6 +79,40 @@ TEST(RawStagesTest, ExternalDemosaicReceivesTheBayerLettersAndReplacesTheKernel)
     EXPECT_EQ(log.codes, std::vector<uint32_t>{kHookBeforeDemosaic});
     EXPECT_EQ(out[0], 77);
     EXPECT_EQ(out[1], 0);
+}
+
+// Each method value reaches its kernel: the camera pane's "Edge Aware" (4) is the edge-directed kernel of
+// method 2, never the bilinear one; values above 4 are bilinear.
+TEST(RawStagesTest, EachMethodValueRunsItsKernel) {
+    constexpr int kWidth = 16, kHeight = 12;
+    constexpr uint8_t kCode = 1;
+    const ModelInfo model = TestModel();
+    auto p = PL_New<uint8_t>(TestParams(model, kWidth, kHeight));
+    std::vector<uint8_t> raw(size_t{kWidth} * kHeight);
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = uint8_t((i * 37 + i / kWidth * 11) % 251);
+    const size_t size = zv::RowPitch<uint8_t>(kWidth, p->comp) * kHeight;
+    const auto dispatched = [&](uint8_t method) {
+        std::vector<uint8_t> in = raw, out(size, 0);
+        DemosaicDispatch(*p, false, kCode, method, kWidth, kHeight, in.data(), out.data());
+        return out;
+    };
+    std::vector<uint8_t> vng(size, 0), edge(size, 0), ahd(size, 0);
+    zv::DemosaicVng(kCode, p->channelPos, kWidth, kHeight, raw.data(), vng.data(), p->bitDepth, p->comp,
+                    p->upsideDown);
+    zv::DemosaicEdge(kCode, p->channelPos, kWidth, kHeight, raw.data(), edge.data(), p->bitDepth, p->comp,
+                     p->upsideDown);
+    zv::AhdWork<uint8_t> work;
+    zv::DemosaicAhd(work, kCode, p->channelPos, p->bgr ? 2 : 0, kWidth, kHeight, raw.data(), ahd.data(),
+                    p->bitDepth, p->comp, p->upsideDown);
+    const std::vector<uint8_t> bilinear = dispatched(0);
+    ASSERT_NE(bilinear, edge);
+    const struct {
+        uint8_t method;
+        const std::vector<uint8_t>& expected;
+    } cases[] = {{1, vng}, {2, edge}, {3, ahd}, {4, edge}, {5, bilinear}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dispatched(c.method), c.expected) << int(c.method);
 }
 
 TEST(RawStagesTest, FirstRawRowBecomesTheBottomRowUnlessUpsideDown) {
