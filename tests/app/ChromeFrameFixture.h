@@ -26,6 +26,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -35,16 +36,14 @@ class ChromeFrameTest : public ::testing::Test {
 
     // Profile values the frame should start with go in before this runs.
     void StartMainFrame(bool astronomy = false) {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         state_.config.astronomy = astronomy;
         InitBuiltInLengthUnits();
         ConfigureViewEnvironment(state_, profile_);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(astronomy ? 129 : 128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_,
+                                  {.resource = astronomy ? kAstronomyMainFrame : kMicroscopeMainFrame});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 

@@ -56,16 +56,7 @@ class DbDialogDriver : public DialogAnswers {
 inline void TypeInto(wxWindow* root, int id, const std::string& text) {
     auto* edit = FindControl<wxTextCtrl>(root, id);
     ASSERT_TRUE(edit) << id;
-    const auto typed = [&] { return edit->GetValue().utf8_string() == text; };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuiGestureMilliseconds);
-    do {
-        ClickControl(edit);
-        edit->SelectAll();
-        wxUIActionSimulator keys;
-        keys.Text(text.c_str());
-        GuiSettle();
-    } while (!GuiWaitFor(typed) && std::chrono::steady_clock::now() < end);
-    ASSERT_TRUE(typed()) << edit->GetValue();
+    ASSERT_TRUE(TypeOver(edit, text)) << edit->GetValue();
 }
 
 // The choice's entry chosen as its list reports the choice.

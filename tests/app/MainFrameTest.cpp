@@ -21,6 +21,7 @@
 #include "measure/layers/MeasureEvents.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -33,27 +34,23 @@ class MainFrameTest : public ::testing::Test {
         wxImage::AddHandler(new wxPNGHandler);
     }
 
-    void SetUp() override { ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en")); }
+    void SetUp() override { ASSERT_TRUE(LoadTestTexts()); }
 
     CMainFrame* Open(bool astronomy) {
         state_.config.astronomy = astronomy;
         ApplyProductDefaults(state_.config);
-        auto* frame = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        if (!frame->LoadFrame(astronomy ? 129 : 128)) {
-            frame->Destroy();
-            return nullptr;
-        }
-        frame->SetSize(1200, 800);
-        frame->Show();
+        CMainFrame* frame =
+            ShowTestMainFrame(state_, profile_,
+                              {.resource = astronomy ? kAstronomyMainFrame : kMicroscopeMainFrame,
+                               .size = {1200, 800},
+                               .atCorner = false,
+                               .raise = false});
+        if (!frame) return nullptr;
         GuiSettle();
         return frame;
     }
 
-    static void Close(CMainFrame* frame) {
-        frame->Destroy();
-        GuiSettle();
-        framehub_fini();
-    }
+    static void Close(CMainFrame* frame) { EndTestMainFrame(frame); }
 
     AppState state_;
     MemoryProfile profile_;

@@ -26,6 +26,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeViewList.h"
 
 namespace {
@@ -78,12 +79,10 @@ class SingleInstanceTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(1200, 800);
-        main_->Show();
+        main_ = ShowTestMainFrame(state_, profile_, {.size = {1200, 800}, .atCorner = false, .raise = false});
+        ASSERT_NE(main_, nullptr);
         ::mkdir(folder_.File("run").c_str(), 0700);
         listener_ = InstanceListener::Start(
             folder_.File("run"), [this](const std::string& path) { main_->imageFrames().OpenPath(path); },

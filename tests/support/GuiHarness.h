@@ -16,6 +16,7 @@
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
 #include <wx/toolbar.h>
@@ -64,13 +65,21 @@ inline void GuiSettle(int rounds = kGuiSettleRounds) {
     }
 }
 
+// The pause between two looks of a wait: short at first, for what comes at once, then longer. Each look
+// runs the toolkit's idle handling over every window (the toolbars' states among it), which at 200 looks a
+// second cost a long wait more processor time than the work it waited for.
+inline constexpr int kGuiFirstPollMilliseconds = 5;
+inline constexpr int kGuiLongestPollMilliseconds = 40;
+
 // Runs the event loop until the condition holds or the time is up; whether it holds.
 inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds = kGuiWaitMilliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int pause = kGuiFirstPollMilliseconds;
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         GuiSettle(1);
-        wxMilliSleep(5);
+        wxMilliSleep(pause);
+        pause = std::min(2 * pause, kGuiLongestPollMilliseconds);
     }
     return condition();
 }
@@ -374,6 +383,36 @@ inline void MovePointerAway() {
 inline void ClickControl(wxWindow* control) {
     ASSERT_NE(control, nullptr);
     ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
+}
+
+// A click into the edit, its text selected and `text` typed over it; again when a window that has only just
+// come up lost the keys, as a loaded machine can make it. Whether the edit shows the text.
+inline bool TypeOver(wxTextCtrl* edit, const std::string& text) {
+    const auto typed = [&] { return edit->GetValue().utf8_string() == text; };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuiGestureMilliseconds);
+    do {
+        ClickControl(edit);
+        edit->SetFocus();
+        edit->SelectAll();
+        wxUIActionSimulator().Text(text.c_str());
+        GuiSettle();
+    } while (!GuiWaitFor(typed) && std::chrono::steady_clock::now() < end);
+    return typed();
+}
+
+// The screen point of pixel (x, y) of the image a view shows, at the view's zoom.
+template <class View>
+wxPoint ImagePixelOnScreen(View* view, int x, int y) {
+    const auto display = view->GetImageDisplayRect();
+    const auto zoom = view->Zoom();
+    return view->ClientToScreen(
+        wxPoint(display.left + x * zoom.num / zoom.den, display.top + y * zoom.num / zoom.den));
+}
+
+// Presses and releases the left button over pixel (x, y) of the image a view shows.
+template <class View>
+void ClickImage(View* view, int x, int y) {
+    ClickAt(ImagePixelOnScreen(view, x, y));
 }
 
 // Types its keys into a popup menu once the menu reports itself open, from a timer: the menu holds its

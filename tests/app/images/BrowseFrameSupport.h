@@ -9,6 +9,7 @@
 #include "app/images/SaveFormatTable.h"
 #include "browse/BrowseFrame.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 
 class BrowseFrameFixture : public ChromeFrameTest {
   protected:
@@ -19,16 +20,13 @@ class BrowseFrameFixture : public ChromeFrameTest {
     }
 
     void StartAstronomyFrame() {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         // As at start-up: the browser lists the formats of this table that are enabled.
         state_.saveFormats = BuildSaveFormatTable(profile_, true, ImageFileFormats());
         ConfigureViewEnvironment(state_, profile_);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(129));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {.resource = kAstronomyMainFrame});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 

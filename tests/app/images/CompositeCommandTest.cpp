@@ -31,6 +31,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
@@ -45,21 +46,14 @@ class CompositeCommandTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1400, 900);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {.size = {1400, 900}});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 
-    void TearDown() override {
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
-    }
+    void TearDown() override { EndTestMainFrame(main_); }
 
     void OpenGreys(const std::vector<int>& levels) {
         for (size_t i = 0; i < levels.size(); ++i) {

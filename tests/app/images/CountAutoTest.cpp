@@ -44,6 +44,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/RegKey.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -117,17 +118,14 @@ class CountAutoTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         registry::SetUserConfigRoot(folder_.File("config"));
         ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
         ApplyProductDefaults(state_.config);
         // The views read and write the fixture's profile.
         ConfigureViewEnvironment(state_, profile_);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
         wxMenuItem* undoPane = FrameMenuItem(main_, {"View", "Undo/Redo"});
         ASSERT_TRUE(undoPane && undoPane->IsEnabled());
@@ -137,9 +135,7 @@ class CountAutoTest : public ::testing::Test {
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
+        EndTestMainFrame(main_);
         SetCurrentToolType(0);
         GetToolState() = {};
         GetViewEnvironment().defaultTool = ToolPan;
@@ -204,11 +200,6 @@ class CountAutoTest : public ::testing::Test {
             GuiWaitFor(shown);
         }
         return shown();
-    }
-
-    void ClickImage(CScopeView* view, int x, int y) {
-        const ViewRect display = view->GetImageDisplayRect();
-        ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
     }
 
     // View > Object Count until the pane's list is on the screen.

@@ -18,15 +18,6 @@ namespace fs = std::filesystem;
 
 class CountExportTest : public CountFrameTest {
   protected:
-    // `text` typed into `edit` in place of what it held.
-    static bool TypeInto(wxTextCtrl* edit, const std::string& text) {
-        ClickControl(edit);
-        edit->SetFocus();
-        edit->SelectAll();
-        wxUIActionSimulator().Text(text.c_str());
-        return GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; });
-    }
-
     // Add > "OTSU Bright..." on the automatic counting dialog, the page's name typed; `onPage` works
     // the page before its OK.
     bool AddOtsuBright(CScopeView* view, CCountAutoDlg* dialog, const std::string& name,
@@ -43,7 +34,7 @@ class CountExportTest : public CountFrameTest {
         if (!page || !GuiWaitFor([&] { return page->IsShownOnScreen(); })) return false;
         page->Raise();
         GuiSettle();
-        if (!TypeInto(page->NameEdit(), name)) return false;
+        if (!TypeOver(page->NameEdit(), name)) return false;
         if (onPage) onPage(page);
         ClickControl(page->FindWindow(wxID_OK));
         return GuiWaitFor(
@@ -215,7 +206,7 @@ TEST_F(CountExportTest, AClassWithoutObjectsIsItsNameAZeroAndEightEmptyFields) {
         DialogAnswers options(answers_, [&](wxDialog* shown) {
             if (!dynamic_cast<CCountOptionDlg*>(shown)) return int(wxID_CANCEL);
             return RunOnceShown(shown, [&](wxDialog* optionDlg) {
-                TypeInto(FindControl<wxTextCtrl>(optionDlg, CCountOptionDlg::kMinAreaId), "1000000");
+                TypeOver(FindControl<wxTextCtrl>(optionDlg, CCountOptionDlg::kMinAreaId), "1000000");
                 ClickControl(optionDlg->FindWindow(wxID_OK));
                 GuiWaitFor([&] { return !optionDlg->IsModal(); });
             });

@@ -24,6 +24,7 @@
 #include "tests/app/images/EdfWizardWalk.h"
 #include "tests/imaging/multi/FocusSeries.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/TemporaryImage.h"
@@ -51,21 +52,14 @@ class EdfCommandTest : public ::testing::Test {
     static void TearDownTestSuite() { ShutdownEdfEngine(); }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 
-    void TearDown() override {
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
-    }
+    void TearDown() override { EndTestMainFrame(main_); }
 
     // Opens the pictures as files, each calibrated as given (0: left uncalibrated).
     void OpenSlices(const std::vector<cv::Mat>& slices, const std::vector<double>& resolutions) {

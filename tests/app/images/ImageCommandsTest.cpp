@@ -51,6 +51,7 @@
 #include "platform/pixwork/Pixwork.h"
 #include "platform/registry/RegKey.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -111,15 +112,12 @@ class ImageCommandsTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         registry::SetUserConfigRoot(folder_.File("config"));
         ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
         // The undo/redo pane waits behind the camera pane at a first start: the user opens it.
         wxMenuItem* undoPane = FrameMenuItem(main_, {"View", "Undo/Redo"});
@@ -130,9 +128,7 @@ class ImageCommandsTest : public ::testing::Test {
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
+        EndTestMainFrame(main_);
         SetCurrentToolType(0);
         GetToolState() = {};
         GetViewEnvironment().defaultTool = ToolPan;

@@ -29,6 +29,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
 
@@ -86,12 +87,10 @@ class ImageFramesTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(1200, 800);
-        main_->Show();
+        main_ = ShowTestMainFrame(state_, profile_, {.size = {1200, 800}, .atCorner = false, .raise = false});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 

@@ -19,6 +19,7 @@
 #include "platform/framehub/ProgramModule.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
@@ -77,15 +78,12 @@ class ImageStackingCommandTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ZenvoycamApi zen;
         ASSERT_TRUE(binding_.Bind(ProgramFolder(), "zenvoycam.dll", "orielnam.dll", zen, g_orielnam).ok);
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1200, 900);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {.size = {1200, 900}});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
         // The file dialog is answered with the video; the stacking dialog runs as it would.
         const DialogAnswer files = answers_.other;
@@ -95,9 +93,7 @@ class ImageStackingCommandTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
+        EndTestMainFrame(main_);
         g_orielnam = OrielnamApi{};
     }
 

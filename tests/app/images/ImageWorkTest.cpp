@@ -46,6 +46,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/DibClipboard.h"
 #include "view/ExportOptionsDlg.h"
 #include "view/ScopeViewList.h"
@@ -102,14 +103,11 @@ class ImageWorkTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
+        main_ = ShowTestMainFrame(state_, profile_, {});
+        ASSERT_NE(main_, nullptr);
         GetViewEnvironment().awbOnce = awbOnce_;
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
         GuiSettle();
         // The undo/redo pane waits behind the camera pane at a first start: the user opens it.
         ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Undo/Redo"}));
@@ -117,9 +115,7 @@ class ImageWorkTest : public ::testing::Test {
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
+        EndTestMainFrame(main_);
         SetCurrentToolType(0);
         GetToolState() = {};
         GetViewEnvironment().defaultTool = ToolPan;
@@ -131,14 +127,6 @@ class ImageWorkTest : public ::testing::Test {
         main_->imageFrames().OpenPath(path);
         GuiSettle();
         return ScopeViewList().empty() ? nullptr : ScopeViewList().back();
-    }
-
-    // Presses and releases the left button over an image pixel at the view's zoom.
-    void ClickImage(CScopeView* view, int x, int y) {
-        const ViewRect display = view->GetImageDisplayRect();
-        const ZoomRatio zoom = view->Zoom();
-        const wxPoint client(display.left + x * zoom.num / zoom.den, display.top + y * zoom.num / zoom.den);
-        ClickAt(view->ClientToScreen(client));
     }
 
     void SelectImageRegion(CScopeView* view, int left, int top, int right, int bottom) {

@@ -48,6 +48,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -96,13 +97,10 @@ class MeasureSetupFrameTest : public ::testing::Test {
         savedUnit_ = CurrentLengthUnit();
         MagnificationTable().fill(MagnificationRecord{});
         CurrentMagnificationIndex() = -1;
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
         const std::string path = folder_.File("calibrate.png");
         ASSERT_TRUE(cv::imwrite(path, cv::Mat(800, 1000, CV_8UC3, cv::Scalar(90, 140, 60))));
@@ -117,9 +115,7 @@ class MeasureSetupFrameTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
+        EndTestMainFrame(main_);
         SetCurrentToolType(0);
         GetToolState() = {};
         GetViewEnvironment().defaultTool = ToolPan;

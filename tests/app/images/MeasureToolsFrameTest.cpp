@@ -27,6 +27,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -58,13 +59,10 @@ class MeasureToolsFrameTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
         const std::string path = folder_.File("tools.png");
         ASSERT_TRUE(cv::imwrite(path, MtPicture(400, 300)));
@@ -79,9 +77,7 @@ class MeasureToolsFrameTest : public ::testing::Test {
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
+        EndTestMainFrame(main_);
         SetCurrentToolType(0);
         GetToolState() = {};
         GetViewEnvironment().defaultTool = ToolPan;

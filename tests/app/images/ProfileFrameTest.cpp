@@ -40,11 +40,6 @@ class ProfileFrameTest : public ChromeFrameTest {
         return ScopeViewList().back();
     }
 
-    void ClickImage(CScopeView* view, int x, int y) {
-        const ViewRect display = view->GetImageDisplayRect();
-        ::ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
-    }
-
     // Draws the line from (10, 20) to (200, 20) with the line tool and opens the profile window on it.
     CProfileDlg* ProfileOfDrawnLine(CScopeView* view) {
         if (!ClickFrameMenu(main_, {"Measurements", "Line", "Arbitrary"})) return nullptr;

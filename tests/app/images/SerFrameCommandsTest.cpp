@@ -21,6 +21,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/picfile/DibLayout.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeViewList.h"
 
 namespace {
@@ -58,13 +59,12 @@ class SerFrameCommandsTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         state_.config.astronomy = true;
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(129));
-        main_->SetSize(0, 0, 1400, 900);
-        main_->Show();
+        main_ = ShowTestMainFrame(state_, profile_,
+                                  {.resource = kAstronomyMainFrame, .size = {1400, 900}, .raise = false});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 

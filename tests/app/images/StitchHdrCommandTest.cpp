@@ -24,6 +24,7 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/app/images/StitchWizardWalk.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/TemporaryImage.h"
@@ -55,21 +56,14 @@ class StitchHdrCommandTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 
-    void TearDown() override {
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
-    }
+    void TearDown() override { EndTestMainFrame(main_); }
 
     void OpenFiles(const std::vector<cv::Mat>& pictures) {
         for (size_t i = 0; i < pictures.size(); ++i) {

@@ -30,6 +30,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/registry/RegKey.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/ScopeViewList.h"
 
 // Last: the X headers define macros such as None and COUNT that other headers use as names.
@@ -220,15 +221,12 @@ class SurfacePlotTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         registry::SetUserConfigRoot(folder_.File("config"));
         ASSERT_TRUE(OpenPddllKey("TestCo", "TestApp"));
         ApplyProductDefaults(state_.config);
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
-        main_->Raise();
+        main_ = ShowTestMainFrame(state_, profile_, {});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
         wxMenuItem* undoPane = FrameMenuItem(main_, {"View", "Undo/Redo"});
         ASSERT_TRUE(undoPane && undoPane->IsEnabled());
@@ -238,9 +236,7 @@ class SurfacePlotTest : public ::testing::Test {
 
     void TearDown() override {
         answers_.yesNoAnswer = wxID_NO;
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
+        EndTestMainFrame(main_);
         registry::SetUserConfigRoot("");
     }
 

@@ -74,6 +74,7 @@
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/PicFileRecord.h"
 #include "tests/support/DesktopStandIn.h"
+#include "tests/support/MainFrameFixture.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ class LiveCaptureTest : public ::testing::Test {
 
     void OpenMainFrame(bool astronomy) {
         ASSERT_TRUE(kCaptureSimulatorOn);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         state_.config.astronomy = astronomy;
         state_.config.driverLibrary = "zenvoycam.dll";
@@ -174,11 +175,11 @@ class LiveCaptureTest : public ::testing::Test {
         profile_.WriteString("Record", "Path", scratch_.File("records"));
         // Recordings go straight into their folder unless a test chooses a sub-folder.
         profile_.WriteInt("Record", "Subdir", 0);
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(astronomy ? 129 : 128));
-        frame_->SetSize(1200, 800);
-        frame_->Show();
-        frame_->Raise();
+        frame_ = ShowTestMainFrame(state_, profile_,
+                                   {.resource = astronomy ? kAstronomyMainFrame : kMicroscopeMainFrame,
+                                    .size = {1200, 800},
+                                    .atCorner = false});
+        ASSERT_NE(frame_, nullptr);
         ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
         SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
         GuiSettle(20);

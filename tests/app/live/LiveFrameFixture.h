@@ -40,6 +40,7 @@
 #include "platform/framehub/LiveSession.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 
 // The driver and the network library read their simulator switches and settings folders when they load,
 // so they are set before any test runs: the ZG410 and the network camera, settings in the process's scratch
@@ -118,15 +119,13 @@ class LiveFrameFixture : public ::testing::Test {
     // The main window as the program shows it, the cameras the driver finds listed in its camera pane.
     void OpenMainFrame(const LiveMainFrameOptions& options = {}) {
         ASSERT_TRUE(kLiveSimulatorsOn);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         state_.config.driverLibrary = "zenvoycam.dll";
         if (options.configure) options.configure();
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(options.resource));
-        frame_->SetSize(options.size);
-        frame_->Show();
-        frame_->Raise();
+        frame_ = ShowTestMainFrame(state_, profile_,
+                                   {.resource = options.resource, .size = options.size, .atCorner = false});
+        ASSERT_NE(frame_, nullptr);
         if (options.listCameras) {
             ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
             SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);

@@ -41,6 +41,7 @@
 #include "platform/lingo/Utf.h"
 #include "tests/support/DesktopStandIn.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ class LiveSourcePaneTest : public ::testing::Test {
 
     void OpenMainFrame(bool astronomy) {
         ASSERT_TRUE(kSourcePaneSimulatorOn);
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         state_.config.astronomy = astronomy;
         state_.config.driverLibrary = "zenvoycam.dll";
@@ -113,11 +114,11 @@ class LiveSourcePaneTest : public ::testing::Test {
                               << "'\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         ::setenv("VIREON_FOLDER_OPENER", opener.c_str(), 1);
-        frame_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(frame_->LoadFrame(astronomy ? 129 : 128));
-        frame_->SetSize(1200, 800);
-        frame_->Show();
-        frame_->Raise();
+        frame_ = ShowTestMainFrame(state_, profile_,
+                                   {.resource = astronomy ? kAstronomyMainFrame : kMicroscopeMainFrame,
+                                    .size = {1200, 800},
+                                    .atCorner = false});
+        ASSERT_NE(frame_, nullptr);
         ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
         SendFrameMessage(frame_, kMsgDeviceListChanged, 0, 1);
         GuiSettle(20);

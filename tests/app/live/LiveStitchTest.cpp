@@ -29,9 +29,10 @@
 
 namespace {
 
-// 8 x 8 digital binning, averaged, keeps the 4K sensor's frames, and the canvas of four by four of them,
-// small.
-constexpr int kDigitalBinAveraged = 0x80 | 8;
+// The camera's smallest resolution binned 4 x 4, averaged, keeps the frames, and the canvas of four by four
+// of them, small: the same frame as the 4K sensor's binned 8 x 8, at a quarter of the sensor's and the
+// demosaic's work.
+constexpr int kDigitalBinAveraged = 0x80 | 4;
 constexpr int kCanvasFrames = 4;
 constexpr int kStitchWaitMilliseconds = 60000;
 constexpr int kCloseRounds = 10;
@@ -176,10 +177,11 @@ class LiveStitchTest : public LiveFrameFixture {
         unsetenv("ZENVOYCAM_SIM_SCENE");
     }
 
-    // The ZG410 open and binned, its binned frames arriving; the frame size through `width` and `height`.
+    // The ZG410 open at its smallest resolution and binned, its binned frames arriving; the frame size
+    // through `width` and `height`.
     CVideoFrame* OpenBinnedCamera(int* width, int* height) {
         CVideoFrame* live = OpenCamera("410", 2);
-        if (!live) return nullptr;
+        if (!live || !SwitchToSmallestResolution(live)) return nullptr;
         live->SetLiveDigitalBin(kDigitalBinAveraged, false);
         const bool binned = GuiWaitFor(
             [&] {

@@ -16,6 +16,7 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 
 namespace {
 
@@ -24,20 +25,14 @@ class BatchPageFrameTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void SetUp() override {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         state_.config.astronomy = true;
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(129));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
+        main_ = ShowTestMainFrame(state_, profile_, {.resource = kAstronomyMainFrame, .raise = false});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
-    void TearDown() override {
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
-    }
+    void TearDown() override { EndTestMainFrame(main_); }
 
     AppState state_;
     MemoryProfile profile_;

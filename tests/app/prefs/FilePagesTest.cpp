@@ -36,6 +36,7 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/HostileFiles.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ class MetadataPageTest : public ::testing::Test {
     static void SetUpTestSuite() { ASSERT_TRUE(StartWxForTests()) << "needs an X display"; }
 
     void StartFrame(bool astronomy) {
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         state_.config.astronomy = astronomy;
         {
@@ -124,18 +125,14 @@ class MetadataPageTest : public ::testing::Test {
             std::lock_guard<std::mutex> hold(list.Lock());
             list = MetadataList();
         }
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(astronomy ? 129 : 128));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
+        main_ = ShowTestMainFrame(
+            state_, profile_,
+            {.resource = astronomy ? kAstronomyMainFrame : kMicroscopeMainFrame, .raise = false});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 
-    void TearDown() override {
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
-    }
+    void TearDown() override { EndTestMainFrame(main_); }
 
     AppState state_;
     MemoryProfile profile_;

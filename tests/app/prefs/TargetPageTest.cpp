@@ -24,6 +24,7 @@
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/MainFrameFixture.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -75,22 +76,18 @@ class AstronomyTargetTest : public ::testing::Test {
         oldDataHome_ = old ? old : "";
         setenv("XDG_DATA_HOME", folder_.c_str(), 1);
         SetUserDataNames("Calvexa", "Astryn");
-        ASSERT_TRUE(lingo_init(std::string(RESOURCE_FOLDER) + "/lingo", "en"));
+        ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         state_.config.astronomy = true;
         // What start-up gives without a target file.
         state_.targets = DefaultAstronomyTargets();
-        main_ = new CMainFrame(state_, profile_, MainFramePaths{TEST_BINARY_DIR, RESOURCE_FOLDER});
-        ASSERT_TRUE(main_->LoadFrame(129));
-        main_->SetSize(0, 0, 1500, 950);
-        main_->Show();
+        main_ = ShowTestMainFrame(state_, profile_, {.resource = kAstronomyMainFrame, .raise = false});
+        ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 
     void TearDown() override {
-        if (main_) main_->Destroy();
-        GuiSettle();
-        framehub_fini();
+        EndTestMainFrame(main_);
         if (oldDataHome_.empty())
             unsetenv("XDG_DATA_HOME");
         else
