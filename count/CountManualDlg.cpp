@@ -75,7 +75,6 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
     sizer->Add(top, 1, wxEXPAND);
     sizer->Add(sequence, 0, wxLEFT | wxBOTTOM, FromDIP(5));
     SetSizer(sizer);
-    SetSize(FromDIP(wxSize(480, 240)));
 
     add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDelete(); });
@@ -92,6 +91,10 @@ CCountManualDlg::CCountManualDlg(ManualCountHost* host)
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
     lingo_dialog(this, "IDD_COUNT_MANUAL");
+    // Never smaller than its translated controls need, so Export and Close stay on the dialog.
+    wxSize size = FromDIP(wxSize(480, 240));
+    size.IncTo(GetBestSize());
+    SetSize(size);
     LoadStoredPresets();
     FillCategoryList();
     UpdateButtons();

@@ -3,6 +3,7 @@
 // the counts and shares in the list, categories renamed and recoloured in the list, and the counts copied to
 // the clipboard, written into a workbook read back by outside readers and drawn into a new image.
 #include <gtest/gtest.h>
+#include <wx/anybutton.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/mdi.h>
@@ -85,6 +86,11 @@ TEST_F(ManualCountTest, ClickedMarksCountWithTheirSharesAndTheLastColumnIsTheEdg
     ASSERT_TRUE(FrameMenuItemLabelled(main_, "Manual...")->IsEnabled());
     CCountManualDlg* dialog = OpenManual(view);
     ASSERT_NE(dialog, nullptr);
+    // Every button, Export and Close included, is whole on the dialog.
+    const wxRect client(dialog->GetClientSize());
+    for (wxWindow* child : dialog->GetChildren())
+        if (dynamic_cast<wxAnyButton*>(child))
+            EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetLabel() << " is cut off";
     // Image commands and automatic counting wait while marks are placed.
     EXPECT_FALSE(FrameMenuItem(main_, {"Image", "Rotate", "90(CW)"})->IsEnabled());
     EXPECT_FALSE(FrameMenuItemLabelled(main_, "Auto...")->IsEnabled());
