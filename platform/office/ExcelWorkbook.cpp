@@ -42,43 +42,14 @@ std::string StringItemText(pugi::xml_node item) {
     return out;
 }
 
-// A decimal number as a spreadsheet reads one typed into a cell: an optional minus, digits without a
-// leading zero, a fraction and an exponent. Texts such as "007", "+5" or "1,5" stay texts.
-bool IsPlainNumber(const std::string& text) {
-    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    const auto digits = [&] {
-        const size_t from = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-            ++i;
-        return i - from;
-    };
-    const size_t whole = digits();
-    if (whole == 0 || (whole > 1 && text[i - whole] == '0')) return false;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        if (digits() == 0) return false;
-    }
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == text.size() && std::isfinite(std::strtod(text.c_str(), nullptr));
-}
-
-// Makes the cell hold `text` at `address`, keeping its style: a number cell when the text is a number, as
-// a spreadsheet stores a number typed in, else an in-line string.
-void WriteCellValue(pugi::xml_node cell, const std::string& address, const std::string& text) {
+// Makes the cell an in-line string at `address`, keeping its style.
+void WriteInlineString(pugi::xml_node cell, const std::string& address, const std::string& text) {
     const pugi::xml_attribute style = cell.attribute("s");
     const std::string keep = style ? style.value() : "";
     cell.remove_children();
     cell.remove_attributes();
     cell.append_attribute("r") = address.c_str();
     if (!keep.empty()) cell.append_attribute("s") = keep.c_str();
-    if (IsPlainNumber(text)) {
-        cell.append_child("v").text().set(text.c_str());
-        return;
-    }
     cell.append_attribute("t") = "inlineStr";
     pugi::xml_node value = cell.append_child("is").append_child("t");
     value.append_attribute("xml:space") = "preserve";
@@ -202,7 +173,7 @@ std::optional<std::string> ExcelSheet::CellText(int row, int column) const {
 }
 
 void ExcelSheet::SetCellText(int row, int column, const std::string& text) {
-    if (pugi::xml_node cell = Cell(row, column, true)) WriteCellValue(cell, Address(row, column), text);
+    if (pugi::xml_node cell = Cell(row, column, true)) WriteInlineString(cell, Address(row, column), text);
     textsValid_ = false;
 }
 
@@ -239,7 +210,7 @@ void ExcelSheet::ReplaceAll(const std::string& find, const std::string& replacem
                 kept = at + find.size();
             }
             replaced.append(text, kept);
-            WriteCellValue(cell, Address(r, c), replaced);
+            WriteInlineString(cell, Address(r, c), replaced);
         }
 }
 

@@ -25,11 +25,9 @@ class ExcelSheet {
   public:
     // The cell's text when it holds a string (shared or in line); nullopt otherwise.
     std::optional<std::string> CellText(int row, int column) const;
-    // Writes the text into the cell, keeping its style: a number cell when the text is a plain decimal
-    // number, else an in-line string.
+    // Makes the cell an in-line string, keeping its style.
     void SetCellText(int row, int column, const std::string& text);
-    // Replaces every occurrence inside every string cell; case matters. A cell whose new text is a
-    // plain decimal number becomes a number cell.
+    // Replaces every occurrence inside every string cell; case matters.
     void ReplaceAll(const std::string& find, const std::string& replacement);
     // Inserts `count` rows before `row`, each formatted as the row that was there; rows, merged
     // ranges and picture anchors below move down.

@@ -107,24 +107,3 @@ TEST_F(ReportExcelFillTest, TextPlaceholdersGoToTheActiveSheetAndTablesToTheFirs
                      path_),
               "2005 r2c1\n");
 }
-
-// A cell that the fill leaves holding nothing but a decimal number is a number cell, as a spreadsheet keeps
-// a number typed in; other texts, with leading zeros or a decimal comma, stay texts.
-TEST_F(ReportExcelFillTest, CellsThatBecomeNumbersAreNumberCells) {
-    ReportTable table;
-    table.rows = {{"12.5", "-3", "007", "1,5", "2.5e-3", "0.25", "r1c7"}};
-    request_.tables = {table};
-    WriteXlsx(path_, {{"A1", "{{MT}}"}, {"A2", "{{MT.1.1.1}}"}, {"A3", "{{MT.1.1.1}} mm"}});
-    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
-    EXPECT_EQ(Python("import sys,zipfile\n"
-                     "import xml.etree.ElementTree as E\n"
-                     "S=\"{http://schemas.openxmlformats.org/spreadsheetml/2006/main}\"\n"
-                     "r=E.fromstring(zipfile.ZipFile(sys.argv[1]).read(\"xl/worksheets/sheet1.xml\"))\n"
-                     "for c in r.iter(S+\"c\"):\n"
-                     "  v=c.find(S+\"v\")\n"
-                     "  print(c.get(\"r\"),\"number \"+v.text if v is not None and c.get(\"t\") is None else "
-                     "\"text \"+\"\".join(t.text or \"\" for t in c.iter(S+\"t\")))\n",
-                     path_),
-              "A1 number 12.5\nB1 number -3\nC1 text 007\nD1 text 1,5\nE1 number 2.5e-3\nF1 number 0.25\n"
-              "G1 text r1c7\nA2 number 12.5\nA3 text 12.5 mm\n");
-}
