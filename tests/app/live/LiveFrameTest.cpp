@@ -43,6 +43,7 @@ extern "C" {
 #include "app/images/OpenUrlDlg.h"
 #include "app/live/LiveCameraCaps.h"
 #include "app/live/LiveFrames.h"
+#include "app/live/RecordWizard.h"
 #include "browse/ThumbnailStrip.h"
 #include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
@@ -577,8 +578,14 @@ TEST_F(LiveTriggerTest, RecordInTriggerModeRecordsTriggeredFramesUntilStopped) {
     TypeTime("0", "20", "0");
     FramesOnceQuiet();
     FramehubHandle handle = live_->CaptureHandle();
+    // Quick Record is off: the record wizard asks first, and its proposal (the Record folder) is taken.
+    DialogAnswers person([](wxDialog* dialog) {
+        if (!dynamic_cast<CRecordWizardDlg*>(dialog)) return int(wxID_CANCEL);
+        return RunOnceShown(dialog,
+                            [](wxDialog* shown) { ClickButtonUntilPressed(shown->FindWindow(wxID_OK)); });
+    });
     Click(kCaptureRecord);
-    ASSERT_TRUE(framehub_frecording(handle));
+    ASSERT_TRUE(GuiWaitFor([&] { return framehub_frecording(handle); }));
     EXPECT_EQ(AppTriggerSession().state, kTriggerRecording);
     EXPECT_EQ(EngineTrigger(), std::make_pair(1, int{kTriggerRecording}));
     EXPECT_EQ(group_->FindWindow(kCaptureRecord)->GetLabel(), lingo_string_utf8("ids_stop"));

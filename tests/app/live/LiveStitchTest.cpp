@@ -33,6 +33,7 @@ namespace {
 // of them, small: the same frame as the 4K sensor's binned 8 x 8, at a quarter of the sensor's and the
 // demosaic's work.
 constexpr int kDigitalBinAveraged = 0x80 | 4;
+constexpr int kNoDigitalBin = 1;
 constexpr int kCanvasFrames = 4;
 constexpr int kStitchWaitMilliseconds = 60000;
 constexpr int kCloseRounds = 10;
@@ -181,7 +182,10 @@ class LiveStitchTest : public LiveFrameFixture {
     // through `width` and `height`.
     CVideoFrame* OpenBinnedCamera(int* width, int* height) {
         CVideoFrame* live = OpenCamera("410", 2);
-        if (!live || !SwitchToSmallestResolution(live)) return nullptr;
+        if (!live) return nullptr;
+        // A camera opened again comes back binned as it was closed; the resolution is changed unbinned.
+        live->SetLiveDigitalBin(kNoDigitalBin, false);
+        if (!SwitchToSmallestResolution(live)) return nullptr;
         live->SetLiveDigitalBin(kDigitalBinAveraged, false);
         const bool binned = GuiWaitFor(
             [&] {
