@@ -912,8 +912,11 @@ TEST_F(LiveCaptureTest, CaptureEveryFrameRunsSurviveResolutionChanges) {
         SendFrameMessage(live, kMsgResolutionChanged, (run + 1) % 2, 0);
         // The series ends by its count of two frames or by a frame lost to the size change; else the
         // user stops it.
-        if (!GuiWaitFor([capture] { return !capture->TimeLapseRunning(); }, 300))
-            ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Stop Auto Capture"})) << run;
+        if (!GuiWaitFor([capture] { return !capture->TimeLapseRunning(); }, 300)) {
+            // The series may still end by itself while the menu opens, greying Stop Auto Capture.
+            const bool stopped = ClickFrameMenu(frame_, {"Capture", "Stop Auto Capture"});
+            ASSERT_TRUE(stopped || !capture->TimeLapseRunning()) << run;
+        }
         EXPECT_FALSE(capture->TimeLapseRunning());
         EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x8u, 0u);
     }
