@@ -82,6 +82,10 @@ int pwx_entropy(const uint8_t* const* images, int count, int width, int height);
 // correlation of their luminance. 0 when aligned, negative when no shift could be found.
 int pwx_matcher(uint8_t* moving, const uint8_t* reference, int width, int height);
 
+// Moves `image` (24-bit pixel rows of width by height) in place by -dx, -dy pixels, as pwx_matcher moves an
+// image back by the shift it found: bilinear, the edge pixels repeated. 0, or negative for a bad image.
+int pwx_shift(uint8_t* image, int width, int height, double dx, double dy);
+
 // Adaptive Wiener filter: each pixel moves towards its neighbourhood's mean as far as the
 // neighbourhood's variance is noise (the image's average local variance).
 int32_t pwx_awf(uint8_t* image);

@@ -62,17 +62,25 @@ int pwx_entropy(const uint8_t* const* images, int count, int width, int height) 
 int pwx_matcher(uint8_t* moving, const uint8_t* reference, int width, int height) {
     if (!moving || !reference || width < 2 || height < 2) return -1;
     try {
-        cv::Mat movingRows = PwxRows(moving, width, height);
-        const cv::Mat grey = PwxGreyFloat(movingRows);
+        const cv::Mat grey = PwxGreyFloat(PwxRows(moving, width, height));
         cv::Mat window;
         cv::createHanningWindow(window, grey.size(), CV_32F);
         const cv::Point2d shift =
             cv::phaseCorrelate(PwxGreyFloat(PwxRows(reference, width, height)), grey, window);
-        if (!std::isfinite(shift.x) || !std::isfinite(shift.y)) return -1;
-        const cv::Mat back = (cv::Mat_<double>(2, 3) << 1, 0, -shift.x, 0, 1, -shift.y);
-        cv::Mat aligned;
-        cv::warpAffine(movingRows, aligned, back, movingRows.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-        aligned.copyTo(movingRows);
+        return pwx_shift(moving, width, height, shift.x, shift.y);
+    } catch (const cv::Exception&) {
+        return -1;
+    }
+}
+
+int pwx_shift(uint8_t* image, int width, int height, double dx, double dy) {
+    if (!image || width < 1 || height < 1 || !std::isfinite(dx) || !std::isfinite(dy)) return -1;
+    try {
+        cv::Mat rows = PwxRows(image, width, height);
+        const cv::Mat back = (cv::Mat_<double>(2, 3) << 1, 0, -dx, 0, 1, -dy);
+        cv::Mat moved;
+        cv::warpAffine(rows, moved, back, rows.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        moved.copyTo(rows);
         return 0;
     } catch (const cv::Exception&) {
         return -1;

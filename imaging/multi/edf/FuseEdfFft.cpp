@@ -4,11 +4,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfPhaseMatch.h"
 #include "imaging/ops/ImageBands.h"
-#include "platform/pixwork/Pixwork.h"
 
 namespace {
 
@@ -30,21 +32,28 @@ std::array<int32_t, kLevels> ToneTable() {
     return t;
 }
 
-// One smoothing pass: interior by its 3 by 3 mean, then the borders from the values as they stand.
-void SmoothPass(std::vector<int32_t>& m, std::vector<int32_t>& before, int w, int h) {
-    before = m;
-    auto at = [&](int y, int x) -> int32_t& { return m[size_t(y) * w + x]; };
-    if (h > 2)
+// One smoothing pass: interior by its 3 by 3 mean, then the borders from the values as they stand. The means
+// go to `next`, which then takes the border cells and changes places with `m`.
+void SmoothPass(std::vector<int32_t>& m, std::vector<int32_t>& next, int w, int h) {
+    if (h > 2 && w > 2) {
         ForEachImageRow(w, uint32_t(h - 2), [&](uint32_t row) {
-            const int y = int(row) + 1;
-            for (int x = 1; x < w - 1; ++x) {
-                int32_t sum = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        sum += before[size_t(y + dy) * w + x + dx];
-                at(y, x) = sum / 9;
-            }
+            const size_t y = size_t(row) + 1;
+            const int32_t* __restrict up = m.data() + (y - 1) * size_t(w);
+            const int32_t* __restrict here = up + w;
+            const int32_t* __restrict down = here + w;
+            int32_t* __restrict to = next.data() + y * size_t(w);
+            for (int x = 1; x < w - 1; ++x)
+                to[x] = (up[x - 1] + up[x] + up[x + 1] + here[x - 1] + here[x] + here[x + 1] + down[x - 1] +
+                         down[x] + down[x + 1]) /
+                        9;
+            to[0] = here[0];
+            to[w - 1] = here[w - 1];
         });
+        std::copy_n(m.begin(), w, next.begin());
+        std::copy_n(m.end() - w, w, next.end() - w);
+        m.swap(next);
+    }
+    auto at = [&](int y, int x) -> int32_t& { return m[size_t(y) * w + x]; };
     if (w < 2 || h < 2) return;
     auto corner = [&](int y, int x, int y2, int x2) {
         at(y, x) = (at(y, x) + at(y, x2) + at(y2, x) + at(y2, x2)) / 4;
@@ -109,22 +118,49 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     if (const int e = fft.BuildFilter(); e < 0) return fail(e);
 
     const auto tone = ToneTable();
-    std::unique_ptr<uint8_t[]> copy;
+    // Every image is registered to the first, whose spectrum the matcher keeps, into one of two copies made
+    // once: image k + 1 is registered on a thread of its own while image k is filtered.
+    EdfPhaseMatch matcher;
+    std::unique_ptr<uint8_t[]> copies[2] = {std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]),
+                                            std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes])};
+    if (!copies[0] || !copies[1] || !matcher.Setup(images[0], width, height, rowLength))
+        return fail(kEdfNoMemory);
+    bool aligned[2] = {};
+    const auto registerImage = [&](int k) {
+        uint8_t* copy = copies[k & 1].get();
+        std::memcpy(copy, images[k], bytes);
+        aligned[k & 1] = matcher.Align(copy) == 0;
+    };
+    std::thread ahead;
+    const struct Joiner {
+        std::thread& thread;
+        ~Joiner() {
+            if (thread.joinable()) thread.join();
+        }
+    } joiner{ahead};
+    const auto registerAhead = [&](int k) {
+        if (k >= count) return;
+        try {
+            ahead = std::thread(registerImage, k);
+        } catch (const std::system_error&) {
+            registerImage(k);
+        }
+    };
+    registerAhead(1);
     bool registered = false;
     for (int k = 0; k < count; ++k) {
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            copy.reset(new (std::nothrow) uint8_t[bytes]);
-            if (!copy) return fail(kEdfNoMemory);
-            std::memcpy(copy.get(), images[k], bytes);
-            if (pwx_matcher(copy.get(), images[0], width, height) < 0) continue;
+            if (ahead.joinable()) ahead.join();
+            // Image k + 1 goes to the copy image k - 1 used, which nothing reads any more.
+            registerAhead(k + 1);
+            if (!aligned[k & 1]) continue;
             registered = true;
-            image = copy.get();
+            image = copies[k & 1].get();
         }
-        std::memcpy(work.data(), image, bytes);
         const uint32_t step = kStepsPerImage * uint32_t(k);
-        int e = fft.LoadImage(work.data(), rowLength);
+        int e = fft.LoadImage(image, rowLength);
         if (e == 0) e = fft.Forward();
         if (e < 0) return fail(e);
         job.Progress(step + 200);

@@ -1,5 +1,5 @@
 // EdfFusionTest.cpp - tests that every focus-stacking method makes a focus series sharp everywhere,
-// with the runner's progress, errors, cancellation and padded sizes.
+// with the runner's progress, errors, cancellation, padded sizes and registration.
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -9,6 +9,7 @@
 
 #include "imaging/multi/edf/EdfAlignment.h"
 #include "imaging/multi/edf/EdfJobRunner.h"
+#include "imaging/multi/edf/EdfPhaseMatch.h"
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
@@ -156,6 +157,34 @@ TEST(EdfFusion, WeightedSumsStayInRangeAndKeepTheirMean) {
             AccumulateEdfSample(sum, weights, 65025, coefficient);
         EXPECT_EQ(sum / weights, coefficient / 16);
     }
+}
+
+TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
+    const cv::Mat still = TexturedPicture(256, 192);
+    EdfPhaseMatch match;
+    ASSERT_TRUE(match.Setup(still.data, still.cols, still.rows, still.step));
+    for (const cv::Point2d shift :
+         {cv::Point2d(0, 0), cv::Point2d(3.3, -2.7), cv::Point2d(0.4, 0.2), cv::Point2d(-11.6, 7.25)}) {
+        SCOPED_TRACE(testing::Message() << shift);
+        cv::Mat moved;
+        const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, shift.x, 0, 1, shift.y);
+        cv::warpAffine(still, moved, by, still.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+        cv::Mat ours = moved.clone(), theirs = moved.clone();
+        ASSERT_EQ(match.Align(ours.data), 0);
+        ASSERT_EQ(pwx_matcher(theirs.data, still.data, still.cols, still.rows), 0);
+        cv::Mat difference;
+        cv::absdiff(ours, theirs, difference);
+        double worst;
+        cv::minMaxLoc(difference.reshape(1), nullptr, &worst);
+        EXPECT_LE(worst, 1.0);
+    }
+    // An odd size: the zero shift sits at the centre cell, so an unmoved image stays as it is.
+    const cv::Mat odd = TexturedPicture(252, 191);
+    EdfPhaseMatch oddMatch;
+    ASSERT_TRUE(oddMatch.Setup(odd.data, odd.cols, odd.rows, odd.step));
+    cv::Mat same = odd.clone();
+    ASSERT_EQ(oddMatch.Align(same.data), 0);
+    EXPECT_EQ(cv::norm(same, odd, cv::NORM_INF), 0.0);
 }
 
 TEST(EdfFusion, ShiftScaleAlignmentRecoversAShiftExactly) {

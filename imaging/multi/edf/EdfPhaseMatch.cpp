@@ -1,0 +1,123 @@
+// EdfPhaseMatch.cpp - phase correlation of focus-stack images against the first one with real-to-complex
+// transforms planned once and the first image's spectrum kept.
+#include "imaging/multi/edf/EdfPhaseMatch.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/pixwork/Pixwork.h"
+
+namespace {
+
+// Luminance weights of blue, green and red in 14-bit fixed point, rounded, as the grey conversion of the
+// processing component weighs them.
+constexpr int kBlueWeight = 1868;
+constexpr int kGreenWeight = 9617;
+constexpr int kRedWeight = 4899;
+constexpr int kWeightShift = 14;
+// Half the side of the square of cells whose centroid places the correlation peak.
+constexpr int kPeakReach = 2;
+
+}  // namespace
+
+EdfPhaseMatch::~EdfPhaseMatch() {
+    if (forward_) fftwf_destroy_plan(forward_);
+    if (backward_) fftwf_destroy_plan(backward_);
+    fftwf_free(window_);
+    fftwf_free(plane_);
+    fftwf_free(reference_);
+    fftwf_free(spectrum_);
+}
+
+bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_t rowLength) {
+    width_ = width;
+    height_ = height;
+    rowLength_ = rowLength;
+    const size_t cells = size_t(width) * size_t(height);
+    window_ = fftwf_alloc_real(cells);
+    plane_ = fftwf_alloc_real(cells);
+    reference_ = fftwf_alloc_complex(SpectrumCells());
+    spectrum_ = fftwf_alloc_complex(SpectrumCells());
+    if (!window_ || !plane_ || !reference_ || !spectrum_) return false;
+    forward_ = fftwf_plan_dft_r2c_2d(height, width, plane_, spectrum_, FFTW_ESTIMATE);
+    backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_, plane_, FFTW_ESTIMATE);
+    if (!forward_ || !backward_) return false;
+    // The square root of a Hann window along each axis, multiplied.
+    std::vector<double> across(size_t(width), 1.0);
+    const double columnStep = 2 * std::numbers::pi / double(width - 1);
+    const double rowStep = 2 * std::numbers::pi / double(height - 1);
+    for (int x = 0; width > 1 && x < width; ++x)
+        across[size_t(x)] = 0.5 * (1.0 - std::cos(columnStep * x));
+    for (int y = 0; y < height; ++y) {
+        const double down = height > 1 ? 0.5 * (1.0 - std::cos(rowStep * y)) : 1.0;
+        float* row = window_ + size_t(y) * size_t(width);
+        for (int x = 0; x < width; ++x)
+            row[x] = std::sqrt(float(down * across[size_t(x)]));
+    }
+    Transform(reference, reference_);
+    return true;
+}
+
+void EdfPhaseMatch::Transform(const uint8_t* pixels, fftwf_complex* spectrum) {
+    for (int y = 0; y < height_; ++y) {
+        const uint8_t* p = pixels + size_t(y) * rowLength_;
+        const float* w = window_ + size_t(y) * size_t(width_);
+        float* to = plane_ + size_t(y) * size_t(width_);
+        for (int x = 0; x < width_; ++x, p += 3) {
+            const int grey =
+                (p[0] * kBlueWeight + p[1] * kGreenWeight + p[2] * kRedWeight + (1 << (kWeightShift - 1))) >>
+                kWeightShift;
+            to[x] = w[x] * float(grey);
+        }
+    }
+    fftwf_execute_dft_r2c(forward_, plane_, spectrum);
+}
+
+int EdfPhaseMatch::Align(uint8_t* moving) {
+    if (!forward_ || !backward_ || width_ < 2 || height_ < 2) return -1;
+    Transform(moving, spectrum_);
+    // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
+    for (size_t i = 0, n = SpectrumCells(); i < n; ++i) {
+        const double re =
+            double(reference_[i][0]) * spectrum_[i][0] + double(reference_[i][1]) * spectrum_[i][1];
+        const double im =
+            double(reference_[i][1]) * spectrum_[i][0] - double(reference_[i][0]) * spectrum_[i][1];
+        const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
+        spectrum_[i][0] = float(re * scale);
+        spectrum_[i][1] = float(im * scale);
+    }
+    fftwf_execute_dft_c2r(backward_, spectrum_, plane_);
+    // The correlation with its zero shift moved to the centre cell (cx, cy): centred cell x is cell (x - cx)
+    // mod width, and so for rows.
+    const int cx = width_ / 2, cy = height_ / 2;
+    const auto at = [&](int x, int y) {
+        return plane_[size_t((y + height_ - cy) % height_) * size_t(width_) +
+                      size_t((x + width_ - cx) % width_)];
+    };
+    int peakX = 0, peakY = 0;
+    float peak = at(0, 0);
+    for (int y = 0; y < height_; ++y) {
+        const float* row = plane_ + size_t((y + height_ - cy) % height_) * size_t(width_);
+        for (int x = 0; x < width_; ++x) {
+            const float v = x < cx ? row[x + width_ - cx] : row[x - cx];
+            if (v > peak) {
+                peak = v;
+                peakX = x;
+                peakY = y;
+            }
+        }
+    }
+    double sum = 0, sumX = 0, sumY = 0;
+    for (int y = std::max(peakY - kPeakReach, 0); y <= std::min(peakY + kPeakReach, height_ - 1); ++y)
+        for (int x = std::max(peakX - kPeakReach, 0); x <= std::min(peakX + kPeakReach, width_ - 1); ++x) {
+            const double v = at(x, y);
+            sum += v;
+            sumX += x * v;
+            sumY += y * v;
+        }
+    sum += DBL_EPSILON;
+    return pwx_shift(moving, width_, height_, cx - sumX / sum, cy - sumY / sum);
+}
