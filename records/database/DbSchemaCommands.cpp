@@ -41,15 +41,23 @@ bool IsDatabaseExistsError(const OdbcError& error, DbmsKind kind) {
     }
 }
 
-std::optional<OdbcError> CreateDatabaseIfMissing(const DbConnectSettings& settings) {
+bool HasOwnDatabases(DbmsKind kind) {
+    return kind != kDbmsOracle;
+}
+
+std::optional<OdbcError> CreateDatabaseOn(CDb& server, const DbConnectSettings& settings) {
     const DbmsKind kind = DbmsKindFromDriver(settings.driver);
-    if (kind == kDbmsOracle) return std::nullopt;
-    CDb server;
-    if (auto error = server.Open(settings, false)) return error;
     // The name passed IsValidDbIdentifier in the dialog; it is quoted for the system all the same.
     auto error = server.Connection().Execute("CREATE DATABASE " + QuoteDbIdentifier(settings.database, kind));
     if (error && IsDatabaseExistsError(*error, kind)) return std::nullopt;
     return error;
+}
+
+std::optional<OdbcError> CreateDatabaseIfMissing(const DbConnectSettings& settings) {
+    if (!HasOwnDatabases(DbmsKindFromDriver(settings.driver))) return std::nullopt;
+    CDb server;
+    if (auto error = server.Open(settings, false)) return error;
+    return CreateDatabaseOn(server, settings);
 }
 
 std::vector<DbStatement> BuildCreateSchema(const std::vector<DbColumn>& columns, DbmsKind kind) {

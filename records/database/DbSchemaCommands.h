@@ -30,6 +30,13 @@ bool CommitsDdlItself(DbmsKind kind);
 // Creates the database named in the settings unless the server says it exists already (nothing on Oracle,
 // whose database is the service of the connection string). The error of a failed connection or creation.
 std::optional<OdbcError> CreateDatabaseIfMissing(const DbConnectSettings& settings);
+
+// Whether the system keeps databases apart from the connection's service, so that one is created before
+// its schema (not on Oracle).
+bool HasOwnDatabases(DbmsKind kind);
+// Creates the database named in the settings through `server`, a connection to its server without a
+// database; one that exists already is no error.
+std::optional<OdbcError> CreateDatabaseOn(CDb& server, const DbConnectSettings& settings);
 // Whether a CREATE DATABASE error means that the database exists.
 bool IsDatabaseExistsError(const OdbcError& error, DbmsKind kind);
 

@@ -433,24 +433,24 @@ std::optional<OdbcError> OdbcCursor::Open(OdbcConnection& connection, const DbSt
     return std::nullopt;
 }
 
-std::optional<OdbcError> OdbcCursor::Next(bool& onRow) {
+std::optional<OdbcError> OdbcCursor::Fetch(const std::function<int16_t()>& fetch, bool& onRow) {
     onRow = false;
     if (!statement_) return std::nullopt;
-    const SQLRETURN rc = SQLFetch(statement_);
+    // A driver may go to the server for the row, so the fetch waits as a statement does.
+    int16_t rc = SQL_ERROR;
+    if (auto gaveUp = connection_->RunWaiting([&](const auto&) { return fetch(); }, rc)) return gaveUp;
     if (rc == SQL_NO_DATA) return std::nullopt;
     if (!Succeeded(rc)) return Failure(rc);
     onRow = true;
     return std::nullopt;
 }
 
+std::optional<OdbcError> OdbcCursor::Next(bool& onRow) {
+    return Fetch([this] { return SQLFetch(statement_); }, onRow);
+}
+
 std::optional<OdbcError> OdbcCursor::MoveTo(int64_t row, bool& onRow) {
-    onRow = false;
-    if (!statement_) return std::nullopt;
-    const SQLRETURN rc = SQLFetchScroll(statement_, SQL_FETCH_ABSOLUTE, SQLLEN(row));
-    if (rc == SQL_NO_DATA) return std::nullopt;
-    if (!Succeeded(rc)) return Failure(rc);
-    onRow = true;
-    return std::nullopt;
+    return Fetch([this, row] { return SQLFetchScroll(statement_, SQL_FETCH_ABSOLUTE, SQLLEN(row)); }, onRow);
 }
 
 std::optional<OdbcError> OdbcCursor::Text(int column, std::optional<std::string>& value) {

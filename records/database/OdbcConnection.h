@@ -66,6 +66,9 @@ class OdbcCursor {
 
   private:
     OdbcError Failure(int16_t rc);
+    // Runs `fetch` (a move of the cursor) as the connection runs its calls; `onRow` tells whether it found
+    // a row.
+    std::optional<OdbcError> Fetch(const std::function<int16_t()>& fetch, bool& onRow);
 
     void* statement_ = nullptr;
     OdbcConnection* connection_ = nullptr;

@@ -134,25 +134,22 @@ void OnDbNew(wxWindow* parent) {
     if (!sheet.Run()) return;
     sheet.m_page1->SaveSettings();
     const DbConnectSettings& settings = sheet.m_page1->Settings();
-    {
-        wxBusyCursor wait;
-        if (auto error = CreateDatabaseIfMissing(settings)) {
-            ReportDbError(*error, parent);
-            return;
-        }
+    // The connections are made, and the statements run, on a worker thread behind a wait dialog: a server
+    // that does not answer never holds up the program's windows. A null connection without an error is
+    // the user's Cancel.
+    std::optional<OdbcError> error;
+    if (HasOwnDatabases(DbmsKindFromDriver(settings.driver))) {
+        auto server = OpenDbWithWait(settings, false, parent, error);
+        if (server) error = CreateDatabaseOn(*server, settings);
+        if (error) ReportDbError(*error, parent);
+        if (!server || error) return;
     }
-    auto db = std::make_unique<CDb>();
-    WaitForDbInDialog(*db, parent);
-    {
-        wxBusyCursor wait;
-        if (auto error = db->Open(settings, true)) {
-            ReportDbError(*error, parent);
-            return;
-        }
-        if (auto error = CreateDbSchema(*db, sheet.m_page2->m_columns)) {
-            ReportDbError(*error, parent);
-            return;
-        }
+    auto db = OpenDbWithWait(settings, true, parent, error);
+    if (error) ReportDbError(*error, parent);
+    if (!db) return;
+    if (auto failed = CreateDbSchema(*db, sheet.m_page2->m_columns)) {
+        ReportDbError(*failed, parent);
+        return;
     }
     std::vector<DbNotice> notices;
     const bool ready = db->Initialize(notices);

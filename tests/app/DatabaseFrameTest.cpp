@@ -455,6 +455,38 @@ TEST_P(DatabaseFrameTest, ConnectingToAServerThatNeverAnswersCanBeCancelled) {
     EXPECT_TRUE(driver_.messages.empty());
 }
 
+// Setup > New... with a server that never answers: the wizard's connection is tried behind the wait dialog
+// while the program's windows go on answering, and Cancel ends it with nothing made and nothing reported.
+TEST_P(DatabaseFrameTest, NewDatabaseOnAServerThatNeverAnswersCanBeCancelled) {
+    SilentServer silent;
+    driver_.Then([&](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<CDbSheet*>(dialog);
+        ASSERT_TRUE(sheet);
+        FillConnection(sheet->m_page1);
+        TypeInto(sheet->m_page1, COdbcSourceImpl::kServerEdit, "127.0.0.1:" + std::to_string(silent.port()));
+        TypeInto(sheet->m_page1, COdbcSourceImpl::kDatabaseEdit, settings_.database);
+        ClickButton(sheet, wxID_FORWARD);
+        ASSERT_TRUE(GuiWaitFor([&] { return sheet->GetCurrentPage() == sheet->m_page2; }));
+        ClickButton(sheet->m_page2, CDbStep2Page::kAddButton);
+        ClickButton(sheet, wxID_FORWARD);
+    });
+    AddColumnStep({"Note", "Note", DbType::kText, false});
+    bool answered = false;
+    driver_.wait = [&](wxDialog* wait) {
+        return RunOnceShown(wait, [&](wxDialog* dialog) {
+            ASSERT_TRUE(dialog->FindWindow(kDbConnectWaitText));
+            main_->CallAfter([&] { answered = true; });
+            EXPECT_TRUE(GuiWaitFor([&] { return answered; })) << "the main window answers meanwhile";
+            ClickButton(dialog, wxID_CANCEL);
+        });
+    };
+    ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Setup", "New..."}));
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(g_pDb, nullptr);
+    EXPECT_EQ(g_pDbFrame, nullptr);
+    EXPECT_TRUE(driver_.messages.empty());
+}
+
 // A server that stops answering while the window asks it for records: the program waits in a dialog while
 // its windows go on answering; Cancel, or else the query timeout, ends the wait with a message, the
 // connection and its window are given up, and the program goes on.

@@ -11,6 +11,13 @@ void CallbackRelay::Post(std::function<void()> task) {
     wake_.notify_one();
 }
 
+void CallbackRelay::Drop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    tasks_.clear();
+    if (thread_.get_id() == std::this_thread::get_id()) return;
+    idle_.wait(lock, [this] { return !busy_; });
+}
+
 void CallbackRelay::Finish() {
     std::thread ending;
     {
@@ -37,8 +44,11 @@ void CallbackRelay::Loop() {
         if (!running_) return;
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();
+        busy_ = true;
         lock.unlock();
         task();
         lock.lock();
+        busy_ = false;
+        idle_.notify_all();
     }
 }

@@ -17,6 +17,9 @@ class CallbackRelay {
 
     // Queues `task`; the relay thread starts on the first one.
     void Post(std::function<void()> task);
+    // Drops what is still queued and returns once no task runs (at once on the relay thread itself); the
+    // thread stays for the next Post, so a stop and start of the camera costs no thread.
+    void Drop();
     // Drops what is still queued and joins the thread (a later Post starts it again).
     void Finish();
 
@@ -40,7 +43,9 @@ class CallbackRelay {
     const void* camera_;
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<std::function<void()>> tasks_;
     std::thread thread_;
     bool running_ = false;
+    bool busy_ = false;  // a task runs
 };

@@ -139,6 +139,40 @@ TEST_P(DbServerFaultTest, FrozenServerEndsTheQueryWithAMessage) {
     EXPECT_EQ(cancelled.Connection().Execute("SELECT 1")->sqlState, "HY008");
 }
 
+// A server that stops answering while the rows of a result are fetched: the fetch ends at the query timeout
+// with a message and the connection is lost, as a statement's wait does. The PostgreSQL driver, told to
+// fetch two rows at a time, goes to the server for the rows after its first two.
+TEST_P(DbServerFaultTest, FrozenServerEndsARowFetchAtTheTimeout) {
+    if (!Pg()) GTEST_SKIP() << "the MariaDB driver reads a whole result before its first row";
+    LoopbackRelay relay(ServerPort());
+    OdbcConnection connection;
+    ASSERT_FALSE(connection.Open(
+        BuildDbConnectionString(Through(relay), false, kTestTimeoutSeconds) + ";UseDeclareFetch=1;Fetch=2",
+        kTestTimeoutSeconds));
+    connection.SetQueryTimeout(kTestTimeoutSeconds);
+    OdbcCursor cursor;
+    ASSERT_FALSE(cursor.Open(connection, {"SELECT generate_series(1, 100)", {}}, false));
+    bool onRow = false;
+    ASSERT_FALSE(cursor.Next(onRow));
+    ASSERT_TRUE(onRow);
+    relay.Freeze();
+    auto fetching = std::async(std::launch::async, [&] {
+        std::optional<OdbcError> error;
+        while (!error && onRow)
+            error = cursor.Next(onRow);
+        return error;
+    });
+    if (fetching.wait_for(kAtTheLatest) != std::future_status::ready) {
+        // Lets the fetch that kept waiting end, so the test does.
+        relay.Cut();
+        FAIL() << "the fetch waited past the query timeout";
+    }
+    const auto error = fetching.get();
+    ASSERT_TRUE(error);
+    EXPECT_FALSE(FormatDbError(*error).empty());
+    EXPECT_TRUE(connection.IsLost());
+}
+
 // The connection ends while a record's images are on their way: after it, the record is there whole or
 // not at all, and no image is stored without its record.
 TEST_P(DbServerFaultTest, RecordCutOffOnItsWayLeavesNothingBehind) {

@@ -216,7 +216,7 @@ void BaseImpl::Stop(int32_t closing) {
     }
     started = false;
     // Callbacks still queued from the caller's thread would arrive after the stop.
-    relay.Finish();
+    relay.Drop();
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->", "stop");
 }
 
