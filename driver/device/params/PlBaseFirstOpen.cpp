@@ -37,12 +37,16 @@ uint8_t StoredSoftBin(int32_t stored) {
 }  // namespace
 
 void PlBase::ReadStoredModeTimes() {
-    ReadModeTime(false, videoModeTime);
+    uint32_t videoTime = exposure.ModeTime(false);
+    ReadModeTime(false, videoTime);
+    exposure.SetModeTime(false, videoTime);
     if (store->extendedMode) {
-        triggerModeTime = store->GetUInt("TriggerModeTime", triggerModeTime, expoMin, expoMax);
+        exposure.SetModeTime(true,
+                             store->GetUInt("TriggerModeTime", exposure.ModeTime(true), expoMin, expoMax));
     } else {
         uint32_t stored = 0;
-        if (store->GetUIntStrict("TriggerModeTime", stored, expoMin, expoMax)) triggerModeTime = stored;
+        if (store->GetUIntStrict("TriggerModeTime", stored, expoMin, expoMax))
+            exposure.SetModeTime(true, stored);
     }
 }
 
