@@ -369,10 +369,10 @@ bool CMainFrame::LoadFrame(int resource) {
                 wxEVT_UPDATE_UI,
                 [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && !ShownLayerSet()->Layers().empty()); },
                 command);
-        // A changed magnification table refills the toolbar's magnification box (message 1138).
+        // A changed magnification table refills the toolbar's magnification box.
         MagnificationChangedHook() = [](bool calibrated) {
             if (calibrated) CurrentNosePosition() = -1;
-            if (g_mainFrame) PostFrameMessage(g_mainFrame, 1138, 1, 0);
+            if (g_mainFrame) PostFrameMessage(g_mainFrame, kMsgMagnificationChanged, 1, 0);
         };
     }
     g_mainFrame = this;

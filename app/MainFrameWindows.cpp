@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kWindowsDialog = 171;
-
 // The tab-group commands: what each does to the groups.
 struct TabGroupCommand {
     int command;
@@ -156,9 +154,9 @@ void CMainFrame::BindWindowCommands() {
             CWindowsDlg dialog(this, [this] { return ChildFrames(); });
             dialog.ShowModal();
         },
-        kWindowsDialog);
+        kCmdWindows);
     Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kWindowsDialog);
+        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdWindows);
     // The menu bar offers them always; one that cannot act leaves the groups as they are.
     for (const TabGroupCommand& entry : kTabGroupCommands) {
         Bind(

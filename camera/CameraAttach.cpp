@@ -3,6 +3,8 @@
 
 #include "camera/optics/FilterWheelGroup.h"
 #include "capture/CaptureFamilyFlags.h"
+#include "driver/include/ModelFlags.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -92,24 +94,24 @@ void ProbeDriverCamera(DriverCameraProbe& probe, uint32_t stillCount, CameraPane
     const uint64_t flags = probe.ModelFlags();
     caps[CapFormatType] = DriverFormatType(probe, flags);
     probe.DisableVignetting();
-    if (flags & 0x10) caps[CapColorMode] = 0;
-    if (flags & (0x80 | 0x10000)) caps[CapIsCool] = 1;
-    if (flags & 0x20) caps[CapIsSampling] = 1;
+    if (flags & ModelFlag::kMono) caps[CapColorMode] = 0;
+    if (flags & (ModelFlag::kCooler | ModelFlag::kFan)) caps[CapIsCool] = 1;
+    if (flags & ModelFlag::kBinSkip) caps[CapIsSampling] = 1;
     if (AttachSupported(probe, ZENVOYCAM_OPTION_READOUT)) caps[CapReadout] = 1;
-    if (flags & 0x400000) caps[CapIsBlackLevel] = 1;
-    if (AttachBit(flags, 39)) caps[CapIsHeat] = 1;
-    if (AttachBit(flags, 23) || AttachBit(flags, 37)) {
+    if (flags & ModelFlag::kBlackLevel) caps[CapIsBlackLevel] = 1;
+    if (flags & ModelFlag::kHeater) caps[CapIsHeat] = 1;
+    if (flags & (ModelFlag::kLens | ModelFlag::kFocusMotor)) {
         int32_t mode = 0;
         if (probe.GetOption(ZENVOYCAM_OPTION_AFMODE, &mode) == kAttachNotImpl)
             caps[CapSupportMotor] = 1;
         else
             caps[CapSupportAF] = 1;
     }
-    if (AttachBit(flags, 35))
+    if (flags & ModelFlag::kCgHdr)
         caps[CapSupportCG] = 2;
-    else if (AttachBit(flags, 26))
-        caps[CapSupportCG] = AttachBit(flags, 56) ? 3 : 1;
-    if (AttachBit(flags, 38)) {
+    else if (flags & ModelFlag::kCg)
+        caps[CapSupportCG] = (flags & ModelFlag::kDefectHardware) ? 3 : 1;
+    if (flags & ModelFlag::kPrecise) {
         caps[CapPrecise] = 1;
         if (AttachSupported(probe, ZENVOYCAM_OPTION_BANDWIDTH)) caps[CapSupportBandwidth] = 1;
     }
@@ -129,20 +131,20 @@ void ProbeDriverCamera(DriverCameraProbe& probe, uint32_t stillCount, CameraPane
     if (probe.BinningNumber() > 1) caps[CapSupportHardwareBin] = 1;
     if (probe.AnyFilterWheelListed()) caps[CapFw] = 1;
     caps[CapDeviceType] = kDeviceDriverCamera;
-    if (AttachBit(flags, 19) || AttachBit(flags, 20)) {
+    if (flags & (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal)) {
         // Any non-zero answer, an error code included, counts as a camera with gain.
         if (probe.QueryFeature("issupportgain") != 0)
             caps[CapDeviceType] = stillCount ? kDeviceTriggerStill : kDeviceTrigger;
         else
             caps[CapDeviceType] = kDeviceTriggerWithoutGain;
     }
-    if (AttachBit(flags, 43)) caps[CapSupportLightSource] = 1;
+    if (flags & ModelFlag::kLedLight) caps[CapSupportLightSource] = 1;
 }
 
 void ProbeNetworkCamera(const NetCameraInfo& info, CameraPaneCaps& caps) {
     const uint32_t f = info.flags;
-    if (NetCameraParamFor(info, 15)->unsupported == 0) caps[CapSupportBps] = 1;
-    if (NetCameraParamFor(info, 24)->unsupported == 0) caps[CapSupportCodec] = 1;
+    if (NetCameraParamFor(info, kNetParaBandwidth)->unsupported == 0) caps[CapSupportBps] = 1;
+    if (NetCameraParamFor(info, kNetParaCodec)->unsupported == 0) caps[CapSupportCodec] = 1;
     if (f & 0x10000)
         caps[CapSupportEfl] = 1;
     else if (f & 0x8000)
@@ -159,7 +161,7 @@ void ProbeNetworkCamera(const NetCameraInfo& info, CameraPaneCaps& caps) {
         caps[CapDeviceType] = kDeviceNetworkGain;
     else
         caps[CapDeviceType] = kDeviceNetwork;
-    if (NetCameraParamFor(info, 40)->unsupported == 0) caps[CapSupportLightSource] = 1;
+    if (NetCameraParamFor(info, kNetParaLight)->unsupported == 0) caps[CapSupportLightSource] = 1;
 }
 
 uint32_t HisFamilyFlags(int version) {

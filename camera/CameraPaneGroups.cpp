@@ -21,6 +21,7 @@
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -253,7 +254,6 @@ void CCameraPane::OnGroupsCollapsedChanged() {
 namespace {
 
 // The network parameter and his property that hold the autofocus state.
-constexpr uint32_t kNetParaFocusState = 28;
 constexpr int32_t kHisFocusState = 36;
 // Family bits of engine devices with a focus state: the three kinds of focus group, and each group's own.
 constexpr uint32_t kFamilyZoomFocusState = kFamilyZoomFocus | kFamilyHis;

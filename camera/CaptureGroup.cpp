@@ -11,6 +11,7 @@
 #include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
+#include "driver/include/ModelFlags.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubSizes.h"
 #include "platform/lingo/Lingo.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint32_t kStillOwn = 0x1, kStillSingle = 0x2, kStillNetworkFixed = 0x4;
 constexpr uint32_t kRunRecordBlock = kRunStillPending | kRunTimeLapse | kRunBroadcasting;
-constexpr uint64_t kModelFlagIsp = 0x40000;
 
 CaptureGroupLink& TheCaptureGroupLink() {
     static CaptureGroupLink link;
@@ -327,7 +327,7 @@ void CCameraPreviewDlg::FillCaptureFormats() {
 bool CCameraPreviewDlg::NeedsStillCapture() const {
     ICam* camera = DriverCamera();
     // RAW pictures through the camera's own image processor, when the engine passes them on.
-    if (camera && captureFormat_ == 1 && (State().model.flag & kModelFlagIsp)) {
+    if (camera && captureFormat_ == 1 && (State().model.flag & ModelFlag::kIsp)) {
         int32_t isp = 0;
         camera->query_Feature("supportenisp", &isp);
         if (isp && framehub_en_isp(static_cast<FramehubHandle>(State().captureHandle))) return true;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "platform/orielnam/OrielnamParams.h"
+
 namespace {
 
 struct HsbRowInfo {
@@ -18,11 +20,11 @@ struct HsbRowInfo {
 };
 // Rows in the order hue, saturation, brightness, contrast, gamma (gamma's maximum is the setting).
 constexpr HsbRowInfo kHsbRows[5] = {
-    {kHueSlider, kHueValue, "Hue:", 7, -180, 180, 0},
-    {kSaturationSlider, kSaturationValue, "Saturation:", 8, 0, 255, 128},
-    {kBrightnessSlider, kBrightnessValue, "Brightness:", 9, -255, 255, 0},
-    {kContrastSlider, kContrastValue, "Contrast:", 6, -255, 255, 0},
-    {kGammaSlider, kGammaValue, "Gamma:", 10, 20, 180, 100},
+    {kHueSlider, kHueValue, "Hue:", kNetParaHue, -180, 180, 0},
+    {kSaturationSlider, kSaturationValue, "Saturation:", kNetParaSaturation, 0, 255, 128},
+    {kBrightnessSlider, kBrightnessValue, "Brightness:", kNetParaBrightness, -255, 255, 0},
+    {kContrastSlider, kContrastValue, "Contrast:", kNetParaContrast, -255, 255, 0},
+    {kGammaSlider, kGammaValue, "Gamma:", kNetParaGamma, 20, 180, 100},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "camera/EntryChecks.h"
 #include "camera/EntryInput.h"
+#include "driver/include/ModelFlags.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -110,7 +111,7 @@ CCameraCoolDlg::CCameraCoolDlg(wxWindow* parent, const CameraGroupContext& conte
     fan_->Bind(wxEVT_SLIDER, &CCameraCoolDlg::OnFan, this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
         // A hidden (collapsed) group does not poll.
-        if (IsShownOnScreen() && (Flags() & kModelFlagTecOnOff)) ShowPower();
+        if (IsShownOnScreen() && (Flags() & ModelFlag::kTec)) ShowPower();
     });
 }
 
@@ -152,7 +153,7 @@ void CCameraCoolDlg::ReadFan() {
 void CCameraCoolDlg::UpdateControls() {
     ICam* camera = DriverCamera();
     const uint64_t flags = Flags();
-    if (camera && (flags & kModelFlagFan)) {
+    if (camera && (flags & ModelFlag::kFan)) {
         fan_->Enable();
         fan_->SetRange(0, std::max(1, camera->get_FanMaxSpeed()));
         ReadFan();
@@ -161,11 +162,11 @@ void CCameraCoolDlg::UpdateControls() {
     }
     int32_t on = 0;
     bool radios = false;
-    if ((flags & kModelFlagTec) && (flags & kModelFlagTecOnOff)) {
+    if ((flags & ModelFlag::kCooler) && (flags & ModelFlag::kTec)) {
         if (camera->get_TEC(&on) < 0) on = 0;
         ShowTarget();
         radios = true;
-    } else if (flags & kModelFlagTec) {
+    } else if (flags & ModelFlag::kCooler) {
         on = 1;
     }
     on_->SetValue(on != 0);
@@ -187,7 +188,7 @@ void CCameraCoolDlg::ShowPower() {
     const uint64_t flags = Flags();
     if (!camera) {
         power_->SetLabel(wxString());
-    } else if (flags & kModelFlagTecOnOff) {
+    } else if (flags & ModelFlag::kTec) {
         int32_t on = 0, maximum = 0, voltage = 0;
         if (camera->get_TEC(&on) >= 0 && on == 0) {
             power_->SetLabel("0%");
@@ -195,7 +196,7 @@ void CCameraCoolDlg::ShowPower() {
                    camera->get_Option(ZENVOYCAM_OPTION_TEC_VOLTAGE, &voltage) >= 0) {
             power_->SetLabel(wxString::FromUTF8(CoolerPowerText(voltage, maximum)));
         }
-    } else if (flags & kModelFlagTec) {
+    } else if (flags & ModelFlag::kCooler) {
         power_->SetLabel("100%");
     } else {
         power_->SetLabel(wxString());
@@ -204,18 +205,18 @@ void CCameraCoolDlg::ShowPower() {
 
 void CCameraCoolDlg::SwitchCooler(bool on) {
     ICam* camera = DriverCamera();
-    if (!camera || !(Flags() & kModelFlagTecOnOff)) return;
+    if (!camera || !(Flags() & ModelFlag::kTec)) return;
     camera->put_TEC(on ? 1 : 0);
     target_->Enable(on);
     EnableItems({kCoolApply}, on && targetEdited_);
     // The cooler may change the fan's speed.
-    if (Flags() & kModelFlagFan) ReadFan();
+    if (Flags() & ModelFlag::kFan) ReadFan();
     ShowPower();
 }
 
 void CCameraCoolDlg::ApplyTarget() {
     ICam* camera = DriverCamera();
-    if (camera && (Flags() & (kModelFlagTecOnOff | kModelFlagTec))) {
+    if (camera && (Flags() & (ModelFlag::kTec | ModelFlag::kCooler))) {
         int32_t tenths = 0;
         bool empty = false;
         const bool celsius = Celsius();
@@ -243,7 +244,7 @@ void CCameraCoolDlg::OnFan(wxCommandEvent&) {
     ICam* camera = DriverCamera();
     if (!camera) return;
     camera->put_Fan(fan_->GetValue());
-    if (!(Flags() & kModelFlagTecOnOff)) return;
+    if (!(Flags() & ModelFlag::kTec)) return;
     int32_t on = 1;
     if (camera->get_TEC(&on) < 0) on = 1;
     on_->SetValue(on != 0);
@@ -269,7 +270,7 @@ CCameraHeatDlg::CCameraHeatDlg(wxWindow* parent, const CameraGroupContext& conte
 void CCameraHeatDlg::UpdateControls() {
     ICam* camera = DriverCamera();
     int32_t maximum = 0, level = 0;
-    if (!camera || !(State().model.flag & kModelFlagHeater)) {
+    if (!camera || !(State().model.flag & ModelFlag::kHeater)) {
         level_->Disable();
         return;
     }

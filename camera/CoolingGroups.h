@@ -23,12 +23,6 @@ enum CoolingId : int {
     kCoolFan = 1409,
 };
 
-// Model flags of the temperature hardware.
-inline constexpr uint64_t kModelFlagTec = 0x80;
-inline constexpr uint64_t kModelFlagFan = 0x10000;
-inline constexpr uint64_t kModelFlagTecOnOff = 0x20000;
-inline constexpr uint64_t kModelFlagHeater = uint64_t{1} << 39;
-
 // A typed cooler target in tenths of a degree Celsius, truncated towards zero; false when the text is
 // not a number. Empty text gives false with `empty` set.
 bool ParseCoolerTarget(const std::string& text, bool celsius, int32_t* tenths, bool* empty);

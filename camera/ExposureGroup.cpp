@@ -17,6 +17,7 @@
 #include "camera/RunModeFlags.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -178,10 +179,12 @@ void CCameraExposureBaseDlg::UpdateControls() {
         EnableItems(all, true);
         camera->put_ExpoCallback(&ExposureChangedCallback, reinterpret_cast<void*>(Token()));
     } else {
-        const bool hasSwitch = ParaSupported(11);
+        const bool hasSwitch = ParaSupported(kNetParaAutoExposure);
         autoBox_->Enable(hasSwitch);
         manualAllowed_ = hasSwitch;
-        const int targetPara = ParaSupported(3) ? 3 : ParaSupported(17) ? 17 : 0;
+        const int targetPara = ParaSupported(kNetParaAeTarget)               ? kNetParaAeTarget
+                               : ParaSupported(kNetParaExposureCompensation) ? kNetParaExposureCompensation
+                                                                             : 0;
         targetLabel_->SetLabel(LabelOf(targetPara == 17 ? "ids_ec" : "ids_expta"));
         if (targetPara) target_->SetRange(Para(targetPara)->minimum, Para(targetPara)->maximum);
         target_->Enable(targetPara != 0);
@@ -199,12 +202,12 @@ void CCameraExposureBaseDlg::LoadRanges() {
         camera->get_ExpTimeRange(&exposureMin_, &exposureMax_, &exposureDefault_);
         camera->get_ExpoTime(&exposure_);
     } else if (IsNetwork()) {
-        if (const NetCameraParam* gain = Para(2)) {
+        if (const NetCameraParam* gain = Para(kNetParaGain)) {
             gainMin_ = static_cast<uint16_t>(gain->minimum);
             gainMax_ = static_cast<uint16_t>(gain->maximum);
             gainDefault_ = static_cast<uint16_t>(gain->defaultValue);
         }
-        if (const NetCameraParam* time = Para(1)) {
+        if (const NetCameraParam* time = Para(kNetParaExposureTime)) {
             exposureMin_ = static_cast<uint32_t>(time->minimum);
             exposureMax_ = static_cast<uint32_t>(time->maximum);
             exposureDefault_ = static_cast<uint32_t>(time->defaultValue);
@@ -231,19 +234,19 @@ void CCameraExposureBaseDlg::SetTargetShown(int value) {
 void CCameraExposureBaseDlg::RefreshValues(bool) {
     ICam* camera = DriverCamera();
     int32_t on = 0;
-    if (camera ? camera->get_AutoExpoEnable(&on) >= 0 : GetPara(11, &on)) {
+    if (camera ? camera->get_AutoExpoEnable(&on) >= 0 : GetPara(kNetParaAutoExposure, &on)) {
         autoBox_->SetValue(on != 0);
         OnAutoExposureChanged(on != 0);
     }
     uint16_t target16 = 0;
     int32_t target = 0;
     if (camera ? (camera->get_AutoExpoTarget(&target16) >= 0 && ((target = target16), true))
-               : GetPara(3, &target))
+               : GetPara(kNetParaAeTarget, &target))
         SetTargetShown(target);
     int32_t time = 0;
     uint32_t time32 = 0;
     if (camera ? camera->get_ExpoTime(&time32) >= 0
-               : (GetPara(1, &time) && ((time32 = uint32_t(time)), true))) {
+               : (GetPara(kNetParaExposureTime, &time) && ((time32 = uint32_t(time)), true))) {
         exposure_ = time32;
         shownExposure_ = 0;
         ShowExposureTime();
@@ -251,7 +254,7 @@ void CCameraExposureBaseDlg::RefreshValues(bool) {
     uint16_t gain16 = 0;
     int32_t gain = 0;
     if (camera ? camera->get_ExpoAGain(&gain16) >= 0
-               : (GetPara(2, &gain) && ((gain16 = uint16_t(gain)), true))) {
+               : (GetPara(kNetParaGain, &gain) && ((gain16 = uint16_t(gain)), true))) {
         gainSlider_->SetValue(gain16);
         ShowGain(gain16);
     }
@@ -262,7 +265,7 @@ void CCameraExposureBaseDlg::ShowExposureTime() {
     int32_t reported = 0;
     if (DriverCamera())
         value = RealExposure();
-    else if (GetPara(1, &reported))
+    else if (GetPara(kNetParaExposureTime, &reported))
         value = static_cast<uint32_t>(reported);
     if (value != shownExposure_) {
         // A new real exposure of a driver camera restarts the live frame's countdown.
@@ -288,15 +291,16 @@ void CCameraExposureBaseDlg::OnAutoExposure() {
     const bool on = autoBox_->GetValue();
     if (ICam* camera = DriverCamera())
         camera->put_AutoExpoEnable(on ? 1 : 0);
-    else if (ParaSupported(11))
-        PutPara(11, on ? 1 : 0);
+    else if (ParaSupported(kNetParaAutoExposure))
+        PutPara(kNetParaAutoExposure, on ? 1 : 0);
     else
         return;
     OnAutoExposureChanged(on);
 }
 
 void CCameraExposureBaseDlg::OnAutoExposureChanged(bool on) {
-    target_->Enable(on && (DriverCamera() || ParaSupported(3) || ParaSupported(17)));
+    target_->Enable(on && (DriverCamera() || ParaSupported(kNetParaAeTarget) ||
+                           ParaSupported(kNetParaExposureCompensation)));
     if (DriverCamera())
         EnableByAePolicy();
     else
@@ -329,10 +333,10 @@ void CCameraExposureBaseDlg::OnSlider(wxCommandEvent& event) {
                 camera->put_AutoExpoTarget(value);
             } else {
                 targetPending_ = true;
-                if (ParaSupported(3))
-                    PutPara(3, value);
-                else if (ParaSupported(17))
-                    PutPara(17, value);
+                if (ParaSupported(kNetParaAeTarget))
+                    PutPara(kNetParaAeTarget, value);
+                else if (ParaSupported(kNetParaExposureCompensation))
+                    PutPara(kNetParaExposureCompensation, value);
             }
             break;
         }
@@ -343,7 +347,7 @@ void CCameraExposureBaseDlg::OnSlider(wxCommandEvent& event) {
                 camera->put_ExpoTime(exposure_);
                 ShowExposureTime();
             } else if (manualAllowed_) {
-                PutPara(1, static_cast<int32_t>(exposure_));
+                PutPara(kNetParaExposureTime, static_cast<int32_t>(exposure_));
                 ShowExposureTime();
             }
             break;
@@ -354,7 +358,7 @@ void CCameraExposureBaseDlg::OnSlider(wxCommandEvent& event) {
                 camera->put_ExpoAGain(gain);
             } else if (manualAllowed_) {
                 gainPending_ = true;
-                PutPara(2, gain);
+                PutPara(kNetParaGain, gain);
             }
             break;
         }
@@ -369,19 +373,21 @@ void CCameraExposureBaseDlg::OnSliderRelease(wxScrollEvent& event) {
     switch (event.GetId()) {
         case kExposureSlider:
             exposureDragging_ = false;
-            if (GetPara(1, &value)) exposure_ = static_cast<uint32_t>(value);
+            if (GetPara(kNetParaExposureTime, &value)) exposure_ = static_cast<uint32_t>(value);
             ShowExposureTime();
             break;
         case kGainSlider:
             gainPending_ = false;
-            if (GetPara(2, &value) && !gainPending_) {
+            if (GetPara(kNetParaGain, &value) && !gainPending_) {
                 gainSlider_->SetValue(value);
                 ShowGain(static_cast<uint16_t>(value));
             }
             break;
         case kTargetSlider: {
             targetPending_ = false;
-            const int para = ParaSupported(3) ? 3 : ParaSupported(17) ? 17 : 0;
+            const int para = ParaSupported(kNetParaAeTarget)               ? kNetParaAeTarget
+                             : ParaSupported(kNetParaExposureCompensation) ? kNetParaExposureCompensation
+                                                                           : 0;
             if (para && GetPara(static_cast<uint32_t>(para), &value)) SetTargetShown(value);
             break;
         }
@@ -395,7 +401,7 @@ void CCameraExposureBaseDlg::OnExposureButton(wxCommandEvent&) {
     ICam* camera = DriverCamera();
     if (!camera && !IsNetwork()) return;
     int32_t reported = 0;
-    if (!camera && GetPara(1, &reported)) exposure_ = static_cast<uint32_t>(reported);
+    if (!camera && GetPara(kNetParaExposureTime, &reported)) exposure_ = static_cast<uint32_t>(reported);
     uint32_t chosen = 0;
     if (exposureMax_ < 10000000) {
         CExposureTimeDlg dialog(this, exposureMin_, exposureMax_, exposure_);
@@ -409,8 +415,8 @@ void CCameraExposureBaseDlg::OnExposureButton(wxCommandEvent&) {
     exposure_ = chosen;
     if (camera)
         camera->put_ExpoTime(exposure_);
-    else if (ParaSupported(11))
-        PutPara(1, static_cast<int32_t>(exposure_));
+    else if (ParaSupported(kNetParaAutoExposure))
+        PutPara(kNetParaExposureTime, static_cast<int32_t>(exposure_));
     ShowExposureTime();
 }
 
@@ -425,7 +431,7 @@ void CCameraExposureBaseDlg::OnGainButton(wxCommandEvent&) {
         camera->put_ExpoAGain(dialog.result);
     } else if (manualAllowed_) {
         gainPending_ = true;
-        PutPara(2, dialog.result);
+        PutPara(kNetParaGain, dialog.result);
     }
 }
 
@@ -439,18 +445,19 @@ void CCameraExposureBaseDlg::OnDefaults(wxCommandEvent&) {
         camera->put_ExpoAGain(gainDefault_);
         exposure_ = exposureDefault_;
     } else if (manualAllowed_) {
-        if (ParaSupported(3)) {
-            target = Para(3)->defaultValue;
-            PutPara(3, target);
-        } else if (ParaSupported(17)) {
-            target = Para(17)->defaultValue;
-            PutPara(17, target);
+        if (ParaSupported(kNetParaAeTarget)) {
+            target = Para(kNetParaAeTarget)->defaultValue;
+            PutPara(kNetParaAeTarget, target);
+        } else if (ParaSupported(kNetParaExposureCompensation)) {
+            target = Para(kNetParaExposureCompensation)->defaultValue;
+            PutPara(kNetParaExposureCompensation, target);
         }
-        PutPara(1, static_cast<int32_t>(exposureDefault_));
-        PutPara(2, gainDefault_);
+        PutPara(kNetParaExposureTime, static_cast<int32_t>(exposureDefault_));
+        PutPara(kNetParaGain, gainDefault_);
         exposure_ = exposureDefault_;
-        if (ParaSupported(11) && autoBox_->GetValue() != (Para(11)->defaultValue != 0)) {
-            autoBox_->SetValue(Para(11)->defaultValue != 0);
+        if (ParaSupported(kNetParaAutoExposure) &&
+            autoBox_->GetValue() != (Para(kNetParaAutoExposure)->defaultValue != 0)) {
+            autoBox_->SetValue(Para(kNetParaAutoExposure)->defaultValue != 0);
             OnAutoExposure();
         }
     }
@@ -486,20 +493,20 @@ void CCameraExposureBaseDlg::OnRefresh(int kind) {
         uint16_t target16 = 0;
         int32_t target = 0;
         if (camera ? (camera->get_AutoExpoTarget(&target16) >= 0 && ((target = target16), true))
-                   : GetPara(3, &target))
+                   : GetPara(kNetParaAeTarget, &target))
             SetTargetShown(target);
     }
     int32_t time = 0;
     uint32_t time32 = 0;
     if (camera ? camera->get_ExpoTime(&time32) >= 0
-               : (GetPara(1, &time) && ((time32 = uint32_t(time)), true))) {
+               : (GetPara(kNetParaExposureTime, &time) && ((time32 = uint32_t(time)), true))) {
         if (time32 != exposure_) exposure_ = time32;
         ShowExposureTime();
     }
     uint16_t gain16 = 0;
     int32_t gain = 0;
     if (camera ? camera->get_ExpoAGain(&gain16) >= 0
-               : (GetPara(2, &gain) && ((gain16 = uint16_t(gain)), true))) {
+               : (GetPara(kNetParaGain, &gain) && ((gain16 = uint16_t(gain)), true))) {
         gainSlider_->SetValue(gain16);
         ShowGain(gain16);
     }
@@ -565,7 +572,7 @@ void CCameraExposureBaseDlg::SetExposureAndGain(uint32_t exposure, uint16_t gain
             camera->put_ExpoTime(exposure);
             ShowExposureTime();
         } else if (manualAllowed_) {
-            PutPara(1, static_cast<int32_t>(exposure));
+            PutPara(kNetParaExposureTime, static_cast<int32_t>(exposure));
             ShowExposureTime();
         }
     }
@@ -576,7 +583,7 @@ void CCameraExposureBaseDlg::SetExposureAndGain(uint32_t exposure, uint16_t gain
             camera->put_ExpoAGain(gain);
         } else if (manualAllowed_) {
             gainPending_ = true;
-            PutPara(2, gain);
+            PutPara(kNetParaGain, gain);
         }
     }
 }

@@ -23,13 +23,13 @@
 #include "camera/GigeAddressDlg.h"
 #include "capture/CaptureSubfolder.h"
 #include "commands/CommandNames.h"
+#include "driver/include/ModelFlags.h"
 #include "platform/lingo/Lingo.h"
 #include "view/NameDlg.h"
 
 namespace {
 
 constexpr int32_t kPaneMenuPatternValues[] = {0, 3, 5, 7, 9};
-constexpr uint64_t kPaneMenuTemperatureFlag = 0x400;
 // Camera families that keep a name the user may change (bits 45 to 48, 51 and 52).
 constexpr uint64_t kPaneMenuNamedFamilies = 0x19E00000000000ULL;
 constexpr size_t kPaneMenuNameBytes = 256;
@@ -140,7 +140,7 @@ std::unique_ptr<wxMenu> CCameraPane::BuildPaneMenu() {
         }
         if (state_.model.flag & kPaneMenuGigeFamilies) cameraMenu->Append(kCmdGigeAddress, "&IP Address...");
         cameraMenu->AppendSeparator();
-        if (state_.model.flag & kPaneMenuTemperatureFlag) {
+        if (state_.model.flag & ModelFlag::kTemperature) {
             cameraMenu->Append(kCmdTemperatureLog, PaneMenuLingo("ids_extemp"));
             cameraMenu->Enable(kCmdTemperatureLog, !state_.temperatureLog.empty());
         }

@@ -13,12 +13,12 @@
 #include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
 #include "capture/CaptureFamilyFlags.h"
+#include "driver/include/ModelFlags.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
-constexpr uint64_t kSpeedPreciseFlag = uint64_t{1} << 38;
-constexpr uint32_t kNetParaBandwidth = 15;
 // The bandwidth property of a his device from version 10.
 constexpr int32_t kHisBandwidth = 50;
 
@@ -52,7 +52,7 @@ CCameraSpeedDlg::CCameraSpeedDlg(wxWindow* parent, const CameraGroupContext& con
 }
 
 bool CCameraSpeedDlg::Serves() const {
-    return DriverCamera() && !(State().model.flag & kSpeedPreciseFlag);
+    return DriverCamera() && !(State().model.flag & ModelFlag::kPrecise);
 }
 
 void CCameraSpeedDlg::UpdateControls() {
@@ -93,7 +93,7 @@ CCameraFramerateDlg::CCameraFramerateDlg(wxWindow* parent, const CameraGroupCont
 }
 
 bool CCameraFramerateDlg::Serves() const {
-    return DriverCamera() && (State().model.flag & kSpeedPreciseFlag);
+    return DriverCamera() && (State().model.flag & ModelFlag::kPrecise);
 }
 
 void CCameraFramerateDlg::InitControls() {

@@ -15,6 +15,7 @@
 #include "camera/EntryChecks.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -106,15 +107,15 @@ void CCameraWBBaseDlg::UpdateControls() {
         editable_ = true;
         enable = Colour();
     } else if (NetTempTint()) {
-        const NetCameraParam* autoPara = Para(12);
-        editable_ = ParaSupported(4) && ParaSupported(5) &&
+        const NetCameraParam* autoPara = Para(kNetParaWbMode);
+        editable_ = ParaSupported(kNetParaWbTemperature) && ParaSupported(kNetParaWbTint) &&
                     !(autoPara && autoPara->unsupported && autoPara->defaultValue);
         enable = Colour() && editable_;
     }
     EnableItems({kWbTemperature, kWbTint, kWbDefaults}, enable);
     RefreshValues(false);
     const uint32_t flags = State().netInfo.flags;
-    const bool netAuto = NetTempTint() && ParaSupported(12) && Colour() && editable_;
+    const bool netAuto = NetTempTint() && ParaSupported(kNetParaWbMode) && Colour() && editable_;
     switch (style_) {
         case Style::DriverTempTint:
             EnableItems({kWbOnce, kWbOptions, kWbContinuous}, DriverCamera() && Colour());
@@ -136,15 +137,15 @@ void CCameraWBBaseDlg::RefreshValues(bool) {
         camera->get_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, &interval);
         read = camera->get_TempTint(&temperature, &tint) >= 0;
     } else if (NetTempTint()) {
-        read = GetPara(4, &temperature);
-        GetPara(5, &tint);
+        read = GetPara(kNetParaWbTemperature, &temperature);
+        GetPara(kNetParaWbTint, &tint);
     }
     if (read) {
         ShowValues(temperature, tint);
         if (continuous_ && DriverCamera()) continuous_->SetValue(interval != 0);
     }
     int32_t automatic = 0;
-    if (auto_ && NetTempTint() && (State().netInfo.flags & 0x10) && GetPara(12, &automatic))
+    if (auto_ && NetTempTint() && (State().netInfo.flags & 0x10) && GetPara(kNetParaWbMode, &automatic))
         auto_->SetValue(automatic != 0);
 }
 
@@ -157,14 +158,14 @@ void CCameraWBBaseDlg::OnOnce(wxCommandEvent&) {
     const uint32_t flags = State().netInfo.flags;
     if (ICam* camera = DriverCamera())
         camera->AwbOnce(&WbTempTintCallback, reinterpret_cast<void*>(Token()));
-    else if (ParaSupported(12) && !(flags & 0x10) && !(flags & 0x40))
-        PutPara(12, 1);
+    else if (ParaSupported(kNetParaWbMode) && !(flags & 0x10) && !(flags & 0x40))
+        PutPara(kNetParaWbMode, 1);
 }
 
 void CCameraWBBaseDlg::OnAuto(wxCommandEvent&) {
-    if (!NetTempTint() || !Colour() || !ParaSupported(12)) return;
+    if (!NetTempTint() || !Colour() || !ParaSupported(kNetParaWbMode)) return;
     const bool on = auto_->GetValue();
-    if (State().netInfo.flags & 0x10) PutPara(12, on ? 1 : 0);
+    if (State().netInfo.flags & 0x10) PutPara(kNetParaWbMode, on ? 1 : 0);
     EnableItems({kWbTemperature, kWbTint}, !on);
 }
 
@@ -175,10 +176,10 @@ void CCameraWBBaseDlg::OnDefaults(wxCommandEvent&) {
             camera->put_Option(ZENVOYCAM_OPTION_AWB_CONTINUOUS, 0);
             camera->put_TempTint(temperature, tint);
         } else if (NetTempTint() && editable_) {
-            temperature = Para(4)->defaultValue;
-            tint = Para(5)->defaultValue;
-            PutPara(4, temperature);
-            PutPara(5, tint);
+            temperature = Para(kNetParaWbTemperature)->defaultValue;
+            tint = Para(kNetParaWbTint)->defaultValue;
+            PutPara(kNetParaWbTemperature, temperature);
+            PutPara(kNetParaWbTint, tint);
         }
     }
     if (!editable_) return;

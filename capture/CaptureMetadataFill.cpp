@@ -6,11 +6,11 @@
 #include <ctime>
 
 #include "capture/CameraKind.h"
+#include "driver/include/ModelFlags.h"
 #include "files/MetadataList.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
-
-constexpr uint64_t kFillMonoModel = 0x10, kFillTemperature = 0x400, kFillCooler = 0x20000;
 
 template <size_t N>
 void FillText(char (&field)[N], const std::string& text) {
@@ -99,7 +99,7 @@ void FillDriverCamera(const MetadataList& list, const CaptureMetadataSource& s, 
     ICam* camera = s.camera;
     const uint64_t flags = s.model ? s.model->flag : 0;
     int32_t chrome = 0;
-    if ((flags & kFillMonoModel) || (camera->get_Chrome(&chrome) >= 0 && chrome != 0)) m.mono = 1;
+    if ((flags & ModelFlag::kMono) || (camera->get_Chrome(&chrome) >= 0 && chrome != 0)) m.mono = 1;
     if (list.IsEnabled("model") && s.model) FillText(m.model, FillNarrow(s.model->name));
     if (list.IsEnabled("sn")) {
         void* out = nullptr;
@@ -137,13 +137,15 @@ void FillNetworkCamera(const MetadataList& list, const CaptureMetadataSource& s,
     if (list.IsEnabled("model")) FillText(m.model, s.netModel);
     if (list.IsEnabled("sn")) FillText(m.serialNumber, s.netSerial);
     int32_t value = 0;
-    if (list.IsEnabled("exptime") && s.netPara && s.netPara(1, &value)) {
+    if (list.IsEnabled("exptime") && s.netPara && s.netPara(kNetParaExposureTime, &value)) {
         m.exposureNumerator = static_cast<uint32_t>(value);
         m.exposureDenominator = 1000000;
     }
-    if (list.IsEnabled("gain") && s.netPara && s.netPara(2, &value)) m.gain = static_cast<uint32_t>(value);
+    if (list.IsEnabled("gain") && s.netPara && s.netPara(kNetParaGain, &value))
+        m.gain = static_cast<uint32_t>(value);
     int32_t mono = 0;
-    if ((s.netChrome && s.netChrome(&mono)) || (!s.netChrome && s.netPara && s.netPara(38, &mono)))
+    if ((s.netChrome && s.netChrome(&mono)) ||
+        (!s.netChrome && s.netPara && s.netPara(kNetParaChrome, &mono)))
         m.mono = mono != 0 ? 1 : 0;
 }
 
@@ -192,11 +194,11 @@ void FillCaptureMetadata(const MetadataList& list, const CaptureMetadataSource& 
         const uint64_t flags = source.model ? source.model->flag : 0;
         if (source.kind == CameraDriver && source.camera) {
             int16_t temperature = 0;
-            if (list.IsEnabled("ccdtemp") && (flags & kFillTemperature) &&
+            if (list.IsEnabled("ccdtemp") && (flags & ModelFlag::kTemperature) &&
                 source.camera->get_Temperature(&temperature) >= 0)
                 FillTenths(m.ccdTemperature, temperature);
             int32_t target = 0;
-            if (list.IsEnabled("settemp") && (flags & kFillCooler) &&
+            if (list.IsEnabled("settemp") && (flags & ModelFlag::kTec) &&
                 source.camera->get_Option(ZENVOYCAM_OPTION_TECTARGET, &target) >= 0)
                 FillTenths(m.setTemperature, target);
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/usb/CoolerRegisters.h"
 #include "platform/usb/IoLineRequests.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
@@ -40,7 +41,7 @@ SimDevice::SimDevice(const SimIdentity& identity, std::string busPath)
     registers_[kRegUpdaterFpgaVersion] = 0x0107;
     registers_[kRegWidth] = identity.width / 4;
     registers_[kRegHeight] = identity.height;
-    registers_[kRegTemperature] = 250;
+    registers_[usb::kRegTemperature] = 250;
     registers_[kRegMcuVersionA] = 0x0201;
     registers_[kRegMcuVersionB] = 0x1903;
     registers_[kRegMcuVersionC] = 0x0C0A;

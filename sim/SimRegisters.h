@@ -10,7 +10,6 @@ inline constexpr uint16_t kRegRun = 0x0100;  // 0xFFFF streams, 0 stops, n sends
 inline constexpr uint16_t kRegHighBitDepth = 0x0200;
 inline constexpr uint16_t kRegWidth = 0x0800;  // width / 4
 inline constexpr uint16_t kRegHeight = 0x0900;
-inline constexpr uint16_t kRegTemperature = 0x4000;
 inline constexpr uint16_t kRegFlushGate = 0xB200;
 inline constexpr uint16_t kRegFpgaVersion = 0xFEFF;
 inline constexpr uint16_t kRegUpdaterFpgaVersion = 0xFE00;  // the firmware updater's

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
+#include "platform/usb/CoolerRegisters.h"
 #include "sim/SimRegisters.h"
 
 namespace sim {
@@ -12,19 +14,8 @@ namespace {
 constexpr double kZc620ClocksPerMicrosecond = 72.0;
 
 bool isSensorPort(uint16_t reg) {
-    switch (reg) {
-        case 0x1000:
-        case 0x1001:
-        case 0x1002:
-        case 0x1004:
-        case 0x1005:
-        case 0x1006:
-        case 0x1007:
-        case 0x100A:
-            return true;
-        default:
-            return false;
-    }
+    return std::find(std::begin(usb::kZc620SensorPorts), std::end(usb::kZc620SensorPorts), reg) !=
+           std::end(usb::kZc620SensorPorts);
 }
 
 }  // namespace
@@ -50,19 +41,20 @@ void SimSensorZC620::onFpgaWrite(uint16_t reg, uint16_t value) {
 
 uint16_t SimSensorZC620::answerRead(uint16_t reg, uint16_t stored) {
     switch (reg) {
-        case kRegTemperature: {
+        case usb::kRegTemperature: {
             // Each reading moves a quarter of the way to where the cooler (or the room) pulls.
-            int target = fpga(0x4200) ? static_cast<int16_t>(fpga(0x4300)) : kAmbient;
+            int target = fpga(usb::kRegCooler) ? static_cast<int16_t>(fpga(usb::kRegCoolerTarget)) : kAmbient;
             int diff = target - temperature_;
             int move = diff / 4;
             if (move == 0 && diff != 0) move = diff > 0 ? 1 : -1;
             temperature_ = static_cast<int16_t>(temperature_ + move);
             return static_cast<uint16_t>(temperature_);
         }
-        case 0x4600:
-        case 0x7200:  // cooler drive, in the older command set's register too
-            return fpga(0x4200) ? static_cast<uint16_t>(std::min(1000, std::abs(temperature_ - kAmbient) * 4))
-                                : 0;
+        case usb::kRegCoolerDrive:
+        case usb::kRegCoolerDriveLegacy:
+            return fpga(usb::kRegCooler)
+                       ? static_cast<uint16_t>(std::min(1000, std::abs(temperature_ - kAmbient) * 4))
+                       : 0;
         default:
             return stored;
     }

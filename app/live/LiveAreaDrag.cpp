@@ -13,6 +13,7 @@
 #include "camera/engine/EngineWhiteBalance.h"
 #include "capture/CameraKind.h"
 #include "capture/CaptureFamilyFlags.h"
+#include "driver/include/ModelFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "view/ScopeView.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kLiveAreaMonoModel = 0x10;
-constexpr uint64_t kLiveAreaLensModel = 0x800000;
 constexpr uint32_t kLiveAreaNetFocus = 0x10000;
 constexpr int32_t kLiveAreaFocusVersion = 80;
 constexpr uint32_t kLiveAreaNetOwnWb = 0x800;
@@ -94,13 +93,13 @@ CameraTransform CVideoFrame::LiveAreasTransform() const {
 
 bool CVideoFrame::LiveMonochromeModel() const {
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-    return source_.kind == CameraDriver && model && (model->flag & kLiveAreaMonoModel);
+    return source_.kind == CameraDriver && model && (model->flag & ModelFlag::kMono);
 }
 
 bool CVideoFrame::SupportsFocusArea() const {
     if (!capture_) return false;
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-    if (source_.kind == CameraDriver) return camera_ && model && (model->flag & kLiveAreaLensModel);
+    if (source_.kind == CameraDriver) return camera_ && model && (model->flag & ModelFlag::kLens);
     // A network camera by its parameter flags; an engine device from version 80 of its family.
     CCameraPane* pane = g_mainFrame ? g_mainFrame->cameraPane() : nullptr;
     if (source_.kind == CameraNetwork)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "driver/include/ModelFlags.h"
 #include "files/SettingsStore.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr uint32_t kCapsAeOptions[] = {ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP,
                                        ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP, ZENVOYCAM_OPTION_OVEREXP_POLICY};
 constexpr uint32_t kCapsUartControl = 41;
 constexpr uint32_t kCapsExpoActiveControl = 47;
-constexpr uint64_t kCapsTriggerFlags = 0x180000;
 constexpr int32_t kCapsAstronomyHz = 2;
 constexpr int kCapsLastBaudIndex = 4;
 
@@ -44,7 +44,8 @@ void OpenDriverCameraSettings(ICam* camera, const ZenvoycamModelV2* model, const
     camera->put_RealTime(RealtimeSetting(settings) ? 1 : 0);
     int32_t value = 0;
     caps.hasGlobalReset = camera->get_Option(ZENVOYCAM_OPTION_GLOBAL_RESET, &value) != kCapsNotImplemented;
-    if (model && model->ioctrol != 0 && (model->flag & kCapsTriggerFlags)) {
+    if (model && model->ioctrol != 0 &&
+        (model->flag & (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal))) {
         caps.triggerMix = camera->query_Feature("triggermix", &value) >= 0 && value != 0;
         caps.hasSequencerSwitch =
             camera->get_Option(ZENVOYCAM_OPTION_SEQUENCER_ONOFF, &value) != kCapsNotImplemented;

@@ -15,12 +15,10 @@
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/FramehubSamples.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
-constexpr int kNetParaFocusMode = 26;
-constexpr int kNetParaFocusZone = 27;
-constexpr int kNetParaFocusModeEfl = 42;
 // The his property that holds the auto-focus zone.
 constexpr int32_t kHisFocusZone = 35;
 
@@ -68,8 +66,7 @@ bool CVideoFrame::OnLivePress(ViewPoint client) {
         // The zone pick needs the camera's zone focus mode.
         const bool efl = (state->netInfo.flags & 0x10000) != 0;
         int32_t mode = 0;
-        if (g_orielnam.get_Para(camera_, efl ? kNetParaFocusModeEfl : kNetParaFocusMode, &mode) < 0)
-            return false;
+        if (g_orielnam.get_Para(camera_, efl ? kNetParaLensMode : kNetParaFocusMode, &mode) < 0) return false;
         if (efl ? (mode != 2 && mode != 3) : mode != 1) return false;
     }
     const ViewRect picture = LivePictureRect();

@@ -2,6 +2,7 @@
 #include "app/live/St4Dlg.h"
 #include "app/live/VideoFrame.h"
 #include "commands/CommandNames.h"
+#include "driver/include/ModelFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "files/FileContext.h"
 #include "files/ImageDocument.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr uint64_t kModelGuidePort = 0x200;
 constexpr int kSt4DriverCamera = 1;
 
 }  // namespace
@@ -21,7 +21,8 @@ void CVideoFrame::BindSt4Command() {
 
 void CVideoFrame::OnUpdateSt4Test(wxUpdateUIEvent& event) {
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
-    event.Enable(capture_ && source_.kind == kSt4DriverCamera && model && (model->flag & kModelGuidePort));
+    event.Enable(capture_ && source_.kind == kSt4DriverCamera && model &&
+                 (model->flag & ModelFlag::kGuidePort));
 }
 
 void CVideoFrame::OnSt4Test(wxCommandEvent&) {

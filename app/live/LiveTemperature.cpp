@@ -8,15 +8,13 @@
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
 #include "capture/CameraKind.h"
+#include "driver/include/ModelFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
 
 constexpr int kTemperatureReadMs = 2000;
-constexpr uint64_t kTemperatureSensorFlag = 0x400;
-// Model flag bits 45 to 48: the cooling kinds of a camera whose sensor reports its temperature.
-constexpr uint64_t kTemperatureCoolingFlags = uint64_t(0xF) << 45;
 
 ICam* LiveTemperatureCamera(const LiveSourceDescriptor& source, void* camera) {
     return source.kind == CameraDriver ? static_cast<ICam*>(camera) : nullptr;
@@ -29,7 +27,7 @@ bool CVideoFrame::ReportsTemperature() const {
     if (!capture_ || !camera) return false;
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
     int16_t tenths = 0;
-    return (model && (model->flag & kTemperatureSensorFlag)) || camera->get_Temperature(&tenths) >= 0;
+    return (model && (model->flag & ModelFlag::kTemperature)) || camera->get_Temperature(&tenths) >= 0;
 }
 
 void CVideoFrame::StartTemperatureReadout() {
@@ -38,7 +36,7 @@ void CVideoFrame::StartTemperatureReadout() {
     const auto* model = reinterpret_cast<const ZenvoycamModelV2*>(source_.model);
     int16_t tenths = 0;
     const bool sensor =
-        model && (model->flag & kTemperatureCoolingFlags) && (model->flag & kTemperatureSensorFlag);
+        model && (model->flag & ModelFlag::kOtherKindsA) && (model->flag & ModelFlag::kTemperature);
     if (sensor || camera->get_Temperature(&tenths) >= 0) temperatureTimer_.Start(kTemperatureReadMs);
 }
 

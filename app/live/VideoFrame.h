@@ -163,7 +163,7 @@ class CVideoFrame : public CScopeFrame {
     void OnResolutionChanged(uint32_t index, bool still);
     void OnCameraOpened(bool opened);
     void ReadLiveGeometry();
-    // Message 1138 and each new video size: the live video, its rulers and its layer set take the
+    // kMsgMagnificationChanged and each new video size: the live video, its rulers and its layer set take the
     // calibration of the current nosepiece position or magnification.
     void RefreshLiveCalibration();
     // Hands the capture engine the scale bar and ruler tick of the live video's calibration.

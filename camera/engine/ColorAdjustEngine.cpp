@@ -11,6 +11,7 @@
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -24,11 +25,12 @@ struct EngineHsbRow {
 };
 // Hue, saturation, brightness, contrast, gamma.
 constexpr EngineHsbRow kEngineHsbRows[5] = {
-    {kHueSlider, kHueValue, "Hue:", 7, 31, kAmpHue, -180, 180, 0},
-    {kSaturationSlider, kSaturationValue, "Saturation:", 8, 23, kAmpSaturation, 0, 255, 128},
-    {kBrightnessSlider, kBrightnessValue, "Brightness:", 9, 26, kAmpBrightness, -255, 255, 0},
-    {kContrastSlider, kContrastValue, "Contrast:", 6, 25, kAmpContrast, -255, 255, 0},
-    {kGammaSlider, kGammaValue, "Gamma:", 10, 24, kAmpGamma, 20, 180, 100},
+    {kHueSlider, kHueValue, "Hue:", kNetParaHue, 31, kAmpHue, -180, 180, 0},
+    {kSaturationSlider, kSaturationValue, "Saturation:", kNetParaSaturation, 23, kAmpSaturation, 0, 255, 128},
+    {kBrightnessSlider, kBrightnessValue, "Brightness:", kNetParaBrightness, 26, kAmpBrightness, -255, 255,
+     0},
+    {kContrastSlider, kContrastValue, "Contrast:", kNetParaContrast, 25, kAmpContrast, -255, 255, 0},
+    {kGammaSlider, kGammaValue, "Gamma:", kNetParaGamma, 24, kAmpGamma, 20, 180, 100},
 };
 
 struct FbsHsbRow {

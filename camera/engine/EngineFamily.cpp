@@ -5,6 +5,7 @@
 #include "camera/CameraAttach.h"
 #include "camera/readout/CodecGroup.h"
 #include "capture/CaptureFamilyFlags.h"
+#include "driver/include/ModelFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
 
@@ -60,6 +61,5 @@ void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& c
 }
 
 uint32_t DriverCameraFamily(uint64_t modelFlags) {
-    constexpr uint64_t kModelLensMount = 0x800000;
-    return modelFlags & kModelLensMount ? kFamilyLens : 0;
+    return modelFlags & ModelFlag::kLens ? kFamilyLens : 0;
 }

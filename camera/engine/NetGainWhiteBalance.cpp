@@ -14,11 +14,10 @@
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
 #include "camera/engine/EngineWhiteBalance.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
-constexpr uint32_t kNetGainFirstPara = 19;  // red; green 20, blue 21
-constexpr uint32_t kNetWbModePara = 12;
 constexpr uint32_t kNetWbModesFlag = 0x800, kNetWbSwitchFlag = 0x10;
 // The mode of each radio button: Global Auto, Manual, ROI.
 constexpr int kNetWbModeOfButton[3] = {1, 0, 2};
@@ -82,7 +81,7 @@ void CCameraNetGainWBDlg::UpdateGainControls() {
     supported_ = {};
     if (GainMode()) {
         for (int i = 0; i < 3; ++i) {
-            const uint32_t para = kNetGainFirstPara + i;
+            const uint32_t para = kNetParaGainRed + i;
             const NetCameraParam* p = Para(static_cast<int>(para));
             supported_[i] = p && p->unsupported == 0;
             if (p && p->minimum < p->maximum) sliders_[i]->SetRange(p->minimum, p->maximum);
@@ -90,11 +89,11 @@ void CCameraNetGainWBDlg::UpdateGainControls() {
             if (GetPara(para, &value)) ShowGain(i, value);
         }
         int32_t mode = 0;
-        if ((flags & kNetWbModesFlag) && GetPara(kNetWbModePara, &mode)) {
+        if ((flags & kNetWbModesFlag) && GetPara(kNetParaWbMode, &mode)) {
             EnableGainsForMode(mode);
             SelectMode(mode);
         }
-        EnableItems({kWbDefaults}, ParaSupported(kNetWbModePara) || AnyGainSupported());
+        EnableItems({kWbDefaults}, ParaSupported(kNetParaWbMode) || AnyGainSupported());
     } else {
         EnableItems({kWbDefaults}, false);
     }
@@ -116,18 +115,18 @@ void CCameraNetGainWBDlg::OnDefaults() {
     if (!GainMode()) return;
     for (int i = 0; i < 3; ++i) {
         if (!supported_[i]) continue;
-        const int32_t value = Para(static_cast<int>(kNetGainFirstPara + i))->defaultValue;
+        const int32_t value = Para(static_cast<int>(kNetParaGainRed + i))->defaultValue;
         ShowGain(i, value);
-        PutPara(kNetGainFirstPara + i, value);
+        PutPara(kNetParaGainRed + i, value);
     }
-    if (!ParaSupported(kNetWbModePara)) return;
-    const int defaultMode = Para(kNetWbModePara)->defaultValue;
+    if (!ParaSupported(kNetParaWbMode)) return;
+    const int defaultMode = Para(kNetParaWbMode)->defaultValue;
     const int shown = ShownMode();
     if ((shown < 0 ? defaultMode : shown) == defaultMode) return;
     SelectMode(defaultMode);
     EnableGainsForMode(defaultMode);
     SyncWhiteBalanceArea(defaultMode);
-    PutPara(kNetWbModePara, defaultMode);
+    PutPara(kNetParaWbMode, defaultMode);
 }
 
 void CCameraNetGainWBDlg::OnSlider(wxCommandEvent& event) {
@@ -137,7 +136,7 @@ void CCameraNetGainWBDlg::OnSlider(wxCommandEvent& event) {
         dragging_[i] = held_[i];
         const int32_t value = sliders_[i]->GetValue();
         texts_[i]->SetLabel(wxString::Format("%d", value));
-        PutPara(kNetGainFirstPara + i, value);
+        PutPara(kNetParaGainRed + i, value);
     }
 }
 
@@ -145,14 +144,14 @@ void CCameraNetGainWBDlg::OnRelease(int row) {
     held_[row] = false;
     dragging_[row] = false;
     if (!GainMode()) return;
-    const uint32_t para = kNetGainFirstPara + row;
+    const uint32_t para = kNetParaGainRed + row;
     const NetCameraParam* p = Para(static_cast<int>(para));
     int32_t value = p ? p->defaultValue : 0;
     if (GetPara(para, &value) && !dragging_[row]) ShowGain(row, value);
 }
 
 void CCameraNetGainWBDlg::OnNetParaChanged(int para, int32_t value) {
-    const int row = para - static_cast<int>(kNetGainFirstPara);
+    const int row = para - static_cast<int>(kNetParaGainRed);
     if (row >= 0 && row < 3 && !dragging_[row]) ShowGain(row, value);
 }
 
@@ -161,13 +160,13 @@ CCameraNetOnceGainWBDlg::CCameraNetOnceGainWBDlg(wxWindow* parent, const CameraG
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
-            if (OnePushAllowed()) PutPara(kNetWbModePara, 1);
+            if (OnePushAllowed()) PutPara(kNetParaWbMode, 1);
         },
         kWbOnce);
 }
 
 bool CCameraNetOnceGainWBDlg::OnePushAllowed() const {
-    return GainMode() && ParaSupported(kNetWbModePara) && !(State().netInfo.flags & kNetWbSwitchFlag) &&
+    return GainMode() && ParaSupported(kNetParaWbMode) && !(State().netInfo.flags & kNetWbSwitchFlag) &&
            AnyGainSupported();
 }
 
@@ -181,14 +180,14 @@ CCameraNetCheckGainWBDlg::CCameraNetCheckGainWBDlg(wxWindow* parent, const Camer
     autoBox_ = new wxCheckBox(this, kWbAuto, "Auto White Balance");
     GetSizer()->Insert(0, autoBox_, 0, wxALL, 2);
     autoBox_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
-        if (GainMode() && (State().netInfo.flags & kNetWbSwitchFlag) && ParaSupported(kNetWbModePara))
-            PutPara(kNetWbModePara, autoBox_->GetValue() ? 1 : 0);
+        if (GainMode() && (State().netInfo.flags & kNetWbSwitchFlag) && ParaSupported(kNetParaWbMode))
+            PutPara(kNetParaWbMode, autoBox_->GetValue() ? 1 : 0);
     });
 }
 
 void CCameraNetCheckGainWBDlg::UpdateControls() {
     UpdateGainControls();
-    autoBox_->Enable(GainMode() && ParaSupported(kNetWbModePara) &&
+    autoBox_->Enable(GainMode() && ParaSupported(kNetParaWbMode) &&
                      (State().netInfo.flags & kNetWbSwitchFlag) && AnyGainSupported());
 }
 
@@ -225,7 +224,7 @@ void CCameraNetHisWBDlg::SelectMode(int mode) {
 }
 
 void CCameraNetHisWBDlg::OnMode(int mode) {
-    PutPara(kNetWbModePara, mode);
+    PutPara(kNetParaWbMode, mode);
     EnableGainsForMode(mode);
     SyncWhiteBalanceArea(mode);
 }

@@ -16,6 +16,7 @@
 #include "platform/framehub/CameraControl.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/VideoProcAmp.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -185,24 +186,24 @@ void CCameraExposureUvcDlg::InitFromNetInfo() {
     exposureAvailable_ = gainAvailable_ = lowLightAvailable_ = false;
     gainPending_ = exposureDragging_ = false;
     int32_t automatic = 0, gain = 0, lowLight = 0;
-    if (ParaSupported(1)) {
-        exposureMin_ = Para(1)->minimum;
-        exposureMax_ = Para(1)->maximum;
-        exposureDefault_ = Para(1)->defaultValue;
+    if (ParaSupported(kNetParaExposureTime)) {
+        exposureMin_ = Para(kNetParaExposureTime)->minimum;
+        exposureMax_ = Para(kNetParaExposureTime)->maximum;
+        exposureDefault_ = Para(kNetParaExposureTime)->defaultValue;
         exposureAvailable_ = true;
-        GetPara(1, &exposure_);
-        GetPara(11, &automatic);
+        GetPara(kNetParaExposureTime, &exposure_);
+        GetPara(kNetParaAutoExposure, &automatic);
     }
-    if (ParaSupported(2)) {
-        gainMin_ = Para(2)->minimum;
-        gainMax_ = Para(2)->maximum;
-        gainDefault_ = Para(2)->defaultValue;
+    if (ParaSupported(kNetParaGain)) {
+        gainMin_ = Para(kNetParaGain)->minimum;
+        gainMax_ = Para(kNetParaGain)->maximum;
+        gainDefault_ = Para(kNetParaGain)->defaultValue;
         gainAvailable_ = true;
-        GetPara(2, &gain);
+        GetPara(kNetParaGain, &gain);
     }
-    if (ParaSupported(17)) {
+    if (ParaSupported(kNetParaExposureCompensation)) {
         lowLightAvailable_ = true;
-        GetPara(17, &lowLight);
+        GetPara(kNetParaExposureCompensation, &lowLight);
     }
     const uint32_t low = static_cast<uint32_t>(std::max(0, exposureMin_));
     const uint32_t high = static_cast<uint32_t>(std::max(0, exposureMax_));
@@ -233,7 +234,7 @@ void CCameraExposureUvcDlg::ApplyEnables(bool automatic) {
 void CCameraExposureUvcDlg::ShowExposure() {
     double milliseconds = 0.0;
     if (IsNetwork()) {
-        GetPara(1, &exposure_);
+        GetPara(kNetParaExposureTime, &exposure_);
         milliseconds = exposure_ / 1000.0;
     } else {
         // The camera's exposure value is log2 seconds.
@@ -255,8 +256,8 @@ void CCameraExposureUvcDlg::OnAutoExposure() {
     if (EngineUvc()) {
         WriteExposure(exposureDefault_, automatic ? 1 : 2);
     } else if (IsNetwork()) {
-        PutPara(1, exposureDefault_);
-        PutPara(11, automatic ? 1 : 0);
+        PutPara(kNetParaExposureTime, exposureDefault_);
+        PutPara(kNetParaAutoExposure, automatic ? 1 : 0);
     }
 }
 
@@ -266,7 +267,7 @@ void CCameraExposureUvcDlg::OnLowLight() {
     if (IAMCameraControl* control = CameraControl())
         control->Set(kCameraControlLowLight, on, 2);
     else if (IsNetwork())
-        PutPara(17, on);
+        PutPara(kNetParaExposureCompensation, on);
 }
 
 void CCameraExposureUvcDlg::OnDefaults() {
@@ -284,13 +285,13 @@ void CCameraExposureUvcDlg::OnDefaults() {
         }
     } else if (IsNetwork()) {
         if (exposureAvailable_) {
-            PutPara(1, exposureDefault_);
+            PutPara(kNetParaExposureTime, exposureDefault_);
             exposureSlider_->SetValue(NetSliderPosition(exposureDefault_));
             exposure_ = exposureDefault_;
             ShowExposure();
         }
         if (gainAvailable_) {
-            PutPara(2, gainDefault_);
+            PutPara(kNetParaGain, gainDefault_);
             ShowGain(gainDefault_);
             gainSlider_->SetValue(gainDefault_);
         }
@@ -322,14 +323,14 @@ void CCameraExposureUvcDlg::OnSlider(wxCommandEvent& event) {
         if (!exposureAvailable_) return;
         // Only a drag marks the slider: the toolkit's last move after the release must not set it again.
         exposureDragging_ = heldSlider_ == kUvcExposureSlider;
-        PutPara(1, exposure_);
+        PutPara(kNetParaExposureTime, exposure_);
         ShowExposure();
         return;
     }
     ShowGain(position);
     if (!gainAvailable_) return;
     gainPending_ = heldSlider_ == kUvcGainSlider;
-    PutPara(2, position);
+    PutPara(kNetParaGain, position);
 }
 
 // The end of a drag on a network camera: the camera's own value is read back.
@@ -339,13 +340,13 @@ void CCameraExposureUvcDlg::OnRelease(int sliderId) {
     int32_t value = 0;
     if (sliderId == kUvcExposureSlider) {
         exposureDragging_ = false;
-        if (!GetPara(1, &value)) return;
+        if (!GetPara(kNetParaExposureTime, &value)) return;
         exposure_ = value;
         exposureSlider_->SetValue(NetSliderPosition(value));
         ShowExposure();
     } else if (sliderId == kUvcGainSlider) {
         gainPending_ = false;
-        if (!GetPara(2, &value)) return;
+        if (!GetPara(kNetParaGain, &value)) return;
         gainSlider_->SetValue(value);
         ShowGain(value);
     }

@@ -11,6 +11,7 @@
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/VideoProcAmp.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -116,21 +117,21 @@ void CCameraWBUvcDlg::LoadFromDevice() {
 
 void CCameraWBUvcDlg::LoadFromNetwork() {
     int32_t temperature = 0, automatic = 0;
-    GetPara(4, &temperature);
-    const NetCameraParam* range = Para(4);
+    GetPara(kNetParaWbTemperature, &temperature);
+    const NetCameraParam* range = Para(kNetParaWbTemperature);
     slider_->SetRange(range->minimum, range->maximum);
     slider_->SetValue(temperature);
     ShowTemperature(temperature);
-    if (!ParaSupported(12)) {
+    if (!ParaSupported(kNetParaWbMode)) {
         autoBox_->Enable(false);
-        autoBox_->SetValue(Para(12)->defaultValue != 0);
+        autoBox_->SetValue(Para(kNetParaWbMode)->defaultValue != 0);
     } else {
         autoBox_->Enable(true);
-        GetPara(12, &automatic);
+        GetPara(kNetParaWbMode, &automatic);
         autoBox_->SetValue(automatic != 0);
     }
-    slider_->Enable(ParaSupported(4) && !autoBox_->GetValue());
-    FindWindow(kUvcWbDefaults)->Enable(ParaSupported(12) || ParaSupported(4));
+    slider_->Enable(ParaSupported(kNetParaWbTemperature) && !autoBox_->GetValue());
+    FindWindow(kUvcWbDefaults)->Enable(ParaSupported(kNetParaWbMode) || ParaSupported(kNetParaWbTemperature));
 }
 
 // The poll: the device's own automatic white balance moves the temperature.
@@ -162,8 +163,8 @@ void CCameraWBUvcDlg::OnAuto() {
         if (amp && amp->getRange_WhiteBalance(&minimum, &maximum, &step, &defaultValue, &caps) >= 0)
             amp->put_WhiteBalance(defaultValue, automatic ? 1 : 2);
         slider_->Enable(!automatic);
-    } else if (NetUvc() && Colour() && ParaSupported(12)) {
-        PutPara(12, automatic ? 1 : 0);
+    } else if (NetUvc() && Colour() && ParaSupported(kNetParaWbMode)) {
+        PutPara(kNetParaWbMode, automatic ? 1 : 0);
         slider_->Enable(!automatic);
     }
 }
@@ -180,16 +181,16 @@ void CCameraWBUvcDlg::OnDefaults() {
         autoBox_->SetValue(true);
         slider_->Enable(false);
     } else if (NetUvc() && Colour()) {
-        if (ParaSupported(12)) {
-            PutPara(12, Para(12)->defaultValue);
-            autoBox_->SetValue(Para(12)->defaultValue != 0);
+        if (ParaSupported(kNetParaWbMode)) {
+            PutPara(kNetParaWbMode, Para(kNetParaWbMode)->defaultValue);
+            autoBox_->SetValue(Para(kNetParaWbMode)->defaultValue != 0);
         }
-        if (ParaSupported(4)) {
-            PutPara(4, Para(4)->defaultValue);
-            slider_->SetValue(Para(4)->defaultValue);
-            ShowTemperature(Para(4)->defaultValue);
+        if (ParaSupported(kNetParaWbTemperature)) {
+            PutPara(kNetParaWbTemperature, Para(kNetParaWbTemperature)->defaultValue);
+            slider_->SetValue(Para(kNetParaWbTemperature)->defaultValue);
+            ShowTemperature(Para(kNetParaWbTemperature)->defaultValue);
         }
-        if (Para(12)->defaultValue != 0) slider_->Enable(false);
+        if (Para(kNetParaWbMode)->defaultValue != 0) slider_->Enable(false);
     }
 }
 
@@ -198,11 +199,11 @@ void CCameraWBUvcDlg::OnSlider(wxCommandEvent& event) {
     if (EngineUvc() && Colour() && (capabilities_ & 2)) {
         ShowTemperature(value);
         if (IVideoProcAmp* amp = Amplifier()) amp->put_WhiteBalance(value, 2);
-    } else if (NetUvc() && Colour() && ParaSupported(12)) {
+    } else if (NetUvc() && Colour() && ParaSupported(kNetParaWbMode)) {
         ShowTemperature(value);
         // Only a drag marks the slider: the toolkit's last move after the release must not set it again.
         dragging_ = held_;
-        PutPara(4, value);
+        PutPara(kNetParaWbTemperature, value);
     }
 }
 
@@ -213,7 +214,7 @@ void CCameraWBUvcDlg::OnRelease() {
     if (!NetUvc()) return;
     dragging_ = false;
     int32_t value = 0;
-    if (!GetPara(4, &value)) return;
+    if (!GetPara(kNetParaWbTemperature, &value)) return;
     slider_->SetValue(value);
     ShowTemperature(value);
 }

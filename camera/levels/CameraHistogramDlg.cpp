@@ -13,6 +13,7 @@
 
 #include "camera/EntryChecks.h"
 #include "camera/RunModeFlags.h"
+#include "driver/include/ModelFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr int kLevelDigits = 3;
 constexpr int kLiveGap = 4;
 constexpr int kGraphHeight = 110;
-constexpr uint64_t kModelFlagLevelRange = uint64_t(1) << 41;
 constexpr uint16_t kRangeManual = 0;
 constexpr uint16_t kRangeOnce = 1;
 constexpr uint16_t kRangeContinuous = 2;
@@ -180,7 +180,7 @@ FramehubHandle CCameraHistogramDlg::SamDevice() const {
 }
 
 bool CCameraHistogramDlg::HardwareLevelRange() const {
-    return DriverCamera() && (State().model.flag & kModelFlagLevelRange) != 0;
+    return DriverCamera() && (State().model.flag & ModelFlag::kLevelRangeHardware) != 0;
 }
 
 void CCameraHistogramDlg::ShowChrome(bool colour) {

@@ -13,6 +13,7 @@
 #include "camera/optics/FocusStartLink.h"
 #include "camera/optics/SliderSettled.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -130,15 +131,15 @@ bool CCameraAfDlg::Applies() const {
 void CCameraAfDlg::SendMode(int32_t mode) {
     if (IsEngine())
         framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocusMode, mode);
-    else if (Applies() && ParaSupported(kModePara))
-        PutPara(kModePara, mode);
+    else if (Applies() && ParaSupported(kNetParaFocusMode))
+        PutPara(kNetParaFocusMode, mode);
 }
 
 void CCameraAfDlg::SendFocus(int32_t value) {
     if (IsEngine())
         framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocus, value);
     else
-        PutPara(kFocusPara, value);
+        PutPara(kNetParaFocus, value);
 }
 
 void CCameraAfDlg::PollEngine() {
@@ -243,13 +244,13 @@ void CCameraAfDlg::UpdateControls() {
     if (IsEngine()) {
         valueRead = ReadEngine(&mode, &value);
     } else {
-        const NetCameraParam* focus = Para(kFocusPara);
-        const NetCameraParam* distance = Para(kDistancePara);
+        const NetCameraParam* focus = Para(kNetParaFocus);
+        const NetCameraParam* distance = Para(kNetParaFocusDistance);
         ranges_ = FocusRanges{focus->minimum, focus->maximum, distance->minimum, distance->maximum};
-        mode = Para(kModePara)->defaultValue;
-        GetPara(kModePara, &mode);
+        mode = Para(kNetParaFocusMode)->defaultValue;
+        GetPara(kNetParaFocusMode, &mode);
         value = focus->defaultValue;
-        GetPara(kFocusPara, &value);
+        GetPara(kNetParaFocus, &value);
     }
     stepMinimum_->SetLabel(wxString::Format("%d", ranges_.minimum));
     stepMaximum_->SetLabel(wxString::Format("%d", ranges_.maximum));
@@ -272,7 +273,7 @@ void CCameraAfDlg::UpdateControls() {
 }
 
 void CCameraAfDlg::OnNetParaChanged(int para, int32_t value) {
-    if (para != static_cast<int>(kFocusPara) || !FocusAvailable() || FocusOfSlider() == value) return;
+    if (para != static_cast<int>(kNetParaFocus) || !FocusAvailable() || FocusOfSlider() == value) return;
     slider_->SetValue(ranges_.maximum - value);
     ShowFocusPosition(value);
 }

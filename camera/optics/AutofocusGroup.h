@@ -9,6 +9,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/optics/FocusScale.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 class CAfButton;
 class CRepeatButton;
@@ -49,7 +50,7 @@ class CCameraAfDlg : public CCameraBaseDlg {
   private:
     bool Applies() const;
     bool IsEngine() const;
-    bool FocusAvailable() const { return Applies() && (IsEngine() || ParaSupported(kFocusPara)); }
+    bool FocusAvailable() const { return Applies() && (IsEngine() || ParaSupported(kNetParaFocus)); }
     void SendMode(int32_t mode);
     void SendFocus(int32_t value);
     // A capture-engine device's ranges, mode and position; false when its position cannot be read.
@@ -63,10 +64,6 @@ class CCameraAfDlg : public CCameraBaseDlg {
     void Step(int delta);
     void OnDistance();
     void OnStep();
-
-    static constexpr uint32_t kFocusPara = 25;
-    static constexpr uint32_t kModePara = 26;
-    static constexpr uint32_t kDistancePara = 29;
 
     bool afRunning_ = false;
     FocusRanges ranges_;

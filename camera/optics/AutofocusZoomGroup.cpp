@@ -15,6 +15,7 @@
 #include "camera/optics/SliderSettled.h"
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -115,28 +116,28 @@ bool CCameraAfdmDlg::Applies() const {
 }
 
 bool CCameraAfdmDlg::ModeAvailable() const {
-    return IsEngine() || (Applies() && ParaSupported(kModePara));
+    return IsEngine() || (Applies() && ParaSupported(kNetParaFocusMode));
 }
 
 void CCameraAfdmDlg::SendMode(int32_t mode) {
     if (IsEngine())
         framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocusMode, mode);
     else if (ModeAvailable())
-        PutPara(kModePara, mode);
+        PutPara(kNetParaFocusMode, mode);
 }
 
 void CCameraAfdmDlg::SendFocus(int32_t value) {
     if (IsEngine())
         framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisFocus, value);
     else
-        PutPara(kFocusPara, value);
+        PutPara(kNetParaFocus, value);
 }
 
 void CCameraAfdmDlg::SendZoom(int32_t zoom) {
     if (IsEngine())
         framehub_put_his(static_cast<FramehubHandle>(State().captureHandle), kHisZoom, zoom);
     else
-        PutPara(kZoomPara, zoom);
+        PutPara(kNetParaZoom, zoom);
 }
 
 int CCameraAfdmDlg::FocusOfSlider() const {
@@ -266,15 +267,15 @@ void CCameraAfdmDlg::ReadCamera(int32_t* mode, int32_t* focus, int32_t* zoom) {
         framehub_get_his(handle, kHisZoom, zoom);
         return;
     }
-    const NetCameraParam* focusRecord = Para(kFocusPara);
-    const NetCameraParam* zoomRecord = Para(kZoomPara);
+    const NetCameraParam* focusRecord = Para(kNetParaFocus);
+    const NetCameraParam* zoomRecord = Para(kNetParaZoom);
     focus_ = Range{focusRecord->minimum, focusRecord->maximum, focusRecord->defaultValue};
     zoom_ = Range{zoomRecord->minimum, zoomRecord->maximum, zoomRecord->defaultValue};
     *focus = focus_.defaultValue;
     *zoom = zoom_.defaultValue;
-    GetPara(kModePara, mode);
-    GetPara(kFocusPara, focus);
-    GetPara(kZoomPara, zoom);
+    GetPara(kNetParaFocusMode, mode);
+    GetPara(kNetParaFocus, focus);
+    GetPara(kNetParaZoom, zoom);
 }
 
 void CCameraAfdmDlg::UpdateControls() {
@@ -325,9 +326,9 @@ void CCameraAfdmDlg::PollEngine() {
 
 void CCameraAfdmDlg::OnNetParaChanged(int para, int32_t value) {
     if (!IsNetwork() || !Applies()) return;
-    if (para == static_cast<int>(kFocusPara)) {
+    if (para == static_cast<int>(kNetParaFocus)) {
         FollowFocus(value);
-    } else if (para == static_cast<int>(kZoomPara) && ZoomOfSlider() != value) {
+    } else if (para == static_cast<int>(kNetParaZoom) && ZoomOfSlider() != value) {
         zoomSlider_->SetValue(ZoomSliderPosition(value));
         ShowZoom(value);
     }

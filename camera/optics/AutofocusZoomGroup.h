@@ -80,10 +80,6 @@ class CCameraAfdmDlg : public CCameraBaseDlg {
     void OnFocusValue();
     void OnZoomValue();
 
-    static constexpr uint32_t kFocusPara = 25;
-    static constexpr uint32_t kModePara = 26;
-    static constexpr uint32_t kZoomPara = 41;
-
     bool afRunning_ = false;
     bool resetPending_ = false;
     Range focus_, zoom_;

@@ -10,6 +10,7 @@
 
 #include "camera/optics/FilterWheelDialog.h"
 #include "camera/optics/SlotButtonRow.h"
+#include "driver/include/ModelFlags.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 
@@ -18,12 +19,9 @@ namespace {
 constexpr int kDefaultSlots = 7;
 constexpr int kStatusPollMs = 1000;
 constexpr uint32_t kListedDevices = 128;
-constexpr uint64_t kModelFlagFilterWheel = uint64_t{1} << 44;
 constexpr int32_t kUnidirectional = 0x100;
 constexpr int32_t kRehome = -1;
 constexpr int32_t kMoving = -1;
-// Asked with no output: 0 when the wheel knows its own slot count.
-constexpr unsigned kOptionWheelKnowsSlots = 0x1002;
 // ERROR_GEN_FAILURE and ERROR_BAD_COMMAND as result codes: the wheel is gone.
 constexpr int32_t kWheelGone = int32_t(0x8007001F);
 constexpr int32_t kWheelRefuses = int32_t(0x80070016);
@@ -52,7 +50,8 @@ std::optional<std::u16string> FindFilterWheel() {
     std::vector<ZenvoycamDeviceV2> list(kListedDevices);
     const uint32_t count = std::min(Calls().enumV2(list.data()), kListedDevices);
     for (uint32_t i = 0; i < count; ++i)
-        if (list[i].model && (list[i].model->flag & kModelFlagFilterWheel)) return std::u16string(list[i].id);
+        if (list[i].model && (list[i].model->flag & ModelFlag::kFilterWheel))
+            return std::u16string(list[i].id);
     return std::nullopt;
 }
 
@@ -112,7 +111,8 @@ void CCameraFwDlg::OpenFilterWheel() {
     if (!id || !Calls().open) return;
     wheel_ = Calls().open(id->c_str());
     if (!wheel_) return;
-    if (wheel_->get_Option(kOptionWheelKnowsSlots, nullptr) == 0) {
+    // Asked with no output: 0 when the wheel knows its own slot count.
+    if (wheel_->get_Option(ZENVOYCAM_OPTION_SETTINGS_VALID, nullptr) == 0) {
         int32_t count = 0;
         wheel_->get_Option(ZENVOYCAM_OPTION_FILTERWHEEL_SLOT, &count);
         const int slots = ValidSlotCount(count);

@@ -22,6 +22,7 @@
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -31,16 +32,6 @@ uint32_t lensFocusStep = kDefaultFocusStep;
 
 // Network cameras with a lens carry this device flag.
 constexpr uint32_t kNetLensFlag = 0x10000;
-
-// The lens parameters of a network camera the group writes or polls besides the record.
-enum NetLensControlPara : uint32_t {
-    kNetLensFocusPara = 25,
-    kNetLensModePara = 42,
-    kNetLensAperturePara = 44,
-    kNetLensFixedPara = 48,
-    kNetLensNearPara = 49,
-    kNetLensFarPara = 50,
-};
 
 constexpr int kPollMilliseconds = 500;
 constexpr int kFocusSettleMilliseconds = 2000;
@@ -261,7 +252,7 @@ bool CCameraEflDlg::ReadModeInForce(int32_t* state) const {
         *state = words[0];
         return true;
     }
-    return Read(kHisLensMode, kNetLensModePara, state);
+    return Read(kHisLensMode, kNetParaLensMode, state);
 }
 
 bool CCameraEflDlg::ReadState(int32_t* state) const {
@@ -292,11 +283,11 @@ void CCameraEflDlg::SetLensMode(int32_t mode) {
         return;
     }
     if (mode == kHisLensOnce || mode == kHisLensAuto) {
-        Write(kHisLensNear, kNetLensNearPara, static_cast<int32_t>(nearValue));
-        Write(kHisLensFar, kNetLensFarPara, static_cast<int32_t>(farValue));
-        Write(kHisLensFixedDistance, kNetLensFixedPara, fixedDistance_->GetValue() ? 1 : 0);
+        Write(kHisLensNear, kNetParaLensNear, static_cast<int32_t>(nearValue));
+        Write(kHisLensFar, kNetParaLensFar, static_cast<int32_t>(farValue));
+        Write(kHisLensFixedDistance, kNetParaLensFixed, fixedDistance_->GetValue() ? 1 : 0);
     }
-    Write(kHisLensMode, kNetLensModePara, mode);
+    Write(kHisLensMode, kNetParaLensMode, mode);
     ShowModeControls(mode);
 }
 
@@ -354,7 +345,7 @@ void CCameraEflDlg::SendFocus(int position) {
     if (ICam* camera = DriverCamera())
         camera->put_AFFMPos(position);
     else
-        Write(kHisLensFocus, kNetLensFocusPara, position);
+        Write(kHisLensFocus, kNetParaFocus, position);
 }
 
 void CCameraEflDlg::SendAperture(int index) {
@@ -363,7 +354,7 @@ void CCameraEflDlg::SendAperture(int index) {
     if (ICam* camera = DriverCamera())
         camera->put_AFAperture(index);
     else
-        Write(kHisLensAperture, kNetLensAperturePara, shown_.smallest + index);
+        Write(kHisLensAperture, kNetParaLensAperture, shown_.smallest + index);
 }
 
 void CCameraEflDlg::StepFocus(int direction) {

@@ -32,7 +32,7 @@ std::string FormatNosePositionValue(const NoseConfig& config, int index, int dec
 // What making a configuration current reaches outside the configuration.
 struct NoseApplyHooks {
     CCameraPane* pane = nullptr;
-    // The magnification list changed (message 1138 to the main window).
+    // The magnification list changed (kMsgMagnificationChanged to the main window).
     std::function<void()> magnificationListChanged;
 };
 // Makes an edited configuration current and saves it; nothing happens when it equals the current one.

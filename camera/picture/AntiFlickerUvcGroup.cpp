@@ -10,6 +10,7 @@
 #include "camera/picture/AntiFlickerGroup.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr int32_t kLsRoadValues[4][3] = {{1, 0, 2}, {0, 1, 2}, {1, 0, 2}, {1, 2,
 constexpr int kLsUvcIds[] = {kAntiFlicker50Hz, kAntiFlicker60Hz, kAntiFlickerDc};
 constexpr const char* kLsUvcLabels[] = {"AC (50 Hz)", "AC (60 Hz)", "DC"};
 constexpr size_t kLsDc = 2;
-constexpr int kLsNetParaPowerFrequency = 14;
 constexpr int32_t kLsFbsPowerFrequency = 6, kLsHisPowerFrequency = 27;
 constexpr uint32_t kLsFamilyFbs = 0x1, kLsFamilyHisFrom10 = 0x10, kLsFamilyHisAbove10 = 0x20;
 // Run-mode bits: the live video restarted, the device property dialog closed.
@@ -67,7 +67,7 @@ void CCameraLsUvcDlg::Read(bool enable, bool rangeFirst) {
     bool read = false;
     switch (road) {
         case kRoadNetwork:
-            read = ParaSupported(kLsNetParaPowerFrequency) && GetPara(kLsNetParaPowerFrequency, &value);
+            read = ParaSupported(kNetParaPowerFrequency) && GetPara(kNetParaPowerFrequency, &value);
             break;
         case kRoadFbs:
         case kRoadHis:
@@ -106,7 +106,7 @@ void CCameraLsUvcDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
 }
 
 void CCameraLsUvcDlg::OnNetParaChanged(int para, int32_t value) {
-    if (para == kLsNetParaPowerFrequency && CurrentRoad() == kRoadNetwork) Tick(kRoadNetwork, value);
+    if (para == kNetParaPowerFrequency && CurrentRoad() == kRoadNetwork) Tick(kRoadNetwork, value);
 }
 
 void CCameraLsUvcDlg::Choose(size_t button) {
@@ -115,8 +115,8 @@ void CCameraLsUvcDlg::Choose(size_t button) {
     const int32_t value = kLsRoadValues[road][button];
     auto handle = static_cast<FramehubHandle>(State().captureHandle);
     if (road == kRoadNetwork) {
-        if (!ParaSupported(kLsNetParaPowerFrequency)) return;
-        PutPara(kLsNetParaPowerFrequency, value);
+        if (!ParaSupported(kNetParaPowerFrequency)) return;
+        PutPara(kNetParaPowerFrequency, value);
         if (button != kLsDc && (State().netInfo.flags & kLsNetAutoExposure) && exposureChanged_)
             exposureChanged_(kLsExposureAfterNetwork);
         return;

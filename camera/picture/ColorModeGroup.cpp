@@ -9,13 +9,13 @@
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
 constexpr int32_t kColorModeColourValue = 0, kColorModeGreyValue = 1;
 constexpr int kColorModeGap = 4;
 // The network parameter and his property that hold the colour/grey mode.
-constexpr uint32_t kNetParaChrome = 38;
 constexpr int32_t kHisChrome = 32;
 
 wxString ColorModeText(const char* key) {

@@ -10,11 +10,10 @@
 #include "capture/CaptureFamilyFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
-constexpr uint32_t kNetParaVerticalFlip = 36;
-constexpr uint32_t kNetParaHorizontalFlip = 37;
 constexpr uint32_t kEngineFlipHorizontal = 0x1;
 constexpr uint32_t kEngineFlipVertical = 0x2;
 // What message 1154 tells the live frame: which box changed, or 0 after a refresh.

@@ -15,17 +15,13 @@
 #include "camera/SpeedGroups.h"
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "capture/CameraKind.h"
+#include "driver/include/ModelFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
 
 constexpr int32_t kMiscNotImpl = static_cast<int32_t>(0x80004001);
-constexpr uint64_t kMiscMonoFlag = uint64_t{1} << 4;
-constexpr uint64_t kMiscHighFullwellFlag = uint64_t{1} << 11;
-// Models whose frame rate is set precisely: low noise changes the range it can take.
-constexpr uint64_t kMiscPreciseFlag = uint64_t{1} << 38;
-constexpr uint64_t kMiscLowNoiseFlag = uint64_t{1} << 40;
 
 // The debayer methods in the order listed, with the option value of each.
 struct DebayerItem {
@@ -116,7 +112,7 @@ CCameraMiscDriverDlg::CCameraMiscDriverDlg(wxWindow* parent, const CameraGroupCo
 }
 
 bool CCameraMiscDriverDlg::Colour() const {
-    return !(State().model.flag & kMiscMonoFlag);
+    return !(State().model.flag & ModelFlag::kMono);
 }
 
 bool CCameraMiscDriverDlg::Supports(uint32_t option) const {
@@ -159,8 +155,8 @@ void CCameraMiscDriverDlg::UpdateControls() {
     defaults_->Enable(reachable);
     if (toneMapping_) toneMapping_->Enable(Supports(ZENVOYCAM_OPTION_CURVE));
     const uint64_t flags = State().model.flag;
-    lowNoise_->Enable(camera && (flags & kMiscLowNoiseFlag));
-    if (highFullwell_) highFullwell_->Enable(camera && (flags & kMiscHighFullwellFlag));
+    lowNoise_->Enable(camera && (flags & ModelFlag::kLowNoise));
+    if (highFullwell_) highFullwell_->Enable(camera && (flags & ModelFlag::kHighFullwell));
     debayer_->Enable(camera && Colour());
     debayer_->Refresh();
     const int32_t lowPower = ReadLowPower();
@@ -218,7 +214,7 @@ void CCameraMiscDriverDlg::ShowTailLight(ICam* camera) {
 
 void CCameraMiscDriverDlg::OnLowNoise(bool on) {
     if (ICam* camera = DriverCamera()) camera->put_Option(ZENVOYCAM_OPTION_LOW_NOISE, on ? 1 : 0);
-    if ((State().model.flag & kMiscPreciseFlag) && State().caps[CapPrecise]) RereadFrameRate();
+    if ((State().model.flag & ModelFlag::kPrecise) && State().caps[CapPrecise]) RereadFrameRate();
 }
 
 void CCameraMiscDriverDlg::RereadFrameRate() {

@@ -12,6 +12,7 @@
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ namespace {
 constexpr int32_t kHisDenoise = 5;
 constexpr int32_t kHisSharpness = 22;
 // The network camera's parameters.
-constexpr uint32_t kNetParaSharpness = 18;
-constexpr uint32_t kNetParaDenoise = 22;
 // The amplifier's flags for a control set by hand; its sharpness counts only when that is all it offers.
 constexpr int32_t kAmpManual = 2;
 

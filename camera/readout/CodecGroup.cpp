@@ -9,6 +9,7 @@
 
 #include "capture/CameraKind.h"
 #include "platform/framehub/FramehubSizes.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ void SetActiveVideoCodec(int codec) {
 }
 
 // The network camera's codec parameter and the most codes its library hands over.
-constexpr int kCodecNetPara = 24;
 constexpr int32_t kCodecNetMaximum = 64;
 // Engine devices with a choice of formats: the sam family, and his devices the pane marked for it.
 constexpr uint32_t kCodecFamilies = 0x8 | 0x100;
@@ -67,7 +67,7 @@ CCameraCodecDlg::CCameraCodecDlg(wxWindow* parent, const CameraGroupContext& con
 }
 
 bool CCameraCodecDlg::NetworkCodecs() const {
-    return IsNetwork() && ParaSupported(kCodecNetPara) && Net().codecs;
+    return IsNetwork() && ParaSupported(kNetParaCodec) && Net().codecs;
 }
 
 bool CCameraCodecDlg::EngineCodecs() const {
@@ -83,8 +83,8 @@ void CCameraCodecDlg::UpdateControls() {
         const int32_t count = std::clamp(Net().codecs(&State().netInfo, codes), 0, kCodecNetMaximum);
         for (int32_t i = 0; i < count; ++i)
             list_->Append(FourccText(static_cast<uint32_t>(codes[i])));
-        int32_t current = Para(kCodecNetPara)->defaultValue;
-        GetPara(kCodecNetPara, &current);
+        int32_t current = Para(kNetParaCodec)->defaultValue;
+        GetPara(kNetParaCodec, &current);
         if (current >= 0 && current < count) list_->SetSelection(current);
         enable = true;
     } else if (EngineCodecs()) {
@@ -121,7 +121,7 @@ void CCameraCodecDlg::OnSelect() {
 
 void CCameraCodecDlg::OnDefaults() {
     if (NetworkCodecs()) {
-        const int32_t standard = Para(kCodecNetPara)->defaultValue;
+        const int32_t standard = Para(kNetParaCodec)->defaultValue;
         if (list_->GetSelection() == standard || standard < 0 ||
             standard >= static_cast<int32_t>(list_->GetCount()))
             return;
@@ -133,7 +133,7 @@ void CCameraCodecDlg::OnDefaults() {
 }
 
 void CCameraCodecDlg::OnNetParaChanged(int para, int32_t value) {
-    if (para != kCodecNetPara || !IsNetwork() || list_->GetSelection() == value) return;
+    if (para != kNetParaCodec || !IsNetwork() || list_->GetSelection() == value) return;
     if (value < 0 || value >= static_cast<int32_t>(list_->GetCount())) return;
     list_->SetSelection(value);
     SetActiveVideoCodec(value);

@@ -7,12 +7,12 @@
 
 #include "capture/CameraKind.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
 constexpr uint32_t kLightFamilyHis = 0x2;
 constexpr uint32_t kLightFamilySam = 0x8;
-constexpr uint32_t kNetParaLight = 40;
 
 }  // namespace
 

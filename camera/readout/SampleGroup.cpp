@@ -5,12 +5,12 @@
 #include <wx/sizer.h>
 
 #include "camera/SpeedGroups.h"
+#include "driver/include/ModelFlags.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
-constexpr uint32_t kNetParaSampling = 13;
 // Models whose frame rate is set precisely: their frame-rate range depends on the sampling.
-constexpr uint64_t kSamplePreciseFlag = uint64_t{1} << 38;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ bool CCameraSampleDlg::NetworkSampling() const {
 void CCameraSampleDlg::Choose(int32_t skip) {
     if (ICam* camera = DriverCamera()) {
         camera->put_Mode(skip);
-        if ((State().model.flag & kSamplePreciseFlag) && State().caps[CapPrecise])
+        if ((State().model.flag & ModelFlag::kPrecise) && State().caps[CapPrecise])
             for (wxWindow* sibling : GetParent()->GetChildren())
                 if (auto* rate = dynamic_cast<CCameraFramerateDlg*>(sibling)) rate->RefreshValues(false);
     } else if (NetworkSampling()) {

@@ -32,13 +32,13 @@
 #include "camera/trigger/TriggerLink.h"
 #include "camera/trigger/TriggerSheet.h"
 #include "commands/CommandNames.h"
+#include "driver/include/ModelFlags.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubSizes.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
 
-constexpr uint64_t kTrigFlagSoftware = 0x80000, kTrigFlagExternal = 0x100000, kTrigFlagSingle = 0x200000;
 constexpr int kNextTriggerTimer = 0x7E01, kStepDelayTimer = 0x7E02;
 constexpr uint16_t kTrigContinuous = 0xFFFF;
 constexpr int32_t kTrigNotImpl = static_cast<int32_t>(0x80004001);
@@ -58,8 +58,6 @@ constexpr uint32_t kTrigCountdownLong = 1, kTrigCountdownTriggered = 2, kTrigCou
 wxString TrigLingo(const char* key) {
     return wxString::FromUTF8(lingo_string_utf8(key));
 }
-
-constexpr uint64_t kTrigFlagIsp = 0x40000;
 
 // The camera's still-image companion, released after one call.
 template <typename Call>
@@ -87,10 +85,11 @@ TriggerSession& AppTriggerSession() {
 }
 
 int StoredTriggerMode(const SettingsStore& settings, uint64_t modelFlags) {
-    if (!(modelFlags & (kTrigFlagSoftware | kTrigFlagExternal))) return kTriggerVideo;
+    if (!(modelFlags & (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal))) return kTriggerVideo;
     const int stored = settings.GetInt("CameraTrigger", "Trigger", kTriggerVideo);
     if (stored < kTriggerVideo || stored > kTriggerExternal) return kTriggerVideo;
-    return stored == kTriggerExternal && !(modelFlags & kTrigFlagExternal) ? kTriggerSoftware : stored;
+    return stored == kTriggerExternal && !(modelFlags & ModelFlag::kTriggerExternal) ? kTriggerSoftware
+                                                                                     : stored;
 }
 
 CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext& context, int quickSaveButton)
@@ -234,7 +233,8 @@ uint64_t CCameraTriggerDlg::ModelFlags() const {
 }
 
 bool CCameraTriggerDlg::HasIoLines() const {
-    return State().model.ioctrol != 0 && (ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal));
+    return State().model.ioctrol != 0 &&
+           (ModelFlags() & (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal));
 }
 
 int CCameraTriggerDlg::SoftwareSourceIndex() const {
@@ -314,7 +314,7 @@ void CCameraTriggerDlg::UpdateControls() {
         ioLines && camera->IoControl(0, kTrigIoExposureActive, 0, &answer) != kTrigNotImpl;
     filling_ = true;
     source_->Clear();
-    const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
+    const bool external = (ModelFlags() & ModelFlag::kTriggerExternal) != 0;
     if (ioLines) {
         for (const char* key : kTrigIoSourceKeys)
             source_->Append(TrigLingo(key));
@@ -491,11 +491,12 @@ void CCameraTriggerDlg::EnableExposureControls() {
 void CCameraTriggerDlg::EnableTriggerButtons() {
     const TriggerSession& session = AppTriggerSession();
     const uint64_t flags = ModelFlags();
-    if (session.mode == kTriggerVideo || ((flags & kTrigFlagExternal) && !SoftwareTriggerAvailable())) {
+    if (session.mode == kTriggerVideo ||
+        ((flags & ModelFlag::kTriggerExternal) && !SoftwareTriggerAvailable())) {
         EnableItems({kTriggerSingle, kTriggerLoop, kTriggerMultiple}, false);
         return;
     }
-    if (!(flags & (kTrigFlagSoftware | kTrigFlagExternal))) return;
+    if (!(flags & (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal))) return;
     single_->Enable(session.state == kTriggerIdle || session.state == kTriggerOne);
     loop_->Enable(session.state == kTriggerIdle || session.state == kTriggerLooping);
     multiple_->Enable(session.state == kTriggerIdle || session.state == kTriggerBurst);
@@ -505,9 +506,9 @@ void CCameraTriggerDlg::EnableTriggerInputs() {
     const TriggerSession& session = AppTriggerSession();
     const uint64_t flags = ModelFlags();
     const bool idle = session.state == kTriggerIdle;
-    if ((flags & kTrigFlagExternal) && !SoftwareTriggerAvailable()) {
+    if ((flags & ModelFlag::kTriggerExternal) && !SoftwareTriggerAvailable()) {
         EnableItems({kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit}, true);
-        const bool single = (flags & kTrigFlagSingle) != 0;
+        const bool single = (flags & ModelFlag::kTriggerSingle) != 0;
         if (single) count_->ChangeValue("1");
         count_->Enable(!single);
         source_->Enable(true);
@@ -515,7 +516,7 @@ void CCameraTriggerDlg::EnableTriggerInputs() {
         EnableItems(
             {kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds, kTriggerGainEdit, kTriggerCount},
             idle);
-        if (!(flags & kTrigFlagExternal)) {
+        if (!(flags & ModelFlag::kTriggerExternal)) {
             source_->SetSelection(0);
             source_->Disable();
         }
@@ -652,7 +653,7 @@ void CCameraTriggerDlg::SendTrigger(uint16_t count) {
 bool CCameraTriggerDlg::NeedsNextTrigger() const {
     const TriggerSession& session = AppTriggerSession();
     const bool plan = session.sequencerMode == kSequencerPlan;
-    if (session.state == kTriggerBurst) return (ModelFlags() & kTrigFlagSingle) != 0 || plan;
+    if (session.state == kTriggerBurst) return (ModelFlags() & ModelFlag::kTriggerSingle) != 0 || plan;
     int32_t loopSupport = 0;
     if (ICam* camera = DriverCamera()) camera->query_Feature("islooptriggersupport", &loopSupport);
     return loopSupport == 0 || plan;
@@ -751,7 +752,7 @@ void CCameraTriggerDlg::OnTriggerModeClick(wxCommandEvent&) {
     if (!DriverCamera() || session.mode != kTriggerVideo) return;
     session.state = kTriggerIdle;
     PutModeTime(0, videoExposure_);
-    const bool external = (ModelFlags() & kTrigFlagExternal) != 0;
+    const bool external = (ModelFlags() & ModelFlag::kTriggerExternal) != 0;
     session.mode =
         external && source_->GetSelection() != SoftwareSourceIndex() ? kTriggerExternal : kTriggerSoftware;
     session.mix = false;
@@ -770,7 +771,7 @@ void CCameraTriggerDlg::OnTriggerModeClick(wxCommandEvent&) {
 }
 
 void CCameraTriggerDlg::OnTriggerSource(wxCommandEvent&) {
-    if (filling_ || !DriverCamera() || !(ModelFlags() & kTrigFlagExternal)) return;
+    if (filling_ || !DriverCamera() || !(ModelFlags() & ModelFlag::kTriggerExternal)) return;
     WriteProfileInt("CameraTrigger", HasIoLines() ? "IoSource" : "Source",
                     std::max(0, source_->GetSelection()));
     if (AppTriggerSession().mode == kTriggerVideo) return;
@@ -783,7 +784,7 @@ void CCameraTriggerDlg::SettleTriggerSource() {
     ICam* camera = DriverCamera();
     if (!camera) return;
     const int index = std::max(0, source_->GetSelection());
-    if (ModelFlags() & kTrigFlagExternal)
+    if (ModelFlags() & ModelFlag::kTriggerExternal)
         session.mode = index == SoftwareSourceIndex() ? kTriggerSoftware : kTriggerExternal;
     session.state = kTriggerIdle;
     // "Always enable software trigger" lets the software trigger run beside the external one.
@@ -792,7 +793,7 @@ void CCameraTriggerDlg::SettleTriggerSource() {
     if (session.mode == kTriggerExternal) {
         single_->SetLabel(captions_[0]);
         loop_->SetLabel(captions_[1]);
-        if (ModelFlags() & kTrigFlagSingle) count_->ChangeValue("1");
+        if (ModelFlags() & ModelFlag::kTriggerSingle) count_->ChangeValue("1");
     }
     ShowMultipleCaption();
     TellEngine(kTriggerIdle);
@@ -922,7 +923,7 @@ void CCameraTriggerDlg::OnLoop(wxCommandEvent&) {
     StartCountdown(session.sequencerMode == kSequencerHardware ? 0 : t / 100000,
                    session.sequencerMode == kSequencerHardware ? 0 : kTrigCountdownTriggered);
     // Single-trigger models and cameras without loop support are triggered frame by frame.
-    const bool perFrame = NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle);
+    const bool perFrame = NeedsNextTrigger() || (ModelFlags() & ModelFlag::kTriggerSingle);
     SendTrigger(perFrame ? 1 : kTrigContinuous);
 }
 
@@ -962,7 +963,7 @@ void CCameraTriggerDlg::StartMultiple(bool start) {
             TellPaneInfoKey(this, count_, "ids_integerinvalid");
             return;
     }
-    if (session.mode == kTriggerExternal && count > 1 && (ModelFlags() & kTrigFlagSingle)) return;
+    if (session.mode == kTriggerExternal && count > 1 && (ModelFlags() & ModelFlag::kTriggerSingle)) return;
     requestedCount_ = count;
     if (session.mode == kTriggerExternal && HasIoLines())
         camera->IoControl(0, kTrigIoBurstCounter, count, nullptr);
@@ -984,7 +985,7 @@ void CCameraTriggerDlg::StartMultiple(bool start) {
         StartCountdown(0, 0);
         return;
     }
-    if (ModelFlags() & kTrigFlagSingle) {
+    if (ModelFlags() & ModelFlag::kTriggerSingle) {
         StartCountdown(t / 100000, kTrigCountdownTriggered);
         SendTrigger(1);
         return;
@@ -999,7 +1000,8 @@ void CCameraTriggerDlg::OnTriggerFrame(bool frameArrived) {
     if (!camera) return;
     if (!frameArrived) {
         if (!session.retryEnabled || !SoftwareTriggerAvailable() ||
-            !(ModelFlags() & (kTrigFlagSoftware | kTrigFlagExternal | kTrigFlagSingle)))
+            !(ModelFlags() &
+              (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal | ModelFlag::kTriggerSingle)))
             return;
         const bool repeat = session.state == kTriggerOne ||
                             ((session.state == kTriggerLooping || session.state == kTriggerRecording) &&
@@ -1024,7 +1026,7 @@ void CCameraTriggerDlg::OnTriggerFrame(bool frameArrived) {
         case kTriggerLooping:
         case kTriggerRecording:
             if (CurrentTriggerLiveLink().resumeCountdown) CurrentTriggerLiveLink().resumeCountdown();
-            if (NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle)) nextTrigger_.StartOnce(1);
+            if (NeedsNextTrigger() || (ModelFlags() & ModelFlag::kTriggerSingle)) nextTrigger_.StartOnce(1);
             break;
         case kTriggerBurst:
             ++counter_;
@@ -1072,7 +1074,7 @@ void CCameraTriggerDlg::OnTimeoutTimer(wxTimerEvent& event) {
     }
     ICam* camera = DriverCamera();
     const uint64_t flags = ModelFlags();
-    if (!camera || !(flags & kTrigFlagSingle) || !SoftwareTriggerAvailable()) return;
+    if (!camera || !(flags & ModelFlag::kTriggerSingle) || !SoftwareTriggerAvailable()) return;
     if (!(session.state == kTriggerOne || (session.state == kTriggerBurst && counter_ < requestedCount_ &&
                                            session.sequencerMode == kSequencerDisabled)))
         return;
@@ -1121,7 +1123,7 @@ void CCameraTriggerDlg::OnRunModeChanged(uint32_t set, uint32_t changed) {
             TellEngine(kTriggerIdle);
             ApplyTriggerOptions();
             ApplyTriggerMode();
-            if (ModelFlags() & kTrigFlagExternal) ApplyBurstCount(false);
+            if (ModelFlags() & ModelFlag::kTriggerExternal) ApplyBurstCount(false);
         }
         if (session.developerMode && HasIoLines() && session.mode == kTriggerExternal)
             DriverCamera()->IoControl(0, kTrigIoTriggerSource, std::max(0, source_->GetSelection()), nullptr);
@@ -1178,7 +1180,7 @@ void CCameraTriggerDlg::EnableSnapResolution() {
 bool CCameraTriggerDlg::IsIspEnabled() const {
     ICam* camera = DriverCamera();
     if (!camera) return false;
-    if (captureFormat_ == 1 && (ModelFlags() & kTrigFlagIsp)) {
+    if (captureFormat_ == 1 && (ModelFlags() & ModelFlag::kIsp)) {
         int32_t isp = 0;
         camera->query_Feature("supportenisp", &isp);
         if (isp && framehub_en_isp(static_cast<FramehubHandle>(State().captureHandle))) return true;
@@ -1309,7 +1311,7 @@ void CCameraTriggerDlg::OnTriggerRecord() {
     EnableTriggerInputs();
     TellEngine(session.state);
     ApplyTimeAndGain(t, g);
-    const bool perFrame = NeedsNextTrigger() || (ModelFlags() & kTrigFlagSingle);
+    const bool perFrame = NeedsNextTrigger() || (ModelFlags() & ModelFlag::kTriggerSingle);
     SendTrigger(perFrame ? 1 : kTrigContinuous);
 }
 

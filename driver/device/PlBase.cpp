@@ -16,7 +16,6 @@
 namespace {
 
 constexpr char16_t kRgbSuffix[] = u"@WBRGB";
-constexpr uint64_t kLightSourceLevel = uint64_t{1} << 43;  // model flag: light-source level
 constexpr int32_t kTecTargetFloor = -2730;  // 0.1 degC; anything below means the option is unset
 
 // Copies a zero-terminated wide text into `out` (of `capacity` units), cutting it when too long.
@@ -58,16 +57,11 @@ void PlBase::InitFromModel() {
     const ModelInfo& m = *model;
     preciseOn = (m.flag & ModelFlag::kPrecise) ? 1 : 0;
     zeroPadding = optZeroPadding ? 1 : 0;
-    aeMaxGain = std::min<uint16_t>(500, m.gainMax);
-    aeMinGain = std::min<uint16_t>(100, m.gainMin);
     const ExpoRange range = ModelExpoRange(m);
     expoMin = range.min;
     expoMax = range.max;
     expoDef = range.def;
-    aeMaxTime = std::min<uint32_t>(350000, expoMax);
-    aeMinTime = expoMin;
-    videoModeTime = expoDef;
-    triggerModeTime = std::min<uint32_t>(5000000, expoMax);
+    exposure.InitFromModel(expoMin, expoMax, expoDef, m.gainMin, m.gainMax);
     threadPriority = static_cast<int32_t>(optThreadPriority);
     realTime = static_cast<int32_t>(optRealTime);
     lowPowerTime = m.lowPowerTime;
@@ -205,7 +199,7 @@ void PlBase::FlushCfg() {
         store->PutInt("TECTarget", tecTarget);
     }
     if (flag & ModelFlag::kHeater) store->PutUShort("Heat", heat);
-    if (flag & kLightSourceLevel) store->PutUShort("LightSource", lightSource);
+    if (flag & ModelFlag::kLedLight) store->PutUShort("LightSource", lightSource);
     if (flag & ModelFlag::kBlackLevel) store->PutUShort("BlackLevel", blackLevel);
     if (flag & ModelFlag::kHighFullwell) store->PutInt("HighFullwell", highFullwell ? 1 : 0);
     const uint64_t caps = device ? device->GetCaps() : 0;

@@ -11,6 +11,7 @@
 #include "driver/device/DefectTable.h"
 #include "driver/device/PixelFormats.h"
 #include "driver/device/Preset.h"
+#include "driver/device/exposure/ExposureControl.h"
 #include "driver/pipeline/Pipeline.h"
 #include "driver/pipeline/kernels/AlignedBuffer.h"
 
@@ -114,6 +115,11 @@ class PlBase : public Preset {
     HRESULT ApplyExpoTime(bool force);
     HRESULT ApplyExpoGain(uint16_t gain, bool force);
     HRESULT ApplyExpoBoth(uint16_t gain);
+    // The automatic exposure's step: the real time it reached (already rounded by the pipeline) and gain.
+    HRESULT ApplyExpoBoth(uint32_t realTime, uint16_t gain);
+    // The exposure time the pipeline works with (asked for, or reached by the automatic exposure); the
+    // pipeline must exist.
+    uint32_t PipelineExpoTime();
     HRESULT CallExpoBoth();
     // Reads "TriggerModeTime" or "VideoModeTime" from the store into `time`; true when it was taken.
     bool ReadModeTime(bool trigger, uint32_t& time);
@@ -249,21 +255,16 @@ class PlBase : public Preset {
     uint8_t zeroPadding = 0;
     char sn[32] = {};
     uint16_t blackLevel = 0;  // in the model's native bit depth
-    uint16_t aeMaxGain = 0;
-    uint16_t aeMinGain = 0;
     int16_t levelRangeMode = 0;
     int16_t levelRangeAutoCount = 0;
     int32_t snLen = 0;
     uint32_t expoMin = 0;  // microseconds
     uint32_t expoMax = 0;
     uint32_t expoDef = 0;
+    // The mode times, the time the device was given and the automatic exposure's limits.
+    ExposureControl exposure;
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
-    uint32_t expoTime = 0;
-    uint32_t triggerModeTime = 0;
-    uint32_t videoModeTime = 0;
-    uint32_t aeMaxTime = 0;
-    uint32_t aeMinTime = 0;
     int32_t levelRangeRoi[4] = {};
     uint32_t lowPowerTime = 0;
     uint32_t frameCount = 0;

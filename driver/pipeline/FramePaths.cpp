@@ -7,6 +7,7 @@
 
 #include "driver/core/Log.h"
 #include "driver/core/Options.h"
+#include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/FinishStage.h"
 #include "driver/pipeline/FrameJob.h"
 #include "driver/pipeline/FrameLayout.h"
@@ -607,7 +608,8 @@ void PL_AutoExposure(Pipeline<T>& p, const T* raw, const int32_t* roi, const voi
         p.aeSkip = 0;
         p.lastExpo = s.expoTime;
         p.lastGain = s.gain;
-        p.hooks.expoGain(s.gain);
+        // The real time goes with the gain, so the parameter layer need not ask the pipeline back.
+        p.hooks.expoBoth(SetExpoTimeAntiFlicker(p, s.expoTime), s.gain);
     }
     if (event != 0) p.hooks.event(event);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/framehub/LiveSession.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ int CapabilityList(const std::vector<EngineSize>& sizes, FramehubCapability** li
 }
 
 // The network camera's codec parameter: an index into its list of codecs.
-constexpr uint32_t kNetParaCodec = 24;
 
 }  // namespace
 

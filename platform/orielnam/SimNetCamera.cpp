@@ -10,6 +10,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/orielnam/OrielnamParams.h"
+
 namespace {
 
 constexpr OrielnamResult kSimNetInvalid = static_cast<OrielnamResult>(0x80070057);
@@ -71,15 +73,10 @@ constexpr uint32_t kSimNetCodecs[] = {'H' | '2' << 8 | '6' << 16 | uint32_t{'4'}
 // The white-balance area of a camera with one of its own (flag 0x800): x, y, width, height.
 constexpr uint32_t kSimNetOwnWbArea = 0x800;
 constexpr uint32_t kSimNetTakesStills = 0x8;
-constexpr uint32_t kSimNetWbAreaFirst = 32, kSimNetWbAreaLast = 35;
-constexpr uint32_t kSimNetWbModePara = 12;
-constexpr uint32_t kSimNetStillGrey = 128, kSimNetStillNegative = 131;
 // A camera with a motorised zoom lens reports its autofocus state (1 focused .. 5 down), focused here.
 constexpr uint32_t kSimNetZoomLens = 0x8000;
-constexpr uint32_t kSimNetFocusStatePara = 28;
 constexpr int32_t kSimNetFocused = 1, kSimNetFocusing = 2, kSimNetFocusStateLast = 5;
 // Its focus mode: a one-shot search reads as focusing until the mode is set again.
-constexpr uint32_t kSimNetFocusModePara = 26;
 constexpr int32_t kSimNetFocusOnce = 2;
 
 // The size an environment variable asks for ("<width>x<height>", each 16..4096); unchanged otherwise.
@@ -119,12 +116,12 @@ SimNetCamera::SimNetCamera() {
         std::memcpy(record_ + kSimNetParamsOffset + p.code * sizeof(SimNetParam), &p.param, sizeof p.param);
     if (flags_ & kSimNetZoomLens) {
         const SimNetParam state{0, kSimNetFocused, kSimNetFocusStateLast, kSimNetFocused};
-        std::memcpy(record_ + kSimNetParamsOffset + kSimNetFocusStatePara * sizeof(SimNetParam), &state,
+        std::memcpy(record_ + kSimNetParamsOffset + kNetParaFocusState * sizeof(SimNetParam), &state,
                     sizeof state);
     }
     // A camera with a white-balance area of its own: the area's parameters and the mode's wider range.
-    for (const uint32_t code : {kSimNetWbModePara, kSimNetWbAreaFirst, kSimNetWbAreaFirst + 1,
-                                kSimNetWbAreaFirst + 2, kSimNetWbAreaLast}) {
+    for (const uint32_t code : {kNetParaWbMode, kNetParaWbAreaFirst, kNetParaWbAreaFirst + 1,
+                                kNetParaWbAreaFirst + 2, kNetParaWbAreaLast}) {
         if (!(flags_ & kSimNetOwnWbArea)) break;
         Param range{};
         FindParam(code, &range);
@@ -138,19 +135,19 @@ bool SimNetCamera::FindParam(uint32_t para, Param* out) const {
         if (p.code == para) {
             *out = {p.param.minimum, p.param.maximum, p.param.defaultValue};
             // With an area of its own the camera also balances on it (mode 2).
-            if (para == kSimNetWbModePara && (flags_ & kSimNetOwnWbArea)) out->maximum = 2;
+            if (para == kNetParaWbMode && (flags_ & kSimNetOwnWbArea)) out->maximum = 2;
             return true;
         }
-    if (para == kSimNetFocusStatePara && (flags_ & kSimNetZoomLens)) {
+    if (para == kNetParaFocusState && (flags_ & kSimNetZoomLens)) {
         *out = {kSimNetFocused, kSimNetFocusStateLast, kSimNetFocused};
         return true;
     }
     // The picture switches applied to stills: grey, top-bottom flip, left-right flip, negative.
-    if (para >= kSimNetStillGrey && para <= kSimNetStillNegative) {
+    if (para >= kNetParaGrey && para <= kNetParaNegative) {
         *out = {0, 1, 0};
         return true;
     }
-    if (!(flags_ & kSimNetOwnWbArea) || para < kSimNetWbAreaFirst || para > kSimNetWbAreaLast) return false;
+    if (!(flags_ & kSimNetOwnWbArea) || para < kNetParaWbAreaFirst || para > kNetParaWbAreaLast) return false;
     // The middle fifth of the capture size.
     const int32_t extent = para % 2 == 0 ? captureWidth_ : captureHeight_;
     *out = {0, extent, para <= 33 ? extent * 2 / 5 : extent / 5};
@@ -223,8 +220,8 @@ OrielnamResult SimNetCamera::PutPara(uint32_t para, int32_t value) {
     {
         std::lock_guard lock(valuesLock_);
         values_[para] = value;
-        if (para == kSimNetFocusModePara && (flags_ & kSimNetZoomLens))
-            values_[kSimNetFocusStatePara] = value == kSimNetFocusOnce ? kSimNetFocusing : kSimNetFocused;
+        if (para == kNetParaFocusMode && (flags_ & kSimNetZoomLens))
+            values_[kNetParaFocusState] = value == kSimNetFocusOnce ? kSimNetFocusing : kSimNetFocused;
     }
     // A one push runs on the next frame, or at once while the camera streams nothing.
     if (para == 12 && value == 1) {
@@ -255,26 +252,26 @@ void SimNetCamera::FinishOnePush() {
         values_[19] = kSimNetOnePushRed;
         values_[20] = kSimNetNeutralGain;
         values_[21] = kSimNetNeutralGain;
-        if (onePush) values_[kSimNetWbModePara] = 0;
+        if (onePush) values_[kNetParaWbMode] = 0;
     }
     Notify(19, kSimNetOnePushRed);
     Notify(20, kSimNetNeutralGain);
     Notify(21, kSimNetNeutralGain);
-    if (onePush) Notify(kSimNetWbModePara, 0);
+    if (onePush) Notify(kNetParaWbMode, 0);
 }
 
 void SimNetCamera::AdjustBeforeFrame() {
     FinishOnePush();
     int32_t autoExposure = 0, exposure = kSimNetDefaultExposure, gain = kSimNetDefaultGain;
-    GetPara(11, &autoExposure);
+    GetPara(kNetParaAutoExposure, &autoExposure);
     if (!autoExposure) return;
-    GetPara(1, &exposure);
-    GetPara(2, &gain);
+    GetPara(kNetParaExposureTime, &exposure);
+    GetPara(kNetParaGain, &gain);
     // The scene's mean grey at the default exposure and gain; brightness follows exposure times gain.
     const double wanted =
         double(kSimNetDefaultExposure) * kSimNetDefaultGain / gain * kSimNetAeTarget / kSimNetSceneGrey;
     Param range{};
-    FindParam(1, &range);
+    FindParam(kNetParaExposureTime, &range);
     const auto target =
         static_cast<int32_t>(std::clamp(wanted, double(range.minimum), double(range.maximum)));
     // Half the way each frame, the last step straight to the target.
@@ -295,14 +292,14 @@ void SimNetCamera::Push(OrielnamFrameCallback callback, void* context) {
         AdjustBeforeFrame();
         // Brightness follows exposure time times gain, relative to their defaults.
         int32_t exposure = kSimNetDefaultExposure, gain = kSimNetDefaultGain;
-        GetPara(1, &exposure);
-        GetPara(2, &gain);
+        GetPara(kNetParaExposureTime, &exposure);
+        GetPara(kNetParaGain, &gain);
         const double scale = double(exposure) / kSimNetDefaultExposure * double(gain) / kSimNetDefaultGain;
         // The white-balance gains scale each channel (blue, green, red as stored).
         int32_t channelGain[3] = {kSimNetNeutralGain, kSimNetNeutralGain, kSimNetNeutralGain};
-        GetPara(21, &channelGain[0]);
-        GetPara(20, &channelGain[1]);
-        GetPara(19, &channelGain[2]);
+        GetPara(kNetParaGainBlue, &channelGain[0]);
+        GetPara(kNetParaGainGreen, &channelGain[1]);
+        GetPara(kNetParaGainRed, &channelGain[2]);
         double channel[3];
         for (int c = 0; c < 3; ++c)
             channel[c] = scale * channelGain[c] / kSimNetNeutralGain;

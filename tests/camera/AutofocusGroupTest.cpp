@@ -14,6 +14,7 @@
 #include "camera/optics/AutofocusZoomGroup.h"
 #include "camera/optics/FocusEntryDialogs.h"
 #include "camera/picture/FlipGroup.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 
@@ -63,10 +64,10 @@ class AutofocusGroupTest : public PaneCameraFixture {
         info_.flags = flags;
         for (NetCameraParam& p : info_.params)
             p = NetCameraParam{1, 0, 0, 0};
-        info_.params[25] = NetCameraParam{0, 0, 1000, 500};
-        info_.params[26] = NetCameraParam{0, 0, 3, 0};
-        info_.params[29] = NetCameraParam{0, 0, 2000, 0};
-        info_.params[41] = NetCameraParam{0, 10, 40, 15};
+        info_.params[kNetParaFocus] = NetCameraParam{0, 0, 1000, 500};
+        info_.params[kNetParaFocusMode] = NetCameraParam{0, 0, 3, 0};
+        info_.params[kNetParaFocusDistance] = NetCameraParam{0, 0, 2000, 0};
+        info_.params[kNetParaZoom] = NetCameraParam{0, 10, 40, 15};
         net_.values = {{25, focus}, {26, mode}, {41, 15}};
         static const NetParaCalls calls{&FocusNetGet, &FocusNetPut};
         frame_ = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(20, 20), wxSize(640, 760));
@@ -121,7 +122,7 @@ TEST_F(AutofocusGroupTest, SliderPutsTheLargestStepOnTopAndStepsStopAtTheEnds) {
     EXPECT_EQ(net_.sent, (SentList{{25, 501}, {25, 500}}));
 
     // The camera's report of the top end moves the slider there; "+" then sends nothing.
-    pane_->OnNetParaChanged(25, 1000);
+    pane_->OnNetParaChanged(kNetParaFocus, 1000);
     EXPECT_EQ(slider->GetValue(), 0);
     EXPECT_EQ(Label(group, kAfDistance), "2.00mm");
     net_.sent.clear();
@@ -224,7 +225,7 @@ TEST_F(AutofocusGroupTest, ZoomSliderPutsTheLargestZoomOnTopAndZoomChangesShowAu
     EXPECT_EQ(zoom->GetValue(), 25);
 
     // The camera reports the largest zoom: the slider's top; "+" there sends nothing.
-    pane_->OnNetParaChanged(41, 40);
+    pane_->OnNetParaChanged(kNetParaZoom, 40);
     EXPECT_EQ(zoom->GetValue(), 10);
     net_.sent.clear();
     ClickControl(group->FindWindow(kAfzZoomUp));
@@ -247,10 +248,10 @@ TEST_F(AutofocusGroupTest, ResetKeepsTheGroupDisabledUntilTheFocusReachesItsDefa
                                kAfzAuto,        kAfzManual,  kAfzOnce,      kAfzReset};
     for (int id : all)
         EXPECT_FALSE(group->FindWindow(id)->IsEnabled()) << id;
-    pane_->OnNetParaChanged(25, 300);
+    pane_->OnNetParaChanged(kNetParaFocus, 300);
     EXPECT_TRUE(group->IsResetPending());
     EXPECT_FALSE(group->FindWindow(kAfzReset)->IsEnabled());
-    pane_->OnNetParaChanged(25, 500);
+    pane_->OnNetParaChanged(kNetParaFocus, 500);
     EXPECT_FALSE(group->IsResetPending());
     EXPECT_TRUE(FindControl<wxRadioButton>(group, kAfzManual)->GetValue());
     for (int id : all)
@@ -258,10 +259,9 @@ TEST_F(AutofocusGroupTest, ResetKeepsTheGroupDisabledUntilTheFocusReachesItsDefa
 }
 
 TEST_F(AutofocusGroupTest, FocusStateIsTheCamerasWhileItsFocusGroupIsOpen) {
-    constexpr uint32_t kFocusStatePara = 28;
     auto* group = AttachFocusCamera<CCameraAfdmDlg>(kZoomLensFlag, 500, 0);
     ASSERT_NE(group, nullptr);
-    net_.values[kFocusStatePara] = 2;
+    net_.values[kNetParaFocusState] = 2;
     EXPECT_FALSE(pane_->IsFocusGroupCollapsed());
     EXPECT_EQ(pane_->GetFocusPosition(), 2u);
     ClickControl(pane_->GroupCaption(group));
@@ -271,7 +271,7 @@ TEST_F(AutofocusGroupTest, FocusStateIsTheCamerasWhileItsFocusGroupIsOpen) {
     ASSERT_TRUE(GuiWaitFor([&] { return !pane_->IsFocusGroupCollapsed(); }));
     EXPECT_EQ(pane_->GetFocusPosition(), 2u);
     // A camera that cannot say gives no state.
-    net_.values.erase(kFocusStatePara);
+    net_.values.erase(kNetParaFocusState);
     EXPECT_EQ(pane_->GetFocusPosition(), 0u);
 }
 
@@ -279,19 +279,19 @@ TEST_F(AutofocusGroupTest, FocusStateIsTheCamerasWhileItsFocusGroupIsOpen) {
 TEST_F(AutofocusGroupTest, NetworkFlipReportsTickTheFlipBoxes) {
     ASSERT_NE(AttachFocusCamera<CCameraAfdmDlg>(kZoomLensFlag, 500, 0), nullptr);
     // The camera's record offers both flip parameters from its next attachment.
-    info_.params[36] = NetCameraParam{0, 0, 1, 0};
-    info_.params[37] = NetCameraParam{0, 0, 1, 0};
+    info_.params[kNetParaVerticalFlip] = NetCameraParam{0, 0, 1, 0};
+    info_.params[kNetParaHorizontalFlip] = NetCameraParam{0, 0, 1, 0};
     pane_->SetCamera(&net_, &net_, CameraNetwork, 0, nullptr);
     auto* flip = ShowPaneGroup<CCameraFlipDlg>(pane_);
     ASSERT_NE(flip, nullptr);
     auto* horizontal = static_cast<wxCheckBox*>(flip->FindWindow(kFlipHorizontal));
     auto* vertical = static_cast<wxCheckBox*>(flip->FindWindow(kFlipVertical));
     EXPECT_TRUE(horizontal->IsEnabled());
-    pane_->OnNetParaChanged(37, 1);
+    pane_->OnNetParaChanged(kNetParaHorizontalFlip, 1);
     EXPECT_TRUE(horizontal->GetValue());
     EXPECT_FALSE(vertical->GetValue());
-    pane_->OnNetParaChanged(36, 1);
+    pane_->OnNetParaChanged(kNetParaVerticalFlip, 1);
     EXPECT_TRUE(vertical->GetValue());
-    pane_->OnNetParaChanged(37, 0);
+    pane_->OnNetParaChanged(kNetParaHorizontalFlip, 0);
     EXPECT_FALSE(horizontal->GetValue());
 }

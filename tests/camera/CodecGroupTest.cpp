@@ -5,13 +5,13 @@
 #include <map>
 
 #include "camera/readout/CodecGroup.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 
 namespace {
 
 constexpr int32_t kCodecTestNotImpl = static_cast<int32_t>(0x80004001);
-constexpr uint32_t kCodecTestPara = 24;
 // What the library claims, and how many it writes: the size of the caller's list.
 constexpr int32_t kCodecTestClaimed = 100;
 constexpr int32_t kCodecTestWritten = 64;
@@ -53,8 +53,8 @@ TEST_F(CodecGroupTest, ALibraryClaimingMoreCodecsThanTheListHoldsGivesSixtyFour)
     static NetCameraInfo info{};
     for (NetCameraParam& p : info.params)
         p = NetCameraParam{1, 0, 0, 0};
-    info.params[kCodecTestPara] = NetCameraParam{0, 0, kCodecTestClaimed - 1, 0};
-    codecTestParas = {{kCodecTestPara, 63}};
+    info.params[kNetParaCodec] = NetCameraParam{0, 0, kCodecTestClaimed - 1, 0};
+    codecTestParas = {{kNetParaCodec, 63}};
     static const NetParaCalls calls{&CodecTestGet, &CodecTestPut, nullptr, nullptr, nullptr, &CodecTestList};
     frame_ = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(20, 20), wxSize(640, 760));
     pane_ = new CCameraPane(frame_, "", 0);

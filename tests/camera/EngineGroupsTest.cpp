@@ -41,6 +41,7 @@
 #include "platform/framehub/LiveSession.h"
 #include "platform/framehub/SimUvcDevice.h"
 #include "platform/framehub/VideoProcAmp.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
 
@@ -455,9 +456,9 @@ TEST_F(EngineGroupsTest, UvcStyleNetworkCameraGainAndTemperatureDragMarksClearOn
     state.netInfo.flags = 0x20;
     for (NetCameraParam& p : state.netInfo.params)
         p = NetCameraParam{1, 0, 0, 0};
-    state.netInfo.params[2] = NetCameraParam{0, 0, 100, 10};
-    state.netInfo.params[4] = NetCameraParam{0, 2800, 6500, 4600};
-    state.netInfo.params[12] = NetCameraParam{0, 0, 1, 0};
+    state.netInfo.params[kNetParaGain] = NetCameraParam{0, 0, 100, 10};
+    state.netInfo.params[kNetParaWbTemperature] = NetCameraParam{0, 2800, 6500, 4600};
+    state.netInfo.params[kNetParaWbMode] = NetCameraParam{0, 0, 1, 0};
     static const NetParaCalls calls{&UvcNetGet, &UvcNetPut};
     static SettingsStore* store = nullptr;
     const CameraGroupContext context{state, calls, store};
@@ -482,9 +483,9 @@ TEST_F(EngineGroupsTest, UvcStyleNetworkCameraGainAndTemperatureDragMarksClearOn
     auto* gain = Item<wxSlider>(exposure, kUvcGainSlider);
     ASSERT_TRUE(gain->IsEnabled());
     DragSliderTo(gain, 30);
-    EXPECT_EQ(net.values[2], gain->GetValue());
-    EXPECT_GE(net.values[2], 30);
-    exposure->OnNetParaChanged(2, 50);
+    EXPECT_EQ(net.values[kNetParaGain], gain->GetValue());
+    EXPECT_GE(net.values[kNetParaGain], 30);
+    exposure->OnNetParaChanged(kNetParaGain, 50);
     EXPECT_EQ(gain->GetValue(), 50);
 
     auto* slider = Item<wxSlider>(whiteBalance, kUvcWbSlider);
@@ -496,7 +497,7 @@ TEST_F(EngineGroupsTest, UvcStyleNetworkCameraGainAndTemperatureDragMarksClearOn
     EXPECT_EQ(net.sent.back(), (std::pair<uint32_t, int32_t>{4, slider->GetValue()}));
     // Released: the mark is clear, so the camera's later notices move the slider again.
     EXPECT_FALSE(whiteBalance->Dragging());
-    whiteBalance->OnNetParaChanged(4, 3000);
+    whiteBalance->OnNetParaChanged(kNetParaWbTemperature, 3000);
     EXPECT_EQ(slider->GetValue(), 3000);
     EXPECT_EQ(Item<wxStaticText>(whiteBalance, kUvcWbText)->GetLabel(), "3000");
 }

@@ -21,6 +21,7 @@
 #include "camera/engine/EngineWhiteBalance.h"
 #include "camera/engine/NetGainWhiteBalance.h"
 #include "platform/orielnam/Orielnam.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "platform/orielnam/SimNetCamera.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
@@ -96,8 +97,8 @@ class NetGainWhiteBalance : public PaneCameraFixture {
             p = NetCameraParam{1, 0, 0, 0};
         for (int code : {19, 20, 21})
             info_.params[code] = NetCameraParam{0, 0, 255, 100};
-        if (!greenSupported) info_.params[20].unsupported = 1;
-        info_.params[12] = NetCameraParam{0, 0, 2, defaultMode};
+        if (!greenSupported) info_.params[kNetParaGainGreen].unsupported = 1;
+        info_.params[kNetParaWbMode] = NetCameraParam{0, 0, 2, defaultMode};
         net_.values = {{19, 120}, {20, 130}, {21, 140}, {12, mode}};
         net_.sent.clear();
         static const NetParaCalls calls{&GainNetGet, &GainNetPut};
@@ -235,9 +236,9 @@ TEST_F(NetGainWhiteBalance, ThreeModeCameraInRoiThenManualGlobalAutoAndDefaults)
     EXPECT_FALSE(green->IsEnabled()) << "the camera has no green gain";
     // A notice of the unsupported green gain is ignored; one of the red gain moves its slider.
     const int greenShown = green->GetValue();
-    pane_->OnNetParaChanged(20, greenShown + 7);
+    pane_->OnNetParaChanged(kNetParaGainGreen, greenShown + 7);
     EXPECT_EQ(green->GetValue(), greenShown);
-    pane_->OnNetParaChanged(19, 77);
+    pane_->OnNetParaChanged(kNetParaGainRed, 77);
     EXPECT_EQ(red->GetValue(), 77);
 
     // Defaults in manual mode, whose default is global automatic: the supported gains, then the mode.
@@ -280,13 +281,13 @@ TEST_F(NetGainWhiteBalance, NoticeDuringDragWaitsForTheReleaseAndDetachedOnePush
     auto* green = Item<wxSlider>(group, kWbGainGreen);
     ASSERT_TRUE(green->IsEnabled());
     HoldMovedSlider(green, [&](int held) {
-        EXPECT_EQ(net_.values[20], held);
-        pane_->OnNetParaChanged(20, 10);
+        EXPECT_EQ(net_.values[kNetParaGainGreen], held);
+        pane_->OnNetParaChanged(kNetParaGainGreen, 10);
         EXPECT_EQ(green->GetValue(), held);
-        net_.values[20] = 77;
+        net_.values[kNetParaGainGreen] = 77;
     });
     EXPECT_TRUE(WaitFor([&] { return green->GetValue() == 77; }));
-    pane_->OnNetParaChanged(20, 10);
+    pane_->OnNetParaChanged(kNetParaGainGreen, 10);
     EXPECT_EQ(green->GetValue(), 10);
     EXPECT_EQ(Item<wxStaticText>(group, kWbGainGreenText)->GetLabel(), "10");
 
@@ -301,8 +302,8 @@ TEST_F(NetGainWhiteBalance, UvcStyleCameraColourNoticeDuringDragWaitsForTheRelea
     info_.flags = 0x20;
     for (NetCameraParam& p : info_.params)
         p = NetCameraParam{1, 0, 0, 0};
-    info_.params[8] = NetCameraParam{0, 0, 100, 50};
-    info_.params[10] = NetCameraParam{0, 50, 300, 100};
+    info_.params[kNetParaSaturation] = NetCameraParam{0, 0, 100, 50};
+    info_.params[kNetParaGamma] = NetCameraParam{0, 50, 300, 100};
     net_.values = {{8, 60}, {10, 150}};
     static const NetParaCalls calls{&GainNetGet, &GainNetPut};
     ShowNetPane(&net_, calls, [this](void*, NetCameraInfo* out) {
@@ -319,13 +320,13 @@ TEST_F(NetGainWhiteBalance, UvcStyleCameraColourNoticeDuringDragWaitsForTheRelea
     ASSERT_TRUE(saturation->IsEnabled());
     EXPECT_EQ(saturation->GetMax(), 100);
     HoldMovedSlider(saturation, [&](int held) {
-        EXPECT_EQ(net_.values[8], held);
-        pane_->OnNetParaChanged(8, 5);
+        EXPECT_EQ(net_.values[kNetParaSaturation], held);
+        pane_->OnNetParaChanged(kNetParaSaturation, 5);
         EXPECT_EQ(saturation->GetValue(), held);
-        net_.values[8] = 33;
+        net_.values[kNetParaSaturation] = 33;
     });
     EXPECT_TRUE(WaitFor([&] { return saturation->GetValue() == 33; }));
-    pane_->OnNetParaChanged(8, 5);
+    pane_->OnNetParaChanged(kNetParaSaturation, 5);
     EXPECT_EQ(saturation->GetValue(), 5);
 }
 

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <thread>
 
+#include "platform/usb/CoolerRegisters.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/SyncEvent.h"
 #include "platform/usb/UsbError.h"
@@ -260,20 +261,20 @@ TEST(SimSensorTest, Zc620DecodesItsSensorPorts) {
 
 TEST(SimSensorTest, Zc620TemperatureDriftsToTheCoolerTarget) {
     SensorHost host(0x1625);
-    EXPECT_EQ(static_cast<int16_t>(host.readReg(kRegTemperature)), SimSensorZC620::kAmbient);
+    EXPECT_EQ(static_cast<int16_t>(host.readReg(usb::kRegTemperature)), SimSensorZC620::kAmbient);
     EXPECT_EQ(host.readReg(0x4600), 0);
     host.writeReg(0x4300, static_cast<uint16_t>(-100));
     host.writeReg(0x4200, 1);
     int16_t last = SimSensorZC620::kAmbient;
     for (int i = 0; i < 60; ++i) {
-        auto t = static_cast<int16_t>(host.readReg(kRegTemperature));
+        auto t = static_cast<int16_t>(host.readReg(usb::kRegTemperature));
         EXPECT_LE(t, last);
         last = t;
     }
     EXPECT_EQ(last, -100);
     EXPECT_GT(host.readReg(0x4600), 0);
     host.writeReg(0x4200, 0);
-    EXPECT_GT(static_cast<int16_t>(host.readReg(kRegTemperature)), -100);
+    EXPECT_GT(static_cast<int16_t>(host.readReg(usb::kRegTemperature)), -100);
 }
 
 TEST(SimSensorTest, SceneHasItsGreyPatchAndDefects) {

@@ -8,12 +8,12 @@
 #include "driver/api/camera/DeviceList.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
 #include "driver/device/usb/CUsb.h"
 #include "platform/hid/HidDevices.h"
 
 namespace {
 
-constexpr uint64_t kGuidePortFlag = 0x200;  // the model has its own ST4 guide port
 constexpr uint16_t kAdapterVendor = 0x10C4;
 constexpr uint16_t kAdapterProduct = 0x82CD;
 constexpr uint8_t kPulseReportId = 3;
@@ -39,7 +39,7 @@ bool ConnectCamera(GuideSlot& slot) {
     std::vector<DeviceEntry> list(kMaxDevices);
     const uint32_t n = EnumSorted(list.data());
     for (uint32_t i = 0; i < n && i < kMaxDevices; ++i) {
-        if (!list[i].model || !(list[i].model->flag & kGuidePortFlag)) continue;
+        if (!list[i].model || !(list[i].model->flag & ModelFlag::kGuidePort)) continue;
         auto device = std::make_unique<CUsb>(&slot.camera.resolution, list[i].id);
         if (Succeeded(device->NewHandle())) {
             slot.camera.device = std::move(device);

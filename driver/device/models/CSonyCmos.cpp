@@ -10,6 +10,7 @@
 #include "driver/device/FamilyRegisters.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "platform/usb/CoolerRegisters.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ HRESULT CSonyCmos::bSetFan(uint16_t speed) {
 
 HRESULT CSonyCmos::GetTecReading(uint16_t* reading) {
     const bool newer = revision >= 256 || (model && (model->flag & ModelFlag::kNewCommandSet));
-    const uint16_t reg = newer ? 0x4600 : 0x7200;
+    const uint16_t reg = newer ? usb::kRegCoolerDrive : usb::kRegCoolerDriveLegacy;
     if (!tecOn) {
         for (int i = 0; i < 2; ++i) {
             if (Failed(WriteRegister(reg, 0))) return E_FAIL;

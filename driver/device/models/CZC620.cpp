@@ -12,14 +12,12 @@
 #include "driver/device/models/Zc620Registers.h"
 #include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/PixelKinds.h"
+#include "platform/usb/CoolerRegisters.h"
 
 namespace {
 
 constexpr uint16_t kRegResolution = 0x0400;
 constexpr uint16_t kRegTaillight = 0x2000;
-constexpr uint16_t kRegTemperature = 0x4000;
-constexpr uint16_t kRegCooler = 0x4200;
-constexpr uint16_t kRegCoolerTarget = 0x4300;
 constexpr uint16_t kRegFan = 0x4900;
 constexpr uint16_t kRegHeater = 0x4D00;
 constexpr uint16_t kRegHeaterLevel = 0x4E00;
@@ -98,7 +96,7 @@ void CZC620::LoadModeTables() {
 
 void CZC620::SendStopRequests() {
     WriteRegister(kRegRun, 0);
-    WriteRegister(kZc620Port0, 1);
+    WriteRegister(usb::kZc620Port0, 1);
 }
 
 HRESULT CZC620::bStartStream() {
@@ -139,7 +137,7 @@ void CZC620::WriteRoi(const CamRect& rect) {
         r.bottom = static_cast<int32_t>(full.height);
     }
     const bool window = r.bottom - r.top < static_cast<int32_t>(full.height);
-    WriteRegister(kZc620Port0, window ? 0x0701 : 0x0700);
+    WriteRegister(usb::kZc620Port0, window ? 0x0701 : 0x0700);
     SetWindow(static_cast<uint16_t>(r.right - r.left), static_cast<uint16_t>(r.bottom - r.top),
               static_cast<uint16_t>(r.left), static_cast<uint16_t>(r.top));
     ResumeStream();
@@ -169,7 +167,7 @@ HRESULT CZC620::bSetExpoGain(uint16_t gain) {
 HRESULT CZC620::bSetCG(uint8_t flag) {
     // Without a pipeline, or at gain 0, there is no gain code to derive the range from: take the lowest.
     const uint16_t gain = HasPipeline() ? WithPipeline([](auto& p) { return p.settings.gain; }) : 0;
-    return WriteRegister(kZc620Port0, Zc620ConversionGainWord(Zc620GainCode(gain), flag));
+    return WriteRegister(usb::kZc620Port0, Zc620ConversionGainWord(Zc620GainCode(gain), flag));
 }
 
 HRESULT CZC620::bSetSpeed(uint16_t level) {
@@ -194,15 +192,18 @@ HRESULT CZC620::bTrigger(uint16_t count) {
     const uint32_t exposure =
         HasPipeline() ? WithPipeline([](auto& p) { return SetExpoTimeAntiFlicker(p, p.settings.expoTime); })
                       : expoMin;
-    HRESULT hr = WriteRegister(kZc620Port1, count ? 0xEE01 : 0xEE05);
+    HRESULT hr = WriteRegister(usb::kZc620Port1, count ? 0xEE01 : 0xEE05);
     if (Failed(hr)) return hr;
     const bool longSingle = count == 1 && exposure > kLongTriggeredExposure;
     const std::vector<std::pair<uint16_t, uint16_t>> pulse =
-        longSingle ? std::vector<std::pair<uint16_t, uint16_t>>{{kZc620Port0, 0},      {kZc620Port0, 0x0310},
-                                                                {kRegRun, 0},          {kRegRun, 1},
-                                                                {kZc620Port0, 0x0310}, {kRegRun, 0}}
+        longSingle ? std::vector<std::pair<uint16_t, uint16_t>>{{usb::kZc620Port0, 0},
+                                                                {usb::kZc620Port0, 0x0310},
+                                                                {kRegRun, 0},
+                                                                {kRegRun, 1},
+                                                                {usb::kZc620Port0, 0x0310},
+                                                                {kRegRun, 0}}
                    : std::vector<std::pair<uint16_t, uint16_t>>{
-                         {kZc620Port0, 0}, {kZc620Port0, 0x0310}, {kRegRun, 0}};
+                         {usb::kZc620Port0, 0}, {usb::kZc620Port0, 0x0310}, {kRegRun, 0}};
     for (const auto& [reg, value] : pulse) {
         hr = WriteRegister(reg, value);
         if (Failed(hr)) return hr;
@@ -239,7 +240,7 @@ HRESULT CZC620::bSetHeat(uint16_t level) {
 
 HRESULT CZC620::bSetTec(uint8_t on) {
     tecOn = 0;
-    WriteRegister(kRegCooler, 0);
+    WriteRegister(usb::kRegCooler, 0);
     if (!on) {
         WriteRegister(0x4500, 0);
         return S_OK;
@@ -248,19 +249,19 @@ HRESULT CZC620::bSetTec(uint8_t on) {
         if (Failed(WriteRegister(reg, value))) break;
     }
     tecOn = 1;
-    WriteRegister(kRegCooler, 1);
+    WriteRegister(usb::kRegCooler, 1);
     return S_OK;
 }
 
 HRESULT CZC620::bSetTecTarget(int16_t target) {
     Wait(20);
-    return WriteRegister(kRegCoolerTarget, static_cast<uint16_t>(target));
+    return WriteRegister(usb::kRegCoolerTarget, static_cast<uint16_t>(target));
 }
 
 HRESULT CZC620::bSetFan(uint16_t speed) {
     if (speed) return WriteRegister(kRegFan, 0);
     tecOn = 0;
-    WriteRegister(kRegCooler, 0);
+    WriteRegister(usb::kRegCooler, 0);
     WriteRegister(0x4A00, 0);
     return WriteRegister(0x4500, 0);
 }
@@ -272,12 +273,12 @@ HRESULT CZC620::bSetBlackLevel(uint16_t level) {
 float CZC620::ReadSensorTemperature() {
     if (!tecOn) {
         for (int i = 0; i < 2; ++i) {
-            if (Failed(WriteRegister(kRegTemperature, 0))) break;
+            if (Failed(WriteRegister(usb::kRegTemperature, 0))) break;
             Wait(1);
         }
     }
     uint16_t raw = 0;
-    if (Failed(ReadRegister(kRegTemperature, &raw))) return kNoTemperature;
+    if (Failed(ReadRegister(usb::kRegTemperature, &raw))) return kNoTemperature;
     return static_cast<int16_t>(raw) * 0.1f;
 }
 

@@ -7,7 +7,7 @@ constexpr uint64_t kZc620ClocksPerMicrosecond = 72;
 constexpr uint32_t kFrameLengthCap = 0xFFFFFFFD;
 
 HwReg port0(uint16_t value) {
-    return {kTargetFpga, kZc620Port0, value};
+    return {kTargetFpga, usb::kZc620Port0, value};
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ std::vector<HwReg> Zc620WindowList(uint8_t res, uint16_t w, uint16_t h, uint16_t
     const uint32_t e = h + 40u;
     std::vector<HwReg> list = {
         port0(static_cast<uint16_t>(0xA700 | (res == 0 ? 1 : 0))),
-        {kTargetFpga, kZc620Port1, static_cast<uint16_t>(0xD800 | (res == 0 ? 4 : 0))},
+        {kTargetFpga, usb::kZc620Port1, static_cast<uint16_t>(0xD800 | (res == 0 ? 4 : 0))},
         port0(static_cast<uint16_t>(0x0800 + (v & 0xFF))),
         port0(static_cast<uint16_t>(0x0900 + ((v >> 8) & 0x3F))),
         port0(static_cast<uint16_t>(0x0A00 + (e & 0xFF))),
@@ -98,8 +98,8 @@ std::vector<HwReg> Zc620WindowList(uint8_t res, uint16_t w, uint16_t h, uint16_t
     const uint32_t width = w + 40u;
     list.push_back(port0(static_cast<uint16_t>(0xA800 + ((x >> 4) & 0xFF))));
     list.push_back(port0(static_cast<uint16_t>(0xA900 + ((x >> 12) & 1))));
-    list.push_back({kTargetFpga, kZc620Port1, static_cast<uint16_t>(0xDD00 + (width & 0xFF))});
-    list.push_back({kTargetFpga, kZc620Port1, static_cast<uint16_t>(0xDE00 + ((width >> 8) & 0x7F))});
+    list.push_back({kTargetFpga, usb::kZc620Port1, static_cast<uint16_t>(0xDD00 + (width & 0xFF))});
+    list.push_back({kTargetFpga, usb::kZc620Port1, static_cast<uint16_t>(0xDE00 + ((width >> 8) & 0x7F))});
     list.push_back({kTargetFpga, 0x0800, static_cast<uint16_t>(w >> 2)});
     list.push_back({kTargetFpga, 0x0900, h});
     list.push_back({kTargetFpga, 0x0A00, 6});

@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "driver/device/HwReg.h"
-
-inline constexpr uint16_t kZc620Port0 = 0x1000;
-inline constexpr uint16_t kZc620Port1 = 0x1001;
+#include "platform/usb/CoolerRegisters.h"
 
 struct Zc620Shutter {
     uint32_t lines;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint64_t kCoolerThroughLayer = 0x80;
 constexpr int32_t kUnsetTecTarget = -2730;
 constexpr auto kTecBusyPoll = std::chrono::milliseconds(10);
 
@@ -27,7 +26,7 @@ HRESULT PlBase::SetFan(uint16_t speed) {
 }
 
 HRESULT PlBase::SetTec(uint32_t on) {
-    if (!(model->flag & ModelFlag::kTec) || !(model->flag & kCoolerThroughLayer)) return E_NOTIMPL;
+    if (!(model->flag & ModelFlag::kTec) || !(model->flag & ModelFlag::kCooler)) return E_NOTIMPL;
     tec = on;
     if (store->tecFan && on != 0 && fan == 0) SetFan(static_cast<uint16_t>(model->fanMaxSpeed));
     // Two cooler switches from different threads never overlap at the device.
@@ -40,7 +39,7 @@ HRESULT PlBase::SetTec(uint32_t on) {
 }
 
 HRESULT PlBase::SetTECTarget(int32_t target) {
-    if (!(model->flag & ModelFlag::kTec) || !(model->flag & kCoolerThroughLayer)) return E_NOTIMPL;
+    if (!(model->flag & ModelFlag::kTec) || !(model->flag & ModelFlag::kCooler)) return E_NOTIMPL;
     const int32_t low = optMinTecTarget >= kUnsetTecTarget ? optMinTecTarget : model->tecTargetMin;
     const int32_t high = optMaxTecTarget >= kUnsetTecTarget ? optMaxTecTarget : model->tecTargetMax;
     if (target < low || target > high) {

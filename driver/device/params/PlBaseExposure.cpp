@@ -14,11 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kDefaultAeMaxTime = 350000;
 constexpr uint32_t kLongestAeMaxTime = 5000000;
 constexpr uint32_t kLongestStoredVideoTime = 5000000;
-constexpr uint16_t kDefaultAeMaxGain = 500;
-constexpr uint16_t kDefaultAeMinGain = 100;
 constexpr uint16_t kLargestAeMaxGain = 5000;
 constexpr uint32_t kCapsSetBoth = 0x80;
 
@@ -45,6 +42,10 @@ uint32_t PlBase::RealExpoTime() {
     return std::clamp(t, expoMin, std::max(expoMin, expoMax));
 }
 
+uint32_t PlBase::PipelineExpoTime() {
+    return WithPipeline([](auto& p) { return p.settings.expoTime; });
+}
+
 void PlBase::NotifyExposureChanged() {
     if (exposureChanged) exposureChanged();
 }
@@ -58,7 +59,7 @@ HRESULT PlBase::SetExpoTime(uint32_t t) {
     if (!HasPipeline()) return E_UNEXPECTED;
     const HRESULT hr = WithPipeline([t](auto& p) { return PL_SetExpoTime(p, t); });
     if (Failed(hr)) return hr;
-    (device && device->TriggerMode() ? triggerModeTime : videoModeTime) = t;
+    exposure.SetModeTime(device && device->TriggerMode(), t);
     const HRESULT applied = ApplyExpoTime(false);
     return Failed(applied) ? applied : hr;
 }
@@ -67,8 +68,8 @@ HRESULT PlBase::ApplyExpoTime(bool force) {
     if (!HasPipeline()) return E_UNEXPECTED;
     const uint32_t real = RealExpoTime();
     debug("%s: %u, force = %s", "ExpoTime", real, boolText(force));
-    if (!force && real == expoTime) return S_OK;
-    expoTime = real;
+    const bool changed = exposure.ApplyTime(real);
+    if (!force && !changed) return S_OK;
     debug("%s: real = %u", "ExpoTime", real);
     const HRESULT hr = PSetExpoTime(real);
     if (Failed(hr)) return hr;
@@ -110,12 +111,17 @@ HRESULT PlBase::ApplyExpoGain(uint16_t g, bool force) {
 
 HRESULT PlBase::ApplyExpoBoth(uint16_t g) {
     if (!HasPipeline()) return E_UNEXPECTED;
-    const uint32_t time = RealExpoTime();
+    return ApplyExpoBoth(RealExpoTime(), g);
+}
+
+HRESULT PlBase::ApplyExpoBoth(uint32_t time, uint16_t g) {
+    if (!HasPipeline()) return E_UNEXPECTED;
+    time = std::clamp(time, expoMin, std::max(expoMin, expoMax));
     g = ClampGain(g);
-    if (time == expoTime && g == expoGain) return S_FALSE;
-    const bool timeChanged = time != expoTime;
+    const bool timeChanged = time != exposure.AppliedTime();
     const bool gainChanged = g != expoGain;
-    expoTime = time;
+    if (!timeChanged && !gainChanged) return S_FALSE;
+    exposure.ApplyTime(time);
     expoGain = g;
     const uint64_t caps = device ? device->GetCaps() : 0;
     if (caps & kCapsSetBoth) {
@@ -207,11 +213,12 @@ HRESULT PlBase::SetAutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t ma
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad range, %u, %u", "SetAutoExpoRange", maxTime, minTime);
         return E_INVALIDARG;
     }
-    aeMaxTime = maxTime;
-    aeMinTime = minTime;
+    AutoExposureLimits& ae = exposure.Limits();
+    ae.maxTime = maxTime;
+    ae.minTime = minTime;
     if (HasGainRange()) {
-        aeMaxGain = maxGain;
-        aeMinGain = minGain;
+        ae.maxGain = maxGain;
+        ae.minGain = minGain;
     }
     if (!HasPipeline()) return E_UNEXPECTED;
     WithPipeline([&](auto& p) { PL_SetAutoExpoRange(&p, maxTime, minTime, maxGain, minGain); });
@@ -223,24 +230,25 @@ HRESULT PlBase::SetMaxAutoExpoTimeGain(uint32_t maxTime, uint16_t maxGain) {
     if (maxTime > kLongestAeMaxTime) return E_INVALIDARG;
     if (maxTime == 0) maxTime = kDefaultAeMaxTime;
     const bool gainRange = HasGainRange();
+    AutoExposureLimits& ae = exposure.Limits();
     if (gainRange) {
         if (maxGain > kLargestAeMaxGain) return E_INVALIDARG;
         if (maxGain == 0) maxGain = kDefaultAeMaxGain;
-        if (maxTime < aeMinTime || maxGain < aeMinGain) {
+        if (maxTime < ae.minTime || maxGain < ae.minGain) {
             if (LogOn(LOGMASK_ERROR))
-                LogPrintf("%s: min = %u, %hu, set = %u, %hu", "SetMaxAutoExpoTimeGain", aeMinTime, aeMinGain,
-                          maxTime, maxGain);
+                LogPrintf("%s: min = %u, %hu, set = %u, %hu", "SetMaxAutoExpoTimeGain", ae.minTime,
+                          ae.minGain, maxTime, maxGain);
             return E_INVALIDARG;
         }
-    } else if (maxTime < aeMinTime) {
+    } else if (maxTime < ae.minTime) {
         if (LogOn(LOGMASK_ERROR))
-            LogPrintf("%s: min = %u, set = %u", "SetMaxAutoExpoTimeGain", aeMinTime, maxTime);
+            LogPrintf("%s: min = %u, set = %u", "SetMaxAutoExpoTimeGain", ae.minTime, maxTime);
         return E_INVALIDARG;
     }
-    aeMaxTime = maxTime;
+    ae.maxTime = maxTime;
     if (store) store->PutUInt("AeMaxTime", maxTime);
     if (gainRange) {
-        aeMaxGain = maxGain;
+        ae.maxGain = maxGain;
         if (store) store->PutUShort("AeMaxGain", maxGain);
     }
     if (!HasPipeline()) return E_UNEXPECTED;
@@ -254,18 +262,19 @@ HRESULT PlBase::SetMaxAutoExpoTimeGain(uint32_t maxTime, uint16_t maxGain) {
 HRESULT PlBase::SetMinAutoExpoTimeGain(uint32_t minTime, uint16_t minGain) {
     debug("%s: %u, %hu", "SetMinAutoExpoTimeGain", minTime, minGain);
     const bool gainRange = HasGainRange();
-    if (minTime > aeMaxTime || minGain > aeMaxGain) {
+    AutoExposureLimits& ae = exposure.Limits();
+    if (minTime > ae.maxTime || minGain > ae.maxGain) {
         if (!LogOn(LOGMASK_ERROR)) return E_INVALIDARG;
         if (gainRange) {
-            LogPrintf("%s: max = %u, %hu, set = %u, %hu", "SetMinAutoExpoTimeGain", aeMaxTime, aeMaxGain,
+            LogPrintf("%s: max = %u, %hu, set = %u, %hu", "SetMinAutoExpoTimeGain", ae.maxTime, ae.maxGain,
                       minTime, minGain);
         } else {
-            LogPrintf("%s: max = %u, set = %u", "SetMinAutoExpoTimeGain", aeMaxTime, minTime);
+            LogPrintf("%s: max = %u, set = %u", "SetMinAutoExpoTimeGain", ae.maxTime, minTime);
         }
         return E_INVALIDARG;
     }
-    aeMinTime = minTime;
-    if (gainRange) aeMinGain = minGain;
+    ae.minTime = minTime;
+    if (gainRange) ae.minGain = minGain;
     if (!HasPipeline()) return E_UNEXPECTED;
     WithPipeline([&](auto& p) {
         PL_SetAutoExpoRange(&p, 0, minTime, 0, gainRange ? minGain : 0);

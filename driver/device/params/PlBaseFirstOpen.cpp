@@ -7,23 +7,20 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 
 namespace {
 
-constexpr uint64_t kFirstOpenModeTimes = 0x180000;
-constexpr uint64_t kFirstOpenLightSource = uint64_t{1} << 43;
-constexpr uint64_t kFirstOpenLowNoise = uint64_t{1} << 40;
 constexpr int32_t kFirstOpenTecFloor = -2730;
-constexpr uint64_t kFirstOpenBlackLevelAuto = uint64_t{1} << 32;
 
 // The highest black level of the model's sensor depth.
 uint16_t StoredBlackLevelMax(uint64_t flag) {
-    if (flag & 0x200000000001000) return 124;
-    if (flag & (uint64_t{1} << 55)) return 248;
-    if (flag & 0x20000200002000) return 496;
-    if (flag & 0x4000) return 1984;
-    if (flag & 0x8000) return 7936;
+    if (flag & ModelFlag::kAny10) return 124;
+    if (flag & ModelFlag::kRaw11) return 248;
+    if (flag & ModelFlag::kAny12) return 496;
+    if (flag & ModelFlag::kRaw14) return 1984;
+    if (flag & ModelFlag::kRaw16) return 7936;
     return 31;
 }
 
@@ -37,12 +34,16 @@ uint8_t StoredSoftBin(int32_t stored) {
 }  // namespace
 
 void PlBase::ReadStoredModeTimes() {
-    ReadModeTime(false, videoModeTime);
+    uint32_t videoTime = exposure.ModeTime(false);
+    ReadModeTime(false, videoTime);
+    exposure.SetModeTime(false, videoTime);
     if (store->extendedMode) {
-        triggerModeTime = store->GetUInt("TriggerModeTime", triggerModeTime, expoMin, expoMax);
+        exposure.SetModeTime(true,
+                             store->GetUInt("TriggerModeTime", exposure.ModeTime(true), expoMin, expoMax));
     } else {
         uint32_t stored = 0;
-        if (store->GetUIntStrict("TriggerModeTime", stored, expoMin, expoMax)) triggerModeTime = stored;
+        if (store->GetUIntStrict("TriggerModeTime", stored, expoMin, expoMax))
+            exposure.SetModeTime(true, stored);
     }
 }
 
@@ -50,7 +51,7 @@ void PlBase::ReadStoredSensorSettings() {
     const ModelInfo& m = *model;
     const uint64_t flag = m.flag;
     const uint64_t caps = device->GetCaps();
-    if (flag & kFirstOpenModeTimes) ReadStoredModeTimes();
+    if (flag & (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal)) ReadStoredModeTimes();
     speed = store->GetUShort("FrameRate", speed, 0, static_cast<uint16_t>(m.maxSpeed));
     if (flag & ModelFlag::kBinSkip)
         skip = static_cast<uint32_t>(store->GetIntRange("Skip", static_cast<int32_t>(skip), 0, 1));
@@ -63,7 +64,7 @@ void PlBase::ReadStoredSensorSettings() {
         tecTarget = store->GetIntRange("TECTarget", tecTarget, low, high);
     }
     if (flag & ModelFlag::kHeater) heat = store->GetUShort("Heat", heat, 0, m.heatMax);
-    if (flag & kFirstOpenLightSource)
+    if (flag & ModelFlag::kLedLight)
         lightSource = store->GetUShort("LightSource", lightSource, 0, m.lightSourceMax);
     if (flag & ModelFlag::kBlackLevel)
         blackLevel = store->GetUShort("BlackLevel", blackLevel, 0, StoredBlackLevelMax(flag));
@@ -92,7 +93,7 @@ void PlBase::ReadStoredImageSettings() {
         hdrThreshold = store->GetUShort("HdrThreshold", hdrThreshold, 0, 4094);
     }
     if (caps & 0x400) globalReset = store->GetInt("GlobalResetMode", globalReset ? 1 : 0) ? 1 : 0;
-    if (caps & kFirstOpenBlackLevelAuto)
+    if (caps & kCapsBlackLevelAuto)
         blackLevelAuto = store->GetInt("BlacklevelAuto", blackLevelAuto ? 1 : 0) ? 1 : 0;
     const uint8_t overclockMax = device->GetMaxOverclock();
     if (overclockMax != 0) overclock = store->GetUChar("Overclock", overclock, 0, overclockMax);
@@ -120,7 +121,7 @@ void PlBase::ChooseStoredPixelFormat() {
 // Devices that are not cameras get the restored values at once; cameras get them at start.
 void PlBase::SendStoredToAccessory() {
     const uint64_t caps = device->GetCaps();
-    if (model->flag & kFirstOpenLowNoise) SetLowNoise(0, 0);
+    if (model->flag & ModelFlag::kLowNoise) SetLowNoise(0, 0);
     if (caps & 0x1000) device->bSetLowPower(lowPower ? 1 : 0);
     if (caps & 0x100000) device->bSetCds(cds);
     if (caps & 0x8000000) device->bSetBitRange(bitRange);

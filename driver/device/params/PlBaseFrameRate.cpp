@@ -127,5 +127,5 @@ uint32_t PlBase::FixPrecise(uint32_t rate) {
 
 void PlBase::ApplyModeTime() {
     if (!store || !store->tree) return;
-    SetExpoTime(device && device->TriggerMode() ? triggerModeTime : videoModeTime);
+    SetExpoTime(exposure.ModeTime(device && device->TriggerMode()));
 }

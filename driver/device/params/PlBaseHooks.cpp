@@ -51,7 +51,7 @@ HookSlots PlBase::MakeHooks() {
         DeliverEvent(code);
         return S_OK;
     };
-    h.expoGain = [this](uint16_t gain) { return ApplyExpoBoth(gain); };
+    h.expoBoth = [this](uint32_t realTime, uint16_t gain) { return ApplyExpoBoth(realTime, gain); };
     h.tempTint = [this](uint32_t temperature, uint32_t tint) {
         auto [callback, context] = takeOnce(awbOnceCallback, awbOnceContext);
         if (callback) callback(static_cast<int32_t>(temperature), static_cast<int32_t>(tint), context);

@@ -78,7 +78,8 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     }
     if (!HasPipeline()) return;
     WithPipeline([this, caps](auto& p) {
-        PL_SetAutoExpoRange(&p, aeMaxTime, aeMinTime, aeMaxGain, aeMinGain);
+        const AutoExposureLimits& ae = exposure.Limits();
+        PL_SetAutoExpoRange(&p, ae.maxTime, ae.minTime, ae.maxGain, ae.minGain);
         p.curve8 = curve8;
         p.curve16 = curve16;
         p.hist2Callback = histogramV2Callback;
@@ -202,9 +203,10 @@ void PlBase::InitPipeLineStep2() {
     ApplyBlackLevel();
     ApplyAuxRects();
     if (store && store->tree) {
-        store->GetUIntStrict("AeMaxTime", aeMaxTime, kStoredAeMaxTimeMin, kStoredAeMaxTimeMax);
-        if (HasGainRange()) store->GetAeMaxGain(aeMaxGain);
-        SetMaxAutoExpoTimeGain(aeMaxTime, aeMaxGain);
+        AutoExposureLimits& ae = exposure.Limits();
+        store->GetUIntStrict("AeMaxTime", ae.maxTime, kStoredAeMaxTimeMin, kStoredAeMaxTimeMax);
+        if (HasGainRange()) store->GetAeMaxGain(ae.maxGain);
+        SetMaxAutoExpoTimeGain(ae.maxTime, ae.maxGain);
     }
     if (device && (caps & kCapsTaillight)) device->bSetTaillight(taillight);
 }

@@ -100,10 +100,10 @@ void PlBase::CapturePreset(PresetRecord& r) {
     r.binCode = device ? device->softBin : 1;
     r.blackLevel = blackLevel;
     r.tecTarget = tecTarget;
-    r.triggerModeTime = triggerModeTime;
-    r.videoModeTime = videoModeTime;
-    r.aeMaxTime = aeMaxTime;
-    r.aeMaxGain = aeMaxGain;
+    r.triggerModeTime = exposure.ModeTime(true);
+    r.videoModeTime = exposure.ModeTime(false);
+    r.aeMaxTime = exposure.Limits().maxTime;
+    r.aeMaxGain = exposure.Limits().maxGain;
     r.precise = precise;
     r.bandwidth = bandwidth;
     r.denoise = denoise;
@@ -151,10 +151,10 @@ void PlBase::DefaultPreset(PresetRecord& r) {
         r.blackLevel = static_cast<uint16_t>(uint32_t{m.defBlackLevel} << shift);
     }
     r.tecTarget = optDefTecTarget >= kPresetTecFloor ? optDefTecTarget : m.tecTargetDef;
-    r.triggerModeTime = std::min<uint32_t>(5000000, expoMax);
+    r.triggerModeTime = std::min(kLongestTriggerModeTime, expoMax);
     r.videoModeTime = expoDef;
-    r.aeMaxTime = 350000;
-    r.aeMaxGain = 500;
+    r.aeMaxTime = kDefaultAeMaxTime;
+    r.aeMaxGain = kDefaultAeMaxGain;
     r.denoise = m.defDenoise;
     r.heat = static_cast<uint8_t>(m.heatDef);
     r.modeBits = static_cast<uint8_t>(m.defBlackLevelAuto ? 2 : 0);
@@ -274,8 +274,8 @@ int PlBase::ApplyPreset(int32_t n) {
     hdrK = r.hdrK;
     hdrB = r.hdrB;
     hdrThreshold = r.hdrThreshold;
-    triggerModeTime = r.triggerModeTime;
-    videoModeTime = r.videoModeTime;
+    exposure.SetModeTime(true, r.triggerModeTime);
+    exposure.SetModeTime(false, r.videoModeTime);
     if (model->flag & ModelFlag::kBlackLevel) SetBlackLevel(r.blackLevel);
     SetLowNoise((r.settings.flags & PipelineFlag::kLowNoise) ? 1 : 0, 0);
     if (device && (device->GetCaps() & 0x1000)) {

@@ -8,6 +8,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr uint64_t kCapsGlobalReset = 0x400;
 constexpr uint64_t kCapsHdr = 0x4000;
 constexpr uint64_t kCapsCds = 0x100000;
 constexpr uint64_t kCapsBitRange = 0x8000000;
-constexpr uint64_t kCapsBlackLevelAuto = uint64_t{1} << 32;
 constexpr uint32_t kLaneCountQuery = 0xFF;
 constexpr uint32_t kLaneValueQuery = 0xFE;
 

@@ -12,6 +12,7 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/chrome/ToolbarControls.h"
 #include "camera/NoseConfig.h"
+#include "controls/WindowMessages.h"
 #include "measure/layers/MagnificationTable.h"
 #include "view/CommandIds.h"
 
@@ -133,7 +134,7 @@ TEST_F(ToolbarChromeTest, MagnificationComboListsNosepieceTableAndNotAvailable) 
     std::copy(forty.begin(), forty.end(), MagnificationTable()[1].name);
     CurrentMagnificationIndex() = -1;
     CurrentNosePosition() = -1;
-    SendFrameMessage(main_, 1138, 1, 0);
+    SendFrameMessage(main_, kMsgMagnificationChanged, 1, 0);
     wxComboBox* combo = main_->toolbarControls().MagnificationCombo();
     ASSERT_NE(combo, nullptr);
     ASSERT_EQ(combo->GetCount(), 6u);

@@ -16,6 +16,7 @@
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/SimUvcDevice.h"
 #include "platform/framehub/VideoProcAmp.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(LiveAntiFlickerTest, SixtyHertzAndDcReachEachDeviceInItsOwnNumbers) {
         {"Simulated his camera 12", [](FramehubHandle h) { return HisProperty(h, 27); }, 0, 2, "his12"},
         {"Simulated sam camera", PowerLine, 2, 0, "sam"},
         {"Simulated UVC camera", PowerLine, 2, 0, "uvc"},
-        {"SimNet", [](FramehubHandle h) { return NetPara(h, 14); }, 0, 2, "network"},
+        {"SimNet", [](FramehubHandle h) { return NetPara(h, kNetParaPowerFrequency); }, 0, 2, "network"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +108,7 @@ TEST_F(LiveAntiFlickerTest, SixtyHertzAndDcReachEachDeviceInItsOwnNumbers) {
         EXPECT_TRUE(dc->GetValue());
         // A network camera's report of its parameter ticks the button of the value reported.
         if (std::string(c.shot) == "network") {
-            frame_->cameraPane()->OnNetParaChanged(14, 0);
+            frame_->cameraPane()->OnNetParaChanged(kNetParaPowerFrequency, 0);
             EXPECT_TRUE(sixty->GetValue());
         }
         EXPECT_TRUE(SaveWindowShot(frame_, std::string("anti-flicker-") + c.shot + ".png"));

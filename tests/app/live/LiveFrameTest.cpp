@@ -65,6 +65,7 @@ extern "C" {
 #include "platform/framehub/ProgramModule.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "platform/videofile/VideoFileReader.h"
 #include "records/ReportTemplates.h"
 #include "tests/camera/PaneDialogDriver.h"
@@ -718,7 +719,7 @@ TEST_F(LiveFrameTest, TheNetworkCameraOpensAsAGainWhiteBalanceCamera) {
     int32_t time = 0;
     EXPECT_TRUE(GuiWaitFor(
         [&] {
-            return g_orielnam.get_Para(handle, 1, &time) >= 0 && time != 20000 &&
+            return g_orielnam.get_Para(handle, kNetParaExposureTime, &time) >= 0 && time != 20000 &&
                    exposure->FindWindow(kExposureButton)->GetLabel() == FormatExposureTime(time);
         },
         5000))
@@ -748,7 +749,7 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     auto* handle = static_cast<OrielnamHandle>(framehub_get_interface(live->CaptureHandle(), nullptr));
     auto bandwidth = [&] {
         int32_t value = -1;
-        EXPECT_GE(g_orielnam.get_Para(handle, 15, &value), 0);
+        EXPECT_GE(g_orielnam.get_Para(handle, kNetParaBandwidth, &value), 0);
         return value;
     };
 
@@ -771,7 +772,7 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     EXPECT_EQ(bandwidth(), 40960);
     EXPECT_EQ(label(kBpsValue), "40.0");
 
-    frame_->cameraPane()->OnNetParaChanged(15, 4096);
+    frame_->cameraPane()->OnNetParaChanged(kNetParaBandwidth, 4096);
     EXPECT_EQ(slider->GetValue(), 4096);
     EXPECT_EQ(label(kBpsValue), "4.0");
 

@@ -19,6 +19,7 @@
 #include "platform/framehub/FramehubSamples.h"
 #include "platform/framehub/SimUvcDevice.h"
 #include "platform/framehub/VideoProcAmp.h"
+#include "platform/orielnam/OrielnamParams.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(LiveMiscGroupTest, NetworkCameraTakesSharpnessAndDenoiseAsParametersAndFo
     ASSERT_TRUE(DragSliderTo(denoise, 8));
     EXPECT_TRUE(GuiWaitFor([&] { return para(22) == denoise->GetValue(); }, 3000));
     // A report of the camera's own value moves a slider nobody holds.
-    frame_->cameraPane()->OnNetParaChanged(18, 55);
+    frame_->cameraPane()->OnNetParaChanged(kNetParaSharpness, 55);
     EXPECT_EQ(sharpness->GetValue(), 55);
     EXPECT_EQ(Text(misc, kMiscSharpnessValue), "55");
 

@@ -35,6 +35,7 @@
 #include "platform/framehub/FramehubMarkers.h"
 #include "platform/framehub/FramehubOverlays.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "tests/support/GuiHarness.h"
 
@@ -374,7 +375,7 @@ TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParame
     ASSERT_TRUE(g_orielnam.get_Para);
     void* camera = frame_->cameraPane()->State().camera;
     int32_t exposure = 0;
-    ASSERT_GE(g_orielnam.get_Para(camera, 1, &exposure), 0);
+    ASSERT_GE(g_orielnam.get_Para(camera, kNetParaExposureTime, &exposure), 0);
     const double before = DrawnRed(live->CaptureHandle());
 
     // The user focuses the exposure slider and steps it with the arrow key towards twice the exposure.
@@ -389,7 +390,7 @@ TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParame
     }
 
     int32_t after = 0;
-    ASSERT_GE(g_orielnam.get_Para(camera, 1, &after), 0);
+    ASSERT_GE(g_orielnam.get_Para(camera, kNetParaExposureTime, &after), 0);
     EXPECT_GE(after, exposure * 17 / 10);
     EXPECT_EQ(static_cast<uint32_t>(after), group->Exposure());
     FramehubInfo info{};

@@ -26,6 +26,7 @@
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/FramehubSizes.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "tests/camera/PaneDialogDriver.h"
 
 namespace {
@@ -125,16 +126,16 @@ TEST_F(LiveReadoutGroupsTest, NetworkCodecTakesTheIndexChosenAndFollowsTheCamera
     EXPECT_EQ(list->GetSelection(), 0);
 
     PickChoiceWithKeys(list, 1);
-    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(live, 24) == 1; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(live, kNetParaCodec) == 1; }, 3000));
     const uint64_t drawn = FramesDrawn(live);
     EXPECT_TRUE(LiveFramesDrawn(live, drawn + 2, 5000));
     // The camera reports another codec: the list shows it and the live frame streams it.
-    frame_->cameraPane()->OnNetParaChanged(24, 2);
+    frame_->cameraPane()->OnNetParaChanged(kNetParaCodec, 2);
     EXPECT_EQ(list->GetSelection(), 2);
-    EXPECT_EQ(NetPara(live, 24), 2);
+    EXPECT_EQ(NetPara(live, kNetParaCodec), 2);
 
     ClickControl(codec->FindWindow(kCodecDefaults));
-    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(live, 24) == 0; }, 3000));
+    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(live, kNetParaCodec) == 0; }, 3000));
     EXPECT_EQ(list->GetSelection(), 0);
     CloseLive(live);
 }
@@ -163,8 +164,8 @@ TEST_F(LiveReadoutGroupsTest, LampFollowsTheSliderOnSamAndNetworkCamerasAndWhatT
     EXPECT_EQ(slider->GetMax(), 100);
     EXPECT_EQ(slider->GetValue(), 50);
     ASSERT_TRUE(DragSliderTo(slider, 56));
-    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(live, 40) == slider->GetValue(); }, 3000));
-    frame_->cameraPane()->OnNetParaChanged(40, 77);
+    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(live, kNetParaLight) == slider->GetValue(); }, 3000));
+    frame_->cameraPane()->OnNetParaChanged(kNetParaLight, 77);
     EXPECT_EQ(slider->GetValue(), 77);
     EXPECT_EQ(lamp->FindWindow(kLightLevel)->GetLabel(), "77");
     CloseLive(live);

@@ -36,6 +36,7 @@
 #include "measure/objects/shapes/Rect.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "tests/camera/PaneDialogDriver.h"
 #include "view/ScopeRuler.h"
 #include "view/ScopeView.h"
@@ -128,12 +129,12 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
 
     // Outside the focus-zone mode a click picks nothing. (Elsewhere than the next click, which
     // would otherwise arrive as the second half of a double click.)
-    ASSERT_GE(g_orielnam.put_Para(camera, 26, 0), 0);
+    ASSERT_GE(g_orielnam.put_Para(camera, kNetParaFocusMode, 0), 0);
     ClickView(view, origin + wxPoint(500, 300));
     EXPECT_EQ(live->FocusZone(), -1);
-    EXPECT_EQ(NetPara(camera, 27), 0);
+    EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 0);
 
-    ASSERT_GE(g_orielnam.put_Para(camera, 26, 1), 0);
+    ASSERT_GE(g_orielnam.put_Para(camera, kNetParaFocusMode, 1), 0);
     // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red: the screen is read along that
     // edge as it is at each look.
     const wxRect edge(view->ClientToScreen(origin + wxPoint(666, 40)), wxSize(1, 220));
@@ -149,15 +150,15 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     EXPECT_TRUE(ClickUntilZoneOutlined(frame_, view->ClientToScreen(origin + wxPoint(999, 0)), outlined))
         << red;
     EXPECT_EQ(live->FocusZone(), 2);
-    EXPECT_EQ(NetPara(camera, 27), 2);
+    EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 2);
 
     ClickView(view, origin + wxPoint(400, 599));
     EXPECT_EQ(live->FocusZone(), 4);
-    EXPECT_EQ(NetPara(camera, 27), 4);
+    EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 4);
     // A click on the margin beside the video picks nothing.
     if (origin.x > 2) {
         ClickView(view, wxPoint(origin.x - 2, origin.y + 10));
-        EXPECT_EQ(NetPara(camera, 27), 4);
+        EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 4);
     }
 
     // The top ruler counts video pixels from the picture's left edge: its long zero tick stands there.
@@ -352,8 +353,8 @@ TEST_F(LiveViewClickTest, ColourGreyReachesTheNetworkCamerasParameterAndFollowsI
     ASSERT_TRUE(grey && colour && grey->IsEnabled());
     ClickControl(grey);
     void* camera = frame_->cameraPane()->State().camera;
-    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(camera, 38) == 1; }, 3000));
-    frame_->cameraPane()->OnNetParaChanged(38, 0);
+    EXPECT_TRUE(GuiWaitFor([&] { return NetPara(camera, kNetParaChrome) == 1; }, 3000));
+    frame_->cameraPane()->OnNetParaChanged(kNetParaChrome, 0);
     EXPECT_TRUE(colour->GetValue());
     live->Close(true);
     EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));

@@ -201,15 +201,15 @@ TEST(CmosCamera, ParameterLayerDrivesTheSensorThroughItsPipeline) {
     c.InitPipeLineStep2();
     c.WriteRoi(CamRect{0, 0, 320, 64});
     ASSERT_EQ(c.SetExpoTime(20000), S_OK);
-    EXPECT_EQ(c.expoTime, 20000u);
-    EXPECT_EQ(c.videoModeTime, 20000u);
+    EXPECT_EQ(c.exposure.AppliedTime(), 20000u);
+    EXPECT_EQ(c.exposure.ModeTime(false), 20000u);
     EXPECT_NEAR(cam.sensor().exposureMicros(), 20000, 200);
     EXPECT_GT(changes, 0);
     // 50 Hz light: 25000 us become 30000 us at the sensor.
     ASSERT_EQ(c.SetLightFrequencyCode(1), S_OK);
     EXPECT_EQ(c.SetLightFrequencyCode(1), S_FALSE);
     ASSERT_EQ(c.SetExpoTime(25000), S_OK);
-    EXPECT_EQ(c.expoTime, 30000u);
+    EXPECT_EQ(c.exposure.AppliedTime(), 30000u);
     EXPECT_NEAR(cam.sensor().exposureMicros(), 30000, 300);
     ASSERT_EQ(c.SetExpoGain(400), S_OK);
     EXPECT_EQ(c.expoGain, 400);
@@ -217,8 +217,8 @@ TEST(CmosCamera, ParameterLayerDrivesTheSensorThroughItsPipeline) {
     EXPECT_EQ(c.SetExpoTime(c.expoMax + 1), E_INVALIDARG);
     c.state[5] = 1;  // software trigger: the time is kept for trigger mode
     ASSERT_EQ(c.SetExpoTime(50000), S_OK);
-    EXPECT_EQ(c.triggerModeTime, 50000u);
-    EXPECT_EQ(c.videoModeTime, 25000u);  // the video time asked for last, before its rounding
+    EXPECT_EQ(c.exposure.ModeTime(true), 50000u);
+    EXPECT_EQ(c.exposure.ModeTime(false), 25000u);  // the video time asked for last, before its rounding
     c.state[5] = 0;
     EXPECT_EQ(c.SetExpoGain(99), E_INVALIDARG);
     EXPECT_EQ(c.ApplyExpoBoth(400), S_FALSE);  // nothing changed
@@ -238,7 +238,7 @@ TEST(CmosCamera, PreciseFrameRateModelFromATestRow) {
     const uint16_t frameLength = cam.device().reg(0x0600);
     EXPECT_EQ(c.PSetExpoTime(20000), S_FALSE);
     ASSERT_EQ(c.SetExpoTime(20000), S_OK);
-    EXPECT_EQ(c.expoTime, 20000u);
+    EXPECT_EQ(c.exposure.AppliedTime(), 20000u);
     EXPECT_EQ(cam.device().reg(0x0600), frameLength);
 }
 

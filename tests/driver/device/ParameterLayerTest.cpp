@@ -33,12 +33,12 @@ class ParameterLayerTest : public ::testing::Test {
 TEST_F(ParameterLayerTest, ExposureTimeRangeEdges) {
     PlBase& pl = *pl_;
     EXPECT_EQ(pl.SetExpoTime(pl.expoMin), S_OK);
-    EXPECT_EQ(pl.expoTime, pl.expoMin);
+    EXPECT_EQ(pl.exposure.AppliedTime(), pl.expoMin);
     EXPECT_EQ(pl.SetExpoTime(pl.expoMax), S_OK);
-    EXPECT_EQ(pl.videoModeTime, pl.expoMax);
+    EXPECT_EQ(pl.exposure.ModeTime(false), pl.expoMax);
     EXPECT_EQ(pl.SetExpoTime(pl.expoMin - 1), E_INVALIDARG);
     EXPECT_EQ(pl.SetExpoTime(pl.expoMax + 1), E_INVALIDARG);
-    EXPECT_EQ(pl.expoTime, pl.expoMax);
+    EXPECT_EQ(pl.exposure.AppliedTime(), pl.expoMax);
     EXPECT_EQ(pl.pipe8->settings.expoTime, pl.expoMax);
     EXPECT_EQ(changes_, 2);
 }
@@ -47,12 +47,12 @@ TEST_F(ParameterLayerTest, LightFrequencyRoundsTheRealExposure) {
     PlBase& pl = *pl_;
     ASSERT_EQ(pl.SetLightFrequencyCode(1), S_OK);
     ASSERT_EQ(pl.SetExpoTime(25000), S_OK);
-    EXPECT_EQ(pl.expoTime, 30000u);
+    EXPECT_EQ(pl.exposure.AppliedTime(), 30000u);
     ASSERT_EQ(pl.SetExpoTime(24999), S_OK);
-    EXPECT_EQ(pl.expoTime, 20000u);
+    EXPECT_EQ(pl.exposure.AppliedTime(), 20000u);
     ASSERT_EQ(pl.SetLightFrequencyCode(0), S_OK);
     ASSERT_EQ(pl.SetExpoTime(25000), S_OK);
-    EXPECT_EQ(pl.expoTime, 25000u);
+    EXPECT_EQ(pl.exposure.AppliedTime(), 25000u);
     uint32_t real = 0;
     ASSERT_EQ(pl.GetRealExpoTime(&real), S_OK);
     EXPECT_EQ(real, 25000u);
@@ -62,7 +62,7 @@ TEST_F(ParameterLayerTest, LightFrequencyRoundsTheRealExposure) {
 TEST_F(ParameterLayerTest, GainAndBothFromTheAutoExposure) {
     PlBase& pl = *pl_;
     ASSERT_EQ(pl.CallExpoBoth(), S_OK);  // what the start sends: time and gain in step
-    EXPECT_EQ(pl.expoTime, pl.expoDef);
+    EXPECT_EQ(pl.exposure.AppliedTime(), pl.expoDef);
     EXPECT_EQ(pl.SetExpoGain(99), E_INVALIDARG);
     ASSERT_EQ(pl.SetExpoGain(250), S_OK);
     EXPECT_EQ(pl.expoGain, 250);
@@ -85,20 +85,20 @@ TEST_F(ParameterLayerTest, AutoExposureTargetAndLimits) {
     EXPECT_EQ(pl.pipe8->settings.aeTarget, 100);
 
     ASSERT_EQ(pl.SetAutoExpoRange(0, 0, 0, 0), S_OK);
-    EXPECT_EQ(pl.aeMaxTime, 350000u);
-    EXPECT_EQ(pl.aeMinTime, 0u);
-    EXPECT_EQ(pl.aeMaxGain, 500);
-    EXPECT_EQ(pl.aeMinGain, 100);
+    EXPECT_EQ(pl.exposure.Limits().maxTime, 350000u);
+    EXPECT_EQ(pl.exposure.Limits().minTime, 0u);
+    EXPECT_EQ(pl.exposure.Limits().maxGain, 500);
+    EXPECT_EQ(pl.exposure.Limits().minGain, 100);
     EXPECT_EQ(pl.SetAutoExpoRange(5000001, 0, 0, 0), E_INVALIDARG);
     EXPECT_EQ(pl.SetAutoExpoRange(1000, 2000, 0, 0), E_INVALIDARG);
     EXPECT_EQ(pl.SetAutoExpoRange(0, 0, 5001, 0), E_INVALIDARG);
 
     ASSERT_EQ(pl.SetMinAutoExpoTimeGain(20000, 200), S_OK);
     EXPECT_EQ(pl.SetMaxAutoExpoTimeGain(10000, 300), E_INVALIDARG);  // below the minimum time
-    EXPECT_EQ(pl.aeMaxTime, 350000u);
+    EXPECT_EQ(pl.exposure.Limits().maxTime, 350000u);
     ASSERT_EQ(pl.SetMaxAutoExpoTimeGain(100000, 0), S_OK);  // gain 0 means 500
-    EXPECT_EQ(pl.aeMaxTime, 100000u);
-    EXPECT_EQ(pl.aeMaxGain, 500);
+    EXPECT_EQ(pl.exposure.Limits().maxTime, 100000u);
+    EXPECT_EQ(pl.exposure.Limits().maxGain, 500);
     EXPECT_EQ(pl.pipe8->aeExpoMax, 100000u);
     EXPECT_EQ(pl.SetMinAutoExpoTimeGain(200000, 100), E_INVALIDARG);
 }

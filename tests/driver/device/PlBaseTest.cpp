@@ -68,15 +68,15 @@ TEST(PlBaseTest, ExposureRangeAndLimitsFromTheModel) {
     PlBase layer(&model, bare.store.get());
     EXPECT_EQ(layer.expoMin, 50u);
     EXPECT_EQ(layer.expoMax, 9000000u);
-    EXPECT_EQ(layer.videoModeTime, 20000u);
-    EXPECT_EQ(layer.aeMaxTime, 350000u);
-    EXPECT_EQ(layer.triggerModeTime, 5000000u);
+    EXPECT_EQ(layer.exposure.ModeTime(false), 20000u);
+    EXPECT_EQ(layer.exposure.Limits().maxTime, 350000u);
+    EXPECT_EQ(layer.exposure.ModeTime(true), 5000000u);
 
     model.expoMax = 200000;
     PlBase small(&model, bare.store.get());
-    EXPECT_EQ(small.aeMaxTime, 200000u);
-    EXPECT_EQ(small.triggerModeTime, 200000u);
-    EXPECT_LE(small.aeMinGain, small.aeMaxGain);
+    EXPECT_EQ(small.exposure.Limits().maxTime, 200000u);
+    EXPECT_EQ(small.exposure.ModeTime(true), 200000u);
+    EXPECT_LE(small.exposure.Limits().minGain, small.exposure.Limits().maxGain);
 }
 
 TEST(PlBaseTest, PerResolutionExposureTableWins) {

@@ -75,7 +75,7 @@ TEST(PreciseFrameRate, SpeedChangeSendsTheMaximumAndForceReapplies) {
     EXPECT_EQ(c.SetSpeed(1, true), S_OK);
     EXPECT_EQ(c.precise, 2u);
     ASSERT_FALSE(c.sent.empty());
-    EXPECT_EQ(c.sent.back(), std::make_pair(0u, c.expoTime));
+    EXPECT_EQ(c.sent.back(), std::make_pair(0u, c.exposure.AppliedTime()));
 }
 
 TEST(PreciseFrameRate, SettingTheRateSendsTheHeldTimeAndTheLaterSequencerEntries) {
@@ -171,12 +171,12 @@ TEST(StoredAutoExposureLimits, TakenAtPipelineStartOnlyWhenInRange) {
     c.PLNew(nullptr);
     ASSERT_EQ(c.StartDevice(0), S_OK);
     c.InitPipeLineStep2();
-    EXPECT_EQ(c.aeMaxTime, 200000u);
-    EXPECT_EQ(c.aeMaxGain, 300);
+    EXPECT_EQ(c.exposure.Limits().maxTime, 200000u);
+    EXPECT_EQ(c.exposure.Limits().maxGain, 300);
     // Out of range: the members stay.
     store.PutUInt("AeMaxTime", 9999);
     store.PutUShort("AeMaxGain", 5001);
     c.InitPipeLineStep2();
-    EXPECT_EQ(c.aeMaxTime, 200000u);
-    EXPECT_EQ(c.aeMaxGain, 300);
+    EXPECT_EQ(c.exposure.Limits().maxTime, 200000u);
+    EXPECT_EQ(c.exposure.Limits().maxGain, 300);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PipelineFixture.h"
+#include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/tone/ToneTables.h"
 
@@ -173,7 +174,9 @@ TEST(FramePathsTest, AutoExposureReportsNewGainButNotDuringCalibrationCapture) {
     const ModelInfo model = TestModel();
     PipelineParams params = TestParams(model, 4, 4);
     std::vector<uint16_t> gains;
-    params.hooks.expoGain = [&](uint16_t gain) {
+    std::vector<uint32_t> times;
+    params.hooks.expoBoth = [&](uint32_t time, uint16_t gain) {
+        times.push_back(time);
         gains.push_back(gain);
         return S_OK;
     };
@@ -188,6 +191,8 @@ TEST(FramePathsTest, AutoExposureReportsNewGainButNotDuringCalibrationCapture) {
     PL_AutoExposure(*p, raw.data(), nullptr, nullptr);
     ASSERT_EQ(gains.size(), 1u);
     EXPECT_EQ(gains[0], p->settings.gain);
+    // The time goes with it as the device would take it, so the receiver need not ask the pipeline.
+    EXPECT_EQ(times[0], SetExpoTimeAntiFlicker(*p, p->settings.expoTime));
     EXPECT_EQ(p->lastGain, p->settings.gain);
     PL_AutoExposure(*p, raw.data(), nullptr, nullptr);
     EXPECT_EQ(gains.size(), 1u);

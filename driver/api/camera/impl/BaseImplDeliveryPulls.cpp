@@ -116,9 +116,7 @@ int32_t BaseImpl::TriggerSync(uint32_t waitMs, void* data, int32_t bits, int32_t
     }
     if (waitMs == 0) {
         const uint64_t exposure =
-            params->HasPipeline()
-                ? params->WithPipeline([](auto& p) { return static_cast<uint64_t>(p.settings.expoTime); })
-                : params->expoTime;
+            params->HasPipeline() ? params->PipelineExpoTime() : params->exposure.AppliedTime();
         const uint64_t wait = (exposure * model->triggerTimeout[0] + 50) / 100 + model->triggerTimeout[1];
         waitMs = wait > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(wait);
     }

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint64_t kSelfTriggerFlag = 1ULL << 54;
-constexpr uint64_t kFocusMotorFlag = 1ULL << 37;
 constexpr size_t kSelfTriggerBytes = 34;
 
 }  // namespace
@@ -45,13 +43,13 @@ int32_t BaseImpl::get_RealTime(int32_t* mode) {
 }
 
 int32_t BaseImpl::put_SelfTrigger(const void* setting) {
-    if (!(model->flag & kSelfTriggerFlag)) return E_NOTIMPL;
+    if (!(model->flag & ModelFlag::kSelfTrigger)) return E_NOTIMPL;
     if (setting == nullptr) return E_POINTER;
     return params->SetSelfTrigger(setting);
 }
 
 int32_t BaseImpl::get_SelfTrigger(void* setting) {
-    if (!(model->flag & kSelfTriggerFlag)) return E_NOTIMPL;
+    if (!(model->flag & ModelFlag::kSelfTrigger)) return E_NOTIMPL;
     if (setting == nullptr) return E_POINTER;
     std::memcpy(setting, params->selfTrigger, kSelfTriggerBytes);
     return S_OK;
@@ -59,7 +57,7 @@ int32_t BaseImpl::get_SelfTrigger(void* setting) {
 
 // Seven 32-bit values, as the parameter layer reads them.
 int32_t BaseImpl::get_FocusMotor(void* motor) {
-    if (!(model->flag & kFocusMotorFlag)) return E_NOTIMPL;
+    if (!(model->flag & ModelFlag::kFocusMotor)) return E_NOTIMPL;
     if (motor == nullptr) return E_POINTER;
     return params->GetFocusMotor(static_cast<int32_t*>(motor));
 }

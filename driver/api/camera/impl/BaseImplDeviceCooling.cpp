@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint64_t kFlagTemperature = 0x400;
-constexpr uint64_t kFlagCoolerThroughLayer = 0x80;
 constexpr int32_t kDefaultTargetMark = -2730;
 constexpr int16_t kTemperatureSane = 1000;
 
@@ -32,13 +30,13 @@ bool HasCooler(const ModelInfo* model) {
 }  // namespace
 
 int32_t BaseImpl::get_Temperature(int16_t* value) {
-    if (!(model->flag & kFlagTemperature)) return E_NOTIMPL;
+    if (!(model->flag & ModelFlag::kTemperature)) return E_NOTIMPL;
     if (value == nullptr) return E_POINTER;
     const HRESULT opened = EnsureOpen();
     if (Failed(opened)) return opened;
     int16_t read = 0;
     HRESULT hr = S_FALSE;
-    if (HasCooler(model) && (model->flag & kFlagCoolerThroughLayer)) {
+    if (HasCooler(model) && (model->flag & ModelFlag::kCooler)) {
         while (params->tecBusy)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         params->tecBusy = 1;
@@ -97,7 +95,7 @@ int32_t BaseImpl::get_FanMaxSpeed() {
 int32_t BaseImpl::get_TEC(int32_t* state) {
     if (!HasCooler(model)) return E_NOTIMPL;
     if (state == nullptr) return E_POINTER;
-    *state = (model->flag & kFlagCoolerThroughLayer) ? static_cast<int32_t>(params->tec) : 0;
+    *state = (model->flag & ModelFlag::kCooler) ? static_cast<int32_t>(params->tec) : 0;
     return S_OK;
 }
 

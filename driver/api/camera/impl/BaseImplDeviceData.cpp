@@ -22,7 +22,6 @@ constexpr uint32_t kCameraWindowLength = 120;
 constexpr uint32_t kUserAreaStart = 192;  // read_EEPROM / write_EEPROM address 0
 constexpr uint32_t kPhysicalAddressBit = 0x80000000;
 constexpr uint32_t kModelNameBytes = 64;
-constexpr uint64_t kSt4PortFlag = 0x200;  // the model has its own ST4 guide port
 
 }  // namespace
 
@@ -194,12 +193,12 @@ int32_t BaseImpl::ST4PlusGuide(uint32_t direction, uint32_t duration) {
     if (direction > 4 || (direction < 4 && duration == 0)) return E_INVALIDARG;
     const HRESULT hr = EnsureOpen();
     if (Failed(hr)) return hr;
-    if (!(model->flag & kSt4PortFlag)) return E_NOTIMPL;
+    if (!(model->flag & ModelFlag::kGuidePort)) return E_NOTIMPL;
     return device->ST4Guide(direction, duration);
 }
 
 int32_t BaseImpl::ST4PlusGuideState() {
-    if (!(model->flag & kSt4PortFlag)) return S_FALSE;
+    if (!(model->flag & ModelFlag::kGuidePort)) return S_FALSE;
     return device->ST4GuideState() == 1 ? S_OK : S_FALSE;
 }
 

@@ -18,7 +18,7 @@ bool HasSettableGain(const ModelInfo* model) {
 int32_t BaseImpl::get_ExpoTime(uint32_t* time) {
     if (time == nullptr) return E_POINTER;
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    *time = params->WithPipeline([](auto& p) { return p.settings.expoTime; });
+    *time = params->PipelineExpoTime();
     return S_OK;
 }
 
@@ -91,11 +91,12 @@ int32_t BaseImpl::put_AutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t
 
 int32_t BaseImpl::get_AutoExpoRange(uint32_t* maxTime, uint32_t* minTime, uint16_t* maxGain,
                                     uint16_t* minGain) {
-    if (maxTime != nullptr) *maxTime = params->aeMaxTime;
-    if (minTime != nullptr) *minTime = params->aeMinTime;
+    const AutoExposureLimits& ae = params->exposure.Limits();
+    if (maxTime != nullptr) *maxTime = ae.maxTime;
+    if (minTime != nullptr) *minTime = ae.minTime;
     if (HasSettableGain(model)) {
-        if (maxGain != nullptr) *maxGain = params->aeMaxGain;
-        if (minGain != nullptr) *minGain = params->aeMinGain;
+        if (maxGain != nullptr) *maxGain = ae.maxGain;
+        if (minGain != nullptr) *minGain = ae.minGain;
     }
     return E_UNEXPECTED;
 }
@@ -105,8 +106,8 @@ int32_t BaseImpl::put_MaxAutoExpoTimeAGain(uint32_t time, uint16_t gain) {
 }
 
 int32_t BaseImpl::get_MaxAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) {
-    if (time != nullptr) *time = params->aeMaxTime;
-    if (gain != nullptr && HasSettableGain(model)) *gain = params->aeMaxGain;
+    if (time != nullptr) *time = params->exposure.Limits().maxTime;
+    if (gain != nullptr && HasSettableGain(model)) *gain = params->exposure.Limits().maxGain;
     return S_OK;
 }
 
@@ -115,8 +116,8 @@ int32_t BaseImpl::put_MinAutoExpoTimeAGain(uint32_t time, uint16_t gain) {
 }
 
 int32_t BaseImpl::get_MinAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) {
-    if (time != nullptr) *time = params->aeMinTime;
-    if (gain != nullptr && HasSettableGain(model)) *gain = params->aeMinGain;
+    if (time != nullptr) *time = params->exposure.Limits().minTime;
+    if (gain != nullptr && HasSettableGain(model)) *gain = params->exposure.Limits().minGain;
     return S_OK;
 }
 

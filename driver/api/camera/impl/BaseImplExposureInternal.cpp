@@ -32,7 +32,7 @@ int32_t BaseImpl::get_MaxFrameRateN(uint32_t index) {
 int32_t BaseImpl::put_ModeTime(int32_t trigger, uint32_t time) {
     if (!(model->flag & kTriggerCapableFlags)) return E_NOTIMPL;
     const bool triggerMode = trigger != 0;
-    (triggerMode ? params->triggerModeTime : params->videoModeTime) = time;
+    params->exposure.SetModeTime(triggerMode, time);
     if ((device->TriggerMode() != 0) == triggerMode) params->SetExpoTime(time);
     settings->PutUInt(triggerMode ? "TriggerModeTime" : "VideoModeTime", time);
     return S_OK;
@@ -41,7 +41,7 @@ int32_t BaseImpl::put_ModeTime(int32_t trigger, uint32_t time) {
 int32_t BaseImpl::get_ModeTime(int32_t trigger, uint32_t* time) {
     if (time == nullptr) return E_POINTER;
     if (!(model->flag & kTriggerCapableFlags)) return E_NOTIMPL;
-    *time = trigger != 0 ? params->triggerModeTime : params->videoModeTime;
+    *time = params->exposure.ModeTime(trigger != 0);
     return S_OK;
 }
 

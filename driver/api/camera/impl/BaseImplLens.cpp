@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint64_t kLensNetworkFamilies = 0x1E00000000000;
 constexpr uint32_t kLensStateBytes = 6;
 constexpr HRESULT kOtherLensState = static_cast<HRESULT>(0x80070017);
 
@@ -27,7 +26,7 @@ void BaseImpl::EnsureAutofocus() {
         device->SetHwEvent(0xF001, 1);
         device->SetHwEvent(0xF002, 1);
     }
-    autofocus = std::make_unique<AfCtl>((model->flag & kLensNetworkFamilies) != 0, *this);
+    autofocus = std::make_unique<AfCtl>((model->flag & ModelFlag::kOtherKindsA) != 0, *this);
 }
 
 void BaseImpl::StopAutofocus() {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr uint64_t kHeaterFlag = 1ULL << 39;
-
 void LogStateOption(const char* format, int32_t value) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", value);
 }
@@ -233,7 +231,7 @@ HRESULT BaseImpl::GetTecVoltageOption(int32_t* value) {
 }
 
 HRESULT BaseImpl::PutHeatOption(int32_t value) {
-    if (!(model->flag & kHeaterFlag)) {
+    if (!(model->flag & ModelFlag::kHeater)) {
         LogStateOption("%s: heat, notimpl", value);
         return E_NOTIMPL;
     }
@@ -314,7 +312,7 @@ bool BaseImpl::GetStateOption(uint32_t option, int32_t* value, HRESULT& result) 
             break;
         case ZENVOYCAM_OPTION_HEAT_MAX:
         case ZENVOYCAM_OPTION_HEAT:
-            if (!(model->flag & kHeaterFlag)) {
+            if (!(model->flag & ModelFlag::kHeater)) {
                 result = E_NOTIMPL;
                 return true;
             }

@@ -6,6 +6,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
+#include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 
 namespace {
@@ -20,7 +21,6 @@ constexpr uint64_t kCapsTriggerCancel = 0x1000000;
 constexpr uint64_t kCapsMechanicalShutter = 0x2000000;
 constexpr uint64_t kCapsBitRange = 0x8000000;
 constexpr uint64_t kCapsModeSeqTimestamp = 0x40800000;
-constexpr uint64_t kCapsBlackLevelAuto = uint64_t{1} << 32;
 constexpr uint32_t kLargestBitRange = 8;
 constexpr uint32_t kLargestHdrK = 25500;
 constexpr uint32_t kLargestHdrThreshold = 4094;

@@ -12,7 +12,6 @@ constexpr uint8_t kTriggerExternalMode = 2;
 constexpr uint8_t kTriggerSecondExternal = 4;
 constexpr uint32_t kCapsTriggerMix = 0x2;
 constexpr uint64_t kTriggerModelBits = ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal;
-constexpr uint64_t kSecondExternalFlag = 1ULL << 54;
 constexpr uint32_t kDroppedWindowMs = 1500;
 
 void LogTriggerOption(const char* format, int32_t value = 0) {
@@ -33,7 +32,7 @@ HRESULT BaseImpl::PutTriggerOption(int32_t value) {
         mode = kTriggerExternalMode;
         mix = true;
     } else if (value == kTriggerSecondExternal) {
-        if (!(model->flag & kSecondExternalFlag)) return E_INVALIDARG;
+        if (!(model->flag & ModelFlag::kSelfTrigger)) return E_INVALIDARG;
     } else if (value < 0 || value > 2) {
         LogTriggerOption("%s: trigger, invalidarg, %d", value);
         return E_INVALIDARG;

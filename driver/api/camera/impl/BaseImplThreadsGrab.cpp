@@ -60,8 +60,9 @@ int32_t BaseImpl::PriPreviewFrame(FrontBuffer* entry) {
         if (lastFrameTime == 0) {
             lastFrameTime = t;
         } else if (!paused && device->TriggerMode() == 0) {
-            const uint32_t timeout =
-                noFrameTimeout == kNoFrameAutomatic ? params->expoTime / 500 + 2000 : noFrameTimeout;
+            const uint32_t timeout = noFrameTimeout == kNoFrameAutomatic
+                                         ? params->exposure.AppliedTime() / 500 + 2000
+                                         : noFrameTimeout;
             if (timeout != 0 && t - lastFrameTime > timeout) {
                 if (LogOn(LOGMASK_ERROR))
                     LogPrintf("%s: no frame timeout, timeout = %u", "PriPreviewFrame", timeout);

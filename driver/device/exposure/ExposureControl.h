@@ -1,0 +1,45 @@
+// ExposureControl.h - the camera's exposure part: the time asked for in video and in trigger mode, the real
+// time the device was given last, and the limits the automatic exposure keeps to.
+#pragma once
+
+#include <cstdint>
+
+// Defaults of the automatic exposure's limits and of the trigger-mode time.
+inline constexpr uint32_t kDefaultAeMaxTime = 350000;  // microseconds
+inline constexpr uint16_t kDefaultAeMaxGain = 500;     // percent
+inline constexpr uint16_t kDefaultAeMinGain = 100;
+inline constexpr uint32_t kLongestTriggerModeTime = 5000000;
+
+// The limits the automatic exposure keeps to: times in microseconds, gains in percent.
+struct AutoExposureLimits {
+    uint32_t maxTime = 0;
+    uint32_t minTime = 0;
+    uint16_t maxGain = 0;
+    uint16_t minGain = 0;
+};
+
+// Owned by the parameter layer; the pipeline gets the limits from it when it is made and whenever they
+// change, and hands back the real time of each automatic step.
+class ExposureControl {
+  public:
+    // The defaults of a model with the exposure range [expoMin, expoMax], default time expoDef and the gain
+    // range [gainMin, gainMax].
+    void InitFromModel(uint32_t expoMin, uint32_t expoMax, uint32_t expoDef, uint16_t gainMin,
+                       uint16_t gainMax);
+
+    // The time asked for in trigger mode (trigger) or video mode, microseconds.
+    uint32_t ModeTime(bool trigger) const { return modeTime_[trigger ? 1 : 0]; }
+    void SetModeTime(bool trigger, uint32_t time) { modeTime_[trigger ? 1 : 0] = time; }
+
+    // The real time the device was given last; ApplyTime stores it and says whether it changed.
+    uint32_t AppliedTime() const { return appliedTime_; }
+    bool ApplyTime(uint32_t real);
+
+    const AutoExposureLimits& Limits() const { return limits_; }
+    AutoExposureLimits& Limits() { return limits_; }
+
+  private:
+    uint32_t appliedTime_ = 0;
+    uint32_t modeTime_[2] = {};  // video mode, trigger mode
+    AutoExposureLimits limits_;
+};
