@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +27,8 @@ constexpr uint16_t kMethod = DISPATCH_METHOD;
 // The worksheet's last row and column.
 constexpr int kLastRow = 1048576;
 constexpr int kLastColumn = 16384;
+// The most cells one Value put fills: a value for a whole sheet would write billions of cells.
+constexpr int64_t kMostCellsPut = 1 << 20;
 // Range.PasteSpecial's paste type that copies formats only.
 constexpr int32_t kPasteFormats = -4122;
 
@@ -161,10 +163,13 @@ bool ParseArea(const Variant& value, CellArea& area) {
 bool ParseRows(const Variant& value, CellArea& area) {
     if (!std::holds_alternative<std::string>(value)) return false;
     const std::string text = VariantText(value);
-    int first = 0, last = 0, used = 0;
-    const int read = std::sscanf(text.c_str(), "%d%n:%d%n", &first, &used, &last, &used);
-    if (read < 1 || size_t(used) != text.size()) return false;
-    if (read == 1) last = first;
+    const char* end = text.data() + text.size();
+    int first = 0, last = 0;
+    auto read = std::from_chars(text.data(), end, first);
+    if (read.ec != std::errc()) return false;
+    last = first;
+    if (read.ptr != end && *read.ptr == ':') read = std::from_chars(read.ptr + 1, end, last);
+    if (read.ec != std::errc() || read.ptr != end) return false;
     if (first < 1 || last < first || last > kLastRow) return false;
     area = {first, 1, last, kLastColumn, true, false};
     return true;
@@ -259,14 +264,21 @@ class RangeObject : public MemberDispatch {
         if (!text && !std::holds_alternative<int16_t>(value) && !std::holds_alternative<int32_t>(value) &&
             !std::holds_alternative<float>(value) && !std::holds_alternative<double>(value))
             return DISP_E_TYPEMISMATCH;
+        if (int64_t(area_.bottom - area_.top + 1) * (area_.right - area_.left + 1) > kMostCellsPut)
+            return DISP_E_BADINDEX;
+        double number = 0;
+        if (const auto* d = std::get_if<double>(&value))
+            number = *d;
+        else if (const auto* f = std::get_if<float>(&value))
+            number = *f;
+        else
+            number = VariantInt(value);
         for (int row = area_.top; row <= area_.bottom; ++row)
             for (int column = area_.left; column <= area_.right; ++column)
                 if (text)
                     sheet.SetCellText(row, column, VariantText(value));
                 else
-                    sheet.SetCellNumber(row, column,
-                                        std::holds_alternative<double>(value) ? std::get<double>(value)
-                                                                              : double(VariantFloat(value)));
+                    sheet.SetCellNumber(row, column, number);
         return 0;
     }
 

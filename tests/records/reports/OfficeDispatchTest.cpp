@@ -162,7 +162,13 @@ TEST_F(OfficeDispatchTest, AnAddedWorkbookTakesValuesRowsAndAPictureAndIsWritten
 
     // Two rows inserted above row 2 move it down; the range follows its rows.
     ASSERT_EQ(DispatchGetObjectArg("Rows", *worksheet, rows, std::string("2:3")), 0);
-    EXPECT_EQ(DispatchGetObjectArg("Rows", *worksheet, cell, std::string("3:2")), DISP_E_TYPEMISMATCH);
+    for (const char* wrong : {"3:2", "0:1", "2:", "1:99999999999", "1:1048577"})
+        EXPECT_EQ(DispatchGetObjectArg("Rows", *worksheet, cell, std::string(wrong)), DISP_E_TYPEMISMATCH)
+            << wrong;
+    // A value for millions of cells is refused rather than written into each.
+    ASSERT_EQ(DispatchGetRange(*worksheet, cell, std::string("A1"), std::string("Z100000")), 0);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_PROPERTYPUT, nullptr, *cell, "Value", {std::string("x")}),
+              DISP_E_BADINDEX);
     EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *rows, "Insert", {int32_t(-4121)}), 0);
     EXPECT_EQ(VariantText(get("B4")), "a rather long text");
     EXPECT_EQ(std::get<double>(get("C5")), 7.0);
