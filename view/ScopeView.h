@@ -445,9 +445,6 @@ class CScopeView : public wxScrolledCanvas,
     void CloseManualCount();
     // The manual counting dialog of another view moves to this one when it has none.
     void ManualCountFollowView();
-    // A new workbook that `write` fills (returning its error text) in the temporary folder, opened for
-    // the user; a failed write leaves nothing behind and shows the error.
-    void OpenNewWorkbook(const std::function<std::string(const std::string&)>& write);
     bool CountPickMouseMove(ViewPoint point);
     const wxCursor& PickCursor();
     void UpdateCountResults();

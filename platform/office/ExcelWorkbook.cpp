@@ -1,8 +1,11 @@
-// ExcelWorkbook.cpp - editing .xlsx worksheets: string cells, row insertion and drawing pictures.
+// ExcelWorkbook.cpp - editing .xlsx worksheets: string and number cells, row insertion, column widths and
+// drawing pictures; the parts of a new workbook.
 #include "platform/office/ExcelWorkbook.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +18,74 @@ namespace {
 constexpr int kLettersInAlphabet = 26;
 // The most rows a worksheet has.
 constexpr int kMaxSheetRow = 1048576;
+constexpr int kMaxSheetColumn = 16384;
+// A row without a height of its own, and a column without a width of its own, in points.
+constexpr float kDefaultRowPoints = 15;
+constexpr float kDefaultColumnPoints = 48;
+// Column widths count characters of the sheet's font, seven pixels each at 96 pixels per inch.
+constexpr float kPixelsPerCharacter = 7;
+constexpr float kPointsPerPixel = 72.0f / 96.0f;
+// A fitted column: its longest text with a margin, within sensible bounds, in characters.
+constexpr size_t kColumnMargin = 2;
+constexpr size_t kNarrowestColumn = 8;
+constexpr size_t kWidestColumn = 60;
+// Room for the shortest text that reads back as the same double.
+constexpr size_t kNumberTextSize = 32;
+
+constexpr const char* kOfficeRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kDrawingRelationship =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+constexpr const char* kDrawingContentType = "application/vnd.openxmlformats-officedocument.drawing+xml";
+
+constexpr const char* kNewContentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/xl/workbook.xml" )"
+    R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+    R"(<Override PartName="/xl/worksheets/sheet1.xml" )"
+    R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(</Types>)";
+
+constexpr const char* kNewPackageRelations =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" )"
+    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" )"
+    R"(Target="xl/workbook.xml"/></Relationships>)";
+
+constexpr const char* kNewWorkbook =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+    R"(<sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+
+constexpr const char* kNewWorkbookRelations =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" )"
+    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" )"
+    R"(Target="worksheets/sheet1.xml"/></Relationships>)";
+
+constexpr const char* kNewWorksheet =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheetData/></worksheet>)";
+
+constexpr const char* kNewDrawing =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing" )"
+    R"(xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main" )"
+    R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"/>)";
+
+// The worksheet elements that follow its drawing, in the order of the schema.
+constexpr std::array<const char*, 9> kAfterDrawing = {"legacyDrawing",   "legacyDrawingHF", "drawingHF",
+                                                      "picture",         "oleObjects",      "controls",
+                                                      "webPublishItems", "tableParts",      "extLst"};
+// The worksheet elements that precede its column widths.
+constexpr std::array<const char*, 4> kBeforeColumns = {"sheetPr", "dimension", "sheetViews", "sheetFormatPr"};
 
 std::string Address(int row, int column) {
     return ExcelColumnLetters(column) + std::to_string(row);
@@ -42,18 +113,40 @@ std::string StringItemText(pugi::xml_node item) {
     return out;
 }
 
-// Makes the cell an in-line string at `address`, keeping its style.
-void WriteInlineString(pugi::xml_node cell, const std::string& address, const std::string& text) {
+// Empties the cell at `address`, keeping its style.
+void ClearSheetCell(pugi::xml_node cell, const std::string& address) {
     const pugi::xml_attribute style = cell.attribute("s");
     const std::string keep = style ? style.value() : "";
     cell.remove_children();
     cell.remove_attributes();
     cell.append_attribute("r") = address.c_str();
     if (!keep.empty()) cell.append_attribute("s") = keep.c_str();
+}
+
+// Makes the cell an in-line string at `address`, keeping its style.
+void WriteInlineString(pugi::xml_node cell, const std::string& address, const std::string& text) {
+    ClearSheetCell(cell, address);
     cell.append_attribute("t") = "inlineStr";
     pugi::xml_node value = cell.append_child("is").append_child("t");
     value.append_attribute("xml:space") = "preserve";
     value.text().set(text.c_str());
+}
+
+// The characters of a UTF-8 text.
+size_t CharacterCount(const std::string& text) {
+    return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The position and extent of a drawing anchor, in EMU.
+void AppendPosition(pugi::xml_node parent, const char* name, long long x, long long y) {
+    pugi::xml_node node = parent.append_child(name);
+    SetNumberAttribute(node, "x", x);
+    SetNumberAttribute(node, "y", y);
+}
+void AppendExtent(pugi::xml_node parent, const char* name, long long cx, long long cy) {
+    pugi::xml_node node = parent.append_child(name);
+    SetNumberAttribute(node, "cx", cx);
+    SetNumberAttribute(node, "cy", cy);
 }
 
 int RowNumber(pugi::xml_node row) {
@@ -87,6 +180,10 @@ std::string ShiftRange(const std::string& range, int row, int count) {
 }
 
 }  // namespace
+
+bool ExcelParseAddress(const std::string& address, int& row, int& column) {
+    return ParseAddress(address, row, column);
+}
 
 std::string ExcelColumnLetters(int column) {
     std::string letters;
@@ -177,6 +274,25 @@ void ExcelSheet::SetCellText(int row, int column, const std::string& text) {
     textsValid_ = false;
 }
 
+std::optional<double> ExcelSheet::CellNumber(int row, int column) const {
+    pugi::xml_node cell = FindCell(row, column);
+    const std::string type = cell.attribute("t").value();
+    pugi::xml_node value = cell.child("v");
+    if (!value || (!type.empty() && type != "n")) return std::nullopt;
+    return std::strtod(value.text().get(), nullptr);
+}
+
+void ExcelSheet::SetCellNumber(int row, int column, double value) {
+    pugi::xml_node cell = Cell(row, column, true);
+    if (!cell) return;
+    ClearSheetCell(cell, Address(row, column));
+    std::array<char, kNumberTextSize> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size() - 1, value);
+    *written.ptr = '\0';
+    cell.append_child("v").text().set(text.data());
+    textsValid_ = false;
+}
+
 void ExcelSheet::ReplaceAll(const std::string& find, const std::string& replacement) {
     if (find.empty()) return;
     // A fill asks for many texts that are not there: each such pass costs one search.
@@ -259,6 +375,106 @@ void ExcelSheet::InsertRows(int row, int count) {
         }
 }
 
+void ExcelSheet::CopyRowFormats(int source, int target) {
+    pugi::xml_node from = Row(source, false);
+    if (!from || source == target) return;
+    pugi::xml_node to = Row(target, true);
+    for (const char* name : {"s", "customFormat", "ht", "customHeight"}) {
+        to.remove_attribute(name);
+        if (pugi::xml_attribute attribute = from.attribute(name))
+            to.append_attribute(name) = attribute.value();
+    }
+    for (pugi::xml_node cell : from.children("c")) {
+        int r = 0, c = 0;
+        if (!ParseAddress(cell.attribute("r").value(), r, c)) continue;
+        pugi::xml_node copy = Cell(target, c, true);
+        copy.remove_attribute("s");
+        if (pugi::xml_attribute style = cell.attribute("s")) {
+            // The style follows the reference, where the schema puts it.
+            copy.insert_attribute_after("s", copy.attribute("r")) = style.value();
+        }
+    }
+}
+
+float ExcelSheet::RowHeight(int row) const {
+    const RowIndex& rows = Rows();
+    const auto found = FirstAtOrAfter(rows, row);
+    if (found != rows.end() && found->first == row)
+        if (pugi::xml_attribute height = found->second.attribute("ht")) return height.as_float();
+    pugi::xml_node format = xml_->child("worksheet").child("sheetFormatPr");
+    return format.attribute("defaultRowHeight").as_float(kDefaultRowPoints);
+}
+
+float ExcelSheet::ColumnWidth(int column) const {
+    for (pugi::xml_node col : xml_->child("worksheet").child("cols").children("col"))
+        if (col.attribute("min").as_int() <= column && column <= col.attribute("max").as_int() &&
+            col.attribute("width"))
+            return col.attribute("width").as_float() * kPixelsPerCharacter * kPointsPerPixel;
+    return kDefaultColumnPoints;
+}
+
+void ExcelSheet::FitColumn(int column) {
+    size_t longest = 0;
+    for (pugi::xml_node row : xml_->child("worksheet").child("sheetData").children("row"))
+        for (pugi::xml_node cell : row.children("c")) {
+            int r = 0, c = 0;
+            if (!ParseAddress(cell.attribute("r").value(), r, c) || c != column) continue;
+            const std::string type = cell.attribute("t").value();
+            const std::string text =
+                type == "inlineStr" || type == "s" ? CellString(cell) : std::string(cell.child_value("v"));
+            longest = std::max(longest, CharacterCount(text));
+        }
+    const size_t width = std::clamp(longest + kColumnMargin, kNarrowestColumn, kWidestColumn);
+    pugi::xml_node worksheet = xml_->child("worksheet");
+    pugi::xml_node cols = worksheet.child("cols");
+    if (!cols) {
+        pugi::xml_node before;
+        for (const char* name : kBeforeColumns)
+            if (pugi::xml_node node = worksheet.child(name)) before = node;
+        cols = before ? worksheet.insert_child_after("cols", before) : worksheet.prepend_child("cols");
+    }
+    // A range that holds the column keeps its other columns as they were.
+    pugi::xml_node after;
+    for (pugi::xml_node col = cols.first_child(); col;) {
+        const pugi::xml_node next = col.next_sibling();
+        const int first = col.attribute("min").as_int(), last = col.attribute("max").as_int();
+        if (last < column) after = col;
+        if (first <= column && column <= last) {
+            if (last > column) SetNumberAttribute(cols.insert_copy_after(col, col), "min", column + 1);
+            if (first < column) {
+                SetNumberAttribute(cols.insert_copy_before(col, col), "max", column - 1);
+                after = col.previous_sibling();
+            }
+            cols.remove_child(col);
+        }
+        col = next;
+    }
+    pugi::xml_node col = after ? cols.insert_child_after("col", after) : cols.prepend_child("col");
+    SetNumberAttribute(col, "min", column);
+    SetNumberAttribute(col, "max", column);
+    SetNumberAttribute(col, "width", static_cast<long long>(width));
+    col.append_attribute("customWidth") = "1";
+}
+
+pugi::xml_node ExcelSheet::Drawing() {
+    if (drawing_) return drawing_->first_child();
+    drawingPart_ = package_->FreeName("xl/drawings/", "drawing", ".xml");
+    drawing_ = ParseOfficeXml(kNewDrawing);
+    package_->Write(drawingPart_, PrintOfficeXml(*drawing_));
+    EnsureOverrideContentType(*package_, drawingPart_, kDrawingContentType);
+    const std::string id = AddRelationship(*package_, part_, kDrawingRelationship, drawingPart_);
+    pugi::xml_node worksheet = xml_->child("worksheet");
+    if (!worksheet.attribute("xmlns:r"))
+        worksheet.append_attribute("xmlns:r") = kOfficeRelationshipsNamespace;
+    pugi::xml_node follower;
+    for (const char* name : kAfterDrawing)
+        if (!follower) follower = worksheet.child(name);
+    pugi::xml_node drawing =
+        follower ? worksheet.insert_child_before("drawing", follower) : worksheet.append_child("drawing");
+    drawing.append_attribute("r:id") = id.c_str();
+    return drawing_->first_child();
+}
+
 std::vector<ExcelPicture> ExcelSheet::Pictures() const {
     std::vector<ExcelPicture> pictures;
     if (!drawing_) return pictures;
@@ -311,6 +527,79 @@ void ExcelSheet::ReplacePicture(const ExcelPicture& picture, const std::string& 
         SetNumberAttribute(shapeExtent, "cx", cx);
         SetNumberAttribute(shapeExtent, "cy", cy);
     }
+}
+
+ExcelPicture ExcelSheet::AddPicture(const std::string& png, float left, float top, float width,
+                                    float height) {
+    pugi::xml_node drawing = Drawing();
+    const std::string media = package_->FreeName("xl/media/", "image", ".png");
+    package_->Write(media, png);
+    EnsureDefaultContentType(*package_, "png", kPngContentType);
+    const std::string id = AddRelationship(*package_, drawingPart_, kImageRelationship, media);
+    // The corner's cell, and the rest of the way inside it.
+    int column = 0, row = 0;
+    float x = left, y = top;
+    while (column + 1 < kMaxSheetColumn && x >= ColumnWidth(column + 1))
+        x -= ColumnWidth(++column);
+    while (row + 1 < kMaxSheetRow && y >= RowHeight(row + 1))
+        y -= RowHeight(++row);
+    long long shapeId = 1;
+    for (pugi::xml_node anchor : drawing.children())
+        for (pugi::xml_node properties : {anchor.child("xdr:pic").child("xdr:nvPicPr").child("xdr:cNvPr"),
+                                          anchor.child("xdr:sp").child("xdr:nvSpPr").child("xdr:cNvPr")})
+            shapeId = std::max(shapeId, properties.attribute("id").as_llong() + 1);
+    const long long cx = std::llround(width * kEmuPerPoint), cy = std::llround(height * kEmuPerPoint);
+
+    pugi::xml_node anchor = drawing.append_child("xdr:oneCellAnchor");
+    pugi::xml_node from = anchor.append_child("xdr:from");
+    from.append_child("xdr:col").text().set(column);
+    from.append_child("xdr:colOff").text().set(std::llround(x * kEmuPerPoint));
+    from.append_child("xdr:row").text().set(row);
+    from.append_child("xdr:rowOff").text().set(std::llround(y * kEmuPerPoint));
+    AppendExtent(anchor, "xdr:ext", cx, cy);
+    pugi::xml_node pic = anchor.append_child("xdr:pic");
+    pugi::xml_node names = pic.append_child("xdr:nvPicPr");
+    pugi::xml_node properties = names.append_child("xdr:cNvPr");
+    SetNumberAttribute(properties, "id", shapeId);
+    properties.append_attribute("name") = ("Picture " + std::to_string(shapeId - 1)).c_str();
+    names.append_child("xdr:cNvPicPr");
+    pugi::xml_node fill = pic.append_child("xdr:blipFill");
+    fill.append_child("a:blip").append_attribute("r:embed") = id.c_str();
+    fill.append_child("a:stretch").append_child("a:fillRect");
+    pugi::xml_node shape = pic.append_child("xdr:spPr");
+    pugi::xml_node transform = shape.append_child("a:xfrm");
+    AppendPosition(transform, "a:off", std::llround(left * kEmuPerPoint), std::llround(top * kEmuPerPoint));
+    AppendExtent(transform, "a:ext", cx, cy);
+    pugi::xml_node geometry = shape.append_child("a:prstGeom");
+    geometry.append_attribute("prst") = "rect";
+    geometry.append_child("a:avLst");
+    anchor.append_child("xdr:clientData");
+
+    ExcelPicture picture;
+    picture.anchor = anchor;
+    picture.width = width;
+    picture.height = height;
+    return picture;
+}
+
+void ExcelSheet::LockPictureAspect(const ExcelPicture& picture) {
+    pugi::xml_node names = picture.anchor.child("xdr:pic").child("xdr:nvPicPr");
+    pugi::xml_node options = names.child("xdr:cNvPicPr");
+    if (!options) options = names.append_child("xdr:cNvPicPr");
+    pugi::xml_node locks = options.child("a:picLocks");
+    if (!locks) locks = options.prepend_child("a:picLocks");
+    locks.remove_attribute("noChangeAspect");
+    locks.append_attribute("noChangeAspect") = "1";
+}
+
+OfficePackage ExcelWorkbook::NewPackage() {
+    OfficePackage package;
+    package.Write("[Content_Types].xml", kNewContentTypes);
+    package.Write("_rels/.rels", kNewPackageRelations);
+    package.Write("xl/workbook.xml", kNewWorkbook);
+    package.Write("xl/_rels/workbook.xml.rels", kNewWorkbookRelations);
+    package.Write("xl/worksheets/sheet1.xml", kNewWorksheet);
+    return package;
 }
 
 std::optional<ExcelWorkbook> ExcelWorkbook::Load(OfficePackage& package) {

@@ -1,4 +1,5 @@
-// ExcelWorkbook.h - the worksheets of an .xlsx package: cell texts, find and replace, rows and pictures.
+// ExcelWorkbook.h - the worksheets of an .xlsx package: cell texts and numbers, find and replace, rows,
+// column widths and pictures.
 #pragma once
 
 #include <pugixml.hpp>
@@ -27,16 +28,31 @@ class ExcelSheet {
     std::optional<std::string> CellText(int row, int column) const;
     // Makes the cell an in-line string, keeping its style.
     void SetCellText(int row, int column, const std::string& text);
+    // The cell's number when it holds one; nullopt otherwise.
+    std::optional<double> CellNumber(int row, int column) const;
+    // Makes the cell a number, keeping its style.
+    void SetCellNumber(int row, int column, double value);
     // Replaces every occurrence inside every string cell; case matters.
     void ReplaceAll(const std::string& find, const std::string& replacement);
     // Inserts `count` rows before `row`, each formatted as the row that was there; rows, merged
     // ranges and picture anchors below move down.
     void InsertRows(int row, int count);
+    // Gives row `target` the row and cell formats of row `source`.
+    void CopyRowFormats(int source, int target);
+
+    // The row's height in points.
+    float RowHeight(int row) const;
+    // Makes the column as wide as the longest text or number in it, within sensible bounds.
+    void FitColumn(int column);
 
     std::vector<ExcelPicture> Pictures() const;
     // Shows `png` in the picture's place at the given size, its corner where the picture's was;
     // the new picture has no title or alternative text.
     void ReplacePicture(const ExcelPicture& picture, const std::string& png, float width, float height);
+    // A new floating picture of `png` whose corner lies `left` and `top` points from the sheet's.
+    ExcelPicture AddPicture(const std::string& png, float left, float top, float width, float height);
+    // Keeps the picture's aspect ratio when the user resizes it.
+    void LockPictureAspect(const ExcelPicture& picture);
 
   private:
     friend class ExcelWorkbook;
@@ -48,6 +64,9 @@ class ExcelSheet {
     pugi::xml_node Cell(int row, int column, bool make);
     pugi::xml_node FindCell(int row, int column) const;
     std::string CellString(pugi::xml_node cell) const;
+    float ColumnWidth(int column) const;
+    // The sheet's drawing, made when it has none.
+    pugi::xml_node Drawing();
 
     OfficePackage* package_ = nullptr;
     std::string part_;
@@ -68,6 +87,8 @@ class ExcelWorkbook {
   public:
     // Nullopt when the package has no readable workbook with at least one worksheet.
     static std::optional<ExcelWorkbook> Load(OfficePackage& package);
+    // The parts of a new workbook with one empty worksheet, "xl/worksheets/sheet1.xml".
+    static OfficePackage NewPackage();
 
     // The first worksheet, and the one the workbook opens on.
     ExcelSheet& FirstSheet() { return *sheets_.front(); }
@@ -83,6 +104,8 @@ class ExcelWorkbook {
     std::unique_ptr<std::vector<std::string>> sharedStrings_;
 };
 
+// Splits "B12" into row 12 and column 2; false for anything else.
+bool ExcelParseAddress(const std::string& address, int& row, int& column);
 // "A" for 1, "Z" for 26, "AA" for 27.
 std::string ExcelColumnLetters(int column);
 // "A" = 1 ... "Z" = 26, "AA" = 27; 0 for a text that is no column.

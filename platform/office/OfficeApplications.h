@@ -18,12 +18,17 @@ struct OfficeHost {
 };
 
 // A new application over our own .docx and .xlsx model. Word: Documents (Open, Count), Selection
-// (Find on the document opened last), Visible, Quit; a document's InlineShapes, Shapes and Save.
-// Excel: Workbooks (Open), Cells (of the active sheet of the workbook opened last), DisplayAlerts,
-// UserControl, Visible, Quit; a workbook's Worksheets (Item 1, the first sheet) and Save; a
-// worksheet's Range (with Select) and Shapes.
-// Visible true shows every open document with the host's opener. CO_E_CLASSSTRING for another
-// program id, or when the opener is not found: then no program can show the documents.
+// (Find on the document opened last), Visible, Quit; a document's Tables, InlineShapes, Shapes and
+// Save.
+// Excel: Workbooks (Open, Add, Count), Cells (of the active sheet of the workbook opened or added
+// last), CutCopyMode, DisplayAlerts, UserControl, Visible, Quit; a workbook's Worksheets (Item 1,
+// the first sheet) and Save; a worksheet's Range (one or two addresses), Rows ("3:5") and Shapes; a
+// range's Value, Select, EntireColumn, AutoFit, Height, Insert, Copy, PasteSpecial (formats) and
+// Application.
+// Visible true shows every open document with the host's opener, an added workbook written first to
+// a new file in the temporary folder; Quit removes such a file when it was never shown.
+// CO_E_CLASSSTRING for another program id, or when the opener is not found: then no program can show
+// the documents.
 HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& host, DispatchPtr& out);
 
 // The model behind an object that Documents.Open or Worksheets.Item gave; null for any other object.

@@ -13,8 +13,11 @@ struct WordPicture;
 // answers Type, Title, AlternativeText, Width and Height in points; a new picture keeps the
 // shape's corner, so no caller needs Left and Top. `owner` is the object the collection came
 // from, held while a shape is.
+// Excel's Shapes also answer AddPicture (Filename, LinkToFile, SaveWithDocument, Left, Top, Width,
+// Height; by position or by name) with a PNG file, which the sheet keeps; its shapes answer
+// LockAspectRatio.
 DispatchPtr MakeWordShapes(DispatchPtr owner, const WordDocument& document, bool inlineShapes);
-DispatchPtr MakeExcelShapes(DispatchPtr owner, const ExcelSheet& sheet);
+DispatchPtr MakeExcelShapes(DispatchPtr owner, ExcelSheet& sheet);
 
 // The picture behind a shape of those collections; null for any other object.
 const WordPicture* WordPictureOf(DispatchObject& shape);

@@ -122,3 +122,16 @@ void EnsureDefaultContentType(OfficePackage& package, const std::string& extensi
     entry.append_attribute("ContentType") = type.c_str();
     package.Write(kContentTypesPart, PrintOfficeXml(*types));
 }
+
+void EnsureOverrideContentType(OfficePackage& package, const std::string& part, const std::string& type) {
+    auto types = ParseOfficeXml(package.Read(kContentTypesPart));
+    if (!types) return;
+    pugi::xml_node root = types->child("Types");
+    const std::string name = "/" + part;
+    for (pugi::xml_node entry : root.children("Override"))
+        if (name == entry.attribute("PartName").value()) return;
+    pugi::xml_node entry = root.append_child("Override");
+    entry.append_attribute("PartName") = name.c_str();
+    entry.append_attribute("ContentType") = type.c_str();
+    package.Write(kContentTypesPart, PrintOfficeXml(*types));
+}

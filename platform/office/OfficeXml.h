@@ -29,6 +29,9 @@ std::string AddRelationship(OfficePackage& package, const std::string& part, con
 // Declares the content type of an extension unless it is declared.
 void EnsureDefaultContentType(OfficePackage& package, const std::string& extension, const std::string& type);
 
+// Declares the content type of one part unless it is declared.
+void EnsureOverrideContentType(OfficePackage& package, const std::string& part, const std::string& type);
+
 // The relationship type of an image, and its content type.
 inline constexpr const char* kImageRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";

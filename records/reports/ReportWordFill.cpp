@@ -39,40 +39,79 @@ void ReplacePictures(DispatchObject& holder, WordDocument& document, const Repor
     }
 }
 
+// A property read by name; the empty value when it cannot be read.
+Variant PropertyOf(DispatchObject& object, const char* name) {
+    Variant value;
+    if (DispatchGetPropertyByName(object, name, value) < 0) return {};
+    return value;
+}
+
+// An object property; null when it cannot be read.
+DispatchPtr Child(DispatchObject& object, const char* name) {
+    DispatchPtr child;
+    if (DispatchGetObject(name, object, child) < 0) return nullptr;
+    return child;
+}
+
+int32_t CountOf(DispatchObject& table, const char* collection) {
+    const DispatchPtr items = Child(table, collection);
+    return items ? VariantInt(PropertyOf(*items, "Count")) : 0;
+}
+
+DispatchPtr TableCell(DispatchObject& table, int row, int column) {
+    DispatchPtr cell;
+    // Positional arguments go last parameter first: the row is the first parameter.
+    if (DispatchInvokeObject(DISPATCH_METHOD, cell, table, "Cell", {int32_t(column), int32_t(row)}) < 0)
+        return nullptr;
+    return cell;
+}
+
 // Splits the placeholder cell's width over the included columns, adding the columns it needs.
-void AddTableColumns(WordTable& table, int row, int column, size_t columns) {
+void AddTableColumns(DispatchObject& table, DispatchObject& cell, size_t columns) {
     if (columns == 0) return;
-    const float width = table.CellWidth(row, column) / float(columns);
-    table.SetColumnWidth(column, width);
-    for (size_t added = 1; added < columns; ++added) {
-        table.AddColumn();
-        table.SetColumnWidth(table.ColumnCount(), width);
+    const float width = VariantFloat(PropertyOf(cell, "Width")) / float(columns);
+    if (const DispatchPtr column = Child(cell, "Column")) DispatchPutVariant(*column, "Width", width);
+    const DispatchPtr all = columns > 1 ? Child(table, "Columns") : nullptr;
+    for (size_t added = 1; all && added < columns; ++added) {
+        Variant column;
+        DispatchCallMethod(&column, "Add", *all);
+        if (const DispatchPtr made = VariantObject(column)) DispatchPutVariant(*made, "Width", width);
     }
 }
 
-// Writes texts into row `row` from column `column`, up to the table's last column.
-void WriteRow(WordTable& table, int row, int column, const std::vector<std::string>& texts) {
-    const int columns = table.ColumnCount();
+// Writes texts into row `row` from column `column`, up to the table's last column; a cell that
+// cannot be reached keeps its text.
+void WriteRow(DispatchObject& table, int row, int column, const std::vector<std::string>& texts) {
+    const int columns = CountOf(table, "Columns");
     for (size_t k = 0; k < texts.size() && column + int(k) <= columns; ++k)
-        table.SetCellText(row, column + int(k), texts[k]);
+        if (const DispatchPtr cell = TableCell(table, row, column + int(k)))
+            if (const DispatchPtr range = Child(*cell, "Range")) DispatchPutVariant(*range, "Text", texts[k]);
 }
 
 // Makes room for `count` rows at `row`, all formatted as the placeholder's row.
-void InsertRows(WordTable& table, int row, size_t count) {
-    if (count > 1) table.AddRowsBefore(row, int(count) - 1);
+void InsertRows(DispatchObject& table, int row, size_t count) {
+    const DispatchPtr rows = count > 1 ? Child(table, "Rows") : nullptr;
+    DispatchPtr before;
+    if (!rows || DispatchInvokeObject(DISPATCH_METHOD, before, *rows, "Item", {int32_t(row)}) < 0 || !before)
+        return;
+    for (size_t added = 1; added < count; ++added)
+        DispatchInvoke(DISPATCH_METHOD, nullptr, *rows, "Add", {before});
 }
 
 // Expands the first whole-cell placeholder of the row; false when the row holds none.
-bool ExpandRow(WordTable& table, int row, const ReportRequest& request) {
+bool ExpandTableRow(DispatchObject& table, int row, const ReportRequest& request) {
     const auto& tables = request.tables;
-    for (int column = 1; column <= table.ColumnCount(); ++column) {
-        const std::optional<std::string> cell = table.CellText(row, column);
-        if (!cell || cell->empty()) continue;
-        const std::string text = StripCellEnd(*cell);
-        const bool last = column == table.ColumnCount();
+    const int columns = CountOf(table, "Columns");
+    for (int column = 1; column <= columns; ++column) {
+        const DispatchPtr cell = TableCell(table, row, column);
+        const DispatchPtr range = cell ? Child(*cell, "Range") : nullptr;
+        const std::string text =
+            range ? StripCellEnd(VariantText(PropertyOf(*range, "Text"))) : std::string();
+        if (text.empty()) continue;
+        const bool last = column == columns;
         int t = 0, r = 0;
         if (text == "{{MT}}") {
-            if (last) AddTableColumns(table, row, column, request.captions.size());
+            if (last) AddTableColumns(table, *cell, request.captions.size());
             InsertRows(table, row, request.RowCount());
             int target = row;
             for (const ReportTable& source : tables)
@@ -81,7 +120,7 @@ bool ExpandRow(WordTable& table, int row, const ReportRequest& request) {
             return true;
         }
         if ((t = WholeTablePlaceholder(text)) > 0 && size_t(t) <= tables.size()) {
-            if (last) AddTableColumns(table, row, column, request.captions.size());
+            if (last) AddTableColumns(table, *cell, request.captions.size());
             const auto& rows = tables[size_t(t) - 1].rows;
             InsertRows(table, row, rows.size());
             for (size_t i = 0; i < rows.size(); ++i)
@@ -90,12 +129,12 @@ bool ExpandRow(WordTable& table, int row, const ReportRequest& request) {
         }
         if (WholeRowPlaceholder(text, t, r) && t >= 1 && size_t(t) <= tables.size() && r >= 1 &&
             size_t(r) <= tables[size_t(t) - 1].rows.size()) {
-            if (last) AddTableColumns(table, row, column, request.captions.size());
+            if (last) AddTableColumns(table, *cell, request.captions.size());
             WriteRow(table, row, column, tables[size_t(t) - 1].rows[size_t(r) - 1]);
             return true;
         }
         if (text == "{{MH}}") {
-            if (last) AddTableColumns(table, row, column, request.captions.size());
+            if (last) AddTableColumns(table, *cell, request.captions.size());
             WriteRow(table, row, column, request.captions);
             return true;
         }
@@ -103,11 +142,17 @@ bool ExpandRow(WordTable& table, int row, const ReportRequest& request) {
     return false;
 }
 
-void FillTables(WordDocument& document, const ReportRequest& request) {
-    for (WordTable& table : document.Tables())
+void FillTables(DispatchObject& document, const ReportRequest& request) {
+    const DispatchPtr tables = Child(document, "Tables");
+    if (!tables) return;
+    const int32_t count = VariantInt(PropertyOf(*tables, "Count"));
+    for (int32_t i = 1; i <= count; ++i) {
+        DispatchPtr table;
+        if (DispatchInvokeObject(DISPATCH_METHOD, table, *tables, "Item", {i}) < 0 || !table) return;
         // From the last row up, so that rows inserted below never meet the scan again.
-        for (int row = table.RowCount(); row >= 1; --row)
-            ExpandRow(table, row, request);
+        for (int row = CountOf(*table, "Rows"); row >= 1; --row)
+            ExpandTableRow(*table, row, request);
+    }
 }
 
 void FillDocument(DispatchObject& word, DispatchObject& holder, WordDocument& document,
@@ -118,7 +163,7 @@ void FillDocument(DispatchObject& word, DispatchObject& holder, WordDocument& do
     if (request.RowCount() == 0) return;
     for (const auto& [find, replacement] : TableCellReplacements(request.tables))
         WordReplaceAll(word, find, replacement);
-    FillTables(document, request);
+    FillTables(holder, request);
 }
 
 }  // namespace

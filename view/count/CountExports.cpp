@@ -1,13 +1,12 @@
-// CountExports.cpp - the count result pane's CSV file and workbook: building them, the file dialog,
-// the temporary workbook opened for the user and the messages of a failed export.
+// CountExports.cpp - the count result pane's CSV file and workbook and the manual count's workbook:
+// building them, the file dialog, the workbooks filled through "Excel.Application" and shown to the
+// user, and the messages of a failed export.
 #include "view/count/CountExports.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 #include <wx/busyinfo.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +16,8 @@
 #include "files/PackedDib.h"
 #include "measure/layers/sheet/SheetExport.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/office/Dispatch.h"
+#include "platform/office/ExcelWorkbook.h"
 #include "platform/picfile/Codec.h"
 #include "platform/registry/ReplaceFile.h"
 #include "view/ScopeView.h"
@@ -25,60 +26,95 @@
 namespace {
 
 // Points per pixel of the picture: two-thirds of the pixel size.
-constexpr double kPicturePointsPerPixel = 2.0 / 3.0;
-// The workbook writer sizes a picture in pixels of 96 per inch; a point is 1/72 inch.
-constexpr double kWriterPixelsPerPoint = 96.0 / 72.0;
-// Column widths in characters: the text with a margin, within sensible bounds.
-constexpr size_t kColumnMargin = 2;
-constexpr size_t kNarrowestColumn = 8;
-constexpr size_t kWidestColumn = 60;
+constexpr float kPicturePointsPerPixel = 2.0f / 3.0f;
+// The columns fitted to their texts: A to J, as many as the widest row kind has.
+constexpr int kFittedColumns = 10;
+// AddPicture's LinkToFile and SaveWithDocument: the picture is stored in the workbook.
+constexpr int32_t kNoLink = 0;
+constexpr int32_t kSaveWithDocument = -1;
 
-// The image as a PNG; deep colour images made 24-bit first. Empty when it cannot be encoded.
-std::string PicturePng(const uint8_t* dib) {
+// Writes the image as a PNG file in the temporary folder; its path, or empty when that fails.
+std::string WritePictureFile(const uint8_t* dib) {
     DibBuffer narrowed;
     if (IsDeepRgbDib(dib)) {
         narrowed = DibRgb48ToRgb24(dib);
         if (!narrowed) return {};
         dib = narrowed.get();
     }
-    const int memory = memfd_create("count-picture", 0);
-    if (memory < 0) return {};
-    const int writer = dup(memory);
+    std::error_code failure;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);
+    if (failure) return {};
+    std::string path = (folder / "countXXXXXX.png").string();
+    const int fd = ::mkstemps(path.data(), int(std::strlen(".png")));
+    if (fd < 0) return {};
     EncodeRequest request;
     request.dib = dib;
-    std::string bytes;
-    if (writer >= 0 && EncodePng(writer, request)) {
-        const off_t size = lseek(memory, 0, SEEK_END);
-        if (size > 0) {
-            bytes.resize(size_t(size));
-            if (pread(memory, bytes.data(), bytes.size(), 0) != size) bytes.clear();
-        }
-    }
-    close(memory);
-    return bytes;
+    if (EncodePng(fd, request)) return path;
+    ::unlink(path.c_str());
+    return {};
+}
+
+// The application and the first worksheet of a new workbook.
+HRESULT NewWorkbook(const OfficeHost& host, DispatchPtr& excel, DispatchPtr& sheet) {
+    if (const HRESULT hr = CreateOfficeApplication("Excel.Application", host, excel); hr < 0) return hr;
+    DispatchPtr workbooks, worksheets;
+    Variant workbook;
+    HRESULT hr = DispatchGetObject("Workbooks", *excel, workbooks);
+    if (hr >= 0) hr = DispatchCallAdd(&workbook, *workbooks, int16_t(1));
+    const DispatchPtr book = VariantObject(workbook);
+    if (hr >= 0 && !book) hr = DISP_E_TYPEMISMATCH;
+    if (hr >= 0) hr = DispatchGetObject("Worksheets", *book, worksheets);
+    if (hr >= 0) hr = DispatchGetObjectArg("Item", *worksheets, sheet, int16_t(1));
+    if (hr >= 0 && !sheet) hr = DISP_E_TYPEMISMATCH;
+    if (hr < 0) DispatchCallMethod(nullptr, "Quit", *excel);
+    return hr;
+}
+
+// The cell at `row` and `column` (from 1); null when it cannot be reached.
+DispatchPtr CellRange(DispatchObject& sheet, int row, int column) {
+    const std::string address = ExcelColumnLetters(column) + std::to_string(row);
+    DispatchPtr cell;
+    if (DispatchGetRange(sheet, cell, address, address) < 0) return nullptr;
+    return cell;
+}
+
+// A cell that cannot be reached stays empty.
+void PutCell(DispatchObject& sheet, int row, int column, const Variant& value) {
+    if (const DispatchPtr cell = CellRange(sheet, row, column)) DispatchPutValue(*cell, value);
+}
+
+// The picture one empty row below `rows` rows and the header, two-thirds of its pixel size.
+void AddPicture(DispatchObject& sheet, DispatchObject& shapes, size_t rows, const uint8_t* dib) {
+    Variant height;
+    const DispatchPtr corner = CellRange(sheet, 1, 1);
+    const float top = corner && DispatchGetPropertyByName(*corner, "Height", height) >= 0
+                          ? float(rows + 2) * VariantFloat(height)
+                          : 0.0f;
+    const std::string path = WritePictureFile(dib);
+    if (path.empty()) return;
+    const BitmapInfoHeader& header = *DibHeader(dib);
+    const float width = float(header.biWidth) * kPicturePointsPerPixel;
+    const float tall = float(DibHeight(header)) * kPicturePointsPerPixel;
+    DispatchPtr shape;
+    // Positional arguments go last parameter first.
+    if (DispatchInvokeObject(DISPATCH_METHOD, shape, shapes, "AddPicture",
+                             {tall, width, top, 0.0f, kSaveWithDocument, kNoLink, path}) >= 0 &&
+        shape)
+        DispatchPutBool(*shape, "LockAspectRatio", true);
+    ::unlink(path.c_str());
 }
 
 void ShowExportError(wxWindow* parent, const std::string& text) {
     wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, parent);
 }
 
-// Columns as wide as the longest text written into them.
-class ColumnWidths {
-  public:
-    void Note(size_t column, const std::string& text) {
-        if (widths_.size() <= column) widths_.resize(column + 1, 0);
-        widths_[column] = std::max(widths_[column], text.size());
-    }
-    void Apply(lxw_worksheet* sheet) const {
-        for (size_t k = 0; k < widths_.size(); ++k)
-            worksheet_set_column(
-                sheet, lxw_col_t(k), lxw_col_t(k),
-                double(std::clamp(widths_[k] + kColumnMargin, kNarrowestColumn, kWidestColumn)), nullptr);
-    }
-
-  private:
-    std::vector<size_t> widths_;
-};
+// Shows the workbook and leaves it to the user; the application quits when that fails.
+HRESULT ShowWorkbook(DispatchObject& excel) {
+    HRESULT hr = DispatchPutBool(excel, "Visible", true);
+    if (hr >= 0) hr = DispatchPutBool(excel, "UserControl", true);
+    if (hr < 0) DispatchCallMethod(nullptr, "Quit", excel);
+    return hr;
+}
 
 }  // namespace
 
@@ -98,67 +134,43 @@ std::string BuildCountCsv(const CountExportTable& table, bool byteOrderMark) {
     return out;
 }
 
-std::string WriteCountXlsx(const CountExportTable& table, const uint8_t* dib, const std::string& path) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) return "cannot create " + path;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    ColumnWidths widths;
-    for (size_t k = 0; k < table.header.size(); ++k) {
-        worksheet_write_string(sheet, 0, lxw_col_t(k), table.header[k].c_str(), nullptr);
-        widths.Note(k, table.header[k]);
-    }
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const auto row = lxw_row_t(r + 1);
+HRESULT ExportCountWorkbook(const CountExportTable& table, const uint8_t* dib, const OfficeHost& host) {
+    DispatchPtr excel, sheet, shapes;
+    if (const HRESULT hr = NewWorkbook(host, excel, sheet); hr < 0) return hr;
+    for (size_t k = 0; k < table.header.size(); ++k)
+        PutCell(*sheet, 1, int(k) + 1, table.header[k]);
+    for (size_t r = 0; r < table.rows.size(); ++r)
         for (size_t k = 0; k < table.rows[r].size(); ++k) {
             const CountExportCell& cell = table.rows[r][k];
             if (cell.absent || cell.text.empty()) continue;
-            if (cell.number)
-                worksheet_write_number(sheet, row, lxw_col_t(k), std::strtod(cell.text.c_str(), nullptr),
-                                       nullptr);
-            else
-                worksheet_write_string(sheet, row, lxw_col_t(k), cell.text.c_str(), nullptr);
-            widths.Note(k, cell.text);
+            PutCell(*sheet, int(r) + 2, int(k) + 1,
+                    cell.number ? Variant(std::strtod(cell.text.c_str(), nullptr)) : Variant(cell.text));
         }
+    if (dib)
+        if (const HRESULT hr = DispatchGetObject("Shapes", *sheet, shapes); hr < 0 || !shapes) {
+            DispatchCallMethod(nullptr, "Quit", *excel);
+            return hr < 0 ? hr : DISP_E_TYPEMISMATCH;
+        }
+    for (int column = 1; column <= kFittedColumns; ++column) {
+        DispatchPtr entire;
+        if (const DispatchPtr cell = CellRange(*sheet, 1, column);
+            cell && DispatchGetObject("EntireColumn", *cell, entire) >= 0 && entire)
+            DispatchCallMethod(nullptr, "AutoFit", *entire);
     }
-    widths.Apply(sheet);
-    // The writer reads the picture when the workbook closes: it lives until then.
-    std::string png;
-    if (dib) {
-        png = PicturePng(dib);
-        if (png.empty()) {
-            workbook_close(book);
-            return std::strerror(ENOMEM);
-        }
-        lxw_image_options options{};
-        options.x_scale = kPicturePointsPerPixel * kWriterPixelsPerPoint;
-        options.y_scale = kPicturePointsPerPixel * kWriterPixelsPerPoint;
-        // One empty row below the list's rows, below the header.
-        const auto row = lxw_row_t(table.displayRows + 2);
-        const lxw_error inserted = worksheet_insert_image_buffer_opt(
-            sheet, row, 0, reinterpret_cast<const unsigned char*>(png.data()), png.size(), &options);
-        if (inserted != LXW_NO_ERROR) {
-            workbook_close(book);
-            return lxw_strerror(inserted);
-        }
-    }
-    const lxw_error result = workbook_close(book);
-    if (result != LXW_NO_ERROR) return lxw_strerror(result);
-    return {};
+    if (shapes) AddPicture(*sheet, *shapes, table.displayRows, dib);
+    return ShowWorkbook(*excel);
 }
 
-std::string WriteManualCountXlsx(const std::vector<CountManualCategory>& categories,
-                                 const std::string& path) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) return "cannot create " + path;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    ColumnWidths widths;
-    lxw_row_t row = 0;
+HRESULT ExportManualCountWorkbook(const std::vector<CountManualCategory>& categories,
+                                  const OfficeHost& host) {
+    DispatchPtr excel, sheet;
+    if (const HRESULT hr = NewWorkbook(host, excel, sheet); hr < 0) return hr;
+    int row = 1;
     // Every value a text cell, as the counts are shown.
     const auto line = [&](std::initializer_list<std::string> texts) {
-        lxw_col_t column = 0;
+        int column = 1;
         for (const std::string& text : texts) {
-            if (!text.empty()) worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
-            widths.Note(column, text);
+            if (!text.empty()) PutCell(*sheet, row, column, text);
             ++column;
         }
         ++row;
@@ -170,10 +182,7 @@ std::string WriteManualCountXlsx(const std::vector<CountManualCategory>& categor
               ManualShareText(category.marks.size(), total)});
     if (total > 0 && categories.size() >= 2)
         line({lingo_string_utf8("ids_total"), std::to_string(total), "100%"});
-    widths.Apply(sheet);
-    const lxw_error result = workbook_close(book);
-    if (result != LXW_NO_ERROR) return lxw_strerror(result);
-    return {};
+    return ShowWorkbook(*excel);
 }
 
 void CScopeView::ExportCountCsv(const CountExportTable& table) {
@@ -198,42 +207,26 @@ void CScopeView::ExportCountCsv(const CountExportTable& table) {
 
 void CScopeView::ExportCountExcel(const CountExportTable& table) {
     if (table.rows.empty()) return;
-    OpenNewWorkbook([&](const std::string& path) {
-        return WriteCountXlsx(table, HasImage() ? m_image.get() : nullptr, path);
-    });
+    const OfficeHost host{FolderOpenerProgram(), SpawnProgram};
+    HRESULT hr = 0;
+    {
+        wxBusyCursor busy;
+        hr = ExportCountWorkbook(table, HasImage() ? m_image.get() : nullptr, host);
+    }
+    if (hr >= 0) return;
+    const bool absent = hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG;
+    const std::string text =
+        absent ? lingo_string_utf8("ids_noexcel") + "\n" + ProgramNotFoundLine(host.opener)
+               : wxString::Format("%s\n0x%08x", wxString::FromUTF8(lingo_string_utf8("ids_errgeneric")),
+                                  uint32_t(hr))
+                     .utf8_string();
+    SetToolWindowsClosable(false);
+    wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
+    SetToolWindowsClosable(true);
 }
 
 void CScopeView::ManualCountToWorkbook(const std::vector<CountManualCategory>& categories) {
-    OpenNewWorkbook([&](const std::string& path) { return WriteManualCountXlsx(categories, path); });
-}
-
-void CScopeView::OpenNewWorkbook(const std::function<std::string(const std::string&)>& write) {
-    std::string error;
-    std::string path;
-    {
-        wxBusyCursor busy;
-        std::error_code failure;
-        const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);
-        if (failure) {
-            error = failure.message();
-        } else {
-            path = (folder / "countXXXXXX.xlsx").string();
-            // A private unique name; the writer replaces the empty file.
-            const int fd = ::mkstemps(path.data(), int(std::strlen(".xlsx")));
-            if (fd < 0) {
-                error = std::strerror(errno);
-            } else {
-                ::close(fd);
-                error = write(path);
-                if (!error.empty()) ::unlink(path.c_str());
-            }
-        }
-    }
-    if (error.empty()) {
-        SpawnProgram({FolderOpenerProgram(), path});
-        return;
-    }
-    SetToolWindowsClosable(false);
-    ShowExportError(this, error);
-    SetToolWindowsClosable(true);
+    // A manual count's workbook reports no failure: without a spreadsheet program nothing happens.
+    wxBusyCursor busy;
+    ExportManualCountWorkbook(categories, {FolderOpenerProgram(), SpawnProgram});
 }

@@ -133,6 +133,8 @@ TEST_F(CountExportTest, PaneButtonsWriteTheObjectRowsAsCsvAndAsAWorkbookWithTheP
     EXPECT_EQ(pictures[0]["cy"], 200 * kEmuPerPoint);
     EXPECT_EQ(pictures[0]["locked"], true);
     EXPECT_EQ(pictures[0]["png"], nlohmann::json::parse(R"(["PNG", 600, 300, 8, 2])"));
+    // The office suite prints the picture with the rows.
+    EXPECT_EQ(OfficeImages(book), nlohmann::json::parse("[[600, 300]]"));
     EXPECT_TRUE(SaveWindowShot(main_, "count-export-pane.png"));
 
     // Class rows: the choice is kept, and a class line has ten fields, the count among them.
@@ -229,9 +231,27 @@ TEST_F(CountExportTest, AClassWithoutObjectsIsItsNameAZeroAndEightEmptyFields) {
     EXPECT_EQ(FileBytes(answers_.savePath), "Giants,0,,,,,,,,");
 }
 
-// The field rules and the picture without a frame: awkward category names and deep images.
+// The field rules and the picture without a frame: awkward category names and deep images. The
+// workbooks land in the scratch folder, and the host records the one it is asked to show.
 class CountExportFilesTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        fs::create_directories(folder_.File("tmp"));
+        setenv("TMPDIR", folder_.File("tmp").c_str(), 1);
+    }
+    void TearDown() override { unsetenv("TMPDIR"); }
+
+    // The workbook shown for the table, or empty when the export failed.
+    std::string Export(const CountExportTable& table, const uint8_t* dib) {
+        std::string shown;
+        const OfficeHost host{"sh", [&](const std::vector<std::string>& argv) {
+                                  shown = argv.back();
+                                  return true;
+                              }};
+        EXPECT_EQ(ExportCountWorkbook(table, dib, host), 0);
+        return shown;
+    }
+
     FrameScratchFolder folder_;
 };
 
@@ -252,8 +272,8 @@ TEST_F(CountExportFilesTest, AwkwardNamesReadBackAsTypedAndFormulasStayInert) {
         EXPECT_EQ(rows[r][1], "1");
     }
 
-    const std::string book = folder_.File("names.xlsx");
-    ASSERT_EQ(WriteCountXlsx(table, nullptr, book), "");
+    const std::string book = Export(table, nullptr);
+    ASSERT_EQ(fs::path(book).parent_path(), fs::path(folder_.File("tmp")));
     const nlohmann::json office = ReadBack("office", book);
     ASSERT_EQ(office.size(), names.size() + 1) << office.dump();
     for (size_t r = 0; r < names.size(); ++r) {
@@ -273,12 +293,29 @@ TEST_F(CountExportFilesTest, DeepImagesGiveTwentyFourBitPictures) {
         DibBuffer dib = AllocateDib(90, 60, uint16_t(bits));
         ASSERT_NE(dib, nullptr);
         std::memset(DibPixels(dib.get()), 0x7F, DibStride(*DibHeader(dib.get())) * 60);
-        const std::string book = folder_.File("deep" + std::to_string(bits) + ".xlsx");
-        ASSERT_EQ(WriteCountXlsx(table, dib.get(), book), "") << bits;
+        const std::string book = Export(table, dib.get());
+        ASSERT_FALSE(book.empty()) << bits;
         const nlohmann::json pictures = ReadDrawing(book);
         ASSERT_EQ(pictures.size(), 1u) << bits;
         EXPECT_EQ(pictures[0]["png"], nlohmann::json::parse(R"(["PNG", 90, 60, 8, 2])")) << bits;
         EXPECT_EQ(pictures[0]["row"], 5);
         EXPECT_EQ(pictures[0]["cx"], 60 * kEmuPerPoint);
     }
+    // The picture files given to the workbooks are gone; the two workbooks stay.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.File("tmp")), fs::directory_iterator()), 2);
+}
+
+TEST_F(CountExportFilesTest, AWorkbookThatCannotBeShownLeavesNoFileBehind) {
+    CountExportTable table;
+    table.header = {"Category"};
+    table.rows = {{{"a", false, false}}};
+    table.displayRows = 1;
+    DibBuffer dib = AllocateDib(30, 20, 24);
+    ASSERT_NE(dib, nullptr);
+    const OfficeHost refusing{"sh", [](const std::vector<std::string>&) { return false; }};
+    EXPECT_EQ(ExportCountWorkbook(table, dib.get(), refusing), CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_EQ(ExportManualCountWorkbook({}, refusing), CO_E_SERVER_EXEC_FAILURE);
+    const OfficeHost absent{"vireon-missing-opener", [](const std::vector<std::string>&) { return true; }};
+    EXPECT_EQ(ExportCountWorkbook(table, dib.get(), absent), CO_E_CLASSSTRING);
+    EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
 }

@@ -65,6 +65,13 @@ inline nlohmann::json ReadDrawing(const std::string& path) {
                                  nullptr, false);
 }
 
+// The pixel sizes of the images in the office suite's printout of a workbook.
+inline nlohmann::json OfficeImages(const std::string& path) {
+    return nlohmann::json::parse(RunPython("python3 '" + std::string(SourcePath("tests/app/images")) +
+                                           "/read_count_drawing.py' office '" + path + "'"),
+                                 nullptr, false);
+}
+
 inline std::string FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;

@@ -110,6 +110,27 @@ TEST_P(CurveApplyTest, ApplyThenCancelKeepsOneStepApplyThenOkTwo) {
 
 INSTANTIATE_TEST_SUITE_P(CancelOrOk, CurveApplyTest, ::testing::Bool());
 
+TEST_F(LevelDialogsFrameTest, CurvePointPressedBetweenTheEndsFollowsTheSameDrag) {
+    ASSERT_NE(OpenHalves(), nullptr);
+    std::vector<CurvePoint> points;
+    const auto person = AnswerLevelDialog<CCurve3Dlg>(answers_, [&points](wxDialog* window) {
+        auto* dialog = static_cast<CCurve3Dlg*>(window);
+        CCurve3Ctrl* curve = dialog->Curve();
+        const std::vector<CurvePoint>& master = dialog->State().points[0];
+        // The press adds a point at input 40 and the same gesture lifts it to 120.
+        DragUntil(curve->ClientToScreen(curve->ClientPointOf(40, 60)),
+                  curve->ClientToScreen(curve->ClientPointOf(40, 120)),
+                  [&master] { return master.size() == 3 && master[1].y >= 118; }, {.nudge = {0, 0}});
+        points = master;
+        ClickControl(FindControl(dialog, wxID_CANCEL));
+        GuiWaitFor([dialog] { return !dialog->IsModal(); });
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Curve..."}));
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_NEAR(points[1].x, 40, 1);
+    EXPECT_NEAR(points[1].y, 120, 2);
+}
+
 TEST_F(LevelDialogsFrameTest, CurveFreehandStrokeFromTenToTwentyRewritesTenToNineteen) {
     CScopeView* view = OpenHalves();
     ASSERT_NE(view, nullptr);

@@ -6,7 +6,9 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +51,25 @@ std::string ReadText(const std::string& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The pixel sizes of a PDF's images as poppler lists them: a line per image below the header and its
+// rule of dashes, the fourth and fifth fields.
+std::vector<std::pair<int, int>> PdfImageSizes(const std::string& pdf) {
+    std::istringstream lines(CommandOutput("pdfimages -list " + pdf));
+    std::vector<std::pair<int, int>> sizes;
+    bool listed = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (listed && !line.empty()) {
+            std::istringstream row(line);
+            std::string page, number, type;
+            int width = 0, height = 0;
+            row >> page >> number >> type >> width >> height;
+            sizes.emplace_back(width, height);
+        }
+        listed = listed || line.rfind("----", 0) == 0;
+    }
+    return sizes;
 }
 
 // Templates in a scratch data folder, copies in a scratch temporary folder, and an opener that
@@ -160,22 +181,18 @@ TEST_F(ReportCommandsTest, CurrentReportFillsTheShippedWordAndExcelTemplates) {
     for (const char* expected : {"Length", "100.00", "250.00"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     EXPECT_EQ(text.find("{{"), std::string::npos) << text;
-    // One picture, the image's 3 : 2.
-    const std::string images = CommandOutput("pdfimages -list " + Convert(word, "pdf"));
-    // A line per image below the header and its rule of dashes.
-    std::istringstream lines(images);
-    std::vector<std::string> rows;
-    bool listed = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (listed && !line.empty()) rows.push_back(line);
-        listed = listed || line.rfind("----", 0) == 0;
-    }
-    ASSERT_EQ(rows.size(), 1u) << images;
-    std::istringstream row(rows[0]);
-    std::string page, number, type;
-    int width = 0, height = 0;
-    row >> page >> number >> type >> width >> height;
-    EXPECT_EQ(width * 2, height * 3) << images;
+    // The printout shows the table and one picture, the image's 3 : 2.
+    const std::string wordPdf = Convert(word, "pdf");
+    // The table's many narrow columns wrap their texts, a cell's pieces on lines of their own.
+    std::string printed = CommandOutput("pdftotext " + wordPdf + " -");
+    printed.erase(std::remove_if(printed.begin(), printed.end(),
+                                 [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+                  printed.end());
+    for (const char* expected : {"Length", "Angle", "Distance"})
+        EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+    const std::vector<std::pair<int, int>> wordImages = PdfImageSizes(wordPdf);
+    ASSERT_EQ(wordImages.size(), 1u);
+    EXPECT_EQ(wordImages[0].first * 2, wordImages[0].second * 3);
 
     // The Excel template from the Report submenu.
     ASSERT_TRUE(ClickReportItem("Vireon.xlsx"));
@@ -186,6 +203,12 @@ TEST_F(ReportCommandsTest, CurrentReportFillsTheShippedWordAndExcelTemplates) {
          {year, std::string("µm"), std::string("Length"), std::string("100.00"), std::string("250.00")})
         EXPECT_NE(csv.find(expected), std::string::npos) << expected << "\n" << csv;
     EXPECT_EQ(csv.find("{{"), std::string::npos) << csv;
+    const std::string excelPdf = Convert(excel, "pdf");
+    const std::string sheetPrinted = CommandOutput("pdftotext " + excelPdf + " -");
+    EXPECT_NE(sheetPrinted.find("250.00"), std::string::npos) << sheetPrinted;
+    const std::vector<std::pair<int, int>> sheetImages = PdfImageSizes(excelPdf);
+    ASSERT_EQ(sheetImages.size(), 1u);
+    EXPECT_EQ(sheetImages[0].first * 2, sheetImages[0].second * 3);
     EXPECT_EQ(Opened().size(), 2u);
     SaveWindowShot(main_, "report-commands.png");
 }

@@ -9,6 +9,7 @@
 #include "platform/office/DispatchMembers.h"
 #include "platform/office/OfficeApplications.h"
 #include "platform/office/OfficeShapes.h"
+#include "records/reports/ReportPictures.h"
 
 using namespace report_test;
 namespace fs = std::filesystem;
@@ -127,4 +128,106 @@ TEST_F(OfficeDispatchTest, ApplicationsOpenShowAndQuitTheirDocuments) {
     EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *cell, "Select"), 0);
     // Word's members are not Excel's.
     EXPECT_EQ(DispatchGetObject("Documents", *app, documents), DISP_E_UNKNOWNNAME);
+}
+
+TEST_F(OfficeDispatchTest, AnAddedWorkbookTakesValuesRowsAndAPictureAndIsWrittenWhenShown) {
+    setenv("TMPDIR", folder_.path().c_str(), 1);
+    DispatchPtr app, workbooks, worksheets, worksheet, cell, rows, shapes, shape, column;
+    ASSERT_EQ(CreateOfficeApplication("Excel.Application", Host(), app), 0);
+    ASSERT_EQ(DispatchGetObject("Workbooks", *app, workbooks), 0);
+    Variant workbook, value;
+    ASSERT_EQ(DispatchCallAdd(&workbook, *workbooks, int16_t(1)), 0);
+    ASSERT_EQ(DispatchGetObject("Worksheets", *VariantObject(workbook), worksheets), 0);
+    ASSERT_EQ(DispatchGetObjectArg("Item", *worksheets, worksheet, int16_t(1)), 0);
+    const auto put = [&](const std::string& address, const Variant& put) {
+        ASSERT_EQ(DispatchGetRange(*worksheet, cell, address, address), 0);
+        DispatchPutValue(*cell, put);
+    };
+    const auto get = [&](const std::string& address) {
+        Variant got;
+        EXPECT_EQ(DispatchGetRange(*worksheet, cell, address, address), 0);
+        EXPECT_EQ(DispatchGetPropertyByName(*cell, "Value", got), 0);
+        return got;
+    };
+    put("B2", std::string("a rather long text"));
+    put("C2", 2.5);
+    put("C3", int32_t(7));
+    EXPECT_EQ(VariantText(get("B2")), "a rather long text");
+    EXPECT_EQ(std::get<double>(get("C2")), 2.5);
+    EXPECT_EQ(std::get<double>(get("C3")), 7.0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(get("D9")));
+    EXPECT_EQ(DispatchGetRange(*worksheet, cell, std::string("B"), std::string("B")), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(DispatchGetPropertyByName(*cell, "Height", value), 0);
+    EXPECT_EQ(VariantFloat(value), 15.0f);
+
+    // Two rows inserted above row 2 move it down; the range follows its rows.
+    ASSERT_EQ(DispatchGetObjectArg("Rows", *worksheet, rows, std::string("2:3")), 0);
+    for (const char* wrong : {"3:2", "0:1", "2:", "1:99999999999", "1:1048577"})
+        EXPECT_EQ(DispatchGetObjectArg("Rows", *worksheet, cell, std::string(wrong)), DISP_E_TYPEMISMATCH)
+            << wrong;
+    // A value for millions of cells is refused rather than written into each.
+    ASSERT_EQ(DispatchGetRange(*worksheet, cell, std::string("A1"), std::string("Z100000")), 0);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_PROPERTYPUT, nullptr, *cell, "Value", {std::string("x")}),
+              DISP_E_BADINDEX);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *rows, "Insert", {int32_t(-4121)}), 0);
+    EXPECT_EQ(VariantText(get("B4")), "a rather long text");
+    EXPECT_EQ(std::get<double>(get("C5")), 7.0);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(get("B2")));
+    // Pasting formats needs rows copied first.
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *rows, "PasteSpecial",
+                             {VariantBool{0}, VariantBool{0}, int32_t(-4142), int32_t(-4122)}),
+              DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *rows, "Copy"), 0);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *rows, "PasteSpecial",
+                             {VariantBool{0}, VariantBool{0}, int32_t(-4142), int32_t(-4122)}),
+              0);
+    DispatchPtr application;
+    ASSERT_EQ(DispatchGetObject("Application", *rows, application), 0);
+    EXPECT_EQ(application, app);
+    EXPECT_EQ(DispatchPutBool(*application, "CutCopyMode", false), 0);
+
+    ASSERT_EQ(DispatchGetRange(*worksheet, cell, std::string("B1"), std::string("B1")), 0);
+    ASSERT_EQ(DispatchGetObject("EntireColumn", *cell, column), 0);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *column, "AutoFit"), 0);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *cell, "AutoFit"), DISP_E_MEMBERNOTFOUND);
+
+    // A picture from a PNG file, by position last parameter first; other files are refused.
+    const std::string png = (folder_ / "picture.png").string();
+    std::ofstream(png, std::ios::binary) << EncodeReportPng(TestImage(30, 20).get());
+    ASSERT_EQ(DispatchGetObject("Shapes", *worksheet, shapes), 0);
+    const auto add = [&](const std::string& file) {
+        return DispatchInvokeObject(DISPATCH_METHOD, shape, *shapes, "AddPicture",
+                                    {10.0f, 15.0f, 100.0f, 0.0f, int32_t(-1), int32_t(0), file});
+    };
+    EXPECT_EQ(add((folder_ / "missing.png").string()), STG_E_FILENOTFOUND);
+    const std::string text = (folder_ / "text.png").string();
+    std::ofstream(text) << "no picture";
+    EXPECT_EQ(add(text), DISP_E_TYPEMISMATCH);
+    ASSERT_EQ(add(png), 0);
+    EXPECT_EQ(DispatchPutBool(*shape, "LockAspectRatio", true), 0);
+    ASSERT_EQ(DispatchGetPropertyByName(*shape, "Width", value), 0);
+    EXPECT_EQ(VariantFloat(value), 15.0f);
+
+    // A second workbook never shown leaves no file; the first is written where the program sees it.
+    ASSERT_EQ(DispatchCallAdd(nullptr, *workbooks, int16_t(1)), 0);
+    ASSERT_EQ(DispatchGetPropertyByName(*workbooks, "Count", value), 0);
+    EXPECT_EQ(VariantInt(value), 2);
+    const size_t before =
+        size_t(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()));
+    EXPECT_EQ(DispatchPutBool(*app, "Visible", true), 0);
+    unsetenv("TMPDIR");
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(fs::path(shown_[0]).parent_path(), folder_.path());
+    EXPECT_EQ(fs::path(shown_[0]).extension(), ".xlsx");
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator())),
+              before + 2);
+    // The inserted rows hold empty cells formatted as the row they were inserted at.
+    EXPECT_EQ(XlsxSheet(shown_[0]),
+              "2: B2=/ C2=/\n"
+              "3: B3=/ C3=/\n"
+              "4: B4=a rather long text/ C4=/\n"
+              "5: C5=/\n"
+              "picture 6 15.0 10.0 \n");
+    DispatchCallMethod(nullptr, "Quit", *app);
+    EXPECT_TRUE(fs::exists(shown_[1]));
 }
