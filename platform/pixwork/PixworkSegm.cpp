@@ -237,7 +237,9 @@ cv::Mat WatershedMask(PwxSegmContext& c) {
     std::vector<int32_t> seeds;
     {
         cv::Mat distance;
-        cv::distanceTransform(foreground, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
+        // The 5 x 5 chamfer: the precise transform of this OpenCV gives background pixels beyond column
+        // 4096 a distance of 1, which joined isolated objects there into one.
+        cv::distanceTransform(foreground, distance, cv::DIST_L2, cv::DIST_MASK_5);
         seeds = SeedPixels(distance);
     }
     // The flood marks the picture's outer pixels as boundaries: it runs on a copy one pixel wider all

@@ -76,7 +76,7 @@ constexpr int32_t kSegmMaxObjects = 100000;
 constexpr int32_t kSegmTooManyObjects = -2;
 // The largest picture a run opens, in pixels: its working images take a few tens of bytes a pixel, so a
 // bigger picture is refused (pwx_segm_init gives null) rather than taking gigabytes.
-constexpr int64_t kSegmMaxPixels = 48'000'000;
+constexpr int64_t kSegmMaxPixels = 40'000'000;
 
 using PwxSegm = struct PwxSegmContext*;
 

@@ -262,6 +262,17 @@ TEST(Segmentation, WatershedCountsEveryDiscOfAFieldOfTouchingPairs) {
     EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), 2 * kColumns * kRows);
 }
 
+TEST(Segmentation, WatershedCountsEachDotOfAPictureWiderThan4096Pixels) {
+    constexpr int kStep = 20, kColumns = 220, kRows = 3;
+    cv::Mat picture(kRows * kStep, kColumns * kStep, CV_8UC3, cv::Scalar::all(kBackground));
+    for (int y = kStep / 2; y < picture.rows; y += kStep)
+        for (int x = kStep / 2; x < picture.cols; x += kStep)
+            picture.at<cv::Vec3b>(y, x) = cv::Vec3b::all(kObject);
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), kColumns * kRows);
+}
+
 TEST(Segmentation, WatershedObjectsAtTheEdgeKeepTheirEdgePixels) {
     cv::Mat picture(100, 150, CV_8UC3, cv::Scalar::all(kBackground));
     picture(cv::Rect(0, 20, 30, 40)).setTo(cv::Scalar::all(kObject));
