@@ -19,9 +19,13 @@ constexpr int kDeepRgbBits = 48;
 constexpr int kChannels = 3;
 constexpr int kConnectivity = 8;
 constexpr double kHueCircle = 360.0;
-// Watershed seeds: the part of each object whose distance to the background exceeds this share of the
-// object's own largest distance.
-constexpr double kSeedShare = 0.6;
+// Watershed seeds: a centre of the distance to the background keeps a seed of its own when the neck that
+// joins it to a farther centre comes down to this share of its own distance, and by at least kSeedDip
+// pixels, so that touching objects part while the wobble along a rod's ridge does not split it.
+constexpr float kSeedShare = 0.6f;
+constexpr float kSeedDip = 1.0f;
+// The distances are taken in steps of this part of a pixel, farthest first.
+constexpr float kLevelsPerPixel = 16.0f;
 // Stroke and line points are kept this close to the image, so that no arithmetic on them overflows.
 constexpr int32_t kFarOutside = 1 << 24;
 
@@ -169,39 +173,132 @@ cv::Mat OtsuMask(PwxSegmContext& c, bool bright) {
     return mask;
 }
 
-// Splits the bright foreground where touching objects meet: seeds from the distance to the
-// background, flooded over the image.
+int32_t RootOf(std::vector<int32_t>& parent, int32_t p) {
+    while (parent[size_t(p)] != p) {
+        parent[size_t(p)] = parent[size_t(parent[size_t(p)])];
+        p = parent[size_t(p)];
+    }
+    return p;
+}
+
+// The seed pixels of the watershed, one per centre of `distance` (CV_32F, continuous). Pixels join in
+// order of falling distance; a group is rooted at its first, farthest pixel, and where two groups meet
+// the nearer centre is judged by the neck it meets the other across.
+std::vector<int32_t> SeedPixels(const cv::Mat& distance) {
+    const int cols = distance.cols;
+    const int rows = distance.rows;
+    const float* d = distance.ptr<float>();
+    const size_t total = distance.total();
+    double farthest = 0;
+    cv::minMaxLoc(distance, nullptr, &farthest);
+    const size_t levels = size_t(farthest * kLevelsPerPixel) + 1;
+    const auto levelOf = [&](size_t p) { return levels - 1 - size_t(d[p] * kLevelsPerPixel); };
+    std::vector<int32_t> start(levels + 1, 0);
+    for (size_t p = 0; p < total; ++p)
+        if (d[p] > 0) ++start[levelOf(p) + 1];
+    for (size_t l = 0; l < levels; ++l)
+        start[l + 1] += start[l];
+    std::vector<int32_t> order(static_cast<size_t>(start[levels]));
+    for (size_t p = 0; p < total; ++p)
+        if (d[p] > 0) order[size_t(start[levelOf(p)]++)] = int32_t(p);
+    std::vector<int32_t> parent(total, -1);
+    std::vector<int32_t> seeds;
+    for (const int32_t p : order) {
+        parent[size_t(p)] = p;
+        const int y = p / cols;
+        const int x = p % cols;
+        const float neck = d[p];
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (y + dy < 0 || y + dy >= rows) continue;
+            for (int dx = -1; dx <= 1; ++dx) {
+                if ((dx == 0 && dy == 0) || x + dx < 0 || x + dx >= cols) continue;
+                const int32_t q = p + dy * cols + dx;
+                if (parent[size_t(q)] < 0) continue;
+                int32_t nearer = RootOf(parent, p);
+                int32_t farther = RootOf(parent, q);
+                if (nearer == farther) continue;
+                if (d[nearer] > d[farther] || (d[nearer] == d[farther] && nearer < farther))
+                    std::swap(nearer, farther);
+                const float height = d[nearer];
+                if (height - neck >= kSeedDip && neck <= kSeedShare * height) seeds.push_back(nearer);
+                parent[size_t(nearer)] = farther;
+            }
+        }
+    }
+    for (const int32_t p : order)
+        if (parent[size_t(p)] == p) seeds.push_back(p);
+    return seeds;
+}
+
+// Splits the bright foreground where touching objects meet: one seed per centre of the distance to the
+// background, flooded over the picture.
 cv::Mat WatershedMask(PwxSegmContext& c) {
     const cv::Mat foreground = OtsuMask(c, true);
-    cv::Mat distance;
-    cv::distanceTransform(foreground, distance, cv::DIST_L2, cv::DIST_MASK_PRECISE);
-    cv::Mat parts;
-    const int count = cv::connectedComponents(foreground, parts, kConnectivity, CV_32S);
-    std::vector<float> peak(size_t(count), 0.0f);
-    for (int y = 0; y < parts.rows; ++y)
-        for (int x = 0; x < parts.cols; ++x) {
-            float& p = peak[size_t(parts.at<int32_t>(y, x))];
-            p = std::max(p, distance.at<float>(y, x));
-        }
-    cv::Mat seeds(foreground.size(), CV_8U, cv::Scalar(0));
-    for (int y = 0; y < parts.rows; ++y)
-        for (int x = 0; x < parts.cols; ++x) {
-            const int part = parts.at<int32_t>(y, x);
-            if (part > 0 && distance.at<float>(y, x) >= kSeedShare * peak[size_t(part)])
-                seeds.at<uint8_t>(y, x) = 255;
-        }
-    cv::Mat markers;
-    const int seedCount = cv::connectedComponents(seeds, markers, kConnectivity, CV_32S);
-    // The background is one more basin, so that the flood stops at the objects' edges.
-    const int32_t background = seedCount;
-    markers.setTo(cv::Scalar(background), foreground == 0);
+    std::vector<int32_t> seeds;
+    {
+        cv::Mat distance;
+        // The 5 x 5 chamfer: the precise transform of this OpenCV gives background pixels beyond column
+        // 4096 a distance of 1, which joined isolated objects there into one.
+        cv::distanceTransform(foreground, distance, cv::DIST_L2, cv::DIST_MASK_5);
+        seeds = SeedPixels(distance);
+    }
+    // The flood marks the picture's outer pixels as boundaries: it runs on a copy one pixel wider all
+    // round, so that objects at the edges keep their edge pixels.
     cv::Mat picture;
     if (c.input.depth() == CV_8U)
-        picture = c.input;
-    else
-        c.input.convertTo(picture, CV_8UC3, 255.0 / c.channelMax);
-    cv::watershed(picture, markers);
-    cv::Mat mask = (markers > 0) & (markers != background) & (foreground != 0);
+        cv::copyMakeBorder(c.input, picture, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+    else {
+        cv::Mat narrow;
+        c.input.convertTo(narrow, CV_8UC3, 255.0 / c.channelMax);
+        cv::copyMakeBorder(narrow, picture, 1, 1, 1, 1, cv::BORDER_REPLICATE);
+    }
+    // The background is one more basin, so that the flood stops at the objects' edges.
+    const int32_t background = int32_t(seeds.size()) + 1;
+    cv::Mat wide(picture.size(), CV_32S, cv::Scalar(background));
+    cv::Mat markers = wide(cv::Rect(1, 1, c.width, c.height));
+    markers.setTo(cv::Scalar(0), foreground);
+    for (size_t i = 0; i < seeds.size(); ++i)
+        markers.at<int32_t>(seeds[i] / c.width, seeds[i] % c.width) = int32_t(i) + 1;
+    cv::watershed(picture, wide);
+    // The flood leaves as boundaries, or gives to the background, the objects' outer pixels too, where
+    // they meet the background: such a pixel next to one object alone goes to it. It is marked below -1
+    // first, so that it gives its neighbours nothing.
+    const auto object = [background](int32_t label) { return label > 0 && label != background; };
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            const int32_t label = markers.at<int32_t>(y, x);
+            if (label != -1 && (label != background || !foreground.at<uint8_t>(y, x))) continue;
+            int32_t only = 0;
+            for (int dy = -1; dy <= 1 && only >= 0; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int32_t other = wide.at<int32_t>(y + 1 + dy, x + 1 + dx);
+                    if (!object(other) || other == only) continue;
+                    only = only == 0 ? other : -1;
+                    if (only < 0) break;
+                }
+            if (only > 0) markers.at<int32_t>(y, x) = -1 - only;
+        }
+    // A pixel next to a lower-numbered object, diagonal neighbours too, is left out: the flood's
+    // boundaries alone let eight-connected parts reach across them.
+    const auto labelOf = [](int32_t label) { return label < -1 ? -1 - label : label; };
+    cv::Mat mask(foreground.size(), CV_8U, cv::Scalar(0));
+    for (int y = 0; y < c.height; ++y) {
+        uint8_t* out = mask.ptr<uint8_t>(y);
+        for (int x = 0; x < c.width; ++x) {
+            const int32_t own = labelOf(markers.at<int32_t>(y, x));
+            if (!object(own)) continue;
+            bool apart = true;
+            for (int dy = -1; dy <= 1 && apart; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int32_t other = labelOf(wide.at<int32_t>(y + 1 + dy, x + 1 + dx));
+                    if (object(other) && other < own) {
+                        apart = false;
+                        break;
+                    }
+                }
+            if (apart) out[x] = 255;
+        }
+    }
     return mask;
 }
 
@@ -474,7 +571,7 @@ PwxSegm pwx_segm_init(const uint8_t* image, const SegmGlobal* settings) {
     if (!image) return nullptr;
     const BitmapInfoHeader& h = *DibHeader(image);
     int channelMax = 0;
-    if (!SampleFormat(h, channelMax)) return nullptr;
+    if (!SampleFormat(h, channelMax) || int64_t(h.biWidth) * DibHeight(h) > kSegmMaxPixels) return nullptr;
     auto* c = new PwxSegmContext;
     c->width = h.biWidth;
     c->height = int(DibHeight(h));

@@ -74,10 +74,14 @@ constexpr int32_t kSegmMaxRanges = 4096;
 // so that a picture of countless specks costs no memory per speck.
 constexpr int32_t kSegmMaxObjects = 100000;
 constexpr int32_t kSegmTooManyObjects = -2;
+// The largest picture a run opens, in pixels: its working images take a few tens of bytes a pixel, so a
+// bigger picture is refused (pwx_segm_init gives null) rather than taking gigabytes.
+constexpr int64_t kSegmMaxPixels = 40'000'000;
 
 using PwxSegm = struct PwxSegmContext*;
 
-// Opens a run on a 24-bit or deep colour image (three 16-bit samples); null for other images.
+// Opens a run on a 24-bit or deep colour image (three 16-bit samples) of at most kSegmMaxPixels; null
+// for other images.
 PwxSegm pwx_segm_init(const uint8_t* image, const SegmGlobal* settings);
 void pwx_segm_fini(PwxSegm context);
 // New settings; the overlay is drawn again. The number of objects, kSegmTooManyObjects, or -1 on bad

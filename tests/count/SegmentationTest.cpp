@@ -1,10 +1,13 @@
 // SegmentationTest.cpp - the segmentation run on synthetic images: Otsu dark and bright, watershed,
 // colour ranges and cubes, limits, bad blocks, the overlay, split strokes and the recorded steps.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -199,14 +202,89 @@ TEST(Segmentation, DeepColourImageCountsLikeItsEightBitTwin) {
     EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, limits), 8);
 }
 
-TEST(Segmentation, WatershedSplitsTwoTouchingDiscs) {
-    cv::Mat picture(200, 300, CV_8UC3, cv::Scalar::all(kBackground));
-    cv::circle(picture, {100, 100}, 40, cv::Scalar::all(kObject), cv::FILLED);
-    cv::circle(picture, {170, 100}, 40, cv::Scalar::all(kObject), cv::FILLED);
+TEST(Segmentation, WatershedPartsTouchingObjectsAndKeepsEachWhole) {
+    const cv::Scalar object = cv::Scalar::all(kObject);
+    const struct {
+        const char* what;
+        std::function<void(cv::Mat&)> draw;
+        int objects;
+    } cases[] = {
+        {"equal discs",
+         [&](cv::Mat& p) {
+             cv::circle(p, {100, 100}, 40, object, cv::FILLED);
+             cv::circle(p, {170, 100}, 40, object, cv::FILLED);
+         },
+         2},
+        // A small disc's centre is far below the large one's: it still gets a seed of its own.
+        {"small disc on a large one",
+         [&](cv::Mat& p) {
+             cv::circle(p, {100, 100}, 45, object, cv::FILLED);
+             cv::circle(p, {157, 100}, 12, object, cv::FILLED);
+         },
+         2},
+        {"chain of three",
+         [&](cv::Mat& p) {
+             for (const int x : {40, 90, 140})
+                 cv::circle(p, {x, 100}, x == 90 ? 30 : 20, object, cv::FILLED);
+         },
+         3},
+        {"rod",
+         [&](cv::Mat& p) {
+             cv::ellipse(p, {150, 100}, {90, 12}, 30, 0, 360, object, cv::FILLED);
+         },
+         1},
+        {"square", [&](cv::Mat& p) { p(cv::Rect(100, 50, 91, 91)).setTo(object); }, 1},
+    };
+    for (const auto& c : cases) {
+        cv::Mat picture(200, 300, CV_8UC3, cv::Scalar::all(kBackground));
+        c.draw(picture);
+        DibBuffer image = DibOf(picture);
+        SegmRun run(image.get());
+        EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), c.objects) << c.what;
+    }
+}
+
+TEST(Segmentation, WatershedCountsEveryDiscOfAFieldOfTouchingPairs) {
+    // Diagonal steps of the boundary between two discs must not let them join as one object.
+    constexpr int kCell = 60, kColumns = 8, kRows = 6;
+    cv::Mat picture(kRows * kCell, kColumns * kCell, CV_8UC3, cv::Scalar::all(kBackground));
+    std::mt19937 random(5);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const int left = 6 + int(random() % 7), right = 6 + int(random() % 7);
+            const cv::Point centre(c * kCell + kCell / 2, r * kCell + kCell / 2);
+            cv::circle(picture, {centre.x - right, centre.y}, left, cv::Scalar::all(kObject), cv::FILLED);
+            cv::circle(picture, {centre.x + left, centre.y}, right, cv::Scalar::all(kObject), cv::FILLED);
+        }
     DibBuffer image = DibOf(picture);
     SegmRun run(image.get());
-    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), 1);
-    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), 2);
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()), kColumns * kRows);
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), 2 * kColumns * kRows);
+}
+
+TEST(Segmentation, WatershedCountsEachDotOfAPictureWiderThan4096Pixels) {
+    constexpr int kStep = 20, kColumns = 220, kRows = 3;
+    cv::Mat picture(kRows * kStep, kColumns * kStep, CV_8UC3, cv::Scalar::all(kBackground));
+    for (int y = kStep / 2; y < picture.rows; y += kStep)
+        for (int x = kStep / 2; x < picture.cols; x += kStep)
+            picture.at<cv::Vec3b>(y, x) = cv::Vec3b::all(kObject);
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    EXPECT_EQ(Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), kColumns * kRows);
+}
+
+TEST(Segmentation, WatershedObjectsAtTheEdgeKeepTheirEdgePixels) {
+    cv::Mat picture(100, 150, CV_8UC3, cv::Scalar::all(kBackground));
+    picture(cv::Rect(0, 20, 30, 40)).setTo(cv::Scalar::all(kObject));
+    picture(cv::Rect(60, 20, 30, 40)).setTo(cv::Scalar::all(kObject));
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    ASSERT_EQ(Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), 2);
+    for (const CountObjectRecord& o : Results(run.context))
+        EXPECT_EQ(o.area, 30.0 * 40.0);
+    // Clean borders drops the one at the edge.
+    SegmRun clean(image.get(), {0, 1, 0, 1});
+    EXPECT_EQ(Count(clean.context, image.get(), {Method(kSegmWatershed)}, NoLimits()), 1);
 }
 
 TEST(Segmentation, FirstMatchingCategoryWinsAndRangesAreInclusive) {
@@ -451,4 +529,71 @@ TEST(Segmentation, ExtremeRegionCornersAndAveragingStayWithinTheImage) {
     pwx_segm_pos(run.context, 1, 0, 0, kHigh, &r, &g, &b);
     EXPECT_GE(r, kBackground);
     EXPECT_LE(r, kObject);
+}
+
+namespace {
+
+// A picture of 4000 x 3000 pixels with a dot every `step` pixels in both directions.
+cv::Mat DotPicture(int step) {
+    cv::Mat picture(3000, 4000, CV_8UC3, cv::Scalar::all(kBackground));
+    for (int y = 0; y < picture.rows; y += step)
+        for (int x = 0; x < picture.cols; x += step)
+            picture.at<cv::Vec3b>(y, x) = cv::Vec3b::all(kObject);
+    return picture;
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// In a process of its own: counts 12 MP pictures of isolated dots, one of three million (refused as too
+// many) and one of a few tens of thousands (counted, with the default area limit and without); the exit
+// code says whether each outcome was right and the peak memory grew by less than 1 GB.
+[[noreturn]] void CountDotsWithinTheBudget() {
+    constexpr long kBudgetKilobytes = 1024 * 1024;
+    constexpr int kWrongCount = 2, kOverBudget = 3;
+    const long before = PeakKilobytes();
+    {
+        DibBuffer image = DibOf(DotPicture(2));
+        SegmRun run(image.get());
+        if (Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()) != kSegmTooManyObjects)
+            _exit(kWrongCount);
+    }
+    {
+        constexpr int kStep = 20;
+        DibBuffer image = DibOf(DotPicture(kStep));
+        SegmRun run(image.get());
+        const int32_t dots = (3000 / kStep) * (4000 / kStep);
+        CountOptions defaults;
+        ApplyLimitTexts(defaults);
+        if (Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits()) != dots ||
+            Count(run.context, image.get(), {Method(kSegmOtsuBright)}, defaults) != 0 ||
+            Count(run.context, image.get(), {Method(kSegmWatershed)}, NoLimits()) != dots)
+            _exit(kWrongCount);
+    }
+    _exit(PeakKilobytes() - before < kBudgetKilobytes ? 0 : kOverBudget);
+}
+
+}  // namespace
+
+TEST(Segmentation, CountingTwelveMegapixelsOfDotsStaysWithinAGigabyte) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(CountDotsWithinTheBudget(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(Segmentation, PicturesBeyondTheMostPixelsAreRefusedBeforeAnyPixelIsRead) {
+    // A header alone: a run that read the pixels would read outside it.
+    BitmapInfoHeader header{};
+    header.biSize = sizeof(header);
+    header.biWidth = 8000;
+    header.biHeight = int32_t(kSegmMaxPixels / header.biWidth) + 1;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = kBiRgb;
+    const SegmGlobal settings{0, 1, 0, 0};
+    EXPECT_EQ(pwx_segm_init(reinterpret_cast<const uint8_t*>(&header), &settings), nullptr);
+    header.biHeight = -header.biHeight;
+    EXPECT_EQ(pwx_segm_init(reinterpret_cast<const uint8_t*>(&header), &settings), nullptr);
 }

@@ -1,6 +1,8 @@
 // ScopeViewCount.cpp - the view's side of automatic counting: the segmentation run and its undo
 // steps, the object labels drawn into the image and the count result pane's link to the view.
+#include <wx/app.h>
 #include <wx/event.h>
+#include <wx/msgdlg.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,6 +62,14 @@ bool CScopeView::CanCount() const {
 
 void CScopeView::OnCountAuto() {
     if (m_segToolWnd || !CanCount() || IsLive()) return;
+    const BitmapInfoHeader& header = *DibHeader(m_image.get());
+    if (!m_segRun && int64_t(header.biWidth) * DibHeight(header) > kSegmMaxPixels) {
+        constexpr int64_t kMillion = 1'000'000;
+        wxMessageBox(wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_toolargetocount")),
+                                      int(kSegmMaxPixels / kMillion)),
+                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
+        return;
+    }
     // Counting, calibration and the other tool windows of every view close first.
     for (CScopeView* view : ScopeViewList())
         if (view->m_toolWindowsClosable && view->m_segToolWnd) view->m_segToolWnd->Close();
