@@ -27,6 +27,7 @@
 #include "app/chrome/KeyboardShortcuts.h"
 #include "app/chrome/LookTexts.h"
 #include "commands/CommandNames.h"
+#include "controls/TabFreeNotebook.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -275,7 +276,7 @@ CToolbarCustomizeDlg::CToolbarCustomizeDlg(wxFrame* frame, KeyboardShortcuts& sh
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       frame_(frame),
       shortcuts_(shortcuts) {
-    auto* tabs = new wxNotebook(this, wxID_ANY);
+    auto* tabs = new TabFreeNotebook(this, wxID_ANY);
     auto* commandsPage = new wxPanel(tabs);
     categories_ = new wxListBox(commandsPage, wxID_ANY);
     commands_ = new wxListBox(commandsPage, wxID_ANY);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "controls/TabFreeNotebook.h"
 #include "imaging/surface/C3DSurface.h"
 #include "imaging/surface/SurfacePlotStore.h"
 #include "platform/lingo/LingoDialog.h"
@@ -103,7 +104,7 @@ void C3DDlg::BuildControls() {
     row->Add(buttons, 0);
     left->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, kDialogBorder);
     top->Add(left, 0);
-    m_tabs = new wxNotebook(this, kTabs);
+    m_tabs = new TabFreeNotebook(this, kTabs);
     m_renderPage = new CRenderModeDlg(m_tabs, *this, *m_surface);
     m_lightingPage = new CLightingDlg(m_tabs, *this, *m_surface);
     top->Add(m_tabs, 0, wxEXPAND | wxTOP | wxRIGHT | wxBOTTOM, kDialogBorder);

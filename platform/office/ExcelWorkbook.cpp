@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/office/OfficePackage.h"
 #include "platform/office/OfficeXml.h"
@@ -86,6 +87,10 @@ constexpr std::array<const char*, 9> kAfterDrawing = {"legacyDrawing",   "legacy
                                                       "webPublishItems", "tableParts",      "extLst"};
 // The worksheet elements that precede its column widths.
 constexpr std::array<const char*, 4> kBeforeColumns = {"sheetPr", "dimension", "sheetViews", "sheetFormatPr"};
+// Number format ids below this are built into every spreadsheet program.
+constexpr int kFirstCustomNumberFormat = 164;
+// The significant digits a double keeps for any decimal text.
+constexpr int kExactDecimalDigits = 15;
 
 std::string Address(int row, int column) {
     return ExcelColumnLetters(column) + std::to_string(row);
@@ -113,19 +118,89 @@ std::string StringItemText(pugi::xml_node item) {
     return out;
 }
 
-// Empties the cell at `address`, keeping its style.
-void ClearSheetCell(pugi::xml_node cell, const std::string& address) {
-    const pugi::xml_attribute style = cell.attribute("s");
-    const std::string keep = style ? style.value() : "";
+// Empties the cell at `address`, giving it `style` (none when empty).
+void ResetSheetCell(pugi::xml_node cell, const std::string& address, const std::string& style) {
     cell.remove_children();
     cell.remove_attributes();
     cell.append_attribute("r") = address.c_str();
-    if (!keep.empty()) cell.append_attribute("s") = keep.c_str();
+    if (!style.empty()) cell.append_attribute("s") = style.c_str();
 }
 
-// Makes the cell an in-line string at `address`, keeping its style.
-void WriteInlineString(pugi::xml_node cell, const std::string& address, const std::string& text) {
-    ClearSheetCell(cell, address);
+// Empties the cell at `address`, keeping its style.
+void ClearSheetCell(pugi::xml_node cell, const std::string& address) {
+    const std::string keep = cell.attribute("s").value();
+    ResetSheetCell(cell, address, keep);
+}
+
+// The places after the point of a text that a spreadsheet shows unchanged as a number with that many
+// decimals: an optional minus, digits without a leading zero and an optional fraction, with no more
+// significant digits than a double keeps. Nullopt for other texts ("007", "+5", "1,5", "2.5e-3", "-0.0").
+std::optional<int> PlainDecimals(const std::string& text) {
+    size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+    int significant = 0;
+    bool zero = true;
+    const auto digits = [&] {
+        const size_t from = i;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+            zero = zero && text[i] == '0';
+            if (!zero) ++significant;
+        }
+        return int(i - from);
+    };
+    const int whole = digits();
+    if (whole == 0 || (whole > 1 && text[i - size_t(whole)] == '0')) return std::nullopt;
+    int decimals = 0;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        if ((decimals = digits()) == 0) return std::nullopt;
+    }
+    if (i != text.size() || significant > kExactDecimalDigits || (zero && text[0] == '-'))
+        return std::nullopt;
+    return decimals;
+}
+
+// The cell format that is `base` showing numbers with `decimals` places, added when missing; nullopt when
+// the workbook has no such base.
+std::optional<int> NumberStyle(ExcelStyles& styles, int base, int decimals) {
+    const auto key = std::make_pair(base, decimals);
+    if (const auto made = styles.numberFormats.find(key); made != styles.numberFormats.end())
+        return made->second;
+    pugi::xml_node sheet = styles.xml->child("styleSheet");
+    pugi::xml_node formats = sheet.child("cellXfs");
+    std::vector<pugi::xml_node> cellFormats;
+    for (pugi::xml_node xf : formats.children("xf"))
+        cellFormats.push_back(xf);
+    if (base < 0 || size_t(base) >= cellFormats.size()) return std::nullopt;
+    const std::string code = decimals == 0 ? "0" : "0." + std::string(size_t(decimals), '0');
+    // The number formats come first in a style sheet.
+    pugi::xml_node numbers = sheet.child("numFmts");
+    if (!numbers) numbers = sheet.prepend_child("numFmts");
+    int id = -1, last = kFirstCustomNumberFormat - 1, count = 0;
+    for (pugi::xml_node format : numbers.children("numFmt")) {
+        ++count;
+        last = std::max(last, format.attribute("numFmtId").as_int());
+        if (code == format.attribute("formatCode").value()) id = format.attribute("numFmtId").as_int();
+    }
+    if (id < 0) {
+        id = last + 1;
+        pugi::xml_node format = numbers.append_child("numFmt");
+        SetNumberAttribute(format, "numFmtId", id);
+        format.append_attribute("formatCode") = code.c_str();
+        SetNumberAttribute(numbers, "count", count + 1);
+    }
+    pugi::xml_node added = formats.append_copy(cellFormats[size_t(base)]);
+    SetNumberAttribute(added, "numFmtId", id);
+    added.remove_attribute("applyNumberFormat");
+    added.append_attribute("applyNumberFormat") = "1";
+    SetNumberAttribute(formats, "count", static_cast<long long>(cellFormats.size()) + 1);
+    styles.edited = true;
+    return styles.numberFormats[key] = int(cellFormats.size());
+}
+
+// Makes the cell an in-line string at `address` in `style` (none when empty).
+void WriteInlineString(pugi::xml_node cell, const std::string& address, const std::string& style,
+                       const std::string& text) {
+    ResetSheetCell(cell, address, style);
     cell.append_attribute("t") = "inlineStr";
     pugi::xml_node value = cell.append_child("is").append_child("t");
     value.append_attribute("xml:space") = "preserve";
@@ -269,8 +344,23 @@ std::optional<std::string> ExcelSheet::CellText(int row, int column) const {
     return CellString(cell);
 }
 
+// A number with its decimals shown, as the text showed it: without a format of its own a spreadsheet
+// shows 250.00 as 250.
+void ExcelSheet::WriteCellValue(pugi::xml_node cell, const std::string& address, const std::string& text) {
+    const std::string style = cell.attribute("s").value();
+    const std::optional<int> decimals = PlainDecimals(text);
+    const std::optional<int> number =
+        decimals && styles_ ? NumberStyle(*styles_, std::atoi(style.c_str()), *decimals) : std::nullopt;
+    if (!number) return WriteInlineString(cell, address, style, text);
+    cell.remove_children();
+    cell.remove_attributes();
+    cell.append_attribute("r") = address.c_str();
+    SetNumberAttribute(cell, "s", *number);
+    cell.append_child("v").text().set(text.c_str());
+}
+
 void ExcelSheet::SetCellText(int row, int column, const std::string& text) {
-    if (pugi::xml_node cell = Cell(row, column, true)) WriteInlineString(cell, Address(row, column), text);
+    if (pugi::xml_node cell = Cell(row, column, true)) WriteCellValue(cell, Address(row, column), text);
     textsValid_ = false;
 }
 
@@ -326,7 +416,7 @@ void ExcelSheet::ReplaceAll(const std::string& find, const std::string& replacem
                 kept = at + find.size();
             }
             replaced.append(text, kept);
-            WriteInlineString(cell, Address(r, c), replaced);
+            WriteCellValue(cell, Address(r, c), replaced);
         }
 }
 
@@ -618,6 +708,12 @@ std::optional<ExcelWorkbook> ExcelWorkbook::Load(OfficePackage& package) {
     if (auto strings = ParseOfficeXml(package.Read(stringsPart)))
         for (pugi::xml_node item : strings->child("sst").children("si"))
             book.sharedStrings_->push_back(StringItemText(item));
+    const std::string stylesPart = RelationshipTargetOfType(package, part, "/styles");
+    if (auto styles = ParseOfficeXml(package.Read(stylesPart)); styles && styles->child("styleSheet")) {
+        book.styles_ = std::make_unique<ExcelStyles>();
+        book.styles_->part = stylesPart;
+        book.styles_->xml = std::move(styles);
+    }
     size_t active = root.child("bookViews").child("workbookView").attribute("activeTab").as_uint(0);
     if (active >= ids.size()) active = 0;
     for (size_t index : {size_t(0), active}) {
@@ -628,6 +724,7 @@ std::optional<ExcelWorkbook> ExcelWorkbook::Load(OfficePackage& package) {
         sheet->xml_ = ParseOfficeXml(package.Read(sheet->part_));
         if (!sheet->xml_ || !sheet->xml_->child("worksheet").child("sheetData")) return std::nullopt;
         sheet->sharedStrings_ = book.sharedStrings_.get();
+        sheet->styles_ = book.styles_.get();
         sheet->drawingPart_ = RelationshipTargetOfType(package, sheet->part_, "/drawing");
         sheet->drawing_ = ParseOfficeXml(package.Read(sheet->drawingPart_));
         book.sheets_.push_back(std::move(sheet));
@@ -637,6 +734,8 @@ std::optional<ExcelWorkbook> ExcelWorkbook::Load(OfficePackage& package) {
 }
 
 void ExcelWorkbook::Store() {
+    if (styles_ && styles_->edited)
+        sheets_.front()->package_->Write(styles_->part, PrintOfficeXml(*styles_->xml));
     for (const auto& sheet : sheets_) {
         sheet->package_->Write(sheet->part_, PrintOfficeXml(*sheet->xml_));
         if (sheet->drawing_) sheet->package_->Write(sheet->drawingPart_, PrintOfficeXml(*sheet->drawing_));

@@ -13,6 +13,15 @@
 
 class OfficePackage;
 
+// The cell formats of a workbook, to which number formats are added as filled cells need them.
+struct ExcelStyles {
+    std::string part;
+    std::unique_ptr<pugi::xml_document> xml;
+    // The cell format made for a cell format and a count of decimals.
+    std::map<std::pair<int, int>, int> numberFormats;
+    bool edited = false;
+};
+
 // A floating picture of a worksheet's drawing.
 struct ExcelPicture {
     pugi::xml_node anchor;  // xdr:twoCellAnchor, xdr:oneCellAnchor or xdr:absoluteAnchor
@@ -26,13 +35,15 @@ class ExcelSheet {
   public:
     // The cell's text when it holds a string (shared or in line); nullopt otherwise.
     std::optional<std::string> CellText(int row, int column) const;
-    // Makes the cell an in-line string, keeping its style.
+    // Writes the text into the cell, keeping its style: a number cell showing the text's decimals when
+    // the text is a plain decimal number and the workbook has cell formats, else an in-line string.
     void SetCellText(int row, int column, const std::string& text);
     // The cell's number when it holds one; nullopt otherwise.
     std::optional<double> CellNumber(int row, int column) const;
     // Makes the cell a number, keeping its style.
     void SetCellNumber(int row, int column, double value);
-    // Replaces every occurrence inside every string cell; case matters.
+    // Replaces every occurrence inside every string cell; case matters. A cell whose new text is a
+    // plain decimal number becomes a number cell, as in SetCellText.
     void ReplaceAll(const std::string& find, const std::string& replacement);
     // Inserts `count` rows before `row`, each formatted as the row that was there; rows, merged
     // ranges and picture anchors below move down.
@@ -67,6 +78,7 @@ class ExcelSheet {
     float ColumnWidth(int column) const;
     // The sheet's drawing, made when it has none.
     pugi::xml_node Drawing();
+    void WriteCellValue(pugi::xml_node cell, const std::string& address, const std::string& text);
 
     OfficePackage* package_ = nullptr;
     std::string part_;
@@ -74,6 +86,7 @@ class ExcelSheet {
     std::string drawingPart_;
     std::unique_ptr<pugi::xml_document> drawing_;
     const std::vector<std::string>* sharedStrings_ = nullptr;
+    ExcelStyles* styles_ = nullptr;
     mutable RowIndex rows_;
     mutable bool indexed_ = false;
     // Every shared string and the text of every in-line string cell, each ended by a zero byte, as last
@@ -102,6 +115,7 @@ class ExcelWorkbook {
     std::vector<std::unique_ptr<ExcelSheet>> sheets_;
     size_t active_ = 0;
     std::unique_ptr<std::vector<std::string>> sharedStrings_;
+    std::unique_ptr<ExcelStyles> styles_;
 };
 
 // Splits "B12" into row 12 and column 2; false for anything else.

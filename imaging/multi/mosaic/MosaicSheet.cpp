@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "controls/TabFreeNotebook.h"
 #include "imaging/multi/mosaic/MosaicPages.h"
 #include "platform/lingo/LingoDialog.h"
 
@@ -47,7 +48,7 @@ CMosaicSheet::CMosaicSheet(wxWindow* parent, std::vector<ImageListItem> availabl
     : wxDialog(parent, wxID_ANY, MosaicText("ids_mosaicimages", "Mosaic")),
       settings_(settings),
       open_(std::move(open)) {
-    auto* book = new wxNotebook(this, wxID_ANY);
+    auto* book = new TabFreeNotebook(this, wxID_ANY);
     auto* images = new wxPanel(book);
     picker_ = new ImagePicker(images, std::move(available), PickRule::kRepeats, [this] { Changed(); });
     auto* imagesSizer = new wxBoxSizer(wxVERTICAL);

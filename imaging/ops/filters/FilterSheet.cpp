@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "controls/TabFreeNotebook.h"
 #include "imaging/ops/ColorBitsDialogs.h"
 #include "imaging/ops/filters/FilterPages.h"
 #include "imaging/ops/filters/FilterSettings.h"
@@ -61,7 +62,7 @@ CFilterSheet::CFilterSheet(wxWindow* parent, ImageDialogHost host)
     : wxDialog(parent, kSheetId, FilterText("ids_pdfilters"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       host_(std::move(host)) {
-    book_ = new wxNotebook(this, wxID_ANY);
+    book_ = new TabFreeNotebook(this, wxID_ANY);
     const auto image = [this]() -> const uint8_t* { return host_.image(); };
     pages_[kEnhancePage] = new CEnhancePage(book_, image);
     pages_[kEdgePage] = new CEdgePage(book_, image);

@@ -154,6 +154,26 @@ TEST_F(StitchHdrCommandTest, TwoOverlappingCropsStitchBackIntoTheScene) {
     EXPECT_TRUE(SaveWindowShot(main_, "stitch-open-images.png"));
 }
 
+// Three crops, each overlapping the next by 35 %, join with the wizard's defaults (cylindrical projection)
+// into one panorama of all three, and nothing is said to be left out.
+TEST_F(StitchHdrCommandTest, ThreeCropsOverlappingByAThirdJoinWithTheDefaults) {
+    constexpr int kWidth = 1200, kCrop = 522, kStep = 339;
+    const cv::Mat scene = StitchScene()(cv::Rect(0, 0, kWidth, kStitchSceneHeight));
+    std::vector<cv::Mat> crops;
+    for (int left = 0; left + kCrop <= kWidth; left += kStep)
+        crops.push_back(scene(cv::Rect(left, 0, kCrop, kStitchSceneHeight)).clone());
+    ASSERT_EQ(crops.size(), 3u);
+    OpenFiles(crops);
+    CScopeView* panorama = StitchOpenImages({AddAll, StitchNext, StitchNext});
+    ASSERT_NE(panorama, nullptr) << testing::PrintToString(answers_.messages);
+    // Two of the crops make a panorama 861 pixels wide.
+    EXPECT_NEAR(DibHeader(panorama->Image())->biWidth, kWidth, kWidth / 50);
+    EXPECT_NEAR(DibHeight(*DibHeader(panorama->Image())), kStitchSceneHeight, kStitchSceneHeight / 50);
+    GuiSettle();
+    EXPECT_TRUE(answers_.messages.empty()) << testing::PrintToString(answers_.messages);
+    EXPECT_EQ(profile_.GetInt("Stitch", "Wraptype", -1), 1);
+}
+
 // The stitcher keeps the images it can join: the panorama of the two crops opens and the image of another
 // specimen it left out is named with the reason; a set it cannot join at all gives the reason after
 // "Stitching failed.".

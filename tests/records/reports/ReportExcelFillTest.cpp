@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "ReportFixture.h"
 
 using namespace report_test;
@@ -106,4 +110,47 @@ TEST_F(ReportExcelFillTest, TextPlaceholdersGoToTheActiveSheetAndTablesToTheFirs
                      "print(\"\".join(t.text for t in r.iter(S+\"t\")))\n",
                      path_),
               "2005 r2c1\n");
+}
+
+// A cell that the fill leaves holding nothing but a plain decimal number is a number cell whose format
+// shows the text's decimals, as LibreOffice shows it; other texts stay texts. Cells of one style and
+// decimals share one format.
+TEST_F(ReportExcelFillTest, CellsThatBecomeNumbersShowTheirDecimals) {
+    ReportTable table;
+    table.rows = {{"250.00", "-3", "007", "1,5", "2.5e-3", "0.250", "-0.00", "1234567890.123456", "r1c9"},
+                  {"1.5", "4"}};
+    request_.tables = {table};
+    WriteXlsx(path_, {{"A1", "{{MT}}"}, {"A3", "{{MT.1.1.1}}"}, {"A4", "{{MT.1.1.1}} mm"}});
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
+    EXPECT_EQ(
+        Python("import sys,zipfile\n"
+               "import xml.etree.ElementTree as E\n"
+               "S=\"{http://schemas.openxmlformats.org/spreadsheetml/2006/main}\"\n"
+               "z=zipfile.ZipFile(sys.argv[1])\n"
+               "st=E.fromstring(z.read(\"xl/styles.xml\"))\n"
+               "codes={f.get(\"numFmtId\"):f.get(\"formatCode\") for f in st.iter(S+\"numFmt\")}\n"
+               "xfs=st.find(S+\"cellXfs\").findall(S+\"xf\")\n"
+               "assert int(st.find(S+\"cellXfs\").get(\"count\"))==len(xfs)\n"
+               "r=E.fromstring(z.read(\"xl/worksheets/sheet1.xml\"))\n"
+               "for c in r.iter(S+\"c\"):\n"
+               "  v=c.find(S+\"v\"); x=xfs[int(c.get(\"s\",\"0\"))]\n"
+               "  print(c.get(\"r\"),\"number \"+v.text+\" \"+codes[x.get(\"numFmtId\")]+\" font \"+"
+               "x.get(\"fontId\") if v is not None and c.get(\"t\") is None else "
+               "\"text \"+\"\".join(t.text or \"\" for t in c.iter(S+\"t\")))\n",
+               path_),
+        "A1 number 250.00 0.00 font 1\nB1 number -3 0 font 0\nC1 text 007\nD1 text 1,5\nE1 text 2.5e-3\n"
+        "F1 number 0.250 0.000 font 0\nG1 text -0.00\nH1 text 1234567890.123456\nI1 text r1c9\n"
+        "A2 number 1.5 0.0 font 1\nB2 number 4 0 font 0\n"
+        "A4 number 250.00 0.00 font 1\nA5 text 250.00 mm\n");
+    // LibreOffice shows each number as the report wrote it (the export writes cells as shown).
+    TestFolder converted{"excel-report-csv"};
+    ASSERT_EQ(std::system(("soffice -env:UserInstallation=file://" + (converted / "profile").string() +
+                           " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' --outdir " +
+                           converted.path().string() + " " + path_ + " >/dev/null 2>&1")
+                              .c_str()),
+              0);
+    std::ifstream csv(converted / "report.csv");
+    std::string first;
+    std::getline(csv, first);
+    EXPECT_EQ(first, "250.00,-3,007,\"1,5\",2.5e-3,0.250,-0.00,1234567890.123456,r1c9");
 }
