@@ -63,9 +63,12 @@ function(fast_start target)
 endfunction()
 
 # Sources without vector intrinsics whose loops still run for every pixel of every frame the simulated
-# cameras stream in the live tests: the demosaic's border pass and the synthetic scene. Unoptimized and
+# cameras stream in the live tests: the demosaic's border pass, the synthetic scene, the defect filter, the
+# digital binning, the live tint and the live window's scaling of each frame it draws. Unoptimized and
 # sanitized, they cost the live tests more than the optimized kernels around them.
-set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp sim/SimScene.cpp)
+set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp sim/SimScene.cpp
+                             driver/pipeline/calibration/DefectFilters.cpp driver/pipeline/SoftwareBin.cpp
+                             imaging/multi/composite/ColorComposite.cpp platform/framehub/FramehubDraw.cpp)
 
 # Sources whose row loops are written plainly for the compiler to turn into vector code: the focus-stacking
 # pyramids. The optimizer's default cost model at -O2 leaves loops with a remainder scalar, so they are

@@ -38,6 +38,7 @@
 #include <wx/toolbar.h>
 #include "../../FfprobeStream.h"
 #include "../WxTestApp.h"
+#include "LiveFramePace.h"
 #include "LiveMagnification.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
@@ -275,6 +276,8 @@ class LiveCaptureTest : public ::testing::Test {
 };
 
 TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
+    // Each capture takes the latest frame; the case spends its time on menus, windows and files.
+    const LiveFramePace pace(kSparseFrameMilliseconds);
     OpenMainFrame(false);
     CVideoFrame* live = OpenCamera();
     ASSERT_NE(live, nullptr);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "LiveFrameFixture.h"
+#include "LiveFramePace.h"
 #include "LiveMagnification.h"
 #include "app/edf/EdfView.h"
 #include "app/edf/LiveEdf.h"
@@ -155,6 +156,11 @@ class LiveEdfTest : public LiveFrameFixture {
         live->Activate();
         ASSERT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() == live; }));
     }
+
+    // The fusion takes the newest frame once it is done with the last, and takes longer than a frame
+    // of the usual trickle: frames it never fuses are sanitized work for nothing, and a sparser stream
+    // moves the sweep less between two fused frames.
+    const LiveFramePace pace_{kSparseFrameMilliseconds};
 };
 
 TEST_F(LiveEdfTest, SweepFusesEveryBandSharpInsetFreezeAndStopKeepsTheStill) {

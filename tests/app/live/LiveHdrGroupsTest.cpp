@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "LiveFrameFixture.h"
+#include "LiveFramePace.h"
 #include "camera/picture/PixelFormat3Group.h"
 #include "camera/sensor/ConversionGainGroups.h"
 #include "camera/sensor/DenoiseGroup.h"
@@ -66,6 +67,9 @@ class LiveHdrGroupsTest : public LiveFrameFixture {
         return !FindControl(gain, kGainButtonHigh)->IsEnabled() &&
                !FindControl(gain, kGainButtonLow)->IsEnabled();
     }
+
+    // The cases work the groups and wait for a few frames at a time.
+    const LiveFramePace pace_{kSparseFrameMilliseconds};
 };
 
 // The three buttons name RAW8, the model's 12 bits and the device's HDR12HL; HDR12HL reaches the camera,
@@ -73,6 +77,7 @@ class LiveHdrGroupsTest : public LiveFrameFixture {
 TEST_F(LiveHdrGroupsTest, HdrFormatLocksTheConversionGainUntilARawFormat) {
     CVideoFrame* live = OpenCamera("sensor options", 2);
     ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
     GiveCameraPaneRoom(wxSize(320, 800));

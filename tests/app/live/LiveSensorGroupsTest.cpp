@@ -11,6 +11,7 @@
 #include <string>
 
 #include "LiveFrameFixture.h"
+#include "LiveFramePace.h"
 #include "camera/sensor/BitDepthGroup.h"
 #include "camera/sensor/BlackLevelGroup.h"
 #include "camera/sensor/ConversionGainGroups.h"
@@ -43,6 +44,9 @@ class LiveSensorGroupsTest : public LiveFrameFixture {
     }
 
     static wxString Label(wxWindow* group, int id) { return FindControl(group, id)->GetLabel(); }
+
+    // The case works the groups and waits for a few frames at a time.
+    const LiveFramePace pace_{kSparseFrameMilliseconds};
 };
 
 int32_t Option(ICam* camera, uint32_t option) {

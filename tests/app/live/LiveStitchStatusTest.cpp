@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "LiveFrameFixture.h"
+#include "LiveFramePace.h"
 #include "LiveMagnification.h"
-#include "PanFramePace.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/live/VideoFrame.h"
 #include "app/stitch/LiveStitch.h"
@@ -52,7 +52,7 @@ class LiveStitchStatusTest : public LiveFrameFixture {
 };
 
 TEST_F(LiveStitchStatusTest, StatusBarShowsCanvasZoomAndMatchAndThePanoramaIsCalibrated) {
-    const PanFramePace pace(kPanFrameMilliseconds);
+    const LiveFramePace pace(kPanFrameMilliseconds);
     CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
     live->SetLiveDigitalBin(kDigitalBinAveraged, false);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "LiveFrameFixture.h"
-#include "PanFramePace.h"
+#include "LiveFramePace.h"
 #include "app/DyeingCommand.h"
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
@@ -242,10 +242,13 @@ class LiveStitchTest : public LiveFrameFixture {
         GuiWaitFor([] { return LiveStitchView() != nullptr; }, kGuiLongWaitMilliseconds);
         return LiveStitchView();
     }
+
+    // Each case waits on windows and menus far longer than on frames.
+    const LiveFramePace pace_{kSparseFrameMilliseconds};
 };
 
 TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
-    const PanFramePace pace(kPanFrameMilliseconds);
+    const LiveFramePace pace(kPanFrameMilliseconds);
     int w = 0, h = 0;
     CVideoFrame* live = OpenBinnedCamera(&w, &h);
     ASSERT_NE(live, nullptr);

@@ -1,4 +1,4 @@
-// PanFramePace.h - the simulated camera's least time between frames, set for one test and then put back.
+// LiveFramePace.h - the simulated camera's least time between frames, set for one test and then put back.
 #pragma once
 
 #include <cstdlib>
@@ -9,20 +9,25 @@
 // still keeps it in reach.
 inline constexpr const char* kPanFrameMilliseconds = "400";
 
-class PanFramePace {
+// For tests that stream for long while waiting on the window rather than on frames, and take only a few
+// frames at a time: every frame costs its demosaic, copies and drawing under the sanitizers, so half the
+// usual trickle halves what the stream costs them.
+inline constexpr const char* kSparseFrameMilliseconds = "400";
+
+class LiveFramePace {
   public:
-    explicit PanFramePace(const char* milliseconds) {
+    explicit LiveFramePace(const char* milliseconds) {
         if (const char* was = std::getenv(kVariable)) was_ = was;
         setenv(kVariable, milliseconds, 1);
     }
-    ~PanFramePace() {
+    ~LiveFramePace() {
         if (was_.empty())
             unsetenv(kVariable);
         else
             setenv(kVariable, was_.c_str(), 1);
     }
-    PanFramePace(const PanFramePace&) = delete;
-    PanFramePace& operator=(const PanFramePace&) = delete;
+    LiveFramePace(const LiveFramePace&) = delete;
+    LiveFramePace& operator=(const LiveFramePace&) = delete;
 
   private:
     static constexpr const char* kVariable = "ZENVOYCAM_SIM_FRAME_MS";
