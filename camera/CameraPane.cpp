@@ -250,6 +250,12 @@ void CCameraPane::RefreshTemperatureUnit() {
         if (auto* cooling = dynamic_cast<CCameraCoolDlg*>(group)) cooling->ShowUnit();
 }
 
+void CCameraPane::RefreshGainDisplay() {
+    if (triggerGroup_) triggerGroup_->RefreshGainText();
+    for (CCameraBaseDlg* group : Groups())
+        if (auto* exposure = dynamic_cast<CCameraExposureDlg*>(group)) exposure->RefreshGainText();
+}
+
 bool CCameraPane::IsIspEnabled() const {
     if (!state_.captureHandle) return false;
     if (triggerGroup_) return triggerGroup_->IsIspEnabled();

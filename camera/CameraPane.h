@@ -116,6 +116,8 @@ class CCameraPane : public wxPanel {
     bool SetExposure(uint32_t exposure, uint32_t gain, bool automatic);
     // The Centigrade preference changed: the cooling group shows its target in the new unit.
     void RefreshTemperatureUnit();
+    // The gain display preference changed: the trigger and exposure groups show their gain in the new form.
+    void RefreshGainDisplay();
     // A camera parameter preset (or the factory settings) was loaded: every group reads its values again.
     void OnPresetLoaded(bool factory, int oldFormat, int newFormat);
 
@@ -199,6 +201,7 @@ class CCameraPane : public wxPanel {
     void AddGroup(const char* caption, CCameraBaseDlg* group);
     // The wheel over the window and its children scrolls the group area unless the control has the focus.
     void ScrollPaneOnWheel(wxWindow* window);
+    void ScrollGroupsByWheel(const wxMouseEvent& event);
     void CollapseAfterRebuild();
     // The task-group index of the first group with that number, or -1.
     int IndexOfGroupNumber(int number) const;
@@ -225,6 +228,7 @@ class CCameraPane : public wxPanel {
     NetParaCalls net_;
     GigeCalls gige_;
     wxScrolledWindow* groupArea_ = nullptr;
+    int wheelRotation_ = 0;  // of a wheel notch not yet scrolled
     bool astronomy_ = false;
     // The group kinds laid out, in order; empty when the next layout starts afresh.
     std::vector<PaneGroupKind> groupLayout_;

@@ -14,6 +14,7 @@
 #include "camera/LiveAreaState.h"
 #include "camera/optics/AutofocusGroup.h"
 #include "camera/optics/AutofocusZoomGroup.h"
+#include "camera/optics/LensGroup.h"
 #include "camera/optics/NoseGroup.h"
 #include "capture/CameraKind.h"
 #include "capture/CaptureFamilyFlags.h"
@@ -99,12 +100,23 @@ void CCameraPane::ScrollPaneOnWheel(wxWindow* window) {
             event.Skip();
             return;
         }
-        wxMouseEvent scroll(event);
-        scroll.SetEventObject(groupArea_);
-        groupArea_->GetEventHandler()->ProcessEvent(scroll);
+        ScrollGroupsByWheel(event);
     });
     for (wxWindow* child : window->GetChildren())
         ScrollPaneOnWheel(child);
+}
+
+void CCameraPane::ScrollGroupsByWheel(const wxMouseEvent& event) {
+    // The toolkit scrolls a window by the wheel only when the wheel is turned over that window itself, so
+    // the group area is scrolled here by the lines the notches stand for; parts of a notch add up.
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0) return;
+    wheelRotation_ += event.GetWheelRotation();
+    const int notches = wheelRotation_ / event.GetWheelDelta();
+    if (notches == 0) return;
+    wheelRotation_ -= notches * event.GetWheelDelta();
+    int x = 0, y = 0;
+    groupArea_->GetViewStart(&x, &y);
+    groupArea_->Scroll(x, std::max(0, y - notches * event.GetLinesPerAction()));
 }
 
 int CCameraPane::GroupNumberAt(int index) const {
@@ -263,11 +275,17 @@ constexpr uint32_t kNetZoomFocusFlag = 0x8000;
 }  // namespace
 
 int CCameraPane::FirstFocusGroupIndex() const {
-    for (int index = 1; index <= GroupCount(); ++index) {
-        CCameraBaseDlg* group = groupSlots_[size_t(index) - 1].group;
-        if (dynamic_cast<CCameraAfdmDlg*>(group) || dynamic_cast<CCameraAfDlg*>(group)) return index;
-    }
-    return 0;
+    // The focus groups are looked up by kind, zoom focus first, then the lens, then auto focus.
+    const auto indexOf = [this](auto isKind) {
+        for (int index = 1; index <= GroupCount(); ++index)
+            if (isKind(groupSlots_[size_t(index) - 1].group)) return index;
+        return 0;
+    };
+    if (int index = indexOf([](CCameraBaseDlg* g) { return dynamic_cast<CCameraAfdmDlg*>(g) != nullptr; }))
+        return index;
+    if (int index = indexOf([](CCameraBaseDlg* g) { return dynamic_cast<CCameraEflDlg*>(g) != nullptr; }))
+        return index;
+    return indexOf([](CCameraBaseDlg* g) { return dynamic_cast<CCameraAfDlg*>(g) != nullptr; });
 }
 
 bool CCameraPane::IsFocusGroupCollapsed() const {

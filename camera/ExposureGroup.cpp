@@ -83,11 +83,13 @@ void SetGainDisplayDefault(int mode) {
 
 std::string FormatGainText(uint16_t gain, uint16_t unity, int displayMode) {
     if (unity == 0)
-        return displayMode == 1 || displayMode == 2 ? std::to_string(gain) : std::to_string(gain) + "%";
+        return displayMode == kGainDisplayMultiple || displayMode == kGainDisplayDecibel
+                   ? std::to_string(gain)
+                   : std::to_string(gain) + "%";
     char text[32];
-    if (displayMode == 1)
+    if (displayMode == kGainDisplayMultiple)
         std::snprintf(text, sizeof text, "%.2f", double(gain) / unity);
-    else if (displayMode == 2)
+    else if (displayMode == kGainDisplayDecibel)
         std::snprintf(text, sizeof text, "%.2fdB", 10.0 * std::log10(double(gain) / unity));
     else
         std::snprintf(text, sizeof text, "%u%%", unsigned(gain) * 100u / unity);
@@ -279,7 +281,12 @@ void CCameraExposureBaseDlg::ShowExposureTime() {
             static_cast<int>(ExposureTimeToSliderPos(value, exposureMin_, exposureMax_)));
 }
 
+void CCameraExposureBaseDlg::RefreshGainText() {
+    if (shownGain_) ShowGain(*shownGain_);
+}
+
 void CCameraExposureBaseDlg::ShowGain(uint16_t gain) {
+    shownGain_ = gain;
     gainButton_->SetLabel(wxString::FromUTF8(
         FormatGainText(gain, gainMin_, ProfileInt("Settings", "GainShow", GainDisplayDefault()))));
     gainButton_->Refresh();

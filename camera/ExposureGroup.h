@@ -6,6 +6,9 @@
 
 #include <wx/button.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "camera/CameraGroup.h"
 
 class wxCheckBox;
@@ -59,6 +62,8 @@ class CCameraExposureBaseDlg : public CCameraBaseDlg {
 
     uint32_t Exposure() const { return exposure_; }
     bool WithOptions() const { return withOptions_; }
+    // The gain display preference changed: the gain shown last is shown again in the new form.
+    void RefreshGainText();
 
   protected:
     // withOptions: the Options button of the auto-exposure options.
@@ -84,6 +89,7 @@ class CCameraExposureBaseDlg : public CCameraBaseDlg {
     uint16_t gainMin_ = 0, gainMax_ = 0, gainDefault_ = 0;
     uint32_t exposureMin_ = 0, exposureMax_ = 0, exposureDefault_ = 0;
     uint32_t exposure_ = 0, shownExposure_ = 0;
+    std::optional<uint16_t> shownGain_;
     bool aeSuspended_ = false, gainPending_ = false, exposureDragging_ = false, targetPending_ = false;
     bool manualAllowed_ = true;
 
@@ -122,7 +128,8 @@ struct AePolicyFreedom {
 };
 AePolicyFreedom AePolicyLeavesManual(bool autoExposure, int policy);
 
-// How gains are shown: 0 percent, 1 multiple, 2 decibel.
+// How gains are shown (Settings\GainShow).
+enum GainDisplay : int { kGainDisplayPercent = 0, kGainDisplayMultiple = 1, kGainDisplayDecibel = 2 };
 std::string FormatGainText(uint16_t gain, uint16_t unity, int displayMode);
 // The gain display while Settings\GainShow holds none: set at start-up by the product mode.
 int GainDisplayDefault();

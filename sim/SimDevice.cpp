@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint32_t kForever = 0xFFFFFFFF;
 constexpr uint32_t kTicksPerMicrosecond = 180;
+constexpr uint16_t kLevelRangeKeepMode = 0xFFFF;
 
 void putLe(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width) {
     for (int i = 0; i < width; ++i)
@@ -300,6 +301,9 @@ void SimDevice::applyRegister(uint16_t address, uint16_t value) {
     registers_[address] = value;
     if (identity_.lens && address >= 0x3001 && address <= 0x3016) lensCommand(address, value);
     if (sensorModel_) sensorModel_->fpgaWrite(address, value);
+    if (identity_.trailerBytes > kTrailerBytes && address == kRegLevelRangeMode &&
+        value != kLevelRangeKeepMode)
+        levelRangeFixed_ = value == 0;
     flashRegister(address, value);
     if (address != kRegRun) return;
     if (value != 0 && value != 0xFFFF) ++triggersTaken_;

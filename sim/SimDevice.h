@@ -100,7 +100,8 @@ class SimDevice {
     static constexpr int32_t kLensSharpAt = 930;
 
     // The level range a camera with the long trailer reports: by default the levels leaving 0.6 percent of
-    // the samples below and above; after this call the given figures.
+    // the samples below and above, none (the valid bit clear) while the driver set fixed limits; after this
+    // call the given figures.
     void setLevelRangeReport(uint8_t low, uint8_t high, bool valid);
 
     // The FPGA's serial programming port behind bank 1: the design frames it took, and a status of 0x99 from
@@ -222,6 +223,8 @@ class SimDevice {
     int32_t lensZero_ = 0;      // raw position the driver zeroed
     uint32_t lensCounter_ = 0;  // focus statistics sent
     bool levelReportSet_ = false;
+    // With fixed limits the processor measures nothing, and the trailer says so.
+    bool levelRangeFixed_ = false;
     uint8_t levelReport_[3] = {};  // low, high, valid
     std::deque<std::vector<uint8_t>> events_;
     std::deque<PendingRead> eventReads_;

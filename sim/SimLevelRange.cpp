@@ -30,6 +30,7 @@ void SimDevice::writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples,
         frame[trailer + kLevelValidAt] = levelReport_[2];
         return;
     }
+    if (levelRangeFixed_) return;
     std::array<uint32_t, 256> counts{};
     const int shift = high ? identity_.sampleBits - 8 : 0;
     for (uint32_t i = 0; i < samples; ++i) {

@@ -14,6 +14,9 @@ inline constexpr uint16_t kRegFlushGate = 0xB200;
 inline constexpr uint16_t kRegFpgaVersion = 0xFEFF;
 inline constexpr uint16_t kRegUpdaterFpgaVersion = 0xFE00;  // the firmware updater's
 inline constexpr uint16_t kRegChipId = 0xFF00;
+// Monochrome models whose image processor finds the level range: its mode, 0 fixed limits, 1 once and
+// 2 continuous; 0xFFFF only moves the measured window and keeps the mode.
+inline constexpr uint16_t kRegLevelRangeMode = 0x4E00;
 // The micro-controller's version words: major and minor, patch and year - 2000, month and day.
 inline constexpr uint16_t kRegMcuVersionA = 0xFD00;
 inline constexpr uint16_t kRegMcuVersionB = 0xFB00;

@@ -8,6 +8,7 @@
 #include "camera/SpeedGroups.h"
 #include "camera/WhiteBalanceGains.h"
 #include "camera/WhiteBalanceGroup.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/CameraKind.h"
 #include "driver/include/zenvoycam.h"
@@ -21,6 +22,7 @@ constexpr intptr_t kCameraEventTrigger = 7;
 constexpr intptr_t kCameraEventFlatField = 9;
 constexpr intptr_t kCameraEventDarkField = 10;
 constexpr intptr_t kCameraEventFrameRate = 11;
+constexpr intptr_t kCameraEventLevelRange = 12;
 constexpr intptr_t kCameraEventFixedPattern = 15;
 constexpr intptr_t kCameraEventFocusPosition = 132;
 constexpr intptr_t kCameraEventFactory = 0x8001;
@@ -87,6 +89,13 @@ void CVideoFrame::OnCameraEvent(intptr_t code, intptr_t value) {
             if (pane)
                 for (CCameraBaseDlg* group : pane->Groups())
                     if (auto* rate = dynamic_cast<CCameraFramerateDlg*>(group)) rate->RefreshValues(false);
+            break;
+        case kCameraEventLevelRange:
+            // The device found a level range (its automatic modes): the histogram group shows it.
+            if (camera && pane)
+                for (CCameraBaseDlg* group : pane->Groups())
+                    if (auto* histogram = dynamic_cast<CCameraHistogramDlg*>(group))
+                        histogram->OnDeviceLevelRange();
             break;
         case kCameraEventFocusPosition:
             if (pane) pane->OnNetParaChanged(static_cast<int>(code), static_cast<int32_t>(value));

@@ -62,6 +62,8 @@ bool CVideoFrame::OnLivePress(ViewPoint client) {
     if (!capture_ || !FocusZoneGrid(&columns, &rows)) return false;
     const CameraState* state = FocusZoneNetCamera(source_.kind);
     if (state) {
+        // A network camera's zones are picked only while its focus group is open (or it has none).
+        if (g_mainFrame->cameraPane()->IsFocusGroupCollapsed()) return false;
         if (!g_orielnam.get_Para || !g_orielnam.put_Para) return false;
         // The zone pick needs the camera's zone focus mode.
         const bool efl = (state->netInfo.flags & 0x10000) != 0;

@@ -39,6 +39,8 @@ namespace {
 
 CVideoFrame* activeVideoFrame = nullptr;
 
+// wParam of the engine's frame message.
+constexpr intptr_t kFrameEventNewFrame = 1, kFrameEventMotion = 2;
 constexpr int kVideoFrontQueueDefault = 2;
 constexpr int kVideoBackQueueDefault = 2;
 // A stream that answers at once opens without a wait dialog flashing up.
@@ -198,7 +200,12 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
 void CVideoFrame::OnViewMessage(FrameMessageEvent& event) {
     switch (event.Message()) {
         case static_cast<int>(kMsgFrameEvent):
-            if (event.WParam() == 1) {
+            // Motion data goes back to the engine, which keeps it; nothing else follows.
+            if (event.WParam() == kFrameEventMotion) {
+                framehub_moti_dx(capture_, event.WParam(), event.LParam());
+                break;
+            }
+            if (event.WParam() == kFrameEventNewFrame) {
                 View()->Refresh(false);
                 RefreshThumbnailLiveCells();
                 CountTriggerFrames();

@@ -18,6 +18,7 @@
 #include "app/live/VideoFrame.h"
 #include "camera/CameraGroupSwitches.h"
 #include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
 #include "controls/WindowMessages.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "measure/layers/LengthUnits.h"
@@ -73,6 +74,11 @@ CMiscPage::CMiscPage(wxWindow* parent, Profile& profile, AppState& state, SetRec
     clearRecent_ = profile_.GetBool("Settings", "ClearRecentFiles", false);
     saveCurrentDirectory_ = profile_.GetBool("Settings", "SaveCurrentDirectory", true);
     language_ = profile_.GetString("Settings", "LanguageName", "auto");
+}
+
+int CMiscPage::StoredGainDisplay() const {
+    return profile_.GetClamped("Settings", "GainShow", GainDisplayDefault(), kGainDisplayPercent,
+                               kGainDisplayDecibel);
 }
 
 void CMiscPage::BuildPage() {
@@ -140,6 +146,9 @@ void CMiscPage::BuildTree() {
     AddRadioGroup(tempUnit_,
                   {MiscPair("ids_celsius", "ids_ucelsius"), MiscPair("ids_fahrenheit", "ids_ufahrenheit")},
                   general.centigrade ? 0 : 1);
+    gainShow_ = tree_->InsertGroupItem(LookText("ids_gainshow"), 0, root);
+    AddRadioGroup(gainShow_, {LookText("ids_gainpercent"), LookText("ids_gainmul"), LookText("ids_gaindb")},
+                  StoredGainDisplay());
     aeSheet_ = tree_->InsertGroupItem(LookText("ids_aeo"), 0, root);
     AddRadioGroup(aeSheet_, {LookText("ids_basic"), LookText("ids_adv")},
                   profile_.GetClamped("Settings", "AeSheet", 1, 0, 1));
@@ -385,6 +394,11 @@ void CMiscPage::SaveOptions() {
         // The live temperature and the cooler's target show in the new unit at once.
         if (CVideoFrame* live = ActiveVideoFrame()) live->UpdateTemperaturePane();
         if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->RefreshTemperatureUnit();
+    }
+    if (const int gainShow = RadioIndex(gainShow_); gainShow >= 0 && gainShow != StoredGainDisplay()) {
+        profile_.WriteInt("Settings", "GainShow", gainShow);
+        // The gains shown in the camera pane take the new form at once.
+        if (g_mainFrame && g_mainFrame->cameraPane()) g_mainFrame->cameraPane()->RefreshGainDisplay();
     }
     if (!astronomy_) {
         general.rgbGain = RadioIndex(whiteBalance_) == 1;

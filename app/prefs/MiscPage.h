@@ -71,6 +71,8 @@ class CMiscPage : public CPreferencePage {
     bool Failed(wxTreeItemId item, const wxString& text, long icon);
     bool Checked(wxTreeItemId item) const;
     int RadioIndex(wxTreeItemId parent) const;
+    // Settings\GainShow, or the product mode's gain display when it holds none.
+    int StoredGainDisplay() const;
 
     Profile& profile_;
     AppState& state_;
@@ -85,7 +87,7 @@ class CMiscPage : public CPreferencePage {
     std::string language_;
 
     wxTreeItemId splashItem_, screenSaverItem_, triggerItem_, focusNewItem_, remindItem_;
-    wxTreeItemId whiteBalance_, gamma_, tecMode_, tecMin_, tecFan_, tempUnit_, aeSheet_;
+    wxTreeItemId whiteBalance_, gamma_, tecMode_, tecMin_, tecFan_, tempUnit_, gainShow_, aeSheet_;
     wxTreeItemId measurePane_, foldersPane_, dblclickFolders_, cameraPaneStartup_;
     wxTreeItemId videoInterp_, imageInterp_, frontEnd_, backEnd_;
     wxTreeItemId external_;

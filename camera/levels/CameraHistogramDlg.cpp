@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "camera/EntryChecks.h"
 #include "camera/RunModeFlags.h"
@@ -152,7 +153,9 @@ CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupCont
             ICam* camera = DriverCamera();
             if (!camera && !SamDevice()) return;
             if (camera && HardwareLevelRange()) {
+                // The device's answer comes with its level-range event (OnDeviceLevelRange).
                 camera->put_LevelRangeV2(kRangeOnce, nullptr, nullptr, nullptr);
+                oncePending_ = true;
                 EnableLevelControls(false);
                 return;
             }
@@ -233,6 +236,7 @@ void CCameraHistogramDlg::EnableLevelControls(bool on) {
 void CCameraHistogramDlg::UpdateControls() {
     ICam* camera = DriverCamera();
     FramehubHandle sam = SamDevice();
+    oncePending_ = false;
     EnableItems({kLiveHistLowEdit, kLiveHistHighEdit, kLiveHistLowSpin, kLiveHistHighSpin, kLiveHistChannel,
                  kLiveHistScale, kLiveHistMode},
                 camera || sam);
@@ -384,6 +388,18 @@ void CCameraHistogramDlg::OnLevelRangeChanged() {
     if (!SamDevice() || !ReadLevelRange(levels_)) return;
     ShowLevels();
     graph_->Refresh();
+}
+
+void CCameraHistogramDlg::OnDeviceLevelRange() {
+    if (!HardwareLevelRange()) return;
+    LiveLevels reported;
+    if (ReadLevelRange(reported) && !(reported == levels_)) {
+        levels_ = reported;
+        ShowLevels();
+        graph_->Refresh();
+    }
+    // Also when the range came out as before: the edits were only waiting for the answer.
+    if (std::exchange(oncePending_, false)) EnableLevelControls(true);
 }
 
 void CCameraHistogramDlg::ShowLevels() {

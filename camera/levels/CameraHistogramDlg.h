@@ -42,6 +42,9 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     void OnGroupExpandChanged() override;
     // A sam device reported a new level range (its own automatic levels): the level edits show it.
     void OnLevelRangeChanged();
+    // A driver camera whose device finds the level range reported one: a new range is shown, and the level
+    // edits come back once the range that "Once" asked for has arrived.
+    void OnDeviceLevelRange();
 
     void GetLevels(uint16_t low[4], uint16_t high[4]) override;
     void SetLevels(uint16_t low[4], uint16_t high[4]) override;
@@ -60,6 +63,8 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     CHistogramGraph* Graph() const { return graph_; }
     int Channel() const { return graph_->channel; }
     bool Delivering() const { return delivering_; }
+    // "Once" asked a device that finds the level range itself, whose answer has not come yet.
+    bool OncePending() const { return oncePending_; }
     // Histograms shown since the group was made.
     int ShownCount() const { return shownCount_; }
 
@@ -87,6 +92,7 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     wxSpinButton* highSpin_ = nullptr;
     LiveLevels levels_;
     bool delivering_ = false;
+    bool oncePending_ = false;
     int shownCount_ = 0;
     // Bits 0 and 1: buffer 0 or 1 is filled and waits to be shown.
     std::atomic<uint32_t> pending_ = 0;

@@ -404,6 +404,12 @@ void CCameraTriggerDlg::ShowGainText(uint16_t gain) {
     gainButton_->Refresh();
 }
 
+void CCameraTriggerDlg::RefreshGainText() {
+    uint16_t gain = 0;
+    ICam* camera = DriverCamera();
+    if (HasGain() && camera && camera->get_ExpoAGain(&gain) >= 0) ShowGainText(gain);
+}
+
 void CCameraTriggerDlg::ReadGain() {
     uint16_t gain = 0;
     ICam* camera = DriverCamera();

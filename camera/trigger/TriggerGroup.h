@@ -109,6 +109,8 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     // Whether Snap must take a still through the camera: a RAW capture by the camera's own image
     // processor, or (cameras with still resolutions, video mode) a still size other than the video's.
     bool IsIspEnabled() const;
+    // The gain display preference changed: the camera's gain is shown again in the new form.
+    void RefreshGainText();
 
   private:
     uint64_t ModelFlags() const;

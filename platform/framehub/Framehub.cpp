@@ -415,10 +415,16 @@ bool framehub_get_property(FramehubHandle handle, std::string* frameText, std::s
     return true;
 }
 
+int64_t framehub_moti_dx(FramehubHandle handle, intptr_t type, intptr_t) {
+    constexpr intptr_t kMotionData = 2;
+    return handle && type == kMotionData ? static_cast<int64_t>(handle->TakeMotion()) : 0;
+}
+
 bool framehub_info(FramehubHandle handle, FramehubInfo* info) {
     if (!handle || !info) return false;
     info->framesReceived = handle->FramesReceived();
     info->framesDrawn = handle->FramesDrawn();
+    info->motionNotices = handle->MotionNotices();
     handle->DisplaySize(&info->displayWidth, &info->displayHeight);
     info->deviceName = handle->Engine() ? handle->Engine()->Name() : std::u16string();
     return true;

@@ -131,9 +131,16 @@ struct FramehubFrameOutputSlot {
 int32_t framehub_frame_inout(FramehubHandle handle, FramehubFrameInput input, void* context,
                              FramehubFrameOutputSlot* slot);
 
+// The frame message (msgFrameEvent) comes with wParam 1 for a new frame and 2 for motion data: cells of
+// an 8 x 8 grid over the picture whose level changed between frames. The view hands a type-2 message back
+// with its parameters; the result is the mask of moved cells (bit 8 * row + column) since the last call,
+// and the next motion notice is queued only after it. 0 for other types or without a handle.
+int64_t framehub_moti_dx(FramehubHandle handle, intptr_t type, intptr_t flag);
+
 struct FramehubInfo {
     uint64_t framesReceived;
     uint64_t framesDrawn;
+    uint64_t motionNotices;  // frame messages of type 2 queued
     int displayWidth;
     int displayHeight;
     // The display name of the engine's own device behind the handle; empty for other sources.

@@ -24,6 +24,9 @@ constexpr int32_t kLiveSessionTimeout = static_cast<int32_t>(0x8000000A);  // E_
 constexpr int32_t kLiveSessionUnexpected = static_cast<int32_t>(0x8000FFFF);
 constexpr int kLiveSessionStillSeconds = 20;
 constexpr int kPreHookBitsPerSample = 8;
+// wParam of the frame message: a new frame, or motion data for framehub_moti_dx.
+constexpr intptr_t kFrameEventNewFrame = 1;
+constexpr intptr_t kFrameEventMotion = 2;
 
 int LiveRowStride(int width) {
     return (width * 24 + 31) / 32 * 4;
@@ -290,6 +293,7 @@ void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height
         if (events && post_ && eventMessage_) post_(view_, eventMessage_, static_cast<intptr_t>(events), 0);
     }
     ++framesReceived_;
+    NoticeMotion(buffer, width, height);
     {
         // A processing step takes the frame; what it makes of it comes back through ProcessedFrame.
         std::lock_guard lock(inputLock_);
@@ -299,6 +303,23 @@ void LiveSession::StoreFrame(std::vector<uint8_t>& buffer, int width, int height
         }
     }
     PublishFrame(buffer, width, height);
+}
+
+void LiveSession::NoticeMotion(const std::vector<uint8_t>& buffer, int width, int height) {
+    const int stride = LiveRowStride(width);
+    if (height <= 0 || buffer.size() < static_cast<size_t>(stride) * static_cast<size_t>(height)) return;
+    const uint64_t moved = motion_.Measure(buffer.data(), width, height, stride);
+    if (!moved) return;
+    motionMask_.fetch_or(moved);
+    if (!post_ || !frameMessage_ || motionNoticed_.exchange(true)) return;
+    ++motionNotices_;
+    post_(view_, frameMessage_, kFrameEventMotion, 0);
+}
+
+uint64_t LiveSession::TakeMotion() {
+    const uint64_t moved = motionMask_.exchange(0);
+    motionNoticed_.store(false);
+    return moved;
 }
 
 void LiveSession::ProcessedFrame(void* context, const uint8_t*, int32_t width, int32_t height,
@@ -335,7 +356,7 @@ void LiveSession::PublishFrame(std::vector<uint8_t>& buffer, int width, int heig
     // every frame is announced, so the program counts each triggered frame even while the view draws none.
     const bool triggered = TriggerMode() != 0;
     if (post_ && frameMessage_ && (triggered || (TakesDrawShare() && !notified_.exchange(true))))
-        post_(view_, frameMessage_, 1, 0);
+        post_(view_, frameMessage_, kFrameEventNewFrame, 0);
 }
 
 void LiveSession::NetworkPushed(void* context, const void* frame, int32_t size) {

@@ -18,6 +18,7 @@
 #include "platform/framehub/DriverCamera.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FieldCorrection.h"
+#include "platform/framehub/FrameMotion.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/NetworkCamera.h"
 #include "platform/framehub/UvcDevice.h"
@@ -154,6 +155,11 @@ class LiveSession {
     void SetEveryFrame(bool on) { everyFrame_.store(on); }
     bool EveryFrame() const { return everyFrame_.load(); }
     uint64_t FramesReceived() const { return framesReceived_.load(); }
+    // The cells that moved since the motion was last taken; the view's next motion notice may then come.
+    // User-interface thread.
+    uint64_t TakeMotion();
+    // Motion notices queued for the view so far.
+    uint64_t MotionNotices() const { return motionNotices_.load(); }
     uint64_t FramesDrawn() const;
     // Frames per second received since the previous measurement at least a second ago; each call
     // before that second is over repeats the last value. Negative until a first second has passed.
@@ -223,6 +229,9 @@ class LiveSession {
     bool NextFileFrame(std::vector<uint8_t>& buffer, int* width, int* height);
     // The next frame of the source into `buffer`; false when none came.
     bool NextFrame(std::vector<uint8_t>& buffer, int* width, int* height);
+    // Engine thread: compares the frame with the one before and tells the view of motion, one notice
+    // until the view takes it.
+    void NoticeMotion(const std::vector<uint8_t>& buffer, int width, int height);
     // Counts a 24-bit frame's levels for the histogram callback, when there is one.
     void DeliverHistograms(const std::vector<uint8_t>& buffer, int width, int height);
     bool IsVideoSource() const { return kind_ == 4 || kind_ == 5 || kind_ == 6; }
@@ -257,6 +266,10 @@ class LiveSession {
     std::atomic<int> state_{0};
     std::atomic<bool> notified_{false};
     std::atomic<uint64_t> framesReceived_{0};
+    FrameMotion motion_;  // engine thread
+    std::atomic<uint64_t> motionMask_{0};
+    std::atomic<bool> motionNoticed_{false};
+    std::atomic<uint64_t> motionNotices_{0};
     // Mode and state in one word, so a reader never sees one without the other.
     std::atomic<int> trigger_{0};
     std::atomic<int> displayWidth_{0};

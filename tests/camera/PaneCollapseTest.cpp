@@ -1,20 +1,28 @@
 // PaneCollapseTest.cpp - collapsing and expanding the camera pane's groups by their captions and by the
-// pane's right-click menu, and the collapsed states kept in the profile.
+// pane's right-click menu, the collapsed states kept in the profile, and the wheel that scrolls the pane.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
+#include <wx/scrolwin.h>
+#include <wx/slider.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <vector>
 
+#include "camera/ExposureGroup.h"
 #include "camera/PaneMenu.h"
 #include "camera/RoiGroup.h"
 #include "camera/presets/PresetGroup.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneMenuKeys.h"
 #include "view/NameDlg.h"
+
+// Last: the X headers define macros such as None that other headers use as names.
+#include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -87,6 +95,61 @@ TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptions
     ClickCaption(caption);
     EXPECT_FALSE(roi->IsShown());
     EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 1);
+}
+
+namespace {
+
+// Wheel notches away from the user, as the X server sends them.
+void TurnWheelUp(int notches) {
+    Display* display = gdk_x11_get_default_xdisplay();
+    constexpr unsigned kWheelUp = 4;
+    for (int i = 0; i < notches; ++i) {
+        XTestFakeButtonEvent(display, kWheelUp, True, CurrentTime);
+        XTestFakeButtonEvent(display, kWheelUp, False, CurrentTime);
+    }
+    XFlush(display);
+    GuiSettle();
+}
+
+}  // namespace
+
+// A wheel turned over a slider the user has not clicked scrolls the pane and leaves the camera's value
+// alone.
+TEST_F(CameraPaneCollapseTest, WheelOverAnUnfocusedSliderScrollsThePane) {
+    Attach();
+    auto* exposure = Group<CCameraExposureDlg>();
+    ASSERT_NE(exposure, nullptr);
+    if (!exposure->IsShown()) ClickCaption(pane_->GroupCaption(exposure));
+    ASSERT_TRUE(exposure->IsShown());
+    // A short pane, so that its groups scroll.
+    frame_->SetSize(wxSize(640, 360));
+    frame_->Layout();
+    GuiSettle(kGuiStepSettleRounds);
+    auto* area = dynamic_cast<wxScrolledWindow*>(exposure->GetParent());
+    ASSERT_NE(area, nullptr);
+    wxSlider* slider = nullptr;
+    for (wxWindow* child : exposure->GetChildren())
+        if (auto* found = dynamic_cast<wxSlider*>(child); !slider && found && found->IsEnabled())
+            slider = found;
+    ASSERT_NE(slider, nullptr);
+    area->Scroll(0, 0);
+    int unitX = 0, unitY = 1;
+    area->GetScrollPixelsPerUnit(&unitX, &unitY);
+    const int sliderTop =
+        area->CalcUnscrolledPosition(area->ScreenToClient(slider->GetScreenRect().GetLeftTop())).y;
+    area->Scroll(0, std::max(0, sliderTop - 40) / std::max(1, unitY));
+    GuiSettle(kGuiStepSettleRounds);
+    ASSERT_TRUE(area->GetClientRect().Contains(area->ScreenToClient(slider->GetScreenRect().GetLeftTop())));
+    ASSERT_NE(wxWindow::FindFocus(), slider);
+    const int value = slider->GetValue();
+    const int start = area->GetViewStart().y;
+
+    wxUIActionSimulator().MouseMove(slider->GetScreenRect().GetPosition() + slider->GetSize() / 2);
+    GuiSettle(kGuiStepSettleRounds);
+    ASSERT_GT(start, 0) << area->GetVirtualSize().y << " in " << area->GetClientSize().y;
+    TurnWheelUp(3);
+    EXPECT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y < start; })) << start;
+    EXPECT_EQ(slider->GetValue(), value);
 }
 
 // The pane's right-click menu ends with Collapse All and Expand All; they act on every group, the

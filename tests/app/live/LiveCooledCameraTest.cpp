@@ -101,50 +101,8 @@ class LiveCooledCameraTest : public LiveFrameFixture {
     }
 
     // Opens Preferences from the menu, picks the temperature unit whose label starts with `unit` on the
-    // Misc page with a click and the space bar, and confirms the sheet.
-    void ChooseTemperatureUnit(const wxString& unit) {
-        PaneDialogDriver driver;
-        bool chosen = false;
-        driver.Run({[&] {
-                        auto* sheet = PaneDialogDriver::OpenDialog<CPreferencesSheet>();
-                        if (!sheet) return false;
-                        CMiscPage* misc = nullptr;
-                        for (size_t i = 0; i < sheet->Pages().size(); ++i)
-                            if (auto* found = dynamic_cast<CMiscPage*>(sheet->Pages()[i])) {
-                                sheet->GetBookCtrl()->SetSelection(i);
-                                misc = found;
-                            }
-                        GuiSettle(kGuiStepSettleRounds);
-                        if (!misc || !misc->Tree()) return true;
-                        CTreeOptionsCtrl* tree = misc->Tree();
-                        const wxTreeItemId units = misc->FindItem("Temperature Unit");
-                        const wxTreeItemId item = misc->FindItem(unit);
-                        if (!units.IsOk() || !item.IsOk()) return true;
-                        tree->EnsureVisible(item);
-                        GuiSettle(kGuiStepSettleRounds);
-                        wxRect rect;
-                        tree->GetBoundingRect(item, rect, true);
-                        ClickAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
-                        tree->SetFocus();
-                        GuiSettle(kGuiStepSettleRounds);
-                        wxUIActionSimulator().Char(WXK_SPACE);
-                        GuiSettle(kGuiStepSettleRounds);
-                        int index = -1;
-                        wxTreeItemId selected;
-                        chosen = tree->GetSelectedRadio(units, index, selected) && selected == item;
-                        return true;
-                    },
-                    [&] {
-                        auto* sheet = PaneDialogDriver::OpenDialog<CPreferencesSheet>();
-                        if (!sheet) return false;
-                        PaneDialogDriver::ClickButton(sheet->FindWindow(wxID_OK));
-                        return true;
-                    }});
-        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Preferences..."));
-        ASSERT_TRUE(GuiWaitFor(
-            [&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CPreferencesSheet>(); }, 8000));
-        EXPECT_TRUE(chosen) << unit;
-    }
+    // Misc page and confirms the sheet.
+    void ChooseTemperatureUnit(const wxString& unit) { ChooseMiscRadio("Temperature Unit", unit); }
 
     // Opens the ZC620 and picks the smallest resolution in the capture slot's trigger group, as a user
     // does first.

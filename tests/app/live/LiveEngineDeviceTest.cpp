@@ -4,7 +4,8 @@
 // takes the focus zone the user clicks; the current objective calibrates its video and rulers, and Gray
 // Calibration measures the middle of its latest frame. A sam camera's ROI group sets the device's region.
 // A sam camera's colour/grey switch reaches its live histogram group. The flip boxes mirror each family's
-// picture through its own properties, and a sam camera mirrored from its property dialog ticks them.
+// picture through its own properties, and a sam camera mirrored from its property dialog ticks them. The
+// UVC camera's moving video brings the engine's motion notices, which the view hands back.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -181,6 +182,11 @@ TEST_F(LiveEngineDeviceTest, UvcCameraOpensAsTypeOneWithMovingVideoAndItsGroups)
     for (size_t i = 0; i < bytes; ++i)
         changed += first.GetData()[i] != second.GetData()[i];
     EXPECT_GT(changed, 100u);
+    // The engine tells the view of the motion once until the view hands it back; more notices came, so the
+    // view did.
+    FramehubInfo info{};
+    EXPECT_TRUE(GuiWaitFor(
+        [&] { return framehub_info(live->CaptureHandle(), &info) && info.motionNotices >= 3; }, 5000));
     CCameraPane* pane = frame_->cameraPane();
     EXPECT_EQ(pane->State().kind, CameraEngine);
     EXPECT_EQ(pane->State().family, 0u);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
+#include <wx/bookctrl.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -33,12 +34,15 @@
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
+#include "app/prefs/MiscPage.h"
+#include "app/prefs/PreferencesSheet.h"
 #include "camera/CameraPane.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/Framehub.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/lingo/Lingo.h"
+#include "tests/camera/PaneDialogDriver.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/MainFrameFixture.h"
 
@@ -292,6 +296,52 @@ class LiveFrameFixture : public ::testing::Test {
         if (!group->IsShown()) return nullptr;
         ScrollPaneTo(caption);
         return group;
+    }
+
+    // Opens Preferences from the menu, picks the radio button whose label starts with `item` in the group
+    // labelled `group` on the Misc page with a click and the space bar, and confirms the sheet.
+    void ChooseMiscRadio(const wxString& group, const wxString& item) {
+        PaneDialogDriver driver;
+        bool chosen = false;
+        driver.Run({[&] {
+                        auto* sheet = PaneDialogDriver::OpenDialog<CPreferencesSheet>();
+                        if (!sheet) return false;
+                        CMiscPage* misc = nullptr;
+                        for (size_t i = 0; i < sheet->Pages().size(); ++i)
+                            if (auto* found = dynamic_cast<CMiscPage*>(sheet->Pages()[i])) {
+                                sheet->GetBookCtrl()->SetSelection(i);
+                                misc = found;
+                            }
+                        GuiSettle(kGuiStepSettleRounds);
+                        if (!misc || !misc->Tree()) return true;
+                        CTreeOptionsCtrl* tree = misc->Tree();
+                        const wxTreeItemId parent = misc->FindItem(group);
+                        const wxTreeItemId radio = misc->FindItem(item);
+                        if (!parent.IsOk() || !radio.IsOk()) return true;
+                        tree->EnsureVisible(radio);
+                        GuiSettle(kGuiStepSettleRounds);
+                        wxRect rect;
+                        tree->GetBoundingRect(radio, rect, true);
+                        ClickAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
+                        tree->SetFocus();
+                        GuiSettle(kGuiStepSettleRounds);
+                        wxUIActionSimulator().Char(WXK_SPACE);
+                        GuiSettle(kGuiStepSettleRounds);
+                        int index = -1;
+                        wxTreeItemId selected;
+                        chosen = tree->GetSelectedRadio(parent, index, selected) && selected == radio;
+                        return true;
+                    },
+                    [&] {
+                        auto* sheet = PaneDialogDriver::OpenDialog<CPreferencesSheet>();
+                        if (!sheet) return false;
+                        PaneDialogDriver::ClickButton(sheet->FindWindow(wxID_OK));
+                        return true;
+                    }});
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Preferences..."));
+        ASSERT_TRUE(GuiWaitFor(
+            [&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CPreferencesSheet>(); }, 8000));
+        EXPECT_TRUE(chosen) << item;
     }
 
     // Scrolls the pane's group area so that `window` shows at its top.

@@ -557,6 +557,24 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
     CloseLive();
 }
 
+// The gain display the user picks on the Misc page of the preferences shows in the trigger group at once,
+// and is kept.
+TEST_F(LiveTriggerTest, TheGainDisplayChosenInThePreferencesShowsAtOnce) {
+    OpenTriggerGroup();
+    wxWindow* gain = group_->FindWindow(kGainButton);
+    ASSERT_NE(gain, nullptr);
+    // Microscope mode shows gains in percent unless told otherwise.
+    EXPECT_TRUE(gain->GetLabel().EndsWith("%")) << gain->GetLabel();
+    ASSERT_NO_FATAL_FAILURE(ChooseMiscRadio("Gain Display", "Decibel"));
+    EXPECT_TRUE(gain->GetLabel().EndsWith("dB")) << gain->GetLabel();
+    EXPECT_EQ(profile_.GetInt("Settings", "GainShow", -1), 2);
+    ASSERT_NO_FATAL_FAILURE(ChooseMiscRadio("Gain Display", "Multiple"));
+    double multiple = 0;
+    EXPECT_TRUE(gain->GetLabel().ToCDouble(&multiple)) << gain->GetLabel();
+    EXPECT_EQ(profile_.GetInt("Settings", "GainShow", -1), 1);
+    CloseLive();
+}
+
 // Record in trigger mode records the triggered frames until Record is pressed again; the resolution and
 // format lists of the group are those of the camera.
 TEST_F(LiveTriggerTest, RecordInTriggerModeRecordsTriggeredFramesUntilStopped) {

@@ -1,8 +1,8 @@
 // Clicks on the live view of a real main window: a click on the simulated network camera's video picks
-// its focus zone and outlines it, the rulers count from the video's corner, the pipette reads its pixels;
-// Calibrate... on the shrunk video asks first, then lays a calibration line over the video whose end the user
-// drags; a line measured on the shrunk video lies on it, its profile is logged, and it goes with a captured
-// frame.
+// its focus zone and outlines it while the camera's focus group is open, the rulers count from the video's
+// corner, the pipette reads its pixels; Calibrate... on the shrunk video asks first, then lays a calibration
+// line over the video whose end the user drags; a line measured on the shrunk video lies on it, its profile
+// is logged, and it goes with a captured frame.
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -24,6 +24,7 @@
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "camera/CameraPane.h"
+#include "camera/optics/AutofocusGroup.h"
 #include "camera/picture/ColorModeGroup.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
@@ -58,6 +59,7 @@ class LiveViewClickTest : public LiveFrameFixture {
     void TearDown() override {
         LiveFrameFixture::TearDown();
         unsetenv("ORIELNAM_SIM_SIZE");
+        unsetenv("ORIELNAM_SIM_FLAGS");
     }
 
     // The video's top-left in the view's client area.
@@ -114,6 +116,9 @@ int32_t NetPara(void* camera, uint32_t para) {
 // and still belongs to the last one.
 TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndPipetteFollowTheVideo) {
     setenv("ORIELNAM_SIM_SIZE", "1000x600", 1);
+    // A camera with an auto-focus group in the pane.
+    constexpr const char* kNetAutoFocusFlag = "0x100";
+    setenv("ORIELNAM_SIM_FLAGS", kNetAutoFocusFlag, 1);
     frame_->SetSize(0, 0, 1600, 1000);
     CVideoFrame* live = OpenCamera(1, 2);
     ASSERT_NE(live, nullptr);
@@ -135,6 +140,19 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 0);
 
     ASSERT_GE(g_orielnam.put_Para(camera, kNetParaFocusMode, 1), 0);
+    // Zones are picked while the camera's focus group is open.
+    CCameraPane* pane = frame_->cameraPane();
+    CCameraAfDlg* focus = nullptr;
+    for (CCameraBaseDlg* group : pane->Groups())
+        if (!focus) focus = dynamic_cast<CCameraAfDlg*>(group);
+    ASSERT_NE(focus, nullptr);
+    const auto clickFocusCaption = [&] {
+        wxWindow* caption = pane->GroupCaption(focus);
+        ScrollPaneTo(caption);
+        ClickAt(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
+    };
+    if (pane->IsFocusGroupCollapsed()) clickFocusCaption();
+    ASSERT_TRUE(GuiWaitFor([&] { return !pane->IsFocusGroupCollapsed(); }));
     // The picked zone's left edge (x 666, rows 0 to 299) is outlined in red: the screen is read along that
     // edge as it is at each look.
     const wxRect edge(view->ClientToScreen(origin + wxPoint(666, 40)), wxSize(1, 220));
@@ -155,10 +173,19 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     ClickView(view, origin + wxPoint(400, 599));
     EXPECT_EQ(live->FocusZone(), 4);
     EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 4);
+    // With the camera's focus group closed a click picks nothing; opened again, it picks.
+    clickFocusCaption();
+    ASSERT_TRUE(GuiWaitFor([&] { return pane->IsFocusGroupCollapsed(); }));
+    ClickView(view, origin + wxPoint(100, 100));
+    EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 4);
+    clickFocusCaption();
+    ASSERT_TRUE(GuiWaitFor([&] { return !pane->IsFocusGroupCollapsed(); }));
+    ClickView(view, origin + wxPoint(100, 100));
+    EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 0);
     // A click on the margin beside the video picks nothing.
     if (origin.x > 2) {
         ClickView(view, wxPoint(origin.x - 2, origin.y + 10));
-        EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 4);
+        EXPECT_EQ(NetPara(camera, kNetParaFocusZone), 0);
     }
 
     // The top ruler counts video pixels from the picture's left edge: its long zero tick stands there.
