@@ -181,7 +181,7 @@ TEST_F(NetGainWhiteBalance, SimulatedCameraRedGainAndOnePushReachItsVideo) {
     const int neutral = netLatestRedMean.load();
     DragSliderTo(red, 400);
     int32_t sent = -1;
-    ASSERT_EQ(Orielnam_get_Para(camera, 19, &sent), 0);
+    ASSERT_EQ(Orielnam_get_Para(camera, kNetParaGainRed, &sent), 0);
     EXPECT_EQ(sent, red->GetValue());
     EXPECT_GE(sent, 380);
     EXPECT_EQ(Item<wxStaticText>(group, kWbGainRedText)->GetLabel(), wxString::Format("%d", sent));
@@ -204,7 +204,7 @@ TEST_F(NetGainWhiteBalance, SimulatedCameraRedGainAndOnePushReachItsVideo) {
         std::lock_guard lock(noticesLock);
         return notices == SentList{{19, 340}, {20, 256}, {21, 256}, {12, 0}};
     }));
-    ASSERT_EQ(Orielnam_get_Para(camera, 19, &sent), 0);
+    ASSERT_EQ(Orielnam_get_Para(camera, kNetParaGainRed, &sent), 0);
     EXPECT_EQ(sent, 340);
     EXPECT_TRUE(WaitFor([&] { return netLatestRedMean.load() <= neutral * 340 / 256 + 100; }));
     Orielnam_put_EventCallback(camera, nullptr, nullptr);

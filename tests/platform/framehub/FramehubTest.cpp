@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/orielnam/Orielnam.h"
+#include "platform/orielnam/OrielnamParams.h"
 #include "platform/orielnam/SimNetCamera.h"
 
 namespace {
@@ -84,10 +85,10 @@ TEST(Orielnam, TheSimulatedCameraListsItsCodecsAndStreamsTheOneIndexed) {
     EXPECT_EQ(Orielnam_get_Codec(nullptr, codes), 0);
     EXPECT_EQ(Orielnam_get_Codec(record.data(), nullptr), 0);
     int32_t index = -1;
-    EXPECT_EQ(Orielnam_put_Para(camera, 24, 2), 0);
-    EXPECT_EQ(Orielnam_get_Para(camera, 24, &index), 0);
+    EXPECT_EQ(Orielnam_put_Para(camera, kNetParaCodec, 2), 0);
+    EXPECT_EQ(Orielnam_get_Para(camera, kNetParaCodec, &index), 0);
     EXPECT_EQ(index, 2);
-    EXPECT_LT(Orielnam_put_Para(camera, 24, 3), 0);
+    EXPECT_LT(Orielnam_put_Para(camera, kNetParaCodec, 3), 0);
     // A record that claims more codes than the list holds gives the list's worth and no more.
     const uint32_t claimed = 1000;
     std::memcpy(record.data() + kSimNetCodecCountOffset, &claimed, sizeof claimed);
