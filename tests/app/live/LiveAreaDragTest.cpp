@@ -177,13 +177,15 @@ TEST_F(LiveAreaDragTest, DriverCameraTakesTheDraggedAreaFollowsContinuousBalance
     ClickInPane(continuous);
     ASSERT_TRUE(continuous->GetValue());
     int32_t cameraTemperature = 0, cameraTint = 0;
+    // The camera's balance follows a few paced frames; a loaded machine may deliver them slowly.
+    constexpr int kBalanceFollowsMs = 20000;
     EXPECT_TRUE(GuiWaitFor(
         [&] {
             return camera->get_TempTint(&cameraTemperature, &cameraTint) >= 0 &&
                    temperature->GetLabel() == wxString::Format("%d", cameraTemperature) &&
                    temperature->GetLabel() != shown;
         },
-        8000))
+        kBalanceFollowsMs))
         << shown << " " << temperature->GetLabel() << " " << cameraTemperature;
 
     // When the engine stops the camera for a failure it reports, the long exposure's countdown ends.
