@@ -265,6 +265,26 @@ TEST_F(SheetExportTest, OfficeSuiteReadsTheXlsxAsTheSameTextsAndNumbers) {
     }
 }
 
+// Without a program to show it, no workbook is made; one the program refuses is not left behind.
+TEST_F(SheetExportTest, ExcelThatCannotShowTheWorkbookLeavesNoFile) {
+    AddAwkwardNames();
+    const std::filesystem::path temporary = folder / "tmp";
+    std::filesystem::create_directory(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const struct {
+        OfficeHost host;
+        HRESULT expected;
+    } cases[] = {
+        {{"vireon-missing-opener", [](const std::vector<std::string>&) { return true; }}, CO_E_CLASSSTRING},
+        {{"sh", [](const std::vector<std::string>&) { return false; }}, CO_E_SERVER_EXEC_FAILURE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportCurrentLayerToExcel(set, c.host), c.expected) << c.host.opener;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << c.host.opener;
+    }
+    ::unsetenv("TMPDIR");
+}
+
 TEST_F(SheetExportTest, SegmentPiecesFollowTheLastColumn) {
     SheetRowTable table;
     SheetRow& row = table.rows.emplace_back();
