@@ -9,7 +9,7 @@ PACKAGES=(
   libusb-1.0-0-dev libhidapi-dev libudev-dev
   libboost-dev libbz2-dev zlib1g-dev
   libwxgtk3.2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libxtst-dev libxfixes-dev xvfb xauth adwaita-icon-theme librsvg2-common librsvg2-dev
-  libpugixml-dev libssl-dev libcurl4-openssl-dev libxlsxwriter-dev
+  libpugixml-dev libssl-dev libcurl4-openssl-dev
   libtiff-dev libpng-dev libjpeg-dev libopencv-dev libfftw3-dev
   libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
   libtiff-tools python3 openssl libreoffice-calc-nogui libreoffice-writer-nogui poppler-utils libzip-dev xdg-utils

@@ -95,7 +95,7 @@ void CScopeView::RunProfileCommand() {
     host.openImage = [](DibBuffer picture) {
         if (GetViewEnvironment().openNewImage) GetViewEnvironment().openNewImage(std::move(picture));
     };
-    host.openFile = [](const std::string& path) { SpawnProgram({FolderOpenerProgram(), path}); };
+    host.office = [] { return OfficeHost{FolderOpenerProgram(), SpawnProgram}; };
     host.copyPicture = [](const uint8_t* dib) { CopyDibToClipboard(dib); };
     ShowProfileDialog(wxGetTopLevelParent(this), host, true);
     ProfileDlgFollowView(this, IsLive());

@@ -11,23 +11,19 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
-
-#include <unistd.h>
 #include <wx/utils.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 #include "commands/CommandNames.h"
 #include "imaging/analysis/ProfileGraph.h"
 #include "imaging/analysis/WindowCapture.h"
 #include "imaging/ops/PddllKey.h"
 #include "platform/lingo/LingoDialog.h"
-#include "platform/office/NumberWorkbook.h"
+#include "platform/office/ExcelExport.h"
 #include "platform/registry/ReplaceFile.h"
 
 namespace {
@@ -359,20 +355,20 @@ void CProfileDlg::OnExport() {
 }
 
 void CProfileDlg::OnExportExcel() {
-    if (!graph_->HasSamples()) return;
+    if (!graph_->HasSamples() || !host_.office) return;
     wxBusyCursor wait;
     int maximum = 0;
     const std::vector<ProfileSample> samples = graph_->GetSamples(&maximum, nullptr);
-    // A new workbook in the temporary folder, opened in the desktop's spreadsheet program.
-    std::string path = (std::filesystem::temp_directory_path() / "profile-XXXXXX.xlsx").string();
-    const int held = ::mkstemps(path.data(), int(std::strlen(".xlsx")));
-    if (held < 0 || (::close(held),
-                     !SaveNumberWorkbook(path, ProfileExportRows(samples, maximum, graph_->IsColoured())))) {
-        if (held >= 0) std::remove(path.c_str());
+    DispatchPtr excel, sheet;
+    // Without the spreadsheet program nothing happens.
+    if (NewExcelWorksheet(host_.office(), excel, sheet) < 0) return;
+    const std::vector<std::vector<int64_t>> rows = ProfileExportRows(samples, maximum, graph_->IsColoured());
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            PutExcelCell(*sheet, int(r) + 1, int(c) + 1, int32_t(rows[r][c]));
+    // The workbook is written to the temporary folder to be shown; the user learns when that failed.
+    if (ShowExcelWorkbook(*excel) == STG_E_WRITEFAULT)
         wxMessageBox(ProfileText("ids_filewriteerror"), GetTitle(), wxOK | wxICON_WARNING, this);
-        return;
-    }
-    if (host_.openFile) host_.openFile(path);
 }
 
 void CProfileDlg::OnToggleLog() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/ops/ProfileSampling.h"
+#include "platform/office/OfficeApplications.h"
 #include "platform/picfile/DibLayout.h"
 
 #include <cstdio>
@@ -19,12 +20,12 @@ class CGraphImpl;
 class wxToolBar;
 
 // What the window asks of the program: a view's samples (the full scale, 0 without samples, -1 without
-// a line), opening a picture as a new image window, a file in the desktop's program for it, and putting
-// a picture on the clipboard.
+// a line), opening a picture as a new image window, the desktop's program that shows the workbook of the
+// Excel export (asked for at each export), and putting a picture on the clipboard.
 struct ProfileDlgHost {
     std::function<int32_t(void* view, std::vector<ProfileSample>& samples, uint64_t& tag)> samples;
     std::function<void(DibBuffer)> openImage;
-    std::function<void(const std::string& path)> openFile;
+    std::function<OfficeHost()> office;
     std::function<void(const uint8_t* dib)> copyPicture;
 };
 

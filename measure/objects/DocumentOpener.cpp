@@ -11,6 +11,11 @@ DocumentOpenerFunction& DocumentOpener() {
     return opener;
 }
 
+OfficeHost& DocumentHost() {
+    static OfficeHost host;
+    return host;
+}
+
 void ShowWrittenDocument(const std::string& path, const std::string& noProgram, wxWindow* parent) {
     std::string missing;
     if (DocumentOpener() && DocumentOpener()(path, missing)) return;

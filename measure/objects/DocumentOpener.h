@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/office/OfficeApplications.h"
+
 class wxWindow;
 
 // Starts the desktop's program that shows the file at `path`; false when it could not be started, with
@@ -15,3 +17,7 @@ DocumentOpenerFunction& DocumentOpener();
 // Shows the file at `path`; when no program could show it, a message over `parent` says so with
 // `noProgram` (the text of the kind of file), the line naming the missing program and where the file is.
 void ShowWrittenDocument(const std::string& path, const std::string& noProgram, wxWindow* parent);
+
+// The desktop's program that shows the workbooks of the "Excel.Application" exports, and the way to
+// start it. Set by the program at start-up; while its opener is unset no application can be created.
+OfficeHost& DocumentHost();

@@ -1,13 +1,12 @@
-// Export of an object's segment lengths and angles to the clipboard, a CSV file or a new workbook.
+// Export of an object's segment lengths and angles to the clipboard, a CSV file or a new workbook of
+// "Excel.Application".
 #include "measure/objects/SegmentExport.h"
 
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
@@ -18,6 +17,7 @@
 #include "measure/objects/MeasureSettings.h"
 #include "measure/objects/Mobj.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/office/ExcelExport.h"
 #include "platform/picfile/SafeFileWriter.h"
 
 std::vector<std::optional<std::string>> SegmentValueTexts(const Mobj& object, bool lengths) {
@@ -49,29 +49,12 @@ std::string FormatSegmentValues(const Mobj& object, bool lengths) {
     return text;
 }
 
-bool WriteSegmentXlsx(const std::vector<std::optional<std::string>>& values, const std::string& path) {
-    lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) return false;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+HRESULT ExportSegmentsToExcel(const std::vector<std::optional<std::string>>& values, const OfficeHost& host) {
+    DispatchPtr excel, sheet;
+    if (const HRESULT hr = NewExcelWorksheet(host, excel, sheet); hr < 0) return hr;
     for (size_t i = 0; i < values.size(); ++i)
-        if (values[i]) worksheet_write_string(sheet, lxw_row_t(i), 0, values[i]->c_str(), nullptr);
-    return workbook_close(book) == LXW_NO_ERROR;
-}
-
-std::string ExportSegmentXlsx(const Mobj& object, bool lengths) {
-    std::error_code failure;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);
-    if (failure) return {};
-    std::string name = (folder / "segmentsXXXXXX.xlsx").string();
-    // A private unique name; the workbook writer then replaces the empty file.
-    const int fd = ::mkstemps(name.data(), 5);
-    if (fd < 0) return {};
-    ::close(fd);
-    if (!WriteSegmentXlsx(SegmentValueTexts(object, lengths), name)) {
-        ::unlink(name.c_str());
-        return {};
-    }
-    return name;
+        if (values[i]) PutExcelCell(*sheet, int(i) + 1, 1, *values[i]);
+    return ShowExcelWorkbook(*excel);
 }
 
 bool WriteSegmentCsv(const std::string& path, const std::string& text) {
@@ -83,9 +66,9 @@ bool WriteSegmentCsv(const std::string& path, const std::string& text) {
 
 void ExportSegmentValues(const Mobj& object, bool lengths, int mode, wxWindow* parent) {
     if (mode == 2) {
+        // Any failure ends the export without a message.
         wxBusyCursor busy;
-        const std::string path = ExportSegmentXlsx(object, lengths);
-        if (!path.empty()) ShowWrittenDocument(path, lingo_string_utf8("ids_noexcel"), parent);
+        ExportSegmentsToExcel(SegmentValueTexts(object, lengths), DocumentHost());
         return;
     }
     std::string text = FormatSegmentValues(object, lengths);

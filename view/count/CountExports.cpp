@@ -17,7 +17,7 @@
 #include "measure/layers/sheet/SheetExport.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/office/Dispatch.h"
-#include "platform/office/ExcelWorkbook.h"
+#include "platform/office/ExcelExport.h"
 #include "platform/picfile/Codec.h"
 #include "platform/registry/ReplaceFile.h"
 #include "view/ScopeView.h"
@@ -54,39 +54,10 @@ std::string WritePictureFile(const uint8_t* dib) {
     return {};
 }
 
-// The application and the first worksheet of a new workbook.
-HRESULT NewWorkbook(const OfficeHost& host, DispatchPtr& excel, DispatchPtr& sheet) {
-    if (const HRESULT hr = CreateOfficeApplication("Excel.Application", host, excel); hr < 0) return hr;
-    DispatchPtr workbooks, worksheets;
-    Variant workbook;
-    HRESULT hr = DispatchGetObject("Workbooks", *excel, workbooks);
-    if (hr >= 0) hr = DispatchCallAdd(&workbook, *workbooks, int16_t(1));
-    const DispatchPtr book = VariantObject(workbook);
-    if (hr >= 0 && !book) hr = DISP_E_TYPEMISMATCH;
-    if (hr >= 0) hr = DispatchGetObject("Worksheets", *book, worksheets);
-    if (hr >= 0) hr = DispatchGetObjectArg("Item", *worksheets, sheet, int16_t(1));
-    if (hr >= 0 && !sheet) hr = DISP_E_TYPEMISMATCH;
-    if (hr < 0) DispatchCallMethod(nullptr, "Quit", *excel);
-    return hr;
-}
-
-// The cell at `row` and `column` (from 1); null when it cannot be reached.
-DispatchPtr CellRange(DispatchObject& sheet, int row, int column) {
-    const std::string address = ExcelColumnLetters(column) + std::to_string(row);
-    DispatchPtr cell;
-    if (DispatchGetRange(sheet, cell, address, address) < 0) return nullptr;
-    return cell;
-}
-
-// A cell that cannot be reached stays empty.
-void PutCell(DispatchObject& sheet, int row, int column, const Variant& value) {
-    if (const DispatchPtr cell = CellRange(sheet, row, column)) DispatchPutValue(*cell, value);
-}
-
 // The picture one empty row below `rows` rows and the header, two-thirds of its pixel size.
 void AddPicture(DispatchObject& sheet, DispatchObject& shapes, size_t rows, const uint8_t* dib) {
     Variant height;
-    const DispatchPtr corner = CellRange(sheet, 1, 1);
+    const DispatchPtr corner = ExcelCellRange(sheet, 1, 1);
     const float top = corner && DispatchGetPropertyByName(*corner, "Height", height) >= 0
                           ? float(rows + 2) * VariantFloat(height)
                           : 0.0f;
@@ -106,14 +77,6 @@ void AddPicture(DispatchObject& sheet, DispatchObject& shapes, size_t rows, cons
 
 void ShowExportError(wxWindow* parent, const std::string& text) {
     wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_ERROR, parent);
-}
-
-// Shows the workbook and leaves it to the user; the application quits when that fails.
-HRESULT ShowWorkbook(DispatchObject& excel) {
-    HRESULT hr = DispatchPutBool(excel, "Visible", true);
-    if (hr >= 0) hr = DispatchPutBool(excel, "UserControl", true);
-    if (hr < 0) DispatchCallMethod(nullptr, "Quit", excel);
-    return hr;
 }
 
 }  // namespace
@@ -136,41 +99,37 @@ std::string BuildCountCsv(const CountExportTable& table, bool byteOrderMark) {
 
 HRESULT ExportCountWorkbook(const CountExportTable& table, const uint8_t* dib, const OfficeHost& host) {
     DispatchPtr excel, sheet, shapes;
-    if (const HRESULT hr = NewWorkbook(host, excel, sheet); hr < 0) return hr;
+    if (const HRESULT hr = NewExcelWorksheet(host, excel, sheet); hr < 0) return hr;
     for (size_t k = 0; k < table.header.size(); ++k)
-        PutCell(*sheet, 1, int(k) + 1, table.header[k]);
+        PutExcelCell(*sheet, 1, int(k) + 1, table.header[k]);
     for (size_t r = 0; r < table.rows.size(); ++r)
         for (size_t k = 0; k < table.rows[r].size(); ++k) {
             const CountExportCell& cell = table.rows[r][k];
             if (cell.absent || cell.text.empty()) continue;
-            PutCell(*sheet, int(r) + 2, int(k) + 1,
-                    cell.number ? Variant(std::strtod(cell.text.c_str(), nullptr)) : Variant(cell.text));
+            PutExcelCell(*sheet, int(r) + 2, int(k) + 1,
+                         cell.number ? Variant(std::strtod(cell.text.c_str(), nullptr)) : Variant(cell.text));
         }
     if (dib)
         if (const HRESULT hr = DispatchGetObject("Shapes", *sheet, shapes); hr < 0 || !shapes) {
             DispatchCallMethod(nullptr, "Quit", *excel);
             return hr < 0 ? hr : DISP_E_TYPEMISMATCH;
         }
-    for (int column = 1; column <= kFittedColumns; ++column) {
-        DispatchPtr entire;
-        if (const DispatchPtr cell = CellRange(*sheet, 1, column);
-            cell && DispatchGetObject("EntireColumn", *cell, entire) >= 0 && entire)
-            DispatchCallMethod(nullptr, "AutoFit", *entire);
-    }
+    for (int column = 1; column <= kFittedColumns; ++column)
+        FitExcelColumn(*sheet, column);
     if (shapes) AddPicture(*sheet, *shapes, table.displayRows, dib);
-    return ShowWorkbook(*excel);
+    return ShowExcelWorkbook(*excel);
 }
 
 HRESULT ExportManualCountWorkbook(const std::vector<CountManualCategory>& categories,
                                   const OfficeHost& host) {
     DispatchPtr excel, sheet;
-    if (const HRESULT hr = NewWorkbook(host, excel, sheet); hr < 0) return hr;
+    if (const HRESULT hr = NewExcelWorksheet(host, excel, sheet); hr < 0) return hr;
     int row = 1;
     // Every value a text cell, as the counts are shown.
     const auto line = [&](std::initializer_list<std::string> texts) {
         int column = 1;
         for (const std::string& text : texts) {
-            if (!text.empty()) PutCell(*sheet, row, column, text);
+            if (!text.empty()) PutExcelCell(*sheet, row, column, text);
             ++column;
         }
         ++row;
@@ -182,7 +141,7 @@ HRESULT ExportManualCountWorkbook(const std::vector<CountManualCategory>& catego
               ManualShareText(category.marks.size(), total)});
     if (total > 0 && categories.size() >= 2)
         line({lingo_string_utf8("ids_total"), std::to_string(total), "100%"});
-    return ShowWorkbook(*excel);
+    return ShowExcelWorkbook(*excel);
 }
 
 void CScopeView::ExportCountCsv(const CountExportTable& table) {

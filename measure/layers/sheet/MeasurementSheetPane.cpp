@@ -128,14 +128,17 @@ void CMeasurementPane::OnShowSubobjects() {
 void CMeasurementPane::OnExportExcel() {
     const LayerSet* set = ShownLayerSet();
     if (!set) return;
-    wxBusyCursor busy;
-    std::string error;
-    const std::string path = ExportCurrentLayerXlsx(*set, error);
-    if (!error.empty()) {
-        ShowSheetExportFailure(this, error);
-        return;
+    HRESULT hr = 0;
+    {
+        wxBusyCursor busy;
+        hr = ExportCurrentLayerToExcel(*set, DocumentHost());
     }
-    if (!path.empty()) ShowWrittenDocument(path, lingo_string_utf8("ids_noexcel"), this);
+    if (hr >= 0) return;
+    if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG)
+        wxMessageBox(wxString::FromUTF8(lingo_string_utf8("ids_noexcel")), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_WARNING, this);
+    else
+        ShowSheetExportFailure(this, wxString::Format("hr = 0x%08x", uint32_t(hr)).utf8_string());
 }
 
 void CMeasurementPane::OnExportCsv() {

@@ -1,4 +1,4 @@
-// SheetExport.h - CSV, HTML and .xlsx exports of the measurement sheet.
+// SheetExport.h - CSV, HTML and Excel exports of the measurement sheet.
 #pragma once
 
 #include <string>
@@ -7,10 +7,11 @@
 
 #include "measure/layers/sheet/SheetColumns.h"
 #include "measure/layers/sheet/SheetRowTable.h"
+#include "platform/office/OfficeApplications.h"
 
 class LayerSet;
 
-// The sheet's exports: CSV file, HTML report and .xlsx workbook, and their field and cell rules.
+// The sheet's exports: CSV file, HTML report and Excel workbook, and their field and cell rules.
 
 // Appends one CSV field: quoted (quotes doubled) when it holds a comma, quote, CR or LF; a text
 // that is not a plain number and starts with = + - @ TAB or CR gets a leading apostrophe so that
@@ -42,13 +43,12 @@ std::string WriteSheetHtmlReport(const LayerSet& set);
 std::u16string ExcelHeaderText(const ColumnTable& table, int position, bool calibrated);
 // The spreadsheet column name of a 0-based column number ("A", "Z", "AA", "ZZ", "AAA").
 std::string SpreadsheetColumnName(int column);
-// Writes the tables one below the other into the first sheet of a new workbook at `path`: plain
-// numbers become number cells, every other text a string cell. Empty text on success, else the
-// writer's error text.
-std::string WriteSheetXlsx(const std::vector<const SheetRowTable*>& tables, const std::string& path);
-// The current layer's rows as a new workbook in the temporary folder; its path, empty when the
-// current layer holds no object, `error` set when writing failed.
-std::string ExportCurrentLayerXlsx(const LayerSet& set, std::string& error);
+// Writes the tables one below the other into the first worksheet of a new workbook of
+// "Excel.Application" and shows it: plain numbers become number cells, every other text a string
+// cell. A failure code when the application or its workbook could not be reached or shown.
+HRESULT ExportSheetToExcel(const std::vector<const SheetRowTable*>& tables, const OfficeHost& host);
+// The current layer's rows through ExportSheetToExcel; nothing when it holds no object.
+HRESULT ExportCurrentLayerToExcel(const LayerSet& set, const OfficeHost& host);
 
 // "CSVUTF8" of section "Settings": whether a CSV file starts with the UTF-8 byte-order mark.
 struct SheetExportOptions {

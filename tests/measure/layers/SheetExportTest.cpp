@@ -1,4 +1,4 @@
-// The sheet's CSV, HTML and .xlsx exports, read back with standard readers.
+// The sheet's CSV, HTML and Excel exports, read back with standard readers.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -47,6 +47,19 @@ nlohmann::json ReadBack(const char* kind, const std::string& path) {
         pclose(pipe);
     }
     return nlohmann::json::parse(output, nullptr, false);
+}
+
+// Runs an Excel export with a host that records the workbook it is asked to show; the workbook's
+// path, or empty when nothing was shown.
+template <typename Export>
+std::string ShownWorkbook(Export&& run) {
+    std::string shown;
+    const OfficeHost host{"sh", [&](const std::vector<std::string>& argv) {
+                              shown = argv.back();
+                              return true;
+                          }};
+    EXPECT_EQ(run(host), 0);
+    return shown;
 }
 
 const std::vector<std::string> kAwkwardNames = {"a,b", "say \"hi\"", "two\nlines", "=1+1", "<b>"};
@@ -157,9 +170,8 @@ TEST_F(SheetExportTest, NothingIsWrittenWithoutRows) {
     const std::string path = (folder / "empty.csv").string();
     EXPECT_TRUE(ExportSheetCsv(set, path, false, nullptr));
     EXPECT_FALSE(std::filesystem::exists(path));
-    std::string error;
-    EXPECT_EQ(ExportCurrentLayerXlsx(set, error), "");
-    EXPECT_EQ(error, "");
+    EXPECT_EQ(ShownWorkbook([&](const OfficeHost& host) { return ExportCurrentLayerToExcel(set, host); }),
+              "");
 }
 
 TEST_F(SheetExportTest, CsvIntoAMissingFolderFailsAndLeavesNothing) {
@@ -215,9 +227,8 @@ TEST_F(SheetExportTest, HtmlReportIsEscapedAndPrivate) {
 
 TEST_F(SheetExportTest, XlsxHoldsNumbersAsNumbersAndTextsAsStrings) {
     AddAwkwardNames();
-    std::string error;
-    const std::string path = ExportCurrentLayerXlsx(set, error);
-    ASSERT_EQ(error, "");
+    const std::string path =
+        ShownWorkbook([&](const OfficeHost& host) { return ExportCurrentLayerToExcel(set, host); });
     ASSERT_FALSE(path.empty());
     const nlohmann::json rows = ReadBack("xlsx", path);
     std::filesystem::remove(path);
@@ -236,9 +247,8 @@ TEST_F(SheetExportTest, XlsxHoldsNumbersAsNumbersAndTextsAsStrings) {
 // The office suite's own reader finds the same texts and numbers, with no formula evaluated.
 TEST_F(SheetExportTest, OfficeSuiteReadsTheXlsxAsTheSameTextsAndNumbers) {
     AddAwkwardNames();
-    std::string error;
-    const std::string path = ExportCurrentLayerXlsx(set, error);
-    ASSERT_EQ(error, "");
+    const std::string path =
+        ShownWorkbook([&](const OfficeHost& host) { return ExportCurrentLayerToExcel(set, host); });
     ASSERT_FALSE(path.empty());
     const nlohmann::json rows = ReadBack("office", path);
     std::filesystem::remove(path);
@@ -255,15 +265,37 @@ TEST_F(SheetExportTest, OfficeSuiteReadsTheXlsxAsTheSameTextsAndNumbers) {
     }
 }
 
+// Without a program to show it, no workbook is made; one the program refuses is not left behind.
+TEST_F(SheetExportTest, ExcelThatCannotShowTheWorkbookLeavesNoFile) {
+    AddAwkwardNames();
+    const std::filesystem::path temporary = folder / "tmp";
+    std::filesystem::create_directory(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const struct {
+        OfficeHost host;
+        HRESULT expected;
+    } cases[] = {
+        {{"vireon-missing-opener", [](const std::vector<std::string>&) { return true; }}, CO_E_CLASSSTRING},
+        {{"sh", [](const std::vector<std::string>&) { return false; }}, CO_E_SERVER_EXEC_FAILURE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExportCurrentLayerToExcel(set, c.host), c.expected) << c.host.opener;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << c.host.opener;
+    }
+    ::unsetenv("TMPDIR");
+}
+
 TEST_F(SheetExportTest, SegmentPiecesFollowTheLastColumn) {
     SheetRowTable table;
     SheetRow& row = table.rows.emplace_back();
     row.cells[0] = u"1";
     row.cells[1] = u"poly";
     row.segments = u"1.00;2.00;";
-    const std::string path = (folder / "segments.xlsx").string();
-    ASSERT_EQ(WriteSheetXlsx({&table}, path), "");
+    const std::string path =
+        ShownWorkbook([&](const OfficeHost& host) { return ExportSheetToExcel({&table}, host); });
+    ASSERT_FALSE(path.empty());
     const nlohmann::json rows = ReadBack("xlsx", path);
+    std::filesystem::remove(path);
     ASSERT_FALSE(rows.empty());
     const nlohmann::json& last = rows.back();
     EXPECT_EQ(last["A"], nlohmann::json({"s", "poly"}));

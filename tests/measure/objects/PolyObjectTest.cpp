@@ -77,13 +77,22 @@ TEST(PolyObject, WorkbookHoldsOneTextCellPerValueWithGaps) {
     GetMeasureSettings().decimals = 2;
     GetMeasureSettings().angleUnit = 1;
     auto square = MakePoly(layer, kPolyPolygon, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-    const std::string path = ExportSegmentXlsx(*square, false);
+    const auto shown = [](const std::vector<std::optional<std::string>>& values) {
+        std::string path;
+        const OfficeHost host{"sh", [&](const std::vector<std::string>& argv) {
+                                  path = argv.back();
+                                  return true;
+                              }};
+        EXPECT_EQ(ExportSegmentsToExcel(values, host), 0);
+        return path;
+    };
+    const std::string path = shown(SegmentValueTexts(*square, false));
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::others_read,
               std::filesystem::perms::none);
     // A value that cannot be computed leaves its row empty; texts stay texts.
-    const std::string gaps = path + ".gaps.xlsx";
-    ASSERT_TRUE(WriteSegmentXlsx({std::string("1.50"), std::nullopt, std::string("=1+1")}, gaps));
+    const std::string gaps = shown({std::string("1.50"), std::nullopt, std::string("=1+1")});
+    ASSERT_FALSE(gaps.empty());
     // Cell references, their types and values as the sheet's XML holds them.
     auto cells = [](const std::string& file) {
         const std::string command =

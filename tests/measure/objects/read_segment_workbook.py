@@ -1,5 +1,5 @@
-"""Prints the cells of column A of a workbook's first sheet as "ref:type:value" words, then "f" when
-any cell holds a formula."""
+"""Prints the cells of column A of a workbook's first sheet as "ref:type:value" words ("s" a shared
+or in-line string), then "f" when any cell holds a formula."""
 import sys
 import zipfile
 import xml.etree.ElementTree as ET
@@ -14,7 +14,12 @@ with zipfile.ZipFile(sys.argv[1]) as book:
 words, formula = [], False
 for c in sheet.iter("{%s}c" % NS["m"]):
     formula |= c.find("m:f", NS) is not None
-    value = c.find("m:v", NS).text
     kind = c.get("t", "n")
-    words.append("%s:%s:%s" % (c.get("r"), kind, shared[int(value)] if kind == "s" else value))
+    if kind == "inlineStr":
+        # An in-line string is a string cell as a shared one is.
+        kind, value = "s", "".join(t.text or "" for t in c.iter("{%s}t" % NS["m"]))
+    else:
+        value = c.find("m:v", NS).text
+        value = shared[int(value)] if kind == "s" else value
+    words.append("%s:%s:%s" % (c.get("r"), kind, value))
 print(" ".join(words) + (" f" if formula else ""))

@@ -1,14 +1,7 @@
-// The .xlsx export of the measurement sheet: a new workbook in the temporary folder.
-#include <xlsxwriter.h>
-
-#include <unistd.h>
-
+// The Excel export of the measurement sheet: a new workbook of "Excel.Application", shown to the user.
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
 
 #include "measure/layers/LayerSet.h"
 #include "measure/layers/LengthUnits.h"
@@ -17,6 +10,7 @@
 #include "measure/settings/SettingsLists.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "platform/office/ExcelExport.h"
 
 namespace {
 
@@ -63,7 +57,7 @@ HeaderUnitKind ColumnUnitKind(const ColumnKey& key) {
 }
 
 // Cell texts use the program's decimal separator; the number test reads a point.
-bool XlsxNumberValue(const std::string& text, double& value) {
+bool ExcelNumberValue(const std::string& text, double& value) {
     std::string copy = text;
     if (DecimalSeparator() != '.') std::replace(copy.begin(), copy.end(), DecimalSeparator(), '.');
     if (!IsPlainNumber(copy)) return false;
@@ -71,15 +65,10 @@ bool XlsxNumberValue(const std::string& text, double& value) {
     return true;
 }
 
-void WriteXlsxCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const std::string& text,
-                   std::vector<size_t>& widths) {
+// A plain number goes in as a number, so that the sheet can calculate with it; any other text as text.
+void PutSheetCell(DispatchObject& sheet, int row, int column, const std::string& text) {
     double value = 0;
-    if (XlsxNumberValue(text, value))
-        worksheet_write_number(sheet, row, column, value, nullptr);
-    else
-        worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
-    if (widths.size() <= column) widths.resize(column + 1, 0);
-    widths[column] = std::max(widths[column], text.size());
+    PutExcelCell(sheet, row, column, ExcelNumberValue(text, value) ? Variant(value) : Variant(text));
 }
 
 }  // namespace
@@ -121,78 +110,47 @@ std::u16string ExcelHeaderText(const ColumnTable& table, int position, bool cali
     return text;
 }
 
-std::string WriteSheetXlsx(const std::vector<const SheetRowTable*>& tables, const std::string& path) {
+HRESULT ExportSheetToExcel(const std::vector<const SheetRowTable*>& tables, const OfficeHost& host) {
     const ColumnTable table = HideEmptyColumnsOfTables(tables);
     const std::vector<int> columns = ExcelColumns(table);
     const bool calibrated = !tables.empty() && tables.front()->calibrated != 0;
-
-    lxw_workbook* book = workbook_new(path.c_str());
-    if (!book) return "cannot create " + path;
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    std::vector<size_t> widths;
-    for (size_t k = 0; k < columns.size(); ++k) {
-        const std::string header = Utf16ToUtf8(ExcelHeaderText(table, columns[k], calibrated));
-        worksheet_write_string(sheet, 0, lxw_col_t(k), header.c_str(), nullptr);
-        widths.resize(std::max(widths.size(), k + 1), 0);
-        widths[k] = std::max(widths[k], header.size());
-    }
-    lxw_row_t row = 1;
+    DispatchPtr excel, sheet;
+    if (const HRESULT hr = NewExcelWorksheet(host, excel, sheet); hr < 0) return hr;
+    const int count = int(columns.size());
+    for (int k = 0; k < count; ++k)
+        PutExcelCell(*sheet, 1, k + 1, Utf16ToUtf8(ExcelHeaderText(table, columns[k], calibrated)));
+    int row = 2;
     for (const SheetRowTable* rows : tables) {
         for (const SheetRow& sheetRow : rows->rows) {
-            for (size_t k = 0; k < columns.size(); ++k) {
+            for (int k = 0; k < count; ++k) {
                 const std::u16string& cell = sheetRow.cells[columns[k]];
-                if (!cell.empty()) WriteXlsxCell(sheet, row, lxw_col_t(k), Utf16ToUtf8(cell), widths);
+                if (!cell.empty()) PutSheetCell(*sheet, row, k + 1, Utf16ToUtf8(cell));
             }
             if (!sheetRow.segments.empty()) {
                 const std::string segments = Utf16ToUtf8(sheetRow.segments);
-                size_t piece = 0, start = 0;
-                for (;;) {
+                int piece = 0;
+                for (size_t start = 0;; ++piece) {
                     const size_t end = segments.find(';', start);
                     const std::string text =
                         segments.substr(start, end == std::string::npos ? end : end - start);
-                    if (!text.empty())
-                        WriteXlsxCell(sheet, row, lxw_col_t(columns.size() + piece), text, widths);
+                    if (!text.empty()) PutSheetCell(*sheet, row, count + piece + 1, text);
                     if (end == std::string::npos) break;
                     start = end + 1;
-                    ++piece;
                 }
             }
             ++row;
         }
     }
-    for (size_t k = 0; k < widths.size(); ++k)
-        worksheet_set_column(sheet, lxw_col_t(k), lxw_col_t(k),
-                             double(std::clamp<size_t>(widths[k] + 2, 8, 60)), nullptr);
-    const lxw_error result = workbook_close(book);
-    if (result != LXW_NO_ERROR) return lxw_strerror(result);
-    return {};
+    for (int k = 1; k <= count; ++k)
+        FitExcelColumn(*sheet, k);
+    return ShowExcelWorkbook(*excel);
 }
 
-std::string ExportCurrentLayerXlsx(const LayerSet& set, std::string& error) {
-    error.clear();
+HRESULT ExportCurrentLayerToExcel(const LayerSet& set, const OfficeHost& host) {
     const CLayer* layer = set.CurrentLayer();
-    if (!layer || layer->objects.empty()) return {};
+    if (!layer || layer->objects.empty()) return 0;
     SheetRowTable rows;
     BuildSheetRows(*layer, rows);
     rows.calibrated = set.calibration.resolution > DBL_EPSILON && CurrentLengthUnitEntry().scale > 0 ? 1 : 0;
-    std::error_code failure;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(failure);
-    if (failure) {
-        error = failure.message();
-        return {};
-    }
-    std::string name = (folder / "sheetXXXXXX.xlsx").string();
-    // Reserve a private unique name; the workbook writer then replaces the empty file.
-    const int fd = ::mkstemps(name.data(), 5);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return {};
-    }
-    ::close(fd);
-    error = WriteSheetXlsx({&rows}, name);
-    if (!error.empty()) {
-        ::unlink(name.c_str());
-        return {};
-    }
-    return name;
+    return ExportSheetToExcel({&rows}, host);
 }
