@@ -48,6 +48,8 @@ void RegisterSimIoLinesRow(ModelTable& table, const ModelEntry& plain) {
     row.pid[1] = 0;
     row.pid[2] = 0;
     row.ioctrol = kSimIoLines;
+    // Its input lines take an external trigger.
+    row.flag |= ModelFlag::kTriggerExternal;
     row.lowPowerTime = kSimIoLowPowerTimeUs;
     // Below the longest trigger delay, so that delays and strobe times meet the exposure limit first.
     row.expoMax = kSimIoMaxExposureUs;

@@ -13,8 +13,8 @@ inline constexpr uint16_t kSimLevelRangeMonoPid = 0x7F34;
 inline constexpr uint16_t kSimStillsPid = 0x7F35;
 
 // A 128 x 100 ZG410 with four I/O lines (an isolated input, an isolated output and two GPIO lines), a UART
-// and an exposure-active output; its device class answers the I/O control codes and bins 1x1 or 2x2 in the
-// sensor.
+// and an exposure-active output, triggered externally through its input lines; its device class answers the
+// I/O control codes and bins 1x1 or 2x2 in the sensor.
 inline constexpr uint16_t kSimIoLinesPid = 0x7F36;
 
 // A ZG410 with a focus motor over positions 0 to 1000 (0 to 2000 micrometres) and no lens

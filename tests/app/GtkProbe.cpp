@@ -3,6 +3,7 @@
 #include "GtkProbe.h"
 
 #include <gtk/gtk.h>
+#include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
@@ -85,6 +86,13 @@ wxRect MenuTitleScreenRect(wxMenu& menu) {
 
 wxRect MenuItemScreenRect(wxMenuItem& item) {
     return MenuShownOnScreen(*item.GetMenu()) ? WidgetScreenRect(item.GetMenuItem()) : wxRect();
+}
+
+bool ChoiceListShown(wxChoice& choice) {
+    gboolean shown = FALSE;
+    if (GTK_IS_COMBO_BOX(choice.GetHandle()))
+        g_object_get(choice.GetHandle(), "popup-shown", &shown, nullptr);
+    return shown;
 }
 
 bool MenuShownOnScreen(wxMenu& menu) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+class wxChoice;
 class wxFileDialog;
 class wxMenu;
 class wxMenuItem;
@@ -31,6 +32,9 @@ void TypeFileChooserName(wxFileDialog& dialog, const std::string& text);
 wxRect MenuTitleScreenRect(wxMenu& menu);
 // Where a menu item shows in its open menu; an empty rectangle when its menu is not open.
 wxRect MenuItemScreenRect(wxMenuItem& item);
+// Whether a drop-down list shows its entries, opened by a click.
+bool ChoiceListShown(wxChoice& choice);
+
 // Whether the menu is open on the screen.
 bool MenuShownOnScreen(wxMenu& menu);
 // Whether the item is the one its open menu shows selected, the one under the pointer.

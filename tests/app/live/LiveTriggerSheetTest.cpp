@@ -36,6 +36,9 @@ class LiveTriggerSheetTest : public LiveFrameFixture {
 TEST_F(LiveTriggerSheetTest, OptionsShowsTheFourPagesAndTheStoredUartRate) {
     profile_.WriteInt("Settings", "UartEnable", 1);
     profile_.WriteInt("Settings", "UartBaudrate", 7);
+    // The last trigger source, Software, keeps the trigger mode the software one.
+    constexpr int kSoftwareSource = 5;
+    profile_.WriteInt("CameraTrigger", "IoSource", kSoftwareSource);
     OpenMainFrame();
     CVideoFrame* live = OpenCamera("I/O lines");
     ASSERT_NE(live, nullptr);
