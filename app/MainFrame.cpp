@@ -327,7 +327,7 @@ bool CMainFrame::LoadFrame(int resource) {
         missing = ProgramNotFoundLine(opener);
         return false;
     };
-    DocumentHost() = {FolderOpenerProgram(), SpawnProgram};
+    ExportOffice() = {[] { return OfficeHost{FolderOpenerProgram(), SpawnProgram}; }, ProgramNotFoundLine};
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kCmdExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);

@@ -2,6 +2,7 @@
 #include "camera/levels/CameraHistogramDlg.h"
 
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <thread>
 #include <utility>
 
@@ -96,8 +98,10 @@ CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupCont
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     channel_ = new wxChoice(this, kLiveHistChannel);
     scale_ = new wxChoice(this, kLiveHistScale);
-    mode_ = new wxChoice(this, kLiveHistMode);
-    for (wxChoice* list : {channel_, scale_, mode_})
+    // A read-only combo box reports its list closing, which repeats a one-shot request on the same entry.
+    mode_ = new wxComboBox(this, kLiveHistMode, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxCB_READONLY);
+    for (wxWindow* list : std::initializer_list<wxWindow*>{channel_, scale_, mode_})
         lists->Add(list, 1, wxRIGHT, kLiveGap);
     column->Add(lists, 0, wxEXPAND | wxLEFT | wxRIGHT, kLiveGap);
     auto* edits = new wxBoxSizer(wxHORIZONTAL);
@@ -137,7 +141,8 @@ CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupCont
         graph_->linear = e.GetSelection() == 0;
         graph_->Refresh();
     });
-    mode_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) {
+    // Disabled, manual and continuous act when chosen; once acts each time the list closes on it.
+    mode_->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
         const int entry = e.GetSelection();
         if (entry == kModeDisabled) {
             EnableLevelControls(false);
@@ -149,25 +154,30 @@ CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupCont
             EnableLevelControls(false);
             if (ICam* camera = DriverCamera(); camera && HardwareLevelRange())
                 camera->put_LevelRangeV2(kRangeContinuous, nullptr, nullptr, nullptr);
-        } else if (entry == kModeOnce) {
-            ICam* camera = DriverCamera();
-            if (!camera && !SamDevice()) return;
-            if (camera && HardwareLevelRange()) {
-                // The device's answer comes with its level-range event (OnDeviceLevelRange).
-                camera->put_LevelRangeV2(kRangeOnce, nullptr, nullptr, nullptr);
-                oncePending_ = true;
-                EnableLevelControls(false);
-                return;
-            }
-            if (camera)
-                camera->LevelRangeAuto();
-            else
-                framehub_put_sam(SamDevice(), kSamAutoLevel, kSamLevelOnce);
-            if (ReadLevelRange(levels_)) ShowLevels();
-            graph_->Refresh();
-            EnableLevelControls(true);
         }
     });
+    // The toolkit reports the list closing before the entry chosen in it, so the entry is read afterwards.
+    mode_->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent&) { CallAfter([this] { ListClosedUp(); }); });
+}
+
+void CCameraHistogramDlg::ListClosedUp() {
+    if (mode_->GetSelection() != kModeOnce) return;
+    ICam* camera = DriverCamera();
+    if (!camera && !SamDevice()) return;
+    if (camera && HardwareLevelRange()) {
+        // The device's answer comes with its level-range event (OnDeviceLevelRange).
+        camera->put_LevelRangeV2(kRangeOnce, nullptr, nullptr, nullptr);
+        oncePending_ = true;
+        EnableLevelControls(false);
+        return;
+    }
+    if (camera)
+        camera->LevelRangeAuto();
+    else
+        framehub_put_sam(SamDevice(), kSamAutoLevel, kSamLevelOnce);
+    if (ReadLevelRange(levels_)) ShowLevels();
+    graph_->Refresh();
+    EnableLevelControls(true);
 }
 
 CCameraHistogramDlg::~CCameraHistogramDlg() {

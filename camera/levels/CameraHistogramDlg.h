@@ -13,6 +13,7 @@
 #include "platform/framehub/Framehub.h"
 
 class wxChoice;
+class wxComboBox;
 class wxSpinButton;
 class wxTextCtrl;
 
@@ -79,13 +80,15 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     void ApplyLevelRange(const LiveLevels& levels, bool full) const;
     void ShowLevels();
     void EnableLevelControls(bool on);
+    // Once asks the camera side for the level range each time the mode list closes on it.
+    void ListClosedUp();
     void FillChannelList(bool colour);
     void InstallCallback(bool deliver);
 
     CHistogramGraph* graph_ = nullptr;
     wxChoice* channel_ = nullptr;
     wxChoice* scale_ = nullptr;
-    wxChoice* mode_ = nullptr;
+    wxComboBox* mode_ = nullptr;
     wxTextCtrl* lowEdit_ = nullptr;
     wxTextCtrl* highEdit_ = nullptr;
     wxSpinButton* lowSpin_ = nullptr;

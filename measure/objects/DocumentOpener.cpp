@@ -11,9 +11,13 @@ DocumentOpenerFunction& DocumentOpener() {
     return opener;
 }
 
-OfficeHost& DocumentHost() {
-    static OfficeHost host;
-    return host;
+ExportOfficeSource& ExportOffice() {
+    static ExportOfficeSource source;
+    return source;
+}
+
+OfficeHost ExportOfficeHost() {
+    return ExportOffice().host ? ExportOffice().host() : OfficeHost{};
 }
 
 void ShowWrittenDocument(const std::string& path, const std::string& noProgram, wxWindow* parent) {

@@ -18,6 +18,13 @@ DocumentOpenerFunction& DocumentOpener();
 // `noProgram` (the text of the kind of file), the line naming the missing program and where the file is.
 void ShowWrittenDocument(const std::string& path, const std::string& noProgram, wxWindow* parent);
 
-// The desktop's program that shows the workbooks of the "Excel.Application" exports, and the way to
-// start it. Set by the program at start-up; while its opener is unset no application can be created.
-OfficeHost& DocumentHost();
+// The desktop's program that shows the workbooks of the "Excel.Application" exports and the way to start
+// it, asked at each export so that a changed opener applies, and the line that names a program not found.
+// Set by the program at start-up; while unset no application can be created.
+struct ExportOfficeSource {
+    std::function<OfficeHost()> host;
+    std::function<std::string(const std::string& program)> missingLine;
+};
+ExportOfficeSource& ExportOffice();
+// The exports' host as it is now; without an opener while the source is unset.
+OfficeHost ExportOfficeHost();

@@ -68,7 +68,7 @@ void ExportSegmentValues(const Mobj& object, bool lengths, int mode, wxWindow* p
     if (mode == 2) {
         // Any failure ends the export without a message.
         wxBusyCursor busy;
-        ExportSegmentsToExcel(SegmentValueTexts(object, lengths), DocumentHost());
+        ExportSegmentsToExcel(SegmentValueTexts(object, lengths), ExportOfficeHost());
         return;
     }
     std::string text = FormatSegmentValues(object, lengths);

@@ -95,6 +95,15 @@ bool ChoiceListShown(wxChoice& choice) {
     return shown;
 }
 
+wxPoint ChoiceListOpener(wxChoice& choice) {
+    // A list with an edit (a read-only combo box) opens from its button at the right end only.
+    const wxRect rect = choice.GetScreenRect();
+    const bool hasEdit = GTK_IS_COMBO_BOX(choice.GetHandle()) &&
+                         gtk_combo_box_get_has_entry(GTK_COMBO_BOX(choice.GetHandle()));
+    return hasEdit ? wxPoint(rect.GetRight() - rect.height / 2, rect.y + rect.height / 2)
+                   : rect.GetPosition() + rect.GetSize() / 2;
+}
+
 bool MenuShownOnScreen(wxMenu& menu) {
     return menu.m_menu && gtk_widget_get_mapped(menu.m_menu);
 }

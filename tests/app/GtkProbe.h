@@ -34,6 +34,8 @@ wxRect MenuTitleScreenRect(wxMenu& menu);
 wxRect MenuItemScreenRect(wxMenuItem& item);
 // Whether a drop-down list shows its entries, opened by a click.
 bool ChoiceListShown(wxChoice& choice);
+// Where a click opens a drop-down list.
+wxPoint ChoiceListOpener(wxChoice& choice);
 
 // Whether the menu is open on the screen.
 bool MenuShownOnScreen(wxMenu& menu);

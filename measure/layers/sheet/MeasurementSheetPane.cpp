@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "commands/CommandNames.h"
 #include "measure/layers/LayerSet.h"
@@ -129,15 +130,18 @@ void CMeasurementPane::OnExportExcel() {
     const LayerSet* set = ShownLayerSet();
     if (!set) return;
     HRESULT hr = 0;
+    const OfficeHost host = ExportOfficeHost();
     {
         wxBusyCursor busy;
-        hr = ExportCurrentLayerToExcel(*set, DocumentHost());
+        hr = ExportCurrentLayerToExcel(*set, host);
     }
     if (hr >= 0) return;
-    if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG)
-        wxMessageBox(wxString::FromUTF8(lingo_string_utf8("ids_noexcel")), wxTheApp->GetAppDisplayName(),
-                     wxOK | wxICON_WARNING, this);
-    else
+    // No program could show the workbook, which is then not kept: the message names what is missing.
+    if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG) {
+        std::string text = lingo_string_utf8("ids_noexcel");
+        if (ExportOffice().missingLine) text += "\n" + ExportOffice().missingLine(host.opener);
+        wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
+    } else
         ShowSheetExportFailure(this, wxString::Format("hr = 0x%08x", uint32_t(hr)).utf8_string());
 }
 

@@ -322,8 +322,8 @@ TEST_F(MeasureFollowsImageTest, CsvGoesToTheFolderTypedWithItsName) {
     EXPECT_EQ(CsvColumnRead(folder_.File("typed/meas.csv"), "Length"), "200.00");
 }
 
-// Excel and HTML exports are handed to the desktop's opener; without one a message says so, names the
-// missing program and says where the file went.
+// Excel and HTML exports are handed to the desktop's opener; without one a message says so and names the
+// missing program, and says where the HTML file went; a workbook no program could show is not kept.
 TEST_F(MeasureFollowsImageTest, ExcelAndHtmlExportsAreShownOrTheMessageSaysWhereTheyWent) {
     OpenWithALine();
     std::filesystem::create_directories(folder_.File("tmp"));
@@ -360,12 +360,21 @@ TEST_F(MeasureFollowsImageTest, ExcelAndHtmlExportsAreShownOrTheMessageSaysWhere
         MfClickButton(SheetPane()->FindWindow(c.command));
         ASSERT_EQ(answers_.messages.size(), 1u) << c.extension;
         const std::string& message = answers_.messages[0];
-        const std::string head = lingo_string_utf8(c.noProgram) + "\n" + missing + ": " +
-                                 std::strerror(ENOENT) + "\n" + lingo_string_utf8("ids_writtento") + "\n";
-        ASSERT_TRUE(message.starts_with(head)) << message;
-        const std::string written = message.substr(head.size());
-        EXPECT_TRUE(written.ends_with(c.extension)) << written;
-        EXPECT_TRUE(std::filesystem::exists(written)) << written;
+        const std::string noProgram =
+            lingo_string_utf8(c.noProgram) + "\n" + missing + ": " + std::strerror(ENOENT);
+        if (c.command == kCmdSheetExportExcel) {
+            EXPECT_EQ(message, noProgram);
+            size_t workbooks = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(folder_.File("tmp")))
+                workbooks += entry.path().extension() == c.extension && entry.path() != shown;
+            EXPECT_EQ(workbooks, 0u);
+        } else {
+            const std::string head = noProgram + "\n" + lingo_string_utf8("ids_writtento") + "\n";
+            ASSERT_TRUE(message.starts_with(head)) << message;
+            const std::string written = message.substr(head.size());
+            EXPECT_TRUE(written.ends_with(c.extension)) << written;
+            EXPECT_TRUE(std::filesystem::exists(written)) << written;
+        }
         answers_.messages.clear();
     }
     ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);

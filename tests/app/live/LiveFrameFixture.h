@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include "../GtkProbe.h"
 #include "../WxTestApp.h"
 #include "app/AppState.h"
 #include "app/FrameMessage.h"
@@ -93,6 +94,24 @@ inline bool ClickUntilZoneOutlined(wxWindow* frame, const wxPoint& screen,
 }
 
 // How a test's main window starts.
+// The user opens a drop-down list with a click on it and walks to `entry` with the arrow keys and Return;
+// whether the list then shows that entry.
+inline bool PickFromList(wxChoice* choice, int entry) {
+    for (int attempt = 0; attempt < kGuiClickAttempts && !ChoiceListShown(*choice); ++attempt) {
+        ClickAt(ChoiceListOpener(*choice));
+        GuiWaitFor([choice] { return ChoiceListShown(*choice); }, 2000);
+    }
+    if (!ChoiceListShown(*choice)) return false;
+    wxUIActionSimulator keys;
+    const int steps = entry - choice->GetSelection();
+    for (int i = 0; i < std::abs(steps); ++i) {
+        keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
+        GuiSettle(kGuiStepSettleRounds);
+    }
+    keys.Char(WXK_RETURN);
+    return GuiWaitFor([&] { return !ChoiceListShown(*choice) && choice->GetSelection() == entry; }, 3000);
+}
+
 struct LiveMainFrameOptions {
     int resource = 128;  // 128 microscope, 129 astronomy
     wxSize size{1200, 800};

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
 #include "camera/levels/CameraHistogramDlg.h"
 #include "driver/include/zenvoycam.h"
@@ -75,9 +76,9 @@ TEST_F(LiveLevelRangeTest, OnceAndContinuousShowTheRangeTheDeviceFound) {
     wxTextCtrl* lowEdit = Edit(group, kLiveHistLowEdit);
 
     // Full range, then limits of the user's: the device measures nothing while they hold.
-    PickChoiceWithKeys(mode, kModeDisabled);
+    ASSERT_TRUE(PickFromList(mode, kModeDisabled));
     ASSERT_TRUE(GuiWaitFor([&] { return mode->GetSelection() == kModeDisabled && !lowEdit->IsEnabled(); }));
-    PickChoiceWithKeys(mode, kModeManual);
+    ASSERT_TRUE(PickFromList(mode, kModeManual));
     ASSERT_TRUE(GuiWaitFor([&] { return mode->GetSelection() == kModeManual && lowEdit->IsEnabled(); }));
     ASSERT_TRUE(TypeOver(lowEdit, "7"));
     wxUIActionSimulator().Char(WXK_RETURN);
@@ -92,7 +93,7 @@ TEST_F(LiveLevelRangeTest, OnceAndContinuousShowTheRangeTheDeviceFound) {
     EXPECT_EQ(lowEdit->GetValue(), "7");
 
     // Once: the edits wait for the device's answer, then show the range of the scene and come back.
-    PickChoiceWithKeys(mode, kModeOnce);
+    ASSERT_TRUE(PickFromList(mode, kModeOnce));
     ASSERT_TRUE(GuiWaitFor([&] { return mode->GetSelection() == kModeOnce; }));
     ASSERT_TRUE(GuiWaitFor([&] { return !group->OncePending() && lowEdit->IsEnabled(); }, kWaitMs));
     EXPECT_TRUE(GuiWaitFor([&] { return EditsShowCamera(group, camera); }, kWaitMs));
@@ -100,8 +101,24 @@ TEST_F(LiveLevelRangeTest, OnceAndContinuousShowTheRangeTheDeviceFound) {
     EXPECT_NE(low, 7);
     EXPECT_LT(low, high);
 
+    // A limit typed after the answer holds until the list is closed on Once again, which asks anew.
+    ASSERT_TRUE(TypeOver(lowEdit, "7"));
+    wxUIActionSimulator().Char(WXK_RETURN);
+    ASSERT_TRUE(GuiWaitFor([&] {
+        CameraLevels(camera, &low, &high);
+        return low == 7;
+    }));
+    ASSERT_TRUE(PickFromList(mode, kModeOnce));
+    EXPECT_TRUE(GuiWaitFor(
+        [&] {
+            CameraLevels(camera, &low, &high);
+            return low != 7 && !group->OncePending() && lowEdit->IsEnabled() &&
+                   EditsShowCamera(group, camera);
+        },
+        kWaitMs));
+
     // Continuous: the edits stay grey and follow the range the device finds in a brighter picture.
-    PickChoiceWithKeys(mode, kModeContinuous);
+    ASSERT_TRUE(PickFromList(mode, kModeContinuous));
     ASSERT_TRUE(GuiWaitFor([&] { return mode->GetSelection() == kModeContinuous && !lowEdit->IsEnabled(); }));
     const uint16_t darkHigh = high;
     uint16_t gainMin = 0, gainMax = 0, gainDef = 0;

@@ -27,24 +27,6 @@
 
 namespace {
 
-// The user opens a drop-down list with a click on it and walks to `entry` with the arrow keys and Return;
-// whether the list then shows that entry.
-bool PickFromList(wxChoice* choice, int entry) {
-    for (int attempt = 0; attempt < kGuiClickAttempts && !ChoiceListShown(*choice); ++attempt) {
-        ClickControl(choice);
-        GuiWaitFor([choice] { return ChoiceListShown(*choice); }, 2000);
-    }
-    if (!ChoiceListShown(*choice)) return false;
-    wxUIActionSimulator keys;
-    const int steps = entry - choice->GetSelection();
-    for (int i = 0; i < std::abs(steps); ++i) {
-        keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
-        GuiSettle(kGuiStepSettleRounds);
-    }
-    keys.Char(WXK_RETURN);
-    return GuiWaitFor([&] { return !ChoiceListShown(*choice) && choice->GetSelection() == entry; }, 3000);
-}
-
 // The live cameras with test rows; set before the driver library loads and taken back at the end for a run
 // of the whole program in one process.
 class LivePaneGroupsPointerTest : public LiveFrameFixture {
