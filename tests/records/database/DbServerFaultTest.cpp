@@ -1,11 +1,15 @@
 // DbServerFaultTest.cpp - the database layer when the server misbehaves, on both drivers: a server that
 // never answers ends the login at the timeout, a server that is gone or stops answering marks the
-// connection lost with the driver's message, and a record cut off half-way leaves nothing behind.
+// connection lost with the driver's message, a record cut off half-way leaves nothing behind, and a server
+// killed while records go in keeps each of them whole or not at all over its restart.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <functional>
 #include <future>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "platform/lingo/Lingo.h"
@@ -35,6 +39,35 @@ std::vector<DbColumn> NoteColumns() {
     note.caption = "Note";
     columns.push_back(note);
     return columns;
+}
+
+constexpr int kRecords = 100;
+constexpr int kImagesPerRecord = 2;
+constexpr size_t kRecordImageBytes = 64 << 10;
+// The server is killed while this record is half-way: once its second call on the connection (after the
+// transaction's begin, its first image) ended, before the next. A record made of several commits would
+// leave images without their record there.
+constexpr int kKilledDuring = 30;
+constexpr int kKilledAfterCall = 2;
+// A hang guard only: the program's own query timeout bounds each insert's wait on the killed server.
+constexpr auto kInsertAtTheLatest = std::chrono::seconds(kDbQueryTimeoutSeconds) + kAtTheLatest;
+constexpr auto kPoll = std::chrono::milliseconds(1);
+
+// Bytes that differ between records, images and positions, so that a piece of another image or a cut-off
+// one does not compare equal.
+DbBytes ImageBytes(int record, int image) {
+    DbBytes bytes(kRecordImageBytes);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 131 + (i >> 11) + size_t(record) * 7 + size_t(image) * 61);
+    return bytes;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::stringstream stream(text);
+    for (std::string piece; std::getline(stream, piece, separator);)
+        pieces.push_back(piece);
+    return pieces;
 }
 
 class DbServerFaultTest : public ::testing::TestWithParam<TestDbServer> {
@@ -68,6 +101,25 @@ class DbServerFaultTest : public ::testing::TestWithParam<TestDbServer> {
         ASSERT_TRUE(db.Initialize(notices));
     }
 
+    DbConnectSettings settings_;
+};
+
+class DbServerKillTest : public ::testing::TestWithParam<TestDbServer> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(lingo_init(std::string(SourcePath("resources")) + "/lingo", "en"));
+        if (!TestDbSettings(GetParam(), settings_)) GTEST_FAIL();
+        server_ = std::make_unique<OwnTestDbServer>(GetParam());
+        ASSERT_FALSE(server_->host().empty()) << server_->failure();
+        settings_.host = server_->host();
+    }
+
+    bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    std::string Client(const std::string& sql) {
+        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+    }
+
+    std::unique_ptr<OwnTestDbServer> server_;
     DbConnectSettings settings_;
 };
 
@@ -231,5 +283,101 @@ TEST_P(DbServerFaultTest, LargeImagesTravelWholeOrAreRefusedByTheirSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, DbServerFaultTest,
+                         ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
+                         [](const auto& info) { return std::string(TestDbServerName(info.param)); });
+
+TEST_P(DbServerKillTest, EveryRecordIsWholeOrAbsentAfterARestart) {
+    ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+    CDb db;
+    ASSERT_FALSE(db.Open(settings_, true));
+    ASSERT_FALSE(CreateDbSchema(db, NoteColumns()));
+    std::vector<DbNotice> notices;
+    ASSERT_TRUE(db.Initialize(notices));
+
+    // The calls wait as under the program's wait dialog; after one of them the server is killed.
+    int record = 0, call = 0;
+    pid_t killed = 0;
+    db.Connection().SetWaiter([&](const std::function<bool()>& ended) {
+        while (!ended())
+            std::this_thread::sleep_for(kPoll);
+        if (record == kKilledDuring && ++call == kKilledAfterCall) {
+            killed = server_->Pid();
+            if (killed > 0) ::kill(killed, SIGKILL);
+        }
+        return true;
+    });
+    std::set<int> stored;
+    int firstFailed = -1;
+    std::string lostNotice, laterNotice;
+    for (record = 0; record < kRecords; ++record) {
+        call = 0;
+        std::vector<DbImageFile> images(kImagesPerRecord);
+        for (int k = 0; k < kImagesPerRecord; ++k) {
+            images[size_t(k)].bytes = ImageBytes(record, k);
+            images[size_t(k)].name = "r" + std::to_string(record) + "i" + std::to_string(k) + ".tif";
+        }
+        std::vector<DbInsertValue> values(1);
+        values[0].text = std::to_string(record);
+        const auto began = Clock::now();
+        const auto notice = InsertDbRecord(db, images, values);
+        EXPECT_LT(Clock::now() - began, kInsertAtTheLatest) << "record " << record;
+        if (!notice) {
+            stored.insert(record);
+        } else if (firstFailed < 0) {
+            firstFailed = record;
+            lostNotice = notice->text;
+        } else {
+            laterNotice = notice->text;
+        }
+    }
+    ASSERT_GT(killed, 0) << "the server's process was not found";
+    // Nothing failed before the kill, and nothing went in after the first failure.
+    ASSERT_GE(firstFailed, kKilledDuring);
+    EXPECT_LT(*stored.rbegin(), firstFailed);
+    EXPECT_FALSE(lostNotice.empty());
+    EXPECT_TRUE(db.Connection().IsLost()) << lostNotice;
+    EXPECT_EQ(laterNotice, FormatDbError(db.Connection().LostError()));
+
+    ASSERT_TRUE(server_->Restart()) << server_->failure();
+    CDb again;
+    ASSERT_FALSE(again.Open(settings_, true));
+    ASSERT_TRUE(again.Initialize(notices));
+
+    // Every record stored is there; one not stored may be there only when the server committed it before
+    // it died (its answer lost on the way); each with its images byte for byte.
+    std::set<int> present;
+    for (const std::string& line :
+         Split(Client(Pg() ? "SELECT \"Note\", CIMAGE FROM TBMAINZY;" : "SELECT Note, CIMAGE FROM TBMAINZY;"),
+               '\n')) {
+        const auto fields = Split(line, '|');
+        ASSERT_EQ(fields.size(), 2u) << line;
+        const int index = std::stoi(fields[0]);
+        present.insert(index);
+        EXPECT_TRUE(stored.count(index) || index == firstFailed) << "record " << index << " came back";
+        const auto cids = Split(fields[1], ';');
+        ASSERT_EQ(cids.size(), size_t(kImagesPerRecord)) << "record " << index << ": " << fields[1];
+        for (int k = 0; k < kImagesPerRecord; ++k) {
+            DbImageFile image;
+            image.cid = cids[size_t(k)];
+            ASSERT_FALSE(ReadDbImageFile(again.Connection(), image));
+            EXPECT_EQ(image.bytes.size(), kRecordImageBytes) << "record " << index << " image " << k;
+            EXPECT_TRUE(image.bytes == ImageBytes(index, k)) << "record " << index << " image " << k;
+        }
+    }
+    for (int index : stored)
+        EXPECT_TRUE(present.count(index)) << "stored record " << index << " is gone";
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"),
+              std::to_string(present.size() * kImagesPerRecord) + "\n");
+
+    // The restarted server takes records again.
+    std::vector<DbImageFile> images(1);
+    images[0].bytes = ImageBytes(kRecords, 0);
+    std::vector<DbInsertValue> values(1);
+    values[0].text = std::to_string(kRecords);
+    const auto notice = InsertDbRecord(again, images, values);
+    EXPECT_FALSE(notice) << notice->text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, DbServerKillTest,
                          ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
                          [](const auto& info) { return std::string(TestDbServerName(info.param)); });
