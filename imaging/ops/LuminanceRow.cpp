@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kPixelBytes = 3;
+constexpr int kLumaPixelBytes = 3;
 // Pixels in one register, and in one step of four registers.
 constexpr int kRegisterPixels = 8;
 constexpr int kStepPixels = 4 * kRegisterPixels;
@@ -18,7 +18,7 @@ constexpr int kLoadBytes = 32;
 constexpr int kDivideFactor = 41944;
 constexpr int kDivideShift = 6;
 
-void PlainRow(const uint8_t* row, int first, int width, uint8_t* out) {
+void PlainLuminanceRow(const uint8_t* row, int first, int width, uint8_t* out) {
     for (int x = first; x < width; ++x)
         out[x] = uint8_t(IntegerLuminance(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
 }
@@ -35,7 +35,7 @@ void PlainRow(const uint8_t* row, int first, int width, uint8_t* out) {
 namespace {
 
 // The weighted sums of eight pixels from `at`, one 32-bit lane each, in pixel order.
-__m256i PixelSums(const uint8_t* at, __m256i spread, __m256i toWords, __m256i weights, __m256i ones) {
+__m256i WeightedPixelSums(const uint8_t* at, __m256i spread, __m256i toWords, __m256i weights, __m256i ones) {
     // Bytes 12..27 go to the upper half, so that each half starts on a pixel; each pixel then takes a
     // 32-bit lane with a zero top byte.
     const __m256i bytes =
@@ -44,7 +44,7 @@ __m256i PixelSums(const uint8_t* at, __m256i spread, __m256i toWords, __m256i we
     return _mm256_madd_epi16(_mm256_maddubs_epi16(pixels, weights), ones);
 }
 
-int VectorRow(const uint8_t* row, int width, uint8_t* out) {
+int VectorLuminanceRow(const uint8_t* row, int width, uint8_t* out) {
     const __m256i spread = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
     const __m256i toWords = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0, 1, 2,
                                              -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
@@ -55,12 +55,13 @@ int VectorRow(const uint8_t* row, int width, uint8_t* out) {
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     int x = 0;
     // The last register of a step reads up to kLoadBytes from its first pixel.
-    for (; (x + kStepPixels - kRegisterPixels) * kPixelBytes + kLoadBytes <= width * kPixelBytes;
+    for (; (x + kStepPixels - kRegisterPixels) * kLumaPixelBytes + kLoadBytes <= width * kLumaPixelBytes;
          x += kStepPixels) {
-        const uint8_t* at = row + x * kPixelBytes;
+        const uint8_t* at = row + x * kLumaPixelBytes;
         __m256i sums[4];
         for (int r = 0; r < 4; ++r)
-            sums[r] = PixelSums(at + r * kRegisterPixels * kPixelBytes, spread, toWords, weights, ones);
+            sums[r] =
+                WeightedPixelSums(at + r * kRegisterPixels * kLumaPixelBytes, spread, toWords, weights, ones);
         // The packs interleave the halves; the last permutation puts the pixels back in order.
         const __m256i low = _mm256_packus_epi32(sums[0], sums[1]);
         const __m256i high = _mm256_packus_epi32(sums[2], sums[3]);
@@ -82,5 +83,5 @@ int VectorRow(const uint8_t* row, int width, uint8_t* out) {
 
 void LuminanceRow24(const uint8_t* row, int width, uint8_t* out) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    PlainRow(row, avx2 ? VectorRow(row, width, out) : 0, width, out);
+    PlainLuminanceRow(row, avx2 ? VectorLuminanceRow(row, width, out) : 0, width, out);
 }

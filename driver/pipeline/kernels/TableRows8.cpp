@@ -10,7 +10,7 @@ namespace zv {
 
 namespace {
 
-constexpr size_t kRegisterBytes = 64;
+constexpr size_t kTableRegisterBytes = 64;
 // Bit i set for the odd columns of a register that starts on an even one.
 constexpr uint64_t kOddColumns = 0xAAAAAAAAAAAAAAAAull;
 
@@ -41,12 +41,12 @@ ZV_TARGET_BEGIN("avx512f,avx512bw,avx512vbmi")
 
 namespace {
 
-struct Table {
+struct ByteTable {
     __m512i quarters[4];
 
-    explicit Table(const uint8_t* entries) {
+    explicit ByteTable(const uint8_t* entries) {
         for (size_t q = 0; q < 4; ++q)
-            quarters[q] = _mm512_loadu_si512(entries + q * kRegisterBytes);
+            quarters[q] = _mm512_loadu_si512(entries + q * kTableRegisterBytes);
     }
 
     // Bits 0-6 of each sample pick an entry of the lower or upper half, bit 7 picks the half.
@@ -60,12 +60,12 @@ struct Table {
 }  // namespace
 
 void TableRow8Vbmi(const uint8_t* even, const uint8_t* odd, uint8_t* row, size_t count) {
-    const Table evenTable(even), oddTable(odd);
+    const ByteTable evenTable(even), oddTable(odd);
     const auto look = [&](__m512i samples) {
         return _mm512_mask_blend_epi8(kOddColumns, evenTable.Look(samples), oddTable.Look(samples));
     };
     size_t x = 0;
-    for (; x + kRegisterBytes <= count; x += kRegisterBytes)
+    for (; x + kTableRegisterBytes <= count; x += kTableRegisterBytes)
         _mm512_storeu_si512(row + x, look(_mm512_loadu_si512(row + x)));
     if (x < count) {
         const __mmask64 tail = (uint64_t{1} << (count - x)) - 1;

@@ -77,11 +77,11 @@ constexpr size_t kWide = 32;
 
 namespace {
 
-__m256i Load32(const uint8_t* at) {
+__m256i LoadWide(const uint8_t* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
-__m256i MiddleOf(__m256i a, __m256i b, __m256i c) {
+__m256i MiddleOfThree(__m256i a, __m256i b, __m256i c) {
     return _mm256_max_epu8(_mm256_min_epu8(a, b), _mm256_min_epu8(_mm256_max_epu8(a, b), c));
 }
 
@@ -101,7 +101,7 @@ void Median3RowAvx2(const uint8_t* const* rows, uint8_t* out, size_t from, size_
         for (size_t c = 0; c < columns; c += kWide) {
             const size_t k = std::min(c, columns - kWide);
             const size_t at = first - step + k;
-            const __m256i a = Load32(rows[0] + at), b = Load32(rows[1] + at), d = Load32(rows[2] + at);
+            const __m256i a = LoadWide(rows[0] + at), b = LoadWide(rows[1] + at), d = LoadWide(rows[2] + at);
             const __m256i lowAB = _mm256_min_epu8(a, b), highAB = _mm256_max_epu8(a, b);
             const __m256i upper = _mm256_max_epu8(lowAB, d);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(low + k), _mm256_min_epu8(lowAB, d));
@@ -114,12 +114,12 @@ void Median3RowAvx2(const uint8_t* const* rows, uint8_t* out, size_t from, size_
             const uint8_t* m = middle + k;
             const uint8_t* h = high + k;
             const __m256i largestLow =
-                _mm256_max_epu8(_mm256_max_epu8(Load32(l), Load32(l + step)), Load32(l + 2 * step));
+                _mm256_max_epu8(_mm256_max_epu8(LoadWide(l), LoadWide(l + step)), LoadWide(l + 2 * step));
             const __m256i smallestHigh =
-                _mm256_min_epu8(_mm256_min_epu8(Load32(h), Load32(h + step)), Load32(h + 2 * step));
-            const __m256i middles = MiddleOf(Load32(m), Load32(m + step), Load32(m + 2 * step));
+                _mm256_min_epu8(_mm256_min_epu8(LoadWide(h), LoadWide(h + step)), LoadWide(h + 2 * step));
+            const __m256i middles = MiddleOfThree(LoadWide(m), LoadWide(m + step), LoadWide(m + 2 * step));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + first + k),
-                                MiddleOf(largestLow, middles, smallestHigh));
+                                MiddleOfThree(largestLow, middles, smallestHigh));
         }
         first = last;
     }
