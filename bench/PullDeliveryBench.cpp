@@ -1,26 +1,17 @@
 // Frames delivered through the pull calls of the driver library from a simulated ZG410 at its full
-// resolution (3840 x 2160) as 24-bit RGB, at the shortest exposure and the highest speed: frames per second,
-// processor time and fresh pages per frame of the whole process (grab, pipeline and pull threads together),
-// with the pipeline working alone and with its band workers, with the colour stages on (12-bit samples
-// through the 16-bit pipeline, hue for the colour matrix, contrast for the tone table, together and each
-// alone), and through the capture engine drawn as the live view draws each frame. The program runs itself
-// again with the simulator switched on and the settings kept in a temporary folder, as the library reads both
-// when it loads. The frame path of the same frames alone (the pipeline linked in, its band workers on) gives
-// the processor time each pull case is held against. The band-worker case runs again with the process
-// narrowed to 1, 2, 4 and 8 of its processors. The last lines print the rates and ratios with the thread
-// counts and the processors the process may use.
-#include <benchmark/benchmark.h>
-
+// resolution (3840 x 2160) as 24-bit RGB, at the shortest exposure and the highest speed, each case next to
+// a one-thread copy of the same 24.9 MB frame (the bound a pull that copies the frame out cannot beat by
+// much): with the pipeline working alone and with its band workers, with the colour stages on (12-bit
+// samples through the 16-bit pipeline, hue for the colour matrix, contrast for the tone table, together and
+// each alone), and with the process narrowed to 1, 2, 4 and 8 of its processors. A round of a pull case
+// opens and starts the camera, pulls one frame untimed, times the next frames and stops; the rounds
+// alternate with those of the copy (bench/PairRounds.h). Then the processor time a pulled frame costs the
+// whole process (grab, pipeline and pull threads) against that of the frame path alone (the pipeline linked
+// in, its band workers on), and the same camera through the capture engine drawn as the live view draws
+// each frame. The program runs itself again with the simulator switched on and the settings kept in a
+// temporary folder, as the library reads both when it loads.
 #include <sched.h>
-#include <sys/resource.h>
 #include <unistd.h>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <string>
-#include <vector>
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -29,12 +20,19 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <mutex>
-
-#include <map>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "bench/PairRounds.h"
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelTable.h"
@@ -51,18 +49,18 @@ namespace {
 
 constexpr uint32_t kWaitMs = 5000;
 constexpr const char* kFolderPrefix = "/tmp/zenvoycam-bench-";
+constexpr int kWidth = 3840;
+constexpr int kHeight = 2160;
+constexpr size_t kFrameBytes = size_t{kWidth} * 3 * kHeight;
+// Frames timed in one round of a pull case (and copies in one round of the reference).
+constexpr int kRoundFrames = 40;
+// Rounds of each pair: more than the least, as a pull round is short and the machine shared.
+constexpr int kPullRounds = 5;
 
 double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// Pages the process has touched for the first time (fresh allocations) since it started.
-long MinorPageFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
 }
 
 void Announced(uint32_t, void*) {}
@@ -81,31 +79,29 @@ bool WithContrast(PullCase which) {
     return which == PullCase::ColourStages || which == PullCase::ToneStage;
 }
 
-// Processor milliseconds per frame of each case, for the ratios printed at the end.
-std::map<PullCase, double> pullCpuMs;
-std::map<PullCase, double> framePathCpuMs;
-// Frames per second of each case, and of the band-worker case at each count of allowed processors.
-std::map<PullCase, double> pullFps;
-std::map<int, double> pullFpsAtCpus;
-
 // Threads of the pipeline as the driver starts them: the frame thread and one band worker for every other
 // processor the process may use.
-uint32_t PipelineThreads(bool workers) {
-    return workers ? BandWorkers::CountFor(AllowedCpuCount()) + 1 : 1;
+int PipelineThreads(bool workers) {
+    return workers ? static_cast<int>(BandWorkers::CountFor(AllowedCpuCount())) + 1 : 1;
 }
 
-void PullFrames(benchmark::State& state, PullCase which) {
-    const bool workers = which != PullCase::PipelineAlone;
+// The caller's buffer of the pulls, and the source and target of the reference copy: each written once
+// before timing, so no round pays for fresh pages.
+struct Buffers {
+    std::vector<uint8_t> pulled = std::vector<uint8_t>(kFrameBytes, 1);
+    std::vector<uint8_t> from = std::vector<uint8_t>(kFrameBytes, 2);
+    std::vector<uint8_t> to = std::vector<uint8_t>(kFrameBytes, 3);
+};
+
+// One round of a pull case: the camera opened, set up and started, one frame pulled untimed (it carries the
+// start-up), then kRoundFrames timed; false when the camera failed. `cpuSeconds` gets the process's
+// processor time of the timed part.
+bool PullRound(PullCase which, Buffers& buffers, double& seconds, double& cpuSeconds) {
     ZenvoycamDeviceV2 list[ZENVOYCAM_MAX];
-    if (Zenvoycam_EnumV2(list) == 0) {
-        state.SkipWithError("no simulated camera");
-        return;
-    }
+    if (Zenvoycam_EnumV2(list) == 0) return false;
     HZenvoycam h = Zenvoycam_Open(list[0].id);
-    if (h == nullptr) {
-        state.SkipWithError("open failed");
-        return;
-    }
+    if (h == nullptr) return false;
+    const bool workers = which != PullCase::PipelineAlone;
     // Resolution 0 is the full frame and the default; the pulled size is checked below.
     Zenvoycam_put_eSize(h, 0);
     int32_t hr = Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_MULTITHREAD, workers ? 1 : 0);
@@ -119,111 +115,76 @@ void PullFrames(benchmark::State& state, PullCase which) {
     if (hr >= 0 && WithHue(which)) hr = Zenvoycam_put_Hue(h, 20);
     if (hr >= 0 && WithContrast(which)) hr = Zenvoycam_put_Contrast(h, 20);
     if (hr >= 0) hr = Zenvoycam_StartPullModeWithCallback(h, Announced, nullptr);
-    std::vector<uint8_t> frame(size_t{3840} * 3 * 2160);
     ZenvoycamFrameInfoV4 info{};
-    // The first frame carries the start-up; it is not measured.
-    if (hr >= 0) hr = Zenvoycam_WaitImageV4(h, kWaitMs, frame.data(), 0, 24, 0, &info);
-    if (hr < 0) {
-        state.SkipWithError(("start failed: " + std::to_string(hr)).c_str());
-        Zenvoycam_Close(h);
-        return;
-    }
-    uint64_t frames = 0;
-    uint64_t gaps = 0;
-    uint32_t lastSeq = info.seq;
+    if (hr >= 0) hr = Zenvoycam_WaitImageV4(h, kWaitMs, buffers.pulled.data(), 0, 24, 0, &info);
     const double cpuStart = ProcessCpuSeconds();
-    const long faultsStart = MinorPageFaults();
-    const auto wallStart = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        hr = Zenvoycam_WaitImageV4(h, kWaitMs, frame.data(), 0, 24, 0, &info);
-        if (hr < 0 || info.width != 3840 || info.height != 2160) {
-            state.SkipWithError(("pull failed: " + std::to_string(hr)).c_str());
-            break;
-        }
-        // Frames the sensor sent that never reached this caller.
-        gaps += info.seq - lastSeq - 1;
-        lastSeq = info.seq;
-        ++frames;
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; hr >= 0 && frame < kRoundFrames; ++frame) {
+        hr = Zenvoycam_WaitImageV4(h, kWaitMs, buffers.pulled.data(), 0, 24, 0, &info);
+        if (info.width != kWidth || info.height != kHeight) hr = -1;
     }
-    const double cpu = ProcessCpuSeconds() - cpuStart;
-    const long faults = MinorPageFaults() - faultsStart;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (frames != 0 && wall > 0) pullFps[which] = static_cast<double>(frames) / wall;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpuSeconds = ProcessCpuSeconds() - cpuStart;
     Zenvoycam_Stop(h);
     Zenvoycam_Close(h);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    if (frames != 0) {
-        state.counters["cpu_ms_per_frame"] = cpu * 1e3 / static_cast<double>(frames);
-        pullCpuMs[which] = cpu * 1e3 / static_cast<double>(frames);
-        // Frame buffers allocated afresh would show here as thousands of pages a frame.
-        state.counters["page_faults_per_frame"] = static_cast<double>(faults) / static_cast<double>(frames);
-    }
-    state.counters["sequence_gaps"] = static_cast<double>(gaps);
-    state.counters["pipeline_threads"] = PipelineThreads(workers);
-    state.counters["allowed_cpus"] = AllowedCpuCount();
+    return hr >= 0;
 }
 
-// The band-worker case with the process narrowed to its first `cpus` allowed processors (as `taskset` does;
-// the library's threads start after the narrowing and inherit it). Skipped when fewer are allowed.
-void PullAtCpus(benchmark::State& state, int cpus) {
-    cpu_set_t saved;
-    CPU_ZERO(&saved);
-    if (sched_getaffinity(0, sizeof saved, &saved) != 0 || CPU_COUNT(&saved) < cpus) {
-        state.SkipWithError("fewer processors allowed");
-        return;
+void CopyRound(Buffers& buffers) {
+    for (int frame = 0; frame < kRoundFrames; ++frame) {
+        std::memcpy(buffers.to.data(), buffers.from.data(), kFrameBytes);
+        // The copy must not be dropped as a store nothing reads.
+        asm volatile("" : : "r"(buffers.to.data()) : "memory");
     }
-    cpu_set_t narrow;
-    CPU_ZERO(&narrow);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu)
-        if (CPU_ISSET(cpu, &saved)) CPU_SET(cpu, &narrow), ++taken;
-    sched_setaffinity(0, sizeof narrow, &narrow);
-    // The band-worker case's own rate stays as that case measured it.
-    const double unnarrowed = pullFps[PullCase::BandWorkers];
-    PullFrames(state, PullCase::BandWorkers);
-    pullFpsAtCpus[cpus] = pullFps[PullCase::BandWorkers];
-    pullFps[PullCase::BandWorkers] = unnarrowed;
-    sched_setaffinity(0, sizeof saved, &saved);
 }
 
-BENCHMARK_CAPTURE(PullFrames, pipeline_alone, PullCase::PipelineAlone)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
-BENCHMARK_CAPTURE(PullFrames, band_workers, PullCase::BandWorkers)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
-BENCHMARK_CAPTURE(PullFrames, band_workers_colour_stages, PullCase::ColourStages)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
-BENCHMARK_CAPTURE(PullFrames, band_workers_hue_alone, PullCase::MatrixStage)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
-BENCHMARK_CAPTURE(PullFrames, band_workers_contrast_alone, PullCase::ToneStage)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
-BENCHMARK_CAPTURE(PullAtCpus, cpus_1, 1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(PullAtCpus, cpus_2, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(PullAtCpus, cpus_4, 4)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK_CAPTURE(PullAtCpus, cpus_8, 8)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+// Processor milliseconds per pulled frame of the last pair of each case, for the ratios at the end.
+double pulledCpuMs[5] = {};
 
-// The frame path alone on frames like the pulled ones, with band workers: 8-bit Bayer by default, or 12-bit
-// samples through the 16-bit pipeline with hue and contrast. Only the processing itself is timed (wall and
-// process processor time), not the fresh copy of the raw frame each one starts from.
+// A pull case against the one-thread copy in alternating rounds, per frame; false when the camera failed.
+bool PullPair(const std::string& what, PullCase which, Buffers& buffers, const char* goal) {
+    std::vector<double> pulls, copies, cpu;
+    bool ok = true;
+    const auto pull = [&] {
+        double seconds = 0, cpuSeconds = 0;
+        ok = PullRound(which, buffers, seconds, cpuSeconds) && ok;
+        pulls.push_back(seconds / kRoundFrames);
+        cpu.push_back(cpuSeconds / kRoundFrames);
+    };
+    const auto copy = [&] { copies.push_back(SecondsOf([&] { CopyRound(buffers); }) / kRoundFrames); };
+    CopyRound(buffers);
+    for (int round = 0; round < kPullRounds && ok; ++round) {
+        if (round % 2 == 0) {
+            pull();
+            copy();
+        } else {
+            copy();
+            pull();
+        }
+    }
+    if (!ok) {
+        std::printf("%s: the simulated camera failed\n", what.c_str());
+        return false;
+    }
+    pulledCpuMs[static_cast<int>(which)] = MinAndMedian(cpu).median * 1e3;
+    const PairTimes t{MinAndMedian(pulls), MinAndMedian(copies)};
+    PrintPair(what, t, PipelineThreads(which != PullCase::PipelineAlone), 1, goal);
+    std::printf("%-40s %7.1f fps pulled, %7.1f fps copied (medians)\n", "", 1 / t.ours.median,
+                1 / t.reference.median);
+    return true;
+}
+
+// The frame path alone on frames like the pulled ones, with band workers: 8-bit Bayer, or 12-bit samples
+// through the 16-bit pipeline with the case's colour stages. Returns the process's processor milliseconds
+// per frame (median of the rounds); the fresh copy of the raw frame each one starts from is not counted.
 template <typename T>
-void FramePathAlone(benchmark::State& state, PullCase which) {
-    constexpr int width = 3840, height = 2160;
+double FramePathCpuMs(PullCase which) {
     constexpr uint8_t rawKind = sizeof(T) == 1 ? 0 : 2;
-    DetectCpuFeatures();
-    PutPrivateFlag(USE_IPP | USE_SIMD, 0);
     static const ModelInfo model = ModelTable::Instance().Find(kVendorFamily, 0x14C8)->info;
     PipelineParams params;
     params.model = &model;
-    params.width = width;
-    params.height = height;
+    params.width = kWidth;
+    params.height = kHeight;
     params.pixelKind = rawKind;
     params.outputFormat = kRgb24;
     params.bgr = true;
@@ -235,12 +196,12 @@ void FramePathAlone(benchmark::State& state, PullCase which) {
     if (WithContrast(which)) p->settings.contrast = 20;
     BuildHueSatTables(*p);
     PL_UpdateLut(*p);
-    std::vector<T> source(size_t{width} * height);
+    std::vector<T> source(size_t{kWidth} * kHeight);
     std::mt19937 rng(1);
     for (auto& v : source)
         v = static_cast<T>(rng() & (sizeof(T) == 1 ? 255 : 4095));
     std::vector<T> raw = source;
-    std::vector<uint8_t> out(zv::RowPitch8(width, 3) * height);
+    std::vector<uint8_t> out(zv::RowPitch8(kWidth, 3) * kHeight);
     const auto process = [&] {
         if constexpr (sizeof(T) == 1)
             PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, 1, false, 0);
@@ -248,71 +209,29 @@ void FramePathAlone(benchmark::State& state, PullCase which) {
             PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, nullptr, 1, false, 0);
     };
     process();
-    double cpu = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        raw = source;
-        state.ResumeTiming();
-        const double before = ProcessCpuSeconds();
-        process();
-        cpu += ProcessCpuSeconds() - before;
-        benchmark::DoNotOptimize(out.data());
+    std::vector<double> cpu;
+    for (int round = 0; round < kPullRounds; ++round) {
+        double spent = 0;
+        for (int frame = 0; frame < kRoundFrames / 4; ++frame) {
+            raw = source;
+            const double before = ProcessCpuSeconds();
+            process();
+            spent += ProcessCpuSeconds() - before;
+        }
+        cpu.push_back(spent / (kRoundFrames / 4));
     }
-    const auto threads = static_cast<double>(p->band.workerCount() + 1);
     PL_Stop(p.get());
-    const double perFrame = cpu * 1e3 / static_cast<double>(state.iterations());
-    state.counters["cpu_ms_per_frame"] = perFrame;
-    state.counters["pipeline_threads"] = threads;
-    framePathCpuMs[which] = perFrame;
+    return MinAndMedian(cpu).median * 1e3;
 }
 
-void FramePathAlone8(benchmark::State& state, PullCase which) {
-    FramePathAlone<uint8_t>(state, which);
-}
-void FramePathAlone16(benchmark::State& state, PullCase which) {
-    FramePathAlone<uint16_t>(state, which);
-}
-
-BENCHMARK_CAPTURE(FramePathAlone8, band_workers, PullCase::BandWorkers)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FramePathAlone16, band_workers_colour_stages, PullCase::ColourStages)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FramePathAlone16, band_workers_hue_alone, PullCase::MatrixStage)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FramePathAlone16, band_workers_contrast_alone, PullCase::ToneStage)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-
-void PrintCpuRatio(const char* what, PullCase which) {
-    if (pullCpuMs[which] <= 0 || framePathCpuMs[which] <= 0) return;
-    std::printf("%-44s %5.2f  (%.2f / %.2f ms, threads %u / %u, allowed CPUs %u, goal <= 1.5)\n", what,
-                pullCpuMs[which] / framePathCpuMs[which], pullCpuMs[which], framePathCpuMs[which],
-                PipelineThreads(true), PipelineThreads(true), AllowedCpuCount());
-}
-
-void PrintFps(const char* what, PullCase which, const char* goal) {
-    if (pullFps[which] <= 0) return;
-    std::printf("%-44s %7.1f fps  (pipeline threads %u, allowed CPUs %u, goal %s)\n", what, pullFps[which],
-                PipelineThreads(which != PullCase::PipelineAlone), AllowedCpuCount(), goal);
-}
-
-// The time a frame of the tone table alone against that of the colour matrix alone, pulled and on the frame
-// path alone (processor time).
-void PrintToneAgainstMatrix() {
-    const double tone = pullFps[PullCase::ToneStage], matrix = pullFps[PullCase::MatrixStage];
-    if (tone > 0 && matrix > 0)
-        std::printf("%-44s %5.2f  (%.1f / %.1f fps, pipeline threads %u, allowed CPUs %u, goal <= 1.0)\n",
-                    "12-bit tone path vs matrix path, pull", matrix / tone, tone, matrix,
-                    PipelineThreads(true), AllowedCpuCount());
-    const double toneCpu = framePathCpuMs[PullCase::ToneStage],
-                 matrixCpu = framePathCpuMs[PullCase::MatrixStage];
-    if (toneCpu > 0 && matrixCpu > 0)
-        std::printf("%-44s %5.2f  (%.2f / %.2f ms, threads %u, allowed CPUs %u, goal <= 1.0)\n",
-                    "12-bit tone path vs matrix path, frame path", toneCpu / matrixCpu, toneCpu, matrixCpu,
-                    PipelineThreads(true), AllowedCpuCount());
+void PrintCpuRatio(const char* what, PullCase which, double framePathMs) {
+    const double pulled = pulledCpuMs[static_cast<int>(which)];
+    if (pulled <= 0 || framePathMs <= 0) return;
+    std::printf(
+        "%-40s ours %9.2f ms  ref %9.2f ms  ratio %5.2f  threads %d / %d, allowed CPUs %ld, load %.1f, "
+        "goal <= 1.5\n",
+        what, pulled, framePathMs, pulled / framePathMs, PipelineThreads(true), PipelineThreads(true),
+        AllowedCpus(), LoadAverage());
 }
 
 // The same camera through the capture engine: its thread keeps the latest frame and announces it, and
@@ -320,7 +239,6 @@ void PrintToneAgainstMatrix() {
 std::mutex liveViewLock;
 std::condition_variable liveViewAnnounced;
 bool liveViewPending = false;
-bool liveViewDisplay = false;
 
 void LiveViewNotice(void*, uint32_t, intptr_t, intptr_t) {
     std::lock_guard lock(liveViewLock);
@@ -336,11 +254,8 @@ bool WaitLiveViewNotice() {
     return got;
 }
 
-void LiveViewFrames(benchmark::State& state) {
-    if (!liveViewDisplay) {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
-    }
+// Rounds of kRoundFrames drawn frames; no reference, the time per drawn frame printed with the threads.
+void LiveViewFrames() {
     CaptureEngineInit record{};
     record.company = u"Calvexa";
     record.application = u"Vireon";
@@ -352,7 +267,7 @@ void LiveViewFrames(benchmark::State& state) {
     const FramehubSource source{list[0].id, list[0].displayname, 1, 0, nullptr};
     FramehubHandle live = Zenvoycam_EnumV2(list) ? framehub_device(nullptr, nullptr, -1, &source) : nullptr;
     if (!live || framehub_start(live, 2, 2, 0) < 0) {
-        state.SkipWithError("live start failed");
+        std::printf("live view: the start failed\n");
         framehub_free(live);
         framehub_fini();
         return;
@@ -362,27 +277,32 @@ void LiveViewFrames(benchmark::State& state) {
     // The first frame carries the start-up; it is not measured.
     WaitLiveViewNotice();
     framehub_draw_gdi(live, view, 0, 0, 1280, 720);
-    FramehubInfo before{};
-    framehub_info(live, &before);
-    const double cpuStart = ProcessCpuSeconds();
-    for (auto _ : state) {
-        if (!WaitLiveViewNotice() || !framehub_draw_gdi(live, view, 0, 0, 1280, 720)) {
-            state.SkipWithError("no frame");
-            break;
-        }
+    std::vector<double> perFrame;
+    bool ok = true;
+    for (int round = 0; round < kPullRounds && ok; ++round) {
+        FramehubInfo before{};
+        framehub_info(live, &before);
+        const double seconds = SecondsOf([&] {
+            for (int frame = 0; frame < kRoundFrames && ok; ++frame)
+                ok = WaitLiveViewNotice() && framehub_draw_gdi(live, view, 0, 0, 1280, 720);
+        });
+        FramehubInfo after{};
+        framehub_info(live, &after);
+        if (after.framesDrawn > before.framesDrawn)
+            perFrame.push_back(seconds / static_cast<double>(after.framesDrawn - before.framesDrawn));
     }
-    const double cpu = ProcessCpuSeconds() - cpuStart;
-    FramehubInfo after{};
-    framehub_info(live, &after);
     view.SelectObject(wxNullBitmap);
     framehub_free(live);
     framehub_fini();
-    const auto frames = static_cast<double>(after.framesDrawn - before.framesDrawn);
-    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    if (frames > 0) state.counters["cpu_ms_per_frame"] = cpu * 1e3 / frames;
+    if (!ok || perFrame.empty()) {
+        std::printf("live view: no frame\n");
+        return;
+    }
+    const RoundTimes t = MinAndMedian(perFrame);
+    std::printf("%-40s %9.2f ms (min %9.2f), %.1f fps  pipeline threads %d, allowed CPUs %ld, load %.1f\n",
+                "live view drawn, per frame", t.median * 1e3, t.min * 1e3, 1 / t.median,
+                PipelineThreads(true), AllowedCpus(), LoadAverage());
 }
-
-BENCHMARK(LiveViewFrames)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Switches the simulator on and moves the settings stores into a fresh temporary folder, then runs the
 // program again so the library sees them from its start.
@@ -399,32 +319,58 @@ void RerunWithSimulator(char** argv) {
     execv("/proc/self/exe", argv);
 }
 
+// The process narrowed to its first `cpus` allowed processors (as `taskset` does; the library's threads
+// start after the narrowing and inherit it); false, changing nothing, when fewer are allowed.
+bool NarrowTo(const cpu_set_t& allowed, int cpus) {
+    if (CPU_COUNT(&allowed) < cpus) return false;
+    cpu_set_t narrow;
+    CPU_ZERO(&narrow);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &narrow), ++taken;
+    return sched_setaffinity(0, sizeof narrow, &narrow) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* sim = std::getenv("ZENVOYCAM_SIM");
     if (sim == nullptr || std::strcmp(sim, "1") != 0) RerunWithSimulator(argv);
-    // The live view's drawing needs the window system; without a display that case is skipped.
+    DetectCpuFeatures();
+    PutPrivateFlag(USE_IPP | USE_SIMD, 0);
+    // The live view's drawing needs the window system; without a display that case is left out.
     wxApp::SetInstance(new wxApp);
-    liveViewDisplay = wxEntryStart(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::printf("frames per second pulled:\n");
-    PrintFps("pull 4K RGB24, 8-bit source, band workers", PullCase::BandWorkers, ">= 450");
-    PrintFps("pull 4K RGB24, 12-bit source, hue and contrast", PullCase::ColourStages, ">= 200");
-    PrintFps("pull 4K RGB24, 12-bit source, hue alone", PullCase::MatrixStage, "none");
-    PrintFps("pull 4K RGB24, 12-bit source, contrast alone", PullCase::ToneStage, "none");
-    for (const auto& [cpus, fps] : pullFpsAtCpus)
-        std::printf(
-            "pull 4K RGB24 at %d allowed CPUs%*s %7.1f fps  (pipeline threads %u, goal: rises with the "
-            "CPUs)\n",
-            cpus, cpus < 10 ? 14 : 13, "", fps, BandWorkers::CountFor(static_cast<uint32_t>(cpus)) + 1);
-    std::printf("processor time per frame, pull / frame path alone:\n");
-    PrintCpuRatio("pull 4K RGB24 with band workers", PullCase::BandWorkers);
-    PrintCpuRatio("pull 4K RGB24 with colour stages", PullCase::ColourStages);
-    PrintToneAgainstMatrix();
-    if (liveViewDisplay) wxEntryCleanup();
+    const bool display = wxEntryStart(argc, argv);
+    Buffers buffers;
+    std::printf(
+        "time per frame pulled, ours / a one-thread copy of the frame, %d alternating rounds of %d frames:\n",
+        kPullRounds, kRoundFrames);
+    PullPair("pull 4K RGB24, 8-bit, frame thread alone", PullCase::PipelineAlone, buffers, "none");
+    PullPair("pull 4K RGB24, 8-bit, band workers", PullCase::BandWorkers, buffers,
+             "<= 1.25 (fps >= 0.8 of the copy's)");
+    PullPair("pull 4K RGB24, 12-bit, hue and contrast", PullCase::ColourStages, buffers,
+             "ours <= 5 ms (>= 200 fps)");
+    PullPair("pull 4K RGB24, 12-bit, hue alone", PullCase::MatrixStage, buffers, "none");
+    PullPair("pull 4K RGB24, 12-bit, contrast alone", PullCase::ToneStage, buffers, "none");
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        for (int cpus : {1, 2, 4, 8})
+            if (NarrowTo(allowed, cpus))
+                PullPair("pull 4K RGB24, 8-bit, at " + std::to_string(cpus) + " CPUs", PullCase::BandWorkers,
+                         buffers, "rises with the CPUs");
+        sched_setaffinity(0, sizeof allowed, &allowed);
+    }
+    std::printf("processor time per frame, pull / frame path alone (medians of %d rounds):\n", kPullRounds);
+    PrintCpuRatio("pull 4K RGB24 with band workers", PullCase::BandWorkers,
+                  FramePathCpuMs<uint8_t>(PullCase::BandWorkers));
+    PrintCpuRatio("pull 4K RGB24 with colour stages", PullCase::ColourStages,
+                  FramePathCpuMs<uint16_t>(PullCase::ColourStages));
+    if (display) {
+        LiveViewFrames();
+        wxEntryCleanup();
+    } else {
+        std::printf("live view: needs a display, run under xvfb-run\n");
+    }
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config != nullptr && std::strncmp(config, kFolderPrefix, std::strlen(kFolderPrefix)) == 0)
         std::filesystem::remove_all(config);

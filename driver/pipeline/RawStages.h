@@ -27,10 +27,11 @@ void RawBlackSubtract(uint8_t code, const T levels[3], int width, int height, T*
 template <typename T>
 void RgbBlackSubtract(const T levels[3], int width, int rows, T* frame, int comp, bool bgr);
 
-// Every sample through the table of its colour.
+// Every sample through the table of its colour; with `simd`, 8-bit rows take the vector form where the
+// processor has it.
 template <typename T>
 void RawChannelTables(uint8_t code, const T* red, const T* green, const T* blue, int width, int height,
-                      T* frame);
+                      T* frame, bool simd);
 template <typename T>
 void RgbChannelTables(const T* red, const T* green, const T* blue, int width, int rows, T* frame, int comp,
                       bool bgr);

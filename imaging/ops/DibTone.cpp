@@ -9,6 +9,7 @@
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibPixelWalk.h"
 #include "imaging/ops/ImageBands.h"
+#include "imaging/ops/LuminanceRow.h"
 
 namespace {
 
@@ -181,37 +182,31 @@ namespace {
 
 // Adds the value of `channel` (1 red, 2 green, 3 blue, 4 luminance) of every pixel of rows [first, last) of
 // a 24-bit image to `counts`. Neighbouring pixels count into four tables in turn, so that a run of one
-// colour does not wait on one count after another.
+// colour does not wait on one count after another; luminance is worked out a row at a time first.
 void CountTrueColourRows(const uint8_t* image, uint32_t first, uint32_t last, int channel,
                          std::array<uint32_t, 256>& counts) {
     constexpr int kTables = 4;
     const BitmapInfoHeader& h = *DibHeader(image);
     const size_t stride = DibStride(h);
     std::array<std::array<uint32_t, 256>, kTables> tables{};
-    const auto walk = [&](auto value) {
-        for (uint32_t y = first; y < last; ++y) {
-            const uint8_t* p = DibBits(image) + y * stride;
-            int x = 0;
-            for (; x + kTables <= h.biWidth; x += kTables, p += 3 * kTables)
-                for (int t = 0; t < kTables; ++t)
-                    ++tables[size_t(t)][value(p + 3 * t)];
-            for (; x < h.biWidth; ++x, p += 3)
-                ++tables[0][value(p)];
-        }
+    // Counts the values at p, p + step, ... of `width` pixels.
+    const auto count = [&](const uint8_t* p, size_t step) {
+        int x = 0;
+        for (; x + kTables <= h.biWidth; x += kTables, p += step * kTables)
+            for (int t = 0; t < kTables; ++t)
+                ++tables[size_t(t)][p[step * size_t(t)]];
+        for (; x < h.biWidth; ++x, p += step)
+            ++tables[0][*p];
     };
-    switch (channel) {
-        case 1:
-            walk([](const uint8_t* p) { return size_t(p[2]); });
-            break;
-        case 2:
-            walk([](const uint8_t* p) { return size_t(p[1]); });
-            break;
-        case 3:
-            walk([](const uint8_t* p) { return size_t(p[0]); });
-            break;
-        default:
-            walk([](const uint8_t* p) { return size_t(IntegerLuminance(p[2], p[1], p[0])); });
-            break;
+    std::vector<uint8_t> levels(channel == 4 ? size_t(h.biWidth) : 0);
+    for (uint32_t y = first; y < last; ++y) {
+        const uint8_t* row = DibBits(image) + y * stride;
+        if (channel == 4) {
+            LuminanceRow24(row, h.biWidth, levels.data());
+            count(levels.data(), 1);
+        } else {
+            count(row + 3 - channel, 3);
+        }
     }
     for (size_t v = 0; v < 256; ++v)
         counts[v] = tables[0][v] + tables[1][v] + tables[2][v] + tables[3][v];

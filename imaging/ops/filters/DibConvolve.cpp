@@ -58,18 +58,11 @@ bool DibConvolve(uint8_t* image, const KernelEntry& kernel, int passes, int stre
     // A large image is worked in bands from a copy of each pass's input.
     const int64_t pixels = int64_t(frame->width) * frame->height;
     if (pixels >= kImageBandMinPixels && ImageBandCount() > 1) {
-        std::vector<uint8_t> copy;
-        try {
-            copy.resize(frame->Bytes());
-        } catch (const std::bad_alloc&) {
-            copy.clear();
-        }
-        if (!copy.empty()) {
-            const auto copied = [&](int sy) { return copy.data() + frame->stride * size_t(sy); };
+        const std::unique_ptr<uint8_t[]> copy = NewFrameCopy(*frame);
+        if (copy) {
+            const auto copied = [&](int sy) { return copy.get() + frame->stride * size_t(sy); };
             for (int pass = 0; pass < passes; ++pass) {
-                ForImageBands(frame->height, pixels, [&](int, int first, int last) {
-                    std::memcpy(copied(first), frame->Row(first), frame->stride * size_t(last - first));
-                });
+                CopyFrameInBands(*frame, copy.get());
                 ForImageBands(yLast - yFirst + 1, pixels, [&](int, int first, int last) {
                     std::vector<const uint8_t*> at(taps);
                     for (int y = yFirst + first; y < yFirst + last; ++y)

@@ -44,20 +44,17 @@ bool DibSobel(uint8_t* image) {
     bool skip = false;
     if (!EdgeFrame(image, kSmallest, frame, skip)) return false;
     if (skip) return true;
-    std::vector<uint8_t> copy;
-    try {
-        copy = frame->Copy();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    const std::unique_ptr<uint8_t[]> copy = NewFrameCopy(*frame);
+    if (!copy) return false;
+    CopyFrameInBands(*frame, copy.get());
     const int ch = frame->channels;
     const size_t stride = frame->stride;
     // Rows 1 to height - 2, each from the copy.
     ForEachImageRow(frame->width, uint32_t(frame->height - 2), [&](uint32_t inner) {
         const int y = int(inner) + 1;
-        const uint8_t* up = copy.data() + stride * size_t(y + 1);
-        const uint8_t* mid = copy.data() + stride * size_t(y);
-        const uint8_t* down = copy.data() + stride * size_t(y - 1);
+        const uint8_t* up = copy.get() + stride * size_t(y + 1);
+        const uint8_t* mid = copy.get() + stride * size_t(y);
+        const uint8_t* down = copy.get() + stride * size_t(y - 1);
         uint8_t* out = frame->Row(y);
         for (int x = 1; x <= frame->width - 2; ++x)
             for (int c = 0; c < ch; ++c) {
@@ -83,18 +80,15 @@ bool DibRoberts(uint8_t* image) {
     bool skip = false;
     if (!EdgeFrame(image, kSmallest, frame, skip)) return false;
     if (skip) return true;
-    std::vector<uint8_t> copy;
-    try {
-        copy = frame->Copy();
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    const std::unique_ptr<uint8_t[]> copy = NewFrameCopy(*frame);
+    if (!copy) return false;
+    CopyFrameInBands(*frame, copy.get());
     const int ch = frame->channels;
     // Rows 1 to height - 1, each from the copy.
     ForEachImageRow(frame->width, uint32_t(frame->height - 1), [&](uint32_t inner) {
         const int y = int(inner) + 1;
-        const uint8_t* here = copy.data() + frame->stride * size_t(y);
-        const uint8_t* below = copy.data() + frame->stride * size_t(y - 1);
+        const uint8_t* here = copy.get() + frame->stride * size_t(y);
+        const uint8_t* below = copy.get() + frame->stride * size_t(y - 1);
         uint8_t* out = frame->Row(y);
         for (int x = 0; x <= frame->width - 2; ++x)
             for (int c = 0; c < ch; ++c) {

@@ -121,24 +121,16 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
     // A large image is worked in bands, each pass from a copy of its input; otherwise in place, every row
     // read before it is overwritten.
     const int64_t pixels = int64_t(frame->width) * frame->height;
-    std::vector<uint8_t> copy;
-    if (pixels >= kImageBandMinPixels && ImageBandCount() > 1) {
-        try {
-            copy.resize(frame->Bytes());
-        } catch (const std::bad_alloc&) {
-            copy.clear();
-        }
-    }
+    std::unique_ptr<uint8_t[]> copy;
+    if (pixels >= kImageBandMinPixels && ImageBandCount() > 1) copy = NewFrameCopy(*frame);
     const auto inPlace = [&](int sy) { return frame->Row(sy); };
-    const auto copied = [&](int sy) { return copy.data() + frame->stride * size_t(sy); };
+    const auto copied = [&](int sy) { return copy.get() + frame->stride * size_t(sy); };
     for (int pass = 0; pass < passes; ++pass) {
-        if (copy.empty()) {
+        if (!copy) {
             if (!makeRows(0, frame->height, inPlace)) return false;
             continue;
         }
-        ForImageBands(frame->height, pixels, [&](int, int first, int last) {
-            std::memcpy(copied(first), frame->Row(first), frame->stride * size_t(last - first));
-        });
+        CopyFrameInBands(*frame, copy.get());
         std::atomic<bool> made{true};
         ForImageBands(frame->height, pixels, [&](int, int first, int last) {
             if (!makeRows(first, last, copied)) made = false;

@@ -1,7 +1,22 @@
 // FilterFrame.cpp - locating the rows of an image for the filters and refusing blocks that do not fit.
 #include "imaging/ops/filters/FilterFrame.h"
 
+#include <cstring>
+#include <new>
+
 #include "imaging/ops/DibAccess.h"
+#include "imaging/ops/ImageBands.h"
+
+std::unique_ptr<uint8_t[]> NewFrameCopy(const FilterFrame& frame) {
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[frame.Bytes()]);
+}
+
+void CopyFrameInBands(const FilterFrame& frame, uint8_t* copy) {
+    ForImageBands(frame.height, int64_t(frame.width) * frame.height, [&](int, int first, int last) {
+        std::memcpy(copy + frame.stride * size_t(first), frame.Row(first),
+                    frame.stride * size_t(last - first));
+    });
+}
 
 std::optional<FilterFrame> FilterFrameOf(uint8_t* image) {
     int width = 0;

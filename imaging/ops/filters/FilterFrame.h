@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,11 @@ struct FilterFrame {
     uint8_t* Row(int y) const { return rows + stride * size_t(y); }
     std::vector<uint8_t> Copy() const { return {rows, rows + Bytes()}; }
 };
+
+// A block for a copy of the frame's rows, left unwritten (null when memory runs out), and the rows copied
+// into it in bands: a large picture's copy then costs no pass on one thread.
+std::unique_ptr<uint8_t[]> NewFrameCopy(const FilterFrame& frame);
+void CopyFrameInBands(const FilterFrame& frame, uint8_t* copy);
 
 // Null for a null image, a top-down or compressed one, a depth other than 8 and 24, or a block
 // whose stated image size is shorter than its rows.

@@ -1,8 +1,10 @@
-// MedianNetwork.cpp - the exchange networks of the 3 x 3 and 5 x 5 medians run on 16 bytes at a time.
+// MedianNetwork.cpp - the exchange networks of the 3 x 3 and 5 x 5 medians run on 16 bytes at a time, and
+// the 3 x 3 median on 32 bytes at a time from columns sorted once where the processor has AVX2.
 #include "imaging/ops/filters/MedianNetwork.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <utility>
@@ -58,7 +60,78 @@ void NetworkRow(const uint8_t* const* rows, uint8_t* out, size_t from, size_t to
     }
 }
 
+// The sorted columns are kept for this many output bytes at a time (the last piece of a row takes up to
+// twice as many), so that they stay in the nearest cache.
+constexpr size_t kColumnPiece = 1024;
+constexpr size_t kLargestStep = 4;
+constexpr size_t kWide = 32;
+
 }  // namespace
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace {
+
+__m256i LoadWide(const uint8_t* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+__m256i MiddleOfThree(__m256i a, __m256i b, __m256i c) {
+    return _mm256_max_epu8(_mm256_min_epu8(a, b), _mm256_min_epu8(_mm256_max_epu8(a, b), c));
+}
+
+// Each column of three samples is sorted into low, middle and high; the median of the nine samples of three
+// neighbouring columns is then the middle of the largest low, the middle of the middles and the smallest
+// high. Sorted columns are kept per piece of the row, each column sorted once for the three outputs that
+// read it.
+void Median3RowAvx2(const uint8_t* const* rows, uint8_t* out, size_t from, size_t to, size_t step) {
+    std::array<std::array<uint8_t, 2 * kColumnPiece + 2 * kLargestStep>, 3> sorted;
+    uint8_t* low = sorted[0].data();
+    uint8_t* middle = sorted[1].data();
+    uint8_t* high = sorted[2].data();
+    for (size_t first = from; first < to;) {
+        const size_t last = to - first < 2 * kColumnPiece ? to : first + kColumnPiece;
+        // Columns first - step .. last + step; the last block is moved back to end there.
+        const size_t columns = last - first + 2 * step;
+        for (size_t c = 0; c < columns; c += kWide) {
+            const size_t k = std::min(c, columns - kWide);
+            const size_t at = first - step + k;
+            const __m256i a = LoadWide(rows[0] + at), b = LoadWide(rows[1] + at), d = LoadWide(rows[2] + at);
+            const __m256i lowAB = _mm256_min_epu8(a, b), highAB = _mm256_max_epu8(a, b);
+            const __m256i upper = _mm256_max_epu8(lowAB, d);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(low + k), _mm256_min_epu8(lowAB, d));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(middle + k), _mm256_min_epu8(highAB, upper));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(high + k), _mm256_max_epu8(highAB, upper));
+        }
+        for (size_t o = 0; o < last - first; o += kWide) {
+            const size_t k = std::min(o, last - first - kWide);
+            const uint8_t* l = low + k;
+            const uint8_t* m = middle + k;
+            const uint8_t* h = high + k;
+            const __m256i largestLow =
+                _mm256_max_epu8(_mm256_max_epu8(LoadWide(l), LoadWide(l + step)), LoadWide(l + 2 * step));
+            const __m256i smallestHigh =
+                _mm256_min_epu8(_mm256_min_epu8(LoadWide(h), LoadWide(h + step)), LoadWide(h + 2 * step));
+            const __m256i middles = MiddleOfThree(LoadWide(m), LoadWide(m + step), LoadWide(m + 2 * step));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + first + k),
+                                MiddleOfThree(largestLow, middles, smallestHigh));
+        }
+        first = last;
+    }
+}
+
+}  // namespace
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
 
 bool HasMedianNetwork(int window) {
     return window == kSmallestNetworkWindow || window == kLargestNetworkWindow;
@@ -66,7 +139,10 @@ bool HasMedianNetwork(int window) {
 
 void MedianNetworkRow(const uint8_t* const* rows, int window, uint8_t* out, size_t from, size_t to,
                       size_t step) {
-    if (window == kSmallestNetworkWindow)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (window == kSmallestNetworkWindow && avx2 && to - from >= kWide && step <= kLargestStep)
+        Median3RowAvx2(rows, out, from, to, step);
+    else if (window == kSmallestNetworkWindow)
         NetworkRow<kSmallestNetworkWindow, kNetwork3>(rows, out, from, to, step);
     else
         NetworkRow<kLargestNetworkWindow, kNetwork5>(rows, out, from, to, step);

@@ -9,6 +9,7 @@
 #include "PipelineFixture.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
+#include "driver/pipeline/kernels/TableRows8.h"
 
 TEST(RawStagesTest, BlackLevelFloorsAtZeroPerBayerColour) {
     // Code 1: R G / G B.
@@ -32,8 +33,39 @@ TEST(RawStagesTest, RgbBlackLevelFollowsTheByteOrder) {
 TEST(RawStagesTest, ChannelTablesByBayerPosition) {
     std::vector<uint8_t> red(256, 1), green(256, 2), blue(256, 3);
     std::vector<uint8_t> frame = {9, 9, 9, 9};
-    RawChannelTables<uint8_t>(1, red.data(), green.data(), blue.data(), 2, 2, frame.data());
+    RawChannelTables<uint8_t>(1, red.data(), green.data(), blue.data(), 2, 2, frame.data(), false);
     EXPECT_EQ(frame, (std::vector<uint8_t>{1, 2, 2, 3}));
+}
+
+// The vector rows against the plain loop: tables that move every entry differently, every sample value,
+// rows of every length around the register (the tail masked), odd widths and odd heights.
+TEST(RawStagesTest, VectorChannelTablesGiveThePlainResult) {
+    std::vector<uint8_t> tables[3];
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 256; ++v)
+            tables[c].push_back(static_cast<uint8_t>(v * (2 * c + 3) + 17 * c));
+    std::vector<uint8_t> row(300);
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = static_cast<uint8_t>(i * 89 + 7);
+    for (size_t count = 0; count <= row.size(); ++count) {
+        std::vector<uint8_t> plain(row.begin(), row.begin() + static_cast<ptrdiff_t>(count)), vector = plain;
+        zv::TableRow8Plain(tables[0].data(), tables[1].data(), plain.data(), count);
+        zv::TableRow8(tables[0].data(), tables[1].data(), vector.data(), count, true);
+        ASSERT_EQ(vector, plain) << count;
+    }
+    for (const auto& [width, height] : {std::pair{129, 3}, {7, 5}, {64, 2}}) {
+        for (uint8_t code = 0; code < 4; ++code) {
+            std::vector<uint8_t> plain(static_cast<size_t>(width) * height);
+            for (size_t i = 0; i < plain.size(); ++i)
+                plain[i] = static_cast<uint8_t>(i * 37 + code);
+            std::vector<uint8_t> vector = plain;
+            RawChannelTables<uint8_t>(code, tables[0].data(), tables[1].data(), tables[2].data(), width,
+                                      height, plain.data(), false);
+            RawChannelTables<uint8_t>(code, tables[0].data(), tables[1].data(), tables[2].data(), width,
+                                      height, vector.data(), true);
+            EXPECT_EQ(vector, plain) << width << " x " << height << ", code " << int(code);
+        }
+    }
 }
 
 TEST(RawStagesTest, RawTableKeepsOutOfRangeSamplesInsideTheTable) {

@@ -2,8 +2,14 @@
 // levels, colour filter and extraction.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "DibTestImages.h"
+#include "imaging/ops/DibPixelWalk.h"
 #include "imaging/ops/DibTone.h"
+#include "imaging/ops/LuminanceRow.h"
 
 namespace {
 
@@ -101,6 +107,44 @@ TEST(DibToneTest, LuminanceHistogramCountsAndLeavesTheImage) {
     EXPECT_EQ(dib.Bytes(), before);
     ASSERT_TRUE(DibHistogram(dib.Get(), counts, 1));
     EXPECT_EQ(counts[255], 8u);
+}
+
+// The vector rows of luminance against the plain formula, on rows of every width around the register
+// steps (their ends read past the last pixel only where the row has bytes), and the luminance histogram of
+// a picture large enough to be counted in bands against a count of its own.
+TEST(DibToneTest, LuminanceRowsAndHistogramMatchThePlainFormula) {
+    std::vector<uint8_t> row(3 * 100);
+    uint32_t seed = 3;
+    for (uint8_t& b : row) {
+        seed = seed * 1664525u + 1013904223u;
+        b = uint8_t(seed >> 24);
+    }
+    // The brightest and darkest pixels, where the division by 100 is closest to the next level.
+    std::fill(row.begin(), row.begin() + 3, uint8_t{255});
+    std::fill(row.end() - 3, row.end(), uint8_t{0});
+    for (int width = 1; width <= 100; ++width) {
+        // The row as the last of a picture: nothing readable after its pixels.
+        std::vector<uint8_t> exact(row.end() - 3 * width, row.end());
+        std::vector<uint8_t> levels(static_cast<size_t>(width));
+        LuminanceRow24(exact.data(), width, levels.data());
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(levels[size_t(x)], IntegerLuminance(exact[3 * x + 2], exact[3 * x + 1], exact[3 * x]))
+                << "width " << width << ", pixel " << x;
+    }
+    TestDib dib(1283, 819, 24);
+    for (int y = 0; y < dib.Height(); ++y)
+        for (int x = 0; x < dib.Width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            dib.SetBgr(x, y, int(seed >> 24), int(seed >> 16 & 255), int(seed >> 8 & 255));
+        }
+    uint32_t counts[256], expected[256] = {};
+    ASSERT_TRUE(DibHistogram(dib.Get(), counts, 4));
+    for (int y = 0; y < dib.Height(); ++y)
+        for (int x = 0; x < dib.Width(); ++x) {
+            const uint8_t* p = dib.Pixel(x, y);
+            ++expected[IntegerLuminance(p[2], p[1], p[0])];
+        }
+    EXPECT_EQ(std::memcmp(counts, expected, sizeof counts), 0);
 }
 
 TEST(DibToneTest, AutoContrastStretchesCommonLimitsOrRefusesWhenTheyMeet) {

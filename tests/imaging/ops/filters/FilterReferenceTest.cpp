@@ -74,6 +74,21 @@ TEST(FilterReference, MedianPassesMatchMedianBlurAtEveryNarrowWidth) {
             }
 }
 
+// Rows of several thousand bytes are worked in pieces whose last one takes the rest of the row; noise
+// puts a different median at every place.
+TEST(FilterReference, MedianOfLongNoisyRowsMatchesMedianBlur) {
+    cv::RNG rng(13);
+    for (const auto& [type, width] : {std::pair{CV_8UC3, 1501}, {CV_8UC1, 3333}}) {
+        cv::Mat mat(5, width, type);
+        rng.fill(mat, cv::RNG::UNIFORM, 0, 256);
+        MatDib dib(mat);
+        ASSERT_TRUE(DibRankFilter(dib.Get(), 3, 1, kMedian));
+        cv::Mat expected;
+        cv::medianBlur(mat, expected, 3);
+        EXPECT_EQ(MaxDifferenceInside(MatFromDib(dib), expected, 1), 0) << type << " " << width;
+    }
+}
+
 TEST(FilterReference, CrossErosionDilationAndSquareGradientMatchEverywhere) {
     const cv::Mat cross = cv::getStructuringElement(cv::MORPH_CROSS, {3, 3});
     const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, {3, 3});
