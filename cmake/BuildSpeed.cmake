@@ -28,9 +28,12 @@ if(VIREON_WX_CONFIG)
         "wx-config, its answers kept for one configure run" FORCE)
 endif()
 
+# mold 1.10 can leave the RELRO range ending inside a page it never mapped, and the loader then refuses
+# the program ("cannot apply additional memory protection after relocation") depending on code size;
+# page-aligned segments keep that from happening.
 find_program(MOLD_LINKER mold)
 if(MOLD_LINKER)
-    add_link_options(-fuse-ld=mold)
+    add_link_options(-fuse-ld=mold -Wl,-z,separate-loadable-segments)
 endif()
 
 # Threads everywhere: wx targets get -pthread from wx-config, and one precompiled header per flavour
