@@ -387,18 +387,21 @@ TEST_F(ReportHostileTemplateTest, PictureReplacedAmongVeryManyPartsAndRelationsh
     std::string added;
     for (int n = 1; n <= kTaken; ++n) {
         const std::string number = std::to_string(n);
-        package.Write("word/media/report" + number + ".png", "png");
+        package.Write("word/media/image" + number + ".png", "png");
         added += "<Relationship Id=\"rIdReport" + number + "\" Type=\"" + kImageRelationship +
-                 "\" Target=\"media/report" + number + ".png\"/>";
+                 "\" Target=\"media/image" + number + ".png\"/>";
     }
     rels.insert(rels.rfind("</Relationships>"), added);
     package.Write(relsPart, rels);
     WordDocument document = WordDocument::Load(package).value();
-    document.ReplacePicture(document.Pictures(true).front(), "png", 10, 10);
+    const WordPicture placeholder = document.Pictures(true).front();
+    const WordPlace place = document.PlaceOf(placeholder);
+    ASSERT_TRUE(document.DeletePicture(placeholder));
+    ASSERT_TRUE(document.AddPicture(place, "png", 10, 10, std::nullopt));
     document.Store();
     EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
     const std::string next = std::to_string(kTaken + 1);
-    EXPECT_TRUE(package.Has("word/media/report" + next + ".png"));
+    EXPECT_TRUE(package.Has("word/media/image" + next + ".png"));
     EXPECT_NE(package.Read("word/document.xml").find("r:embed=\"rIdReport" + next + "\""), std::string::npos);
 }
 
