@@ -663,7 +663,7 @@ ExcelPicture ExcelSheet::AddPicture(const std::string& png, float left, float to
     for (pugi::xml_node anchor : drawing.children())
         for (pugi::xml_node properties : {anchor.child("xdr:pic").child("xdr:nvPicPr").child("xdr:cNvPr"),
                                           anchor.child("xdr:sp").child("xdr:nvSpPr").child("xdr:cNvPr")})
-            shapeId = std::max(shapeId, properties.attribute("id").as_llong() + 1);
+            shapeId = std::max(shapeId, properties.attribute("id").as_uint() + 1LL);
     const long long cx = std::llround(width * kEmuPerPoint), cy = std::llround(height * kEmuPerPoint);
 
     pugi::xml_node anchor = drawing.append_child("xdr:oneCellAnchor");

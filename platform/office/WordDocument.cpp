@@ -2,9 +2,11 @@
 #include "platform/office/WordDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/office/OfficePackage.h"
 #include "platform/office/OfficeXml.h"
@@ -20,6 +22,11 @@ constexpr const char* kDeletedDrawing = "deleted-drawing";
 // paragraph.
 constexpr const char* kAnchorColumn = "column";
 constexpr const char* kAnchorParagraph = "paragraph";
+// The frames a floating picture may be placed in; a template's other text is not written into a new picture.
+constexpr std::array<const char*, 8> kHorizontalFrames = {
+    "margin", "page", "column", "character", "leftMargin", "rightMargin", "insideMargin", "outsideMargin"};
+constexpr std::array<const char*, 8> kVerticalFrames = {
+    "margin", "page", "paragraph", "line", "topMargin", "bottomMargin", "insideMargin", "outsideMargin"};
 // The namespaces a new picture declares on itself, so that no template's declarations matter.
 constexpr const char* kPictureNamespaces =
     R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
@@ -138,6 +145,14 @@ void ClearCell(pugi::xml_node cell, const std::string& text) {
     pugi::xml_node run = paragraph.append_child("w:r");
     if (keep.first_child()) run.append_copy(keep.first_child());
     if (!text.empty()) SetText(run.append_child("w:t"), text);
+}
+
+template <size_t N>
+std::string KnownFrame(const std::string& frame, const std::array<const char*, N>& known,
+                       const char* fallback) {
+    for (const char* name : known)
+        if (frame == name) return frame;
+    return fallback;
 }
 
 long long AttributeNumber(pugi::xml_node node, const char* name) {
@@ -338,11 +353,17 @@ std::optional<WordPicture> WordDocument::AddPicture(const WordPlace& place, cons
     package_->Write(media, png);
     EnsureDefaultContentType(*package_, "png", kPngContentType);
     const std::string id = AddRelationship(*package_, part_, kImageRelationship, media);
-    long long shapeId = 1;
+    // Picture ids are 32-bit unsigned and unique: one past the largest, or the first free one when the
+    // largest is the last there is.
+    std::set<uint32_t> taken;
     WalkBelow(xml_->child("w:document").child("w:body"), [&](pugi::xml_node node) {
-        if (IsElement(node, "wp:docPr")) shapeId = std::max(shapeId, node.attribute("id").as_llong() + 1);
+        if (IsElement(node, "wp:docPr")) taken.insert(node.attribute("id").as_uint());
         return true;
     });
+    uint32_t shapeId = taken.empty() ? 1 : *taken.rbegin() + 1;
+    if (shapeId == 0)
+        for (shapeId = 1; taken.count(shapeId);)
+            ++shapeId;
     const std::string cx = std::to_string(std::llround(width * kEmuPerPoint));
     const std::string cy = std::to_string(std::llround(height * kEmuPerPoint));
     const std::string number = std::to_string(shapeId);
@@ -358,8 +379,8 @@ std::optional<WordPicture> WordDocument::AddPicture(const WordPlace& place, cons
         cx + "\" cy=\"" + cy +
         "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
         "</a:graphic>";
-    const std::string horizontal = place.horizontalFrame.empty() ? kAnchorColumn : place.horizontalFrame;
-    const std::string vertical = place.verticalFrame.empty() ? kAnchorParagraph : place.verticalFrame;
+    const std::string horizontal = KnownFrame(place.horizontalFrame, kHorizontalFrames, kAnchorColumn);
+    const std::string vertical = KnownFrame(place.verticalFrame, kVerticalFrames, kAnchorParagraph);
     std::string xml;
     if (floating) {
         xml = std::string("<w:drawing><wp:anchor") + kPictureNamespaces +

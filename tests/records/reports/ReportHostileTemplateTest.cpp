@@ -430,3 +430,30 @@ TEST_F(ReportHostileTemplateTest, PackagesPastThePartCountAreRefusedAtOnce) {
         EXPECT_EQ(OfficePackage::FromBytes(bytes.data(), bytes.size()).has_value(), !extra) << extra;
     }
 }
+
+// A floating placeholder's frame is written into its replacement only when it is one Word knows; a
+// picture id at the top of its range leaves the new picture a free one.
+TEST_F(ReportHostileTemplateTest, AFloatingPlaceholdersStrangeFrameAndIdStayOutOfItsReplacement) {
+    const std::string path = (folder_ / "frame.docx").string();
+    std::string body = Picture("{{IP}}", "", 40, 20, false);
+    body.replace(body.find("relativeFrom=\"page\""), 19, "relativeFrom=\"page&quot;/&gt;&lt;x\"");
+    body.replace(body.find("id=\"1\""), 6, "id=\"4294967295\"");
+    WriteDocx(path, body);
+    OfficePackage package = OfficePackage::Open(path).value();
+    WordDocument document = WordDocument::Load(package).value();
+    const WordPicture placeholder = document.Pictures(false).front();
+    const WordPlace place = document.PlaceOf(placeholder);
+    ASSERT_TRUE(document.DeletePicture(placeholder));
+    EXPECT_FALSE(document.DeletePicture(placeholder));
+    ASSERT_TRUE(document.AddPicture(place, "png", 10, 10, WordDocument::Floating{1, 2}));
+    document.Store();
+    ASSERT_TRUE(package.Save(path));
+    EXPECT_EQ(Python("import sys,zipfile\n"
+                     "import xml.etree.ElementTree as E\n"
+                     "P=\"{http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing}\"\n"
+                     "r=E.fromstring(zipfile.ZipFile(sys.argv[1]).read(\"word/document.xml\"))\n"
+                     "for a in r.iter(P+\"anchor\"): print(a.find(P+\"positionH\").get(\"relativeFrom\"),"
+                     "a.find(P+\"positionV\").get(\"relativeFrom\"),a.find(P+\"docPr\").get(\"id\"))\n",
+                     path),
+              "column page 1\n");
+}
