@@ -20,8 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     table.SetCellText(row, 1, "1");
                 }
         for (bool inlinePictures : {true, false})
-            for (const WordPicture& picture : document->Pictures(inlinePictures))
-                document->ReplacePicture(picture, "png", picture.width / 2, picture.height / 2);
+            for (const WordPicture& picture : document->Pictures(inlinePictures)) {
+                const WordPlace place = document->PlaceOf(picture);
+                document->DeletePicture(picture);
+                std::optional<WordPicture> added = document->AddPicture(
+                    place, "png", picture.width, picture.height,
+                    inlinePictures ? std::nullopt
+                                   : std::optional(WordDocument::Floating{picture.left, picture.top}));
+                if (added) document->SetPictureSize(*added, picture.width / 2, picture.height / 2);
+            }
         document->Store();
     }
     if (std::optional<ExcelWorkbook> workbook = ExcelWorkbook::Load(*package)) {
@@ -32,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 sheet.InsertRows(row, 2);
                 sheet.SetCellText(row, 1, "1");
             }
-        for (const ExcelPicture& picture : sheet.Pictures())
-            sheet.ReplacePicture(picture, "png", picture.width / 2, picture.height / 2);
+        for (const ExcelPicture& picture : sheet.Pictures()) {
+            sheet.DeletePicture(picture);
+            ExcelPicture added = sheet.AddPicture("png", picture.left, picture.top, 1, 1);
+            sheet.SetPictureSize(added, picture.width / 2, picture.height / 2);
+        }
         workbook->Store();
     }
     return 0;

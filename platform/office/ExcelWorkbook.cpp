@@ -37,6 +37,9 @@ constexpr const char* kOfficeRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* kDrawingRelationship =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+// A deleted picture's anchor is renamed, not removed, so that the pictures kept beside it stay valid;
+// the drawing is written without it.
+constexpr const char* kDeletedAnchor = "deleted-anchor";
 constexpr const char* kDrawingContentType = "application/vnd.openxmlformats-officedocument.drawing+xml";
 
 constexpr const char* kNewContentTypes =
@@ -568,9 +571,17 @@ pugi::xml_node ExcelSheet::Drawing() {
 std::vector<ExcelPicture> ExcelSheet::Pictures() const {
     std::vector<ExcelPicture> pictures;
     if (!drawing_) return pictures;
+    // The distances of the column and row edges from the sheet's corner, each measured once however
+    // many anchors a drawing holds.
+    std::vector<float> columnEdges{0}, rowEdges{0};
+    auto edge = [](std::vector<float>& edges, int index, auto size) {
+        while (int(edges.size()) <= index)
+            edges.push_back(edges.back() + size(int(edges.size())));
+        return edges[size_t(index)];
+    };
     for (pugi::xml_node anchor : drawing_->first_child().children()) {
         pugi::xml_node pic = anchor.child("xdr:pic");
-        if (!pic) continue;
+        if (!pic || IsElement(anchor, kDeletedAnchor)) continue;
         ExcelPicture picture;
         picture.anchor = anchor;
         pugi::xml_node properties = pic.child("xdr:nvPicPr").child("xdr:cNvPr");
@@ -580,19 +591,28 @@ std::vector<ExcelPicture> ExcelSheet::Pictures() const {
         if (!extent) extent = anchor.child("xdr:ext");
         picture.width = float(std::atoll(extent.attribute("cx").value()) / kEmuPerPoint);
         picture.height = float(std::atoll(extent.attribute("cy").value()) / kEmuPerPoint);
+        if (pugi::xml_node from = anchor.child("xdr:from")) {
+            // Anchors count rows and columns from 0.
+            const int column = std::clamp(std::atoi(from.child_value("xdr:col")), 0, kMaxSheetColumn);
+            const int row = std::clamp(std::atoi(from.child_value("xdr:row")), 0, kMaxSheetRow);
+            picture.left = edge(columnEdges, column, [this](int c) { return ColumnWidth(c); }) +
+                           float(std::atoll(from.child_value("xdr:colOff")) / kEmuPerPoint);
+            picture.top = edge(rowEdges, row, [this](int r) { return RowHeight(r); }) +
+                          float(std::atoll(from.child_value("xdr:rowOff")) / kEmuPerPoint);
+        } else {
+            const pugi::xml_node position = anchor.child("xdr:pos");
+            picture.left = float(std::atoll(position.attribute("x").value()) / kEmuPerPoint);
+            picture.top = float(std::atoll(position.attribute("y").value()) / kEmuPerPoint);
+        }
         pictures.push_back(picture);
     }
     return pictures;
 }
 
-void ExcelSheet::ReplacePicture(const ExcelPicture& picture, const std::string& png, float width,
-                                float height) {
-    const std::string media = package_->FreeName("xl/media/", "report", ".png");
-    package_->Write(media, png);
-    EnsureDefaultContentType(*package_, "png", kPngContentType);
-    const std::string id = AddRelationship(*package_, drawingPart_, kImageRelationship, media);
-    const long long cx = std::llround(width * kEmuPerPoint), cy = std::llround(height * kEmuPerPoint);
+bool ExcelSheet::SetPictureSize(ExcelPicture& picture, float width, float height) {
     pugi::xml_node anchor = picture.anchor;
+    if (IsElement(anchor, kDeletedAnchor)) return false;
+    const long long cx = std::llround(width * kEmuPerPoint), cy = std::llround(height * kEmuPerPoint);
     // The picture keeps its top-left corner and takes its own size.
     if (IsElement(anchor, "xdr:twoCellAnchor")) {
         anchor.set_name("xdr:oneCellAnchor");
@@ -600,23 +620,29 @@ void ExcelSheet::ReplacePicture(const ExcelPicture& picture, const std::string& 
         anchor.remove_child("xdr:to");
     }
     pugi::xml_node extent = anchor.child("xdr:ext");
-    if (!extent) extent = anchor.insert_child_after("xdr:ext", anchor.child("xdr:from"));
+    if (!extent) {
+        pugi::xml_node corner = anchor.child("xdr:from");
+        if (!corner) corner = anchor.child("xdr:pos");
+        extent = corner ? anchor.insert_child_after("xdr:ext", corner) : anchor.prepend_child("xdr:ext");
+    }
     SetNumberAttribute(extent, "cx", cx);
     SetNumberAttribute(extent, "cy", cy);
-    pugi::xml_node pic = anchor.child("xdr:pic");
-    pugi::xml_node properties = pic.child("xdr:nvPicPr").child("xdr:cNvPr");
-    properties.remove_attribute("title");
-    properties.remove_attribute("descr");
-    pugi::xml_node fill = pic.child("xdr:blipFill");
-    fill.remove_child("a:srcRect");
-    pugi::xml_node blip = fill.child("a:blip");
-    blip.remove_attribute("r:link");
-    blip.remove_attribute("r:embed");
-    blip.append_attribute("r:embed") = id.c_str();
-    if (pugi::xml_node shapeExtent = pic.child("xdr:spPr").child("a:xfrm").child("a:ext")) {
+    if (pugi::xml_node shapeExtent =
+            anchor.child("xdr:pic").child("xdr:spPr").child("a:xfrm").child("a:ext")) {
         SetNumberAttribute(shapeExtent, "cx", cx);
         SetNumberAttribute(shapeExtent, "cy", cy);
     }
+    picture.width = width;
+    picture.height = height;
+    return true;
+}
+
+bool ExcelSheet::DeletePicture(const ExcelPicture& picture) {
+    if (IsElement(picture.anchor, kDeletedAnchor)) return false;
+    pugi::xml_node anchor = picture.anchor;
+    anchor.set_name(kDeletedAnchor);
+    deleted_ = true;
+    return true;
 }
 
 ExcelPicture ExcelSheet::AddPicture(const std::string& png, float left, float top, float width,
@@ -637,7 +663,7 @@ ExcelPicture ExcelSheet::AddPicture(const std::string& png, float left, float to
     for (pugi::xml_node anchor : drawing.children())
         for (pugi::xml_node properties : {anchor.child("xdr:pic").child("xdr:nvPicPr").child("xdr:cNvPr"),
                                           anchor.child("xdr:sp").child("xdr:nvSpPr").child("xdr:cNvPr")})
-            shapeId = std::max(shapeId, properties.attribute("id").as_llong() + 1);
+            shapeId = std::max(shapeId, properties.attribute("id").as_uint() + 1LL);
     const long long cx = std::llround(width * kEmuPerPoint), cy = std::llround(height * kEmuPerPoint);
 
     pugi::xml_node anchor = drawing.append_child("xdr:oneCellAnchor");
@@ -669,10 +695,13 @@ ExcelPicture ExcelSheet::AddPicture(const std::string& png, float left, float to
     picture.anchor = anchor;
     picture.width = width;
     picture.height = height;
+    picture.left = left;
+    picture.top = top;
     return picture;
 }
 
-void ExcelSheet::LockPictureAspect(const ExcelPicture& picture) {
+bool ExcelSheet::LockPictureAspect(const ExcelPicture& picture) {
+    if (IsElement(picture.anchor, kDeletedAnchor)) return false;
     pugi::xml_node names = picture.anchor.child("xdr:pic").child("xdr:nvPicPr");
     pugi::xml_node options = names.child("xdr:cNvPicPr");
     if (!options) options = names.append_child("xdr:cNvPicPr");
@@ -680,6 +709,7 @@ void ExcelSheet::LockPictureAspect(const ExcelPicture& picture) {
     if (!locks) locks = options.prepend_child("a:picLocks");
     locks.remove_attribute("noChangeAspect");
     locks.append_attribute("noChangeAspect") = "1";
+    return true;
 }
 
 OfficePackage ExcelWorkbook::NewPackage() {
@@ -738,6 +768,17 @@ void ExcelWorkbook::Store() {
         sheets_.front()->package_->Write(styles_->part, PrintOfficeXml(*styles_->xml));
     for (const auto& sheet : sheets_) {
         sheet->package_->Write(sheet->part_, PrintOfficeXml(*sheet->xml_));
-        if (sheet->drawing_) sheet->package_->Write(sheet->drawingPart_, PrintOfficeXml(*sheet->drawing_));
+        if (!sheet->drawing_) continue;
+        if (!sheet->deleted_) {
+            sheet->package_->Write(sheet->drawingPart_, PrintOfficeXml(*sheet->drawing_));
+            continue;
+        }
+        pugi::xml_document copy;
+        copy.reset(*sheet->drawing_);
+        pugi::xml_node drawing = copy.first_child();
+        for (pugi::xml_node anchor = drawing.child(kDeletedAnchor); anchor;
+             anchor = drawing.child(kDeletedAnchor))
+            drawing.remove_child(anchor);
+        sheet->package_->Write(sheet->drawingPart_, PrintOfficeXml(copy));
     }
 }

@@ -28,6 +28,7 @@ struct ExcelPicture {
     std::string title;
     std::string alternativeText;
     float width = 0, height = 0;  // points
+    float left = 0, top = 0;      // points from the sheet's corner
 };
 
 // One worksheet; rows from 1, columns from 1 ("A").
@@ -57,13 +58,14 @@ class ExcelSheet {
     void FitColumn(int column);
 
     std::vector<ExcelPicture> Pictures() const;
-    // Shows `png` in the picture's place at the given size, its corner where the picture's was;
-    // the new picture has no title or alternative text.
-    void ReplacePicture(const ExcelPicture& picture, const std::string& png, float width, float height);
     // A new floating picture of `png` whose corner lies `left` and `top` points from the sheet's.
     ExcelPicture AddPicture(const std::string& png, float left, float top, float width, float height);
-    // Keeps the picture's aspect ratio when the user resizes it.
-    void LockPictureAspect(const ExcelPicture& picture);
+    // Keeps the picture's aspect ratio when the user resizes it; false for a deleted picture.
+    bool LockPictureAspect(const ExcelPicture& picture);
+    // Gives the picture a new size, its corner staying where it is; false for a deleted picture.
+    bool SetPictureSize(ExcelPicture& picture, float width, float height);
+    // Removes the picture from the drawing; false when it was removed already.
+    bool DeletePicture(const ExcelPicture& picture);
 
   private:
     friend class ExcelWorkbook;
@@ -85,6 +87,7 @@ class ExcelSheet {
     std::unique_ptr<pugi::xml_document> xml_;
     std::string drawingPart_;
     std::unique_ptr<pugi::xml_document> drawing_;
+    bool deleted_ = false;
     const std::vector<std::string>* sharedStrings_ = nullptr;
     ExcelStyles* styles_ = nullptr;
     mutable RowIndex rows_;
@@ -107,7 +110,7 @@ class ExcelWorkbook {
     ExcelSheet& FirstSheet() { return *sheets_.front(); }
     ExcelSheet& ActiveSheet() { return *sheets_[active_]; }
 
-    // Writes the edited sheets and drawings back into the package.
+    // Writes the edited sheets and drawings back into the package, without the pictures deleted.
     void Store();
 
   private:

@@ -511,13 +511,3 @@ HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& hos
     out = std::move(application);
     return 0;
 }
-
-WordDocument* WordDocumentOf(DispatchObject& document) {
-    auto* object = dynamic_cast<WordDocumentObject*>(&document);
-    return object && object->model ? &*object->model : nullptr;
-}
-
-ExcelSheet* ExcelSheetOf(DispatchObject& worksheet) {
-    auto* object = dynamic_cast<WorksheetObject*>(&worksheet);
-    return object ? object->sheet : nullptr;
-}

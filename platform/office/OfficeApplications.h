@@ -7,9 +7,6 @@
 
 #include "platform/office/Dispatch.h"
 
-class ExcelSheet;
-class WordDocument;
-
 // How the applications show documents to the user: the desktop's program that opens a file, and
 // the way to start it with its arguments.
 struct OfficeHost {
@@ -30,10 +27,6 @@ struct OfficeHost {
 // CO_E_CLASSSTRING for another program id, or when the opener is not found: then no program can show
 // the documents.
 HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& host, DispatchPtr& out);
-
-// The model behind an object that Documents.Open or Worksheets.Item gave; null for any other object.
-WordDocument* WordDocumentOf(DispatchObject& document);
-ExcelSheet* ExcelSheetOf(DispatchObject& worksheet);
 
 // True when `program` names an executable file, or one found on PATH.
 bool ProgramFound(const std::string& program);

@@ -2,9 +2,11 @@
 #include "platform/office/WordDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "platform/office/OfficePackage.h"
 #include "platform/office/OfficeXml.h"
@@ -13,6 +15,24 @@ namespace {
 
 constexpr const char* kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
 constexpr float kTwipsPerPoint = 20.0f;
+// A deleted picture's w:drawing is renamed, not removed, so that the places and pictures kept beside it
+// stay valid; the text is written without it.
+constexpr const char* kDeletedDrawing = "deleted-drawing";
+// The frames a floating picture is placed in when no picture gave its own: the anchor's column and
+// paragraph.
+constexpr const char* kAnchorColumn = "column";
+constexpr const char* kAnchorParagraph = "paragraph";
+// The frames a floating picture may be placed in; a template's other text is not written into a new picture.
+constexpr std::array<const char*, 8> kHorizontalFrames = {
+    "margin", "page", "column", "character", "leftMargin", "rightMargin", "insideMargin", "outsideMargin"};
+constexpr std::array<const char*, 8> kVerticalFrames = {
+    "margin", "page", "paragraph", "line", "topMargin", "bottomMargin", "insideMargin", "outsideMargin"};
+// The namespaces a new picture declares on itself, so that no template's declarations matter.
+constexpr const char* kPictureNamespaces =
+    R"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
+    R"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
+    R"( xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture")"
+    R"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
 
 // Calls `visit` on every node below `root` in document order, passing over the children of a node it
 // answers false for. A loop, not recursion: how deep a template nests is outside input.
@@ -127,6 +147,14 @@ void ClearCell(pugi::xml_node cell, const std::string& text) {
     if (!text.empty()) SetText(run.append_child("w:t"), text);
 }
 
+template <size_t N>
+std::string KnownFrame(const std::string& frame, const std::array<const char*, N>& known,
+                       const char* fallback) {
+    for (const char* name : known)
+        if (frame == name) return frame;
+    return fallback;
+}
+
 long long AttributeNumber(pugi::xml_node node, const char* name) {
     return std::strtoll(node.attribute(name).value(), nullptr, 10);
 }
@@ -173,6 +201,7 @@ bool WordTable::SetCellText(int row, int column, const std::string& text) {
     if (!cell) return false;
     ClearCell(cell, text);
     texts_->valid = false;
+    ++texts_->removals;
     return true;
 }
 
@@ -286,43 +315,151 @@ std::vector<WordPicture> WordDocument::Pictures(bool inlinePictures) const {
         picture.width = float(AttributeNumber(drawing.child("wp:extent"), "cx") / kEmuPerPoint);
         picture.height = float(AttributeNumber(drawing.child("wp:extent"), "cy") / kEmuPerPoint);
         if (!inlinePictures) {
-            picture.left =
-                float(std::atoll(drawing.child("wp:positionH").child_value("wp:posOffset")) / kEmuPerPoint);
-            picture.top =
-                float(std::atoll(drawing.child("wp:positionV").child_value("wp:posOffset")) / kEmuPerPoint);
+            const pugi::xml_node horizontal = drawing.child("wp:positionH");
+            const pugi::xml_node vertical = drawing.child("wp:positionV");
+            picture.left = float(std::atoll(horizontal.child_value("wp:posOffset")) / kEmuPerPoint);
+            picture.top = float(std::atoll(vertical.child_value("wp:posOffset")) / kEmuPerPoint);
+            picture.horizontalFrame = horizontal.attribute("relativeFrom").as_string(kAnchorColumn);
+            picture.verticalFrame = vertical.attribute("relativeFrom").as_string(kAnchorParagraph);
         }
+        picture.removals = texts_->removals;
         pictures.push_back(picture);
     }
     return pictures;
 }
 
-void WordDocument::ReplacePicture(const WordPicture& picture, const std::string& png, float width,
-                                  float height) {
-    const std::string media = package_->FreeName("word/media/", "report", ".png");
+bool WordDocument::Known(const WordPicture& picture) const {
+    return picture.removals == texts_->removals && IsElement(picture.drawing.parent(), "w:drawing");
+}
+
+WordPlace WordDocument::PlaceOf(const WordPicture& picture) const {
+    if (!Known(picture)) return {};
+    const pugi::xml_node drawing = picture.drawing.parent();
+    return {drawing.parent(), drawing, picture.horizontalFrame, picture.verticalFrame, picture.removals};
+}
+
+bool WordDocument::DeletePicture(const WordPicture& picture) {
+    if (!Known(picture)) return false;
+    picture.drawing.parent().set_name(kDeletedDrawing);
+    deleted_ = true;
+    return true;
+}
+
+std::optional<WordPicture> WordDocument::AddPicture(const WordPlace& place, const std::string& png,
+                                                    float width, float height,
+                                                    std::optional<Floating> floating) {
+    if (!place.container || place.removals != texts_->removals) return std::nullopt;
+    const std::string media = package_->FreeName("word/media/", "image", ".png");
     package_->Write(media, png);
     EnsureDefaultContentType(*package_, "png", kPngContentType);
     const std::string id = AddRelationship(*package_, part_, kImageRelationship, media);
+    // Picture ids are 32-bit unsigned and unique: one past the largest, or the first free one when the
+    // largest is the last there is.
+    std::set<uint32_t> taken;
+    WalkBelow(xml_->child("w:document").child("w:body"), [&](pugi::xml_node node) {
+        if (IsElement(node, "wp:docPr")) taken.insert(node.attribute("id").as_uint());
+        return true;
+    });
+    uint32_t shapeId = taken.empty() ? 1 : *taken.rbegin() + 1;
+    if (shapeId == 0)
+        for (shapeId = 1; taken.count(shapeId);)
+            ++shapeId;
+    const std::string cx = std::to_string(std::llround(width * kEmuPerPoint));
+    const std::string cy = std::to_string(std::llround(height * kEmuPerPoint));
+    const std::string number = std::to_string(shapeId);
+    const std::string name = "Picture " + number;
+    const std::string graphic =
+        "<wp:extent cx=\"" + cx + "\" cy=\"" + cy + "\"/><wp:effectExtent l=\"0\" t=\"0\" r=\"0\" b=\"0\"/>" +
+        (floating ? "<wp:wrapNone/>" : "") + "<wp:docPr id=\"" + number + "\" name=\"" + name +
+        "\"/><wp:cNvGraphicFramePr/><a:graphic><a:graphicData uri=\"" + kPictureUri +
+        "\"><pic:pic><pic:nvPicPr><pic:cNvPr id=\"0\" name=\"" + name +
+        "\"/><pic:cNvPicPr/></pic:nvPicPr><pic:blipFill><a:blip r:embed=\"" + id +
+        "\"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm><a:off x=\"0\" y=\"0\"/>"
+        "<a:ext cx=\"" +
+        cx + "\" cy=\"" + cy +
+        "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
+        "</a:graphic>";
+    const std::string horizontal = KnownFrame(place.horizontalFrame, kHorizontalFrames, kAnchorColumn);
+    const std::string vertical = KnownFrame(place.verticalFrame, kVerticalFrames, kAnchorParagraph);
+    std::string xml;
+    if (floating) {
+        xml = std::string("<w:drawing><wp:anchor") + kPictureNamespaces +
+              " distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" simplePos=\"0\" relativeHeight=\"" + number +
+              "\" behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" allowOverlap=\"1\"><wp:simplePos x=\"0\" "
+              "y=\"0\"/><wp:positionH relativeFrom=\"" +
+              horizontal + "\"><wp:posOffset>" + std::to_string(std::llround(floating->left * kEmuPerPoint)) +
+              "</wp:posOffset></wp:positionH><wp:positionV relativeFrom=\"" + vertical + "\"><wp:posOffset>" +
+              std::to_string(std::llround(floating->top * kEmuPerPoint)) + "</wp:posOffset></wp:positionV>" +
+              graphic + "</wp:anchor></w:drawing>";
+    } else {
+        xml = std::string("<w:drawing><wp:inline") + kPictureNamespaces +
+              " distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">" + graphic + "</wp:inline></w:drawing>";
+    }
+    const std::unique_ptr<pugi::xml_document> fragment = ParseOfficeXml(xml);
+    if (!fragment) return std::nullopt;
+    pugi::xml_node container = place.container;
+    const pugi::xml_node drawing = place.after
+                                       ? container.insert_copy_after(fragment->first_child(), place.after)
+                                       : container.append_copy(fragment->first_child());
+    WordPicture picture;
+    picture.drawing = drawing.first_child();
+    picture.inlinePicture = !floating;
+    picture.width = width;
+    picture.height = height;
+    if (floating) {
+        picture.left = floating->left;
+        picture.top = floating->top;
+        picture.horizontalFrame = horizontal;
+        picture.verticalFrame = vertical;
+    }
+    picture.removals = texts_->removals;
+    return picture;
+}
+
+bool WordDocument::SetPictureSize(WordPicture& picture, float width, float height) {
+    if (!Known(picture)) return false;
     const long long cx = std::llround(width * kEmuPerPoint), cy = std::llround(height * kEmuPerPoint);
-    pugi::xml_node drawing = picture.drawing;
-    SetNumberAttribute(drawing.child("wp:extent"), "cx", cx);
-    SetNumberAttribute(drawing.child("wp:extent"), "cy", cy);
-    pugi::xml_node properties = drawing.child("wp:docPr");
-    properties.remove_attribute("title");
-    properties.remove_attribute("descr");
-    pugi::xml_node pic = drawing.child("a:graphic").child("a:graphicData").child("pic:pic");
-    pugi::xml_node fill = pic.child("pic:blipFill");
-    fill.remove_child("a:srcRect");
-    pugi::xml_node blip = fill.child("a:blip");
-    blip.remove_attribute("r:link");
-    blip.remove_attribute("r:embed");
-    blip.append_attribute("r:embed") = id.c_str();
-    pugi::xml_node extent = pic.child("pic:spPr").child("a:xfrm").child("a:ext");
-    if (extent) {
+    SetNumberAttribute(picture.drawing.child("wp:extent"), "cx", cx);
+    SetNumberAttribute(picture.drawing.child("wp:extent"), "cy", cy);
+    pugi::xml_node pic = picture.drawing.child("a:graphic").child("a:graphicData").child("pic:pic");
+    if (pugi::xml_node extent = pic.child("pic:spPr").child("a:xfrm").child("a:ext")) {
         SetNumberAttribute(extent, "cx", cx);
         SetNumberAttribute(extent, "cy", cy);
     }
+    picture.width = width;
+    picture.height = height;
+    return true;
+}
+
+bool WordDocument::LockPictureAspect(const WordPicture& picture) {
+    if (!Known(picture)) return false;
+    pugi::xml_node shape = picture.drawing;
+    pugi::xml_node frame = shape.child("wp:cNvGraphicFramePr");
+    if (!frame) frame = shape.insert_child_after("wp:cNvGraphicFramePr", shape.child("wp:docPr"));
+    pugi::xml_node locks = frame.child("a:graphicFrameLocks");
+    if (!locks) {
+        locks = frame.append_child("a:graphicFrameLocks");
+        locks.append_attribute("xmlns:a") = "http://schemas.openxmlformats.org/drawingml/2006/main";
+    }
+    locks.remove_attribute("noChangeAspect");
+    locks.append_attribute("noChangeAspect") = "1";
+    return true;
 }
 
 void WordDocument::Store() {
-    package_->Write(part_, PrintOfficeXml(*xml_));
+    if (!deleted_) {
+        package_->Write(part_, PrintOfficeXml(*xml_));
+        return;
+    }
+    pugi::xml_document copy;
+    copy.reset(*xml_);
+    std::vector<pugi::xml_node> deleted;
+    WalkBelow(copy.child("w:document").child("w:body"), [&](pugi::xml_node node) {
+        if (!IsElement(node, kDeletedDrawing)) return true;
+        deleted.push_back(node);
+        return false;
+    });
+    for (pugi::xml_node drawing : deleted)
+        drawing.parent().remove_child(drawing);
+    package_->Write(part_, PrintOfficeXml(copy));
 }

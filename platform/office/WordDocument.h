@@ -12,9 +12,12 @@ class OfficePackage;
 
 // The text of every paragraph of a document, each ended by a zero byte, as last read: a find that
 // matches none of them needs no pass over the document. Dropped whenever text is written.
+// `removals` counts the times runs were removed from the text: a picture or place kept from before
+// may point at a removed node and is no longer used.
 struct WordTextCache {
     bool valid = false;
     std::string texts;
+    unsigned removals = 0;
 };
 
 // A table of the document's main text (not one nested in another), rows and columns from 1.
@@ -59,7 +62,22 @@ struct WordPicture {
     std::string alternativeText;
     float width = 0, height = 0;  // points
     float left = 0, top = 0;      // points, floating pictures only
+    // What left and top are measured from (wp:positionH and wp:positionV), floating pictures only.
+    std::string horizontalFrame, verticalFrame;
+    unsigned removals = 0;
 };
+
+// Where a picture goes in the text: after `after` inside `container`, the place of a picture that was
+// there, measured from the frames that picture was placed in.
+struct WordPlace {
+    pugi::xml_node container;
+    pugi::xml_node after;
+    std::string horizontalFrame, verticalFrame;
+    unsigned removals = 0;
+};
+
+// The largest size or offset of a picture: Word's 22 inches, in points.
+constexpr float kWordLargestPoints = 1584;
 
 class WordDocument {
   public:
@@ -72,14 +90,28 @@ class WordDocument {
     std::vector<WordTable> Tables() const;
     // Pictures in line with the text, or floating ones, in document order.
     std::vector<WordPicture> Pictures(bool inlinePictures) const;
-    // Shows `png` in the picture's place at the given size, its corner where the picture's was;
-    // the new picture has no title or alternative text.
-    void ReplacePicture(const WordPicture& picture, const std::string& png, float width, float height);
+    // The place of the picture in the text; it stays valid when the picture is deleted.
+    WordPlace PlaceOf(const WordPicture& picture) const;
+    // Removes the picture from the text; false when it was removed already or is no longer known.
+    bool DeletePicture(const WordPicture& picture);
+    // A new picture showing `png` at the place, in line with the text or, with `floating`, at left and
+    // top points from the place's frames; nullopt when the place is no longer known. Sizes and
+    // offsets are the caller's to bound.
+    struct Floating {
+        float left = 0, top = 0;
+    };
+    std::optional<WordPicture> AddPicture(const WordPlace& place, const std::string& png, float width,
+                                          float height, std::optional<Floating> floating);
+    // Gives the picture a new size; false when it is no longer known.
+    bool SetPictureSize(WordPicture& picture, float width, float height);
+    // Keeps the picture's aspect ratio when the user resizes it.
+    bool LockPictureAspect(const WordPicture& picture);
 
-    // Writes the edited text back into the package.
+    // Writes the edited text back into the package, without the pictures deleted.
     void Store();
 
   private:
+    bool Known(const WordPicture& picture) const;
     WordDocument(OfficePackage& package, std::string part, std::unique_ptr<pugi::xml_document> xml)
         : package_(&package),
           part_(std::move(part)),
@@ -90,4 +122,5 @@ class WordDocument {
     std::string part_;
     std::unique_ptr<pugi::xml_document> xml_;
     std::shared_ptr<WordTextCache> texts_;
+    bool deleted_ = false;
 };

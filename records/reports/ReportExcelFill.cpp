@@ -18,22 +18,10 @@ constexpr int32_t kShiftDown = -4121;
 constexpr int32_t kPasteFormats = -4122;
 constexpr int32_t kNoOperation = -4142;
 
-void ReplacePictures(DispatchObject& worksheet, ExcelSheet& sheet, const ReportRequest& request) {
+void ReplaceSheetPictures(DispatchObject& worksheet, const ReportRequest& request) {
     std::vector<PictureSlot> slots;
     ReplacePicturePlaceholders(worksheet, "Shapes", kShapePicture, slots);
-    std::vector<int> numbers;
-    for (const PictureSlot& slot : slots)
-        numbers.push_back(slot.number);
-    const std::vector<int> images = AssignPictures(numbers, request.images.size());
-    for (size_t j = 0; j < slots.size(); ++j) {
-        const ExcelPicture* picture = ExcelPictureOf(*slots[j].shape);
-        if (images[j] < 0 || !picture) continue;
-        const uint8_t* dib = request.images[size_t(images[j])].get();
-        const std::string png = EncodeReportPng(dib);
-        if (png.empty()) continue;
-        const PictureSize size = FitPicture(slots[j].width, slots[j].height, dib);
-        sheet.ReplacePicture(*picture, png, size.width, size.height);
-    }
+    PlacePictures(worksheet, slots, request.images, false);
 }
 
 // The cell at `column` of `row`; null when it cannot be reached.
@@ -118,11 +106,10 @@ void ExpandSheetRow(DispatchObject& worksheet, int row, const ReportRequest& req
     }
 }
 
-void FillWorkbook(DispatchObject& excel, DispatchObject& worksheet, ExcelSheet& sheet,
-                  const ReportRequest& request) {
+void FillWorkbook(DispatchObject& excel, DispatchObject& worksheet, const ReportRequest& request) {
     for (const auto& [find, replacement] : DateUnitReplacements(request))
         ExcelReplaceAll(excel, find, replacement);
-    ReplacePictures(worksheet, sheet, request);
+    ReplaceSheetPictures(worksheet, request);
     if (request.RowCount() == 0) return;
     for (const auto& [find, replacement] : TableCellReplacements(request.tables))
         ExcelReplaceAll(excel, find, replacement);
@@ -143,7 +130,7 @@ HRESULT FillExcelReport(const std::string& path, const ReportRequest& request, c
     if (hr >= 0) hr = DispatchGetObject("Worksheets", *workbook, worksheets);
     if (hr >= 0) hr = DispatchGetObjectArg("Item", *worksheets, worksheet, int16_t(1));
     if (hr >= 0) {
-        FillWorkbook(*excel, *worksheet, *ExcelSheetOf(*worksheet), request);
+        FillWorkbook(*excel, *worksheet, request);
         if (DispatchGetRange(*worksheet, cell, std::string("A1"), std::string("A1")) >= 0)
             DispatchCallMethod(nullptr, "Select", *cell);
         hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *workbook, "Save");

@@ -1,4 +1,5 @@
-// ReportPictures.h - picture placeholders: their numbers, which image each receives, and fitting.
+// ReportPictures.h - picture placeholders: their numbers, which image each receives, and putting the images
+// in their places through the office shape collections.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,9 @@ std::optional<int> PictureNumber(const std::string& title, const std::string& al
 // One picture placeholder found in a document or sheet, in the order of discovery.
 struct PictureSlot {
     DispatchPtr shape;
+    bool inlinePicture = false;   // one of Word's InlineShapes
     float width = 0, height = 0;  // points
+    float left = 0, top = 0;      // points, floating pictures only
     int number = 0;               // 0 for "{{IP}}", n for "{{IP<n>}}"
 };
 
@@ -30,11 +33,18 @@ void ReplacePicturePlaceholders(DispatchObject& holder, const std::string& colle
 // numbered, else the order of discovery.
 std::vector<int> AssignPictures(const std::vector<int>& numbers, size_t imageCount);
 
+// Puts the images into the slots' places through the holder's shape collections (the Word document,
+// `word`, or the Excel worksheet): each placeholder is deleted and a picture of its image added at its
+// place, fitted into its box. A slot whose image does not exist stays as it is.
+void PlacePictures(DispatchObject& holder, const std::vector<PictureSlot>& slots,
+                   const std::vector<DibBuffer>& images, bool word);
+
 struct PictureSize {
     float width = 0, height = 0;
 };
 // The image as large as fits in the box with its own aspect ratio.
 PictureSize FitPicture(float boxWidth, float boxHeight, const uint8_t* dib);
 
-// The image as a PNG file's bytes; empty when it cannot be encoded.
-std::string EncodeReportPng(const uint8_t* dib);
+// Writes the image as a PNG file under the temporary folder; its path, or empty when it cannot be
+// written (nothing is left behind then).
+std::string SavePictureFile(const uint8_t* dib);

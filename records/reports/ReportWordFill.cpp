@@ -3,7 +3,6 @@
 
 #include "platform/office/Dispatch.h"
 #include "platform/office/OfficeShapes.h"
-#include "platform/office/WordDocument.h"
 #include "records/reports/ReportPictures.h"
 #include "records/reports/ReportPlaceholders.h"
 #include "records/reports/ReportReplace.h"
@@ -20,23 +19,11 @@ std::string StripCellEnd(std::string text) {
 }
 
 // Pictures in line with the text are found before floating ones.
-void ReplacePictures(DispatchObject& holder, WordDocument& document, const ReportRequest& request) {
+void ReplaceWordPictures(DispatchObject& document, const ReportRequest& request) {
     std::vector<PictureSlot> slots;
-    ReplacePicturePlaceholders(holder, "InlineShapes", kInlineShapePicture, slots);
-    ReplacePicturePlaceholders(holder, "Shapes", kShapePicture, slots);
-    std::vector<int> numbers;
-    for (const PictureSlot& slot : slots)
-        numbers.push_back(slot.number);
-    const std::vector<int> images = AssignPictures(numbers, request.images.size());
-    for (size_t j = 0; j < slots.size(); ++j) {
-        const WordPicture* picture = WordPictureOf(*slots[j].shape);
-        if (images[j] < 0 || !picture) continue;
-        const uint8_t* dib = request.images[size_t(images[j])].get();
-        const std::string png = EncodeReportPng(dib);
-        if (png.empty()) continue;
-        const PictureSize size = FitPicture(slots[j].width, slots[j].height, dib);
-        document.ReplacePicture(*picture, png, size.width, size.height);
-    }
+    ReplacePicturePlaceholders(document, "InlineShapes", kInlineShapePicture, slots);
+    ReplacePicturePlaceholders(document, "Shapes", kShapePicture, slots);
+    PlacePictures(document, slots, request.images, true);
 }
 
 // A property read by name; the empty value when it cannot be read.
@@ -155,11 +142,10 @@ void FillTables(DispatchObject& document, const ReportRequest& request) {
     }
 }
 
-void FillDocument(DispatchObject& word, DispatchObject& holder, WordDocument& document,
-                  const ReportRequest& request) {
+void FillDocument(DispatchObject& word, DispatchObject& holder, const ReportRequest& request) {
     for (const auto& [find, replacement] : DateUnitReplacements(request))
         WordReplaceAll(word, find, replacement);
-    ReplacePictures(holder, document, request);
+    ReplaceWordPictures(holder, request);
     if (request.RowCount() == 0) return;
     for (const auto& [find, replacement] : TableCellReplacements(request.tables))
         WordReplaceAll(word, find, replacement);
@@ -175,7 +161,7 @@ HRESULT FillWordReport(const std::string& path, const ReportRequest& request, co
     HRESULT hr = DispatchGetObject("Documents", *word, documents);
     if (hr >= 0) hr = DispatchInvokeObject(DISPATCH_METHOD, document, *documents, "Open", {path});
     if (hr >= 0) {
-        FillDocument(*word, *document, *WordDocumentOf(*document), request);
+        FillDocument(*word, *document, request);
         hr = DispatchInvoke(DISPATCH_METHOD, nullptr, *document, "Save");
     }
     if (hr >= 0) hr = DispatchPutBool(*word, "Visible", true);

@@ -2,6 +2,9 @@
 // answers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <fstream>
 
 #include "ReportFixture.h"
@@ -90,7 +93,6 @@ TEST_F(OfficeDispatchTest, ApplicationsOpenShowAndQuitTheirDocuments) {
     const std::string path = (folder_ / "copy.docx").string();
     fs::copy_file(BuildPath("mso/Vireon.docx"), path);
     ASSERT_EQ(DispatchInvokeObject(DISPATCH_METHOD, document, *documents, "Open", {path}), 0);
-    ASSERT_NE(WordDocumentOf(*document), nullptr);
     // The shipped template's one picture is in line with the text.
     DispatchPtr shapes, shape;
     ASSERT_EQ(DispatchGetObject("InlineShapes", *document, shapes), 0);
@@ -123,7 +125,6 @@ TEST_F(OfficeDispatchTest, ApplicationsOpenShowAndQuitTheirDocuments) {
     ASSERT_EQ(DispatchGetObject("Worksheets", *workbook, worksheets), 0);
     EXPECT_EQ(DispatchGetObjectArg("Item", *worksheets, worksheet, int16_t(2)), DISP_E_BADINDEX);
     ASSERT_EQ(DispatchGetObjectArg("Item", *worksheets, worksheet, int16_t(1)), 0);
-    ASSERT_NE(ExcelSheetOf(*worksheet), nullptr);
     ASSERT_EQ(DispatchGetRange(*worksheet, cell, std::string("A1"), std::string("A1")), 0);
     EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *cell, "Select"), 0);
     // Word's members are not Excel's.
@@ -192,8 +193,8 @@ TEST_F(OfficeDispatchTest, AnAddedWorkbookTakesValuesRowsAndAPictureAndIsWritten
     EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *cell, "AutoFit"), DISP_E_MEMBERNOTFOUND);
 
     // A picture from a PNG file, by position last parameter first; other files are refused.
-    const std::string png = (folder_ / "picture.png").string();
-    std::ofstream(png, std::ios::binary) << EncodeReportPng(TestImage(30, 20).get());
+    const std::string png = SavePictureFile(TestImage(30, 20).get());
+    ASSERT_FALSE(png.empty());
     ASSERT_EQ(DispatchGetObject("Shapes", *worksheet, shapes), 0);
     const auto add = [&](const std::string& file) {
         return DispatchInvokeObject(DISPATCH_METHOD, shape, *shapes, "AddPicture",
@@ -230,4 +231,68 @@ TEST_F(OfficeDispatchTest, AnAddedWorkbookTakesValuesRowsAndAPictureAndIsWritten
               "picture 6 15.0 10.0 \n");
     DispatchCallMethod(nullptr, "Quit", *app);
     EXPECT_TRUE(fs::exists(shown_[1]));
+}
+
+TEST_F(OfficeDispatchTest, WordPicturesAreDeletedAndAddedAtTheRangesTheyLeaveWithinBounds) {
+    const std::string path = (folder_ / "shapes.docx").string();
+    WriteDocx(path, Picture("{{IP}}", "", 40, 20) + Picture("{{IP}}", "", 60, 30, false));
+    DispatchPtr app, documents, document, inlineShapes, shapes, shape, range, anchor, picture;
+    ASSERT_EQ(CreateOfficeApplication("Word.Application", Host(), app), 0);
+    ASSERT_EQ(DispatchGetObject("Documents", *app, documents), 0);
+    ASSERT_EQ(DispatchInvokeObject(DISPATCH_METHOD, document, *documents, "Open", {path}), 0);
+    ASSERT_EQ(DispatchGetObject("InlineShapes", *document, inlineShapes), 0);
+    ASSERT_EQ(DispatchGetObject("Shapes", *document, shapes), 0);
+    const std::string png = SavePictureFile(TestImage(30, 20).get());
+    ASSERT_FALSE(png.empty());
+    Variant value;
+
+    ASSERT_EQ(DispatchInvokeObject(DISPATCH_METHOD, shape, *inlineShapes, "Item", {1}), 0);
+    ASSERT_EQ(DispatchGetObject("Range", *shape, range), 0);
+    ASSERT_EQ(DispatchGetObject("Duplicate", *range, range), 0);
+    EXPECT_EQ(DispatchGetPropertyByName(*shape, "Left", value), DISP_E_UNKNOWNNAME);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *shape, "Delete"), 0);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *shape, "Delete"), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(DispatchPutBool(*shape, "LockAspectRatio", true), DISP_E_MEMBERNOTFOUND);
+    // Positional arguments go last parameter first: Range, SaveWithDocument, LinkToFile, FileName.
+    const auto addInline = [&](const Variant& where, int32_t link) {
+        return DispatchInvokeObject(DISPATCH_METHOD, picture, *inlineShapes, "AddPicture",
+                                    {where, int32_t(-1), link, png});
+    };
+    EXPECT_EQ(addInline(std::string("anywhere"), 0), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(addInline(range, -1), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(DispatchInvokeObject(DISPATCH_METHOD, picture, *inlineShapes, "AddPicture", {png}),
+              DISP_E_BADPARAMCOUNT);
+    ASSERT_EQ(addInline(range, 0), 0);
+    // The image's size at 96 pixels per inch until it is given one.
+    ASSERT_EQ(DispatchGetPropertyByName(*picture, "Width", value), 0);
+    EXPECT_EQ(VariantFloat(value), 22.5f);
+    for (const float wrong : {0.0f, -1.0f, 5000.0f, std::nanf("")})
+        EXPECT_EQ(DispatchInvoke(DISPATCH_PROPERTYPUT, nullptr, *picture, "Height", {wrong}),
+                  DISP_E_TYPEMISMATCH)
+            << wrong;
+    EXPECT_EQ(DispatchInvoke(DISPATCH_PROPERTYPUT, nullptr, *picture, "Height", {30.0f}), 0);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_PROPERTYPUT, nullptr, *picture, "LockAspectRatio", {int32_t(-1)}), 0);
+
+    ASSERT_EQ(DispatchInvokeObject(DISPATCH_METHOD, shape, *shapes, "Item", {1}), 0);
+    ASSERT_EQ(DispatchGetPropertyByName(*shape, "Left", value), 0);
+    EXPECT_EQ(VariantFloat(value), 72.0f);
+    ASSERT_EQ(DispatchGetPropertyByName(*shape, "Top", value), 0);
+    EXPECT_EQ(VariantFloat(value), 36.0f);
+    ASSERT_EQ(DispatchGetObject("Anchor", *shape, anchor), 0);
+    EXPECT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *shape, "Delete"), 0);
+    // Anchor, Height, Width, Top, Left, SaveWithDocument, LinkToFile, FileName.
+    const auto addFloating = [&](float left) {
+        return DispatchInvokeObject(DISPATCH_METHOD, picture, *shapes, "AddPicture",
+                                    {anchor, 10.0f, 20.0f, 5.0f, left, int32_t(-1), int32_t(0), png});
+    };
+    EXPECT_EQ(addFloating(-2000.0f), DISP_E_TYPEMISMATCH);
+    ASSERT_EQ(addFloating(-8.0f), 0);
+    ASSERT_EQ(DispatchInvoke(DISPATCH_METHOD, nullptr, *document, "Save"), 0);
+    ::unlink(png.c_str());
+    EXPECT_EQ(DocxPictures(path),
+              "inline   22.5 30.0 30 20\n"
+              "anchor   20.0 10.0 30 20\n");
+    EXPECT_NE(
+        OfficePackage::Open(path)->Read("word/document.xml").find("<wp:posOffset>-101600</wp:posOffset>"),
+        std::string::npos);
 }

@@ -154,3 +154,24 @@ TEST_F(ReportExcelFillTest, CellsThatBecomeNumbersShowTheirDecimals) {
     std::getline(csv, first);
     EXPECT_EQ(first, "250.00,-3,007,\"1,5\",2.5e-3,0.250,-0.00,1234567890.123456,r1c9");
 }
+
+// The placeholder goes through the worksheet's Shapes: it is deleted and a picture added at its corner,
+// which LibreOffice prints in its place.
+TEST_F(ReportExcelFillTest, PicturePrintsAtThePlaceholdersCorner) {
+    request_.images.push_back(TestImage(60, 30));
+    WriteXlsx(path_, {{"A1", "x"}}, "", "{{IP}}", 200, 100);
+    const std::string blank = (folder_ / "template.xlsx").string();
+    std::filesystem::copy_file(path_, blank);
+    const std::vector<std::string> placeholder = PrintedCorners(PrintedPictures(blank));
+    ASSERT_EQ(placeholder.size(), 1u);
+    ASSERT_EQ(FillExcelReport(path_, request_, QuietHost()), 0);
+    EXPECT_EQ(XlsxSheet(path_),
+              "1: A1=x/1\n"
+              "picture 39 200.0 100.0 \n");
+    const std::string printed = PrintedPictures(path_);
+    EXPECT_EQ(PrintedCorners(printed), placeholder) << printed;
+    EXPECT_NE(printed.find("picture 1 " + placeholder.front().substr(2) + " 200 100\n"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("pixels 60 30\n"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+}

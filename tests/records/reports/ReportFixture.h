@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,8 @@ inline std::string Picture(const std::string& title, const std::string& descript
         "\"/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic></a:graphicData>"
         "</a:graphic>";
     if (inlinePicture)
-        return "<w:p><w:r><w:drawing><wp:inline>" + graphic + "</wp:inline></w:drawing></w:r></w:p>";
+        return "<w:p><w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">" + graphic +
+               "</wp:inline></w:drawing></w:r></w:p>";
     return "<w:p><w:r><w:drawing><wp:anchor behindDoc=\"0\" locked=\"0\" layoutInCell=\"1\" "
            "allowOverlap=\"1\" "
            "relativeHeight=\"1\" simplePos=\"0\" distT=\"0\" distB=\"0\" distL=\"0\" "
@@ -249,6 +251,48 @@ inline std::string XlsxSheet(const std::string& path) {
         "None else \"-\","
         "int(e.get(\"cy\"))/12700 if e is not None else \"-\",p.get(\"title\",\"\"))\n",
         path);
+}
+
+}  // namespace report_test
+
+namespace report_test {
+
+// What LibreOffice prints of a report: the document is converted to PDF beside it, then every picture
+// on the pages is listed as "picture <page> <left> <top> <width> <height>" in points from the page's
+// corner (rounded), followed by the pixel sizes of the images the PDF holds, "pixels <width> <height>",
+// and "placeholder text" when a "{{" is left in the printed text.
+inline std::string PrintedPictures(const std::string& path) {
+    return Python(
+        "import sys,os,subprocess\n"
+        "import xml.etree.ElementTree as E\n"
+        "d=sys.argv[1]; o=os.path.join(os.path.dirname(d),\"printed\"); os.makedirs(o,exist_ok=True)\n"
+        "subprocess.run([\"soffice\",\"-env:UserInstallation=file://\"+o+\"/profile\",\"--headless\","
+        "\"--convert-to\",\"pdf\",\"--outdir\",o,d],capture_output=True)\n"
+        "p=os.path.join(o,os.path.splitext(os.path.basename(d))[0]+\".pdf\")\n"
+        "subprocess.run([\"pdftohtml\",\"-xml\",\"-q\",\"-zoom\",\"1\",p,o+\"/page\"],capture_output=True)\n"
+        "r=E.parse(o+\"/page.xml\").getroot()\n"
+        "for g in r.iter(\"page\"):\n"
+        "  for i in g.iter(\"image\"): print(\"picture\",g.get(\"number\"),*(round(float(i.get(k))) for k in "
+        "(\"left\",\"top\",\"width\",\"height\")))\n"
+        "for l in "
+        "subprocess.run([\"pdfimages\",\"-list\",p],capture_output=True,text=True).stdout.splitlines()[2:]:\n"
+        "  f=l.split(); print(\"pixels\",f[3],f[4])\n"
+        "if \"{{\" in \"\".join(r.itertext()): print(\"placeholder text\")\n",
+        path);
+}
+
+// The printed pictures' pages and corners, "<page> <left> <top>", in order.
+inline std::vector<std::string> PrintedCorners(const std::string& printed) {
+    std::vector<std::string> corners;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string kind, page, left, top;
+        fields >> kind >> page >> left >> top;
+        if (kind == "picture") corners.push_back(page + " " + left + " " + top);
+    }
+    std::sort(corners.begin(), corners.end());
+    return corners;
 }
 
 }  // namespace report_test

@@ -387,18 +387,21 @@ TEST_F(ReportHostileTemplateTest, PictureReplacedAmongVeryManyPartsAndRelationsh
     std::string added;
     for (int n = 1; n <= kTaken; ++n) {
         const std::string number = std::to_string(n);
-        package.Write("word/media/report" + number + ".png", "png");
+        package.Write("word/media/image" + number + ".png", "png");
         added += "<Relationship Id=\"rIdReport" + number + "\" Type=\"" + kImageRelationship +
-                 "\" Target=\"media/report" + number + ".png\"/>";
+                 "\" Target=\"media/image" + number + ".png\"/>";
     }
     rels.insert(rels.rfind("</Relationships>"), added);
     package.Write(relsPart, rels);
     WordDocument document = WordDocument::Load(package).value();
-    document.ReplacePicture(document.Pictures(true).front(), "png", 10, 10);
+    const WordPicture placeholder = document.Pictures(true).front();
+    const WordPlace place = document.PlaceOf(placeholder);
+    ASSERT_TRUE(document.DeletePicture(placeholder));
+    ASSERT_TRUE(document.AddPicture(place, "png", 10, 10, std::nullopt));
     document.Store();
     EXPECT_LT(std::chrono::steady_clock::now() - start, kHangGuard);
     const std::string next = std::to_string(kTaken + 1);
-    EXPECT_TRUE(package.Has("word/media/report" + next + ".png"));
+    EXPECT_TRUE(package.Has("word/media/image" + next + ".png"));
     EXPECT_NE(package.Read("word/document.xml").find("r:embed=\"rIdReport" + next + "\""), std::string::npos);
 }
 
@@ -426,4 +429,31 @@ TEST_F(ReportHostileTemplateTest, PackagesPastThePartCountAreRefusedAtOnce) {
         const std::string bytes = zip.Finish();
         EXPECT_EQ(OfficePackage::FromBytes(bytes.data(), bytes.size()).has_value(), !extra) << extra;
     }
+}
+
+// A floating placeholder's frame is written into its replacement only when it is one Word knows; a
+// picture id at the top of its range leaves the new picture a free one.
+TEST_F(ReportHostileTemplateTest, AFloatingPlaceholdersStrangeFrameAndIdStayOutOfItsReplacement) {
+    const std::string path = (folder_ / "frame.docx").string();
+    std::string body = Picture("{{IP}}", "", 40, 20, false);
+    body.replace(body.find("relativeFrom=\"page\""), 19, "relativeFrom=\"page&quot;/&gt;&lt;x\"");
+    body.replace(body.find("id=\"1\""), 6, "id=\"4294967295\"");
+    WriteDocx(path, body);
+    OfficePackage package = OfficePackage::Open(path).value();
+    WordDocument document = WordDocument::Load(package).value();
+    const WordPicture placeholder = document.Pictures(false).front();
+    const WordPlace place = document.PlaceOf(placeholder);
+    ASSERT_TRUE(document.DeletePicture(placeholder));
+    EXPECT_FALSE(document.DeletePicture(placeholder));
+    ASSERT_TRUE(document.AddPicture(place, "png", 10, 10, WordDocument::Floating{1, 2}));
+    document.Store();
+    ASSERT_TRUE(package.Save(path));
+    EXPECT_EQ(Python("import sys,zipfile\n"
+                     "import xml.etree.ElementTree as E\n"
+                     "P=\"{http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing}\"\n"
+                     "r=E.fromstring(zipfile.ZipFile(sys.argv[1]).read(\"word/document.xml\"))\n"
+                     "for a in r.iter(P+\"anchor\"): print(a.find(P+\"positionH\").get(\"relativeFrom\"),"
+                     "a.find(P+\"positionV\").get(\"relativeFrom\"),a.find(P+\"docPr\").get(\"id\"))\n",
+                     path),
+              "column page 1\n");
 }

@@ -117,3 +117,43 @@ TEST_F(ReportWordFillTest, PictureFitsItsBoxAndTitlesDecide) {
               "inline Logo {{IP1}} 50.0 50.0 16 12\n"
               "inline {{IP1}}  0.0 50.0 16 12\n");
 }
+
+// The placeholders go through the document's shape collections: each is deleted and a new picture
+// added at its place, the floating one at its corner measured from the page as the template placed it.
+TEST_F(ReportWordFillTest, InlineAndFloatingPicturesPrintInTheirPlaces) {
+    request_.images.push_back(TestImage(400, 400));
+    request_.images.push_back(TestImage(60, 30));
+    const std::string path = (folder_ / "pictures.docx").string();
+    WriteDocx(path, Paragraph({"{{YYYY}} before"}) + Picture("{{IP1}}", "", 200, 100) +
+                        Picture("", "{{IP2}}", 120, 120, false) + Paragraph({"after"}));
+    const std::string blank = (folder_ / "template.docx").string();
+    std::filesystem::copy_file(path, blank);
+    const std::vector<std::string> placeholders = PrintedCorners(PrintedPictures(blank));
+    ASSERT_EQ(placeholders.size(), 2u);
+    ASSERT_EQ(FillWordReport(path, request_, QuietHost()), 0);
+    EXPECT_EQ(DocxPictures(path),
+              "inline   100.0 100.0 400 400\n"
+              "anchor   120.0 60.0 60 30\n");
+    // The floating picture keeps the placeholder's frames and offsets; no deleted picture is written.
+    EXPECT_EQ(Python("import sys,zipfile\n"
+                     "import xml.etree.ElementTree as E\n"
+                     "P=\"{http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing}\"\n"
+                     "r=E.fromstring(zipfile.ZipFile(sys.argv[1]).read(\"word/document.xml\"))\n"
+                     "for a in r.iter(P+\"anchor\"):\n"
+                     "  for k in (\"positionH\",\"positionV\"): e=a.find(P+k); "
+                     "print(k,e.get(\"relativeFrom\"),int(e.find(P+\"posOffset\").text)//12700)\n"
+                     "print(sum(1 for e in r.iter() if \"deleted\" in e.tag))\n",
+                     path),
+              "positionH page 72\n"
+              "positionV page 36\n"
+              "0\n");
+    // LibreOffice prints each picture with its corner where the placeholder's was, the floating one 72
+    // and 36 points from the page's corner, and neither placeholder image.
+    const std::string printed = PrintedPictures(path);
+    EXPECT_EQ(PrintedCorners(printed), placeholders) << printed;
+    EXPECT_NE(printed.find("picture 1 72 36 120 60\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(" 100 100\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("pixels 400 400\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("pixels 60 30\n"), std::string::npos) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 4) << printed;
+}
