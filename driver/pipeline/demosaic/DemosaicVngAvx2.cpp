@@ -1,6 +1,7 @@
-// DemosaicVngAvx2.cpp - the gradient demosaic's rows for AVX2: eight columns at a time in 32-bit lanes (the
-// formulas are in VngRows.h), the division by the count of taken directions done in float, which truncates as
-// the integer division does for sums below 2^24 and counts of 1 to 8. Gives the plain loop's bits.
+// DemosaicVngAvx2.cpp - the gradient demosaic's rows for AVX2: sixteen columns at a time, the eight of each
+// column parity in 32-bit lanes read from the row's columns split by parity, so that each site computes only
+// its own formula (VngRows.h), the division by the count of taken directions done in float, which truncates
+// as the integer division does for sums below 2^24 and counts of 1 to 8. Gives the plain loop's bits.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -42,36 +43,88 @@ struct VngAvx2Lanes {
     static V Max(V a, V b) { return _mm256_max_epi32(a, b); }
     static V LessEq(V a, V b) { return _mm256_xor_si256(_mm256_cmpgt_epi32(a, b), _mm256_set1_epi32(-1)); }
     static V And(V mask, V a) { return _mm256_and_si256(mask, a); }
-    static V Pick(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
     static V Div(V a, V b) {
         return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
     }
     static V Limit(V v, V max) { return _mm256_max_epi32(_mm256_setzero_si256(), _mm256_min_epi32(v, max)); }
 };
 
+// Columns c .. c + 15 of a plane from the eight even-offset and the eight odd-offset columns.
 template <typename T>
-void VngRow(const T* const raw[5], int width, int max, int greenParity, T* own, T* mid, T* other) {
+void StoreInterleaved(T* p, __m256i even, __m256i odd) {
+    const __m256i low = _mm256_unpacklo_epi32(even, odd);
+    const __m256i high = _mm256_unpackhi_epi32(even, odd);
+    VngAvx2Lanes::Store(p, _mm256_permute2x128_si256(low, high, 0x20));
+    VngAvx2Lanes::Store(p + kVngLanes, _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+template <bool kGreenEven, typename T>
+void VngRowSplit(const T* const raw[5], const T* const halves[5][2], int width, int max, T* own, T* mid,
+                 T* other) {
+    constexpr int kRun = 2 * kVngLanes;
     const __m256i limit = _mm256_set1_epi32(max);
-    // Runs start at column 2 and step by 8, so lane i has the parity of i.
-    const __m256i greenSite =
-        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(1)),
-                           _mm256_set1_epi32(greenParity));
+    // Runs start at column 2 and step by 16, so the even-offset lanes hold even columns.
     int c = 2;
-    for (; c + kVngLanes - 1 <= width - 3; c += kVngLanes)
-        VngLaneRun<VngAvx2Lanes>(raw, c, greenSite, limit, own, mid, other);
-    VngScalarColumns(raw, c, width, max, greenParity, own, mid, other);
+    for (; c + kRun - 1 <= width - 3; c += kRun) {
+        VngWindow<VngAvx2Lanes> even, odd;
+#pragma GCC unroll 5
+        for (int i = 0; i < 5; ++i)
+#pragma GCC unroll 6
+            for (int j = 0; j < 6; ++j) {
+                const int column = c + j - 2;
+                const __m256i v = VngAvx2Lanes::Load(halves[i][column & 1] + (column >> 1));
+                if (j < 5) even.w[i][j] = v;
+                if (j > 0) odd.w[i][j - 1] = v;
+            }
+        __m256i e[3], o[3];
+        if constexpr (kGreenEven) {
+            VngGreenSite<VngAvx2Lanes>(even, limit, e);
+            VngColourSite<VngAvx2Lanes>(odd, limit, o);
+        } else {
+            VngColourSite<VngAvx2Lanes>(even, limit, e);
+            VngGreenSite<VngAvx2Lanes>(odd, limit, o);
+        }
+        StoreInterleaved(own + c, e[0], o[0]);
+        StoreInterleaved(mid + c, e[1], o[1]);
+        StoreInterleaved(other + c, e[2], o[2]);
+    }
+    VngScalarColumns(raw, c, width, max, kGreenEven ? 0 : 1, own, mid, other);
+}
+
+template <typename T>
+void VngRow(const T* const raw[5], const T* const halves[5][2], int width, int max, int greenParity, T* own,
+            T* mid, T* other) {
+    if (greenParity == 0) return VngRowSplit<true>(raw, halves, width, max, own, mid, other);
+    VngRowSplit<false>(raw, halves, width, max, own, mid, other);
+}
+
+template <typename T>
+void SplitColumns(const T* row, int width, T* even, T* odd) {
+    for (int c = 0; c + 1 < width; c += 2) {
+        even[c >> 1] = row[c];
+        odd[c >> 1] = row[c + 1];
+    }
+    if (width & 1) even[width >> 1] = row[width - 1];
 }
 
 }  // namespace
 
-void VngRowAvx2(const uint8_t* const raw[5], int width, int max, int greenParity, uint8_t* own, uint8_t* mid,
-                uint8_t* other) {
-    VngRow(raw, width, max, greenParity, own, mid, other);
+void VngRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], int width, int max,
+                int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other) {
+    VngRow(raw, halves, width, max, greenParity, own, mid, other);
 }
 
-void VngRowAvx2(const uint16_t* const raw[5], int width, int max, int greenParity, uint16_t* own,
-                uint16_t* mid, uint16_t* other) {
-    VngRow(raw, width, max, greenParity, own, mid, other);
+void VngRowAvx2(const uint16_t* const raw[5], const uint16_t* const halves[5][2], int width, int max,
+                int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other) {
+    VngRow(raw, halves, width, max, greenParity, own, mid, other);
+}
+
+void VngSplitColumnsAvx2(const uint8_t* row, int width, uint8_t* even, uint8_t* odd) {
+    SplitColumns(row, width, even, odd);
+}
+
+void VngSplitColumnsAvx2(const uint16_t* row, int width, uint16_t* even, uint16_t* odd) {
+    SplitColumns(row, width, even, odd);
 }
 
 }  // namespace zv
