@@ -265,7 +265,8 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
 
 // Rows as wide as a 4K frame's, one of odd width, through the vector kernels of each build on one thread and
 // in bands: every stretch of a row (whole vectors, the columns after them, the refinement's stretches) gives
-// the plain loops' bits on a picture of smooth areas, edges and noise.
+// the plain loops' bits on a picture of smooth areas, edges and noise. A few rows suffice: the row loops see
+// only the width, and the refinement's bands have their own case above.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -275,7 +276,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
         uint8_t pattern;
         bool topDown;
     };
-    const Case cases[] = {{3840, 40, 1, true}, {3843, 41, 2, false}};
+    const Case cases[] = {{3840, 10, 1, true}, {3843, 9, 2, false}};
     BandWorkers band;
     ASSERT_EQ(band.Start(3), 3u);
     const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
