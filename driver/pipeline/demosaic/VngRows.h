@@ -1,13 +1,13 @@
 // VngRows.h - the gradient demosaic over a run of columns of one row, written once over a lane type, so that
-// one-column scalar lanes and eight-column AVX2 lanes give the same formulas.
+// one-column scalar lanes and AVX2 lanes give the same formulas.
 #pragma once
 
 // Included by DemosaicVector.cpp (scalar lanes) and DemosaicVngAvx2.cpp (AVX2 lanes) after each has chosen
-// its instruction set. A lane type L gives V (a run of columns in 32-bit lanes) and Zero, Add, Sub, Abs, Shr,
-// Min, Max, LessEq (a mask of all ones where a <= b), And, Div (the quotient truncated toward zero) and Limit
-// (to 0..max). A run holds sites of one kind only (red or blue sites, or green sites: every other column), so
-// each site computes only its own formula. The gradient kernel reads raw samples only, so rows are
-// independent of one another.
+// its instruction set. A lane type L gives V (a run of columns, lanes wide enough for every sum) and Zero,
+// Add, Sub, Abs, Shr, Min, Max, LessEq (a mask of all ones where a <= b), And, Div (the quotient truncated
+// toward zero) and Limit (to 0..max). A run holds sites of one kind only (red or blue sites, or green sites:
+// every other column), so each site computes only its own formula. The gradient kernel reads raw samples
+// only, so rows are independent of one another.
 
 #include <cstdint>
 
