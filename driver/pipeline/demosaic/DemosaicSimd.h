@@ -45,12 +45,16 @@ void InterleavePlanes3Avx2(const uint16_t* first, const uint16_t* mid, const uin
                            uint16_t* out);
 
 // The AVX2 build of the gradient demosaic's rows (VngRows.h gives what it computes): columns 2..width - 3 of
-// the row whose raw rows r - 2 .. r + 2 are raw[0..4], into the planes of the row's red or blue colour, green
-// and the other colour.
-void VngRowAvx2(const uint8_t* const raw[5], int width, int max, int greenParity, uint8_t* own, uint8_t* mid,
-                uint8_t* other);
-void VngRowAvx2(const uint16_t* const raw[5], int width, int max, int greenParity, uint16_t* own,
-                uint16_t* mid, uint16_t* other);
+// the row whose raw rows r - 2 .. r + 2 are raw[0..4], and the same rows split by column parity in
+// halves[i][0] (even columns) and halves[i][1] (odd columns) by VngSplitColumnsAvx2, into the planes of the
+// row's red or blue colour, green and the other colour.
+void VngRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], int width, int max,
+                int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other);
+void VngRowAvx2(const uint16_t* const raw[5], const uint16_t* const halves[5][2], int width, int max,
+                int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other);
+// Column c of a raw row into even[c / 2] (even c) or odd[c / 2] (odd c).
+void VngSplitColumnsAvx2(const uint8_t* row, int width, uint8_t* even, uint8_t* odd);
+void VngSplitColumnsAvx2(const uint16_t* row, int width, uint16_t* even, uint16_t* odd);
 
 // The squared chroma distances of the homogeneity-directed rows, in a type that holds them exactly: int for
 // 8-bit samples (below 2^18), double for 16-bit ones (below 2^33).

@@ -188,16 +188,61 @@ void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
     }
 }
 
+// Raw rows split by column parity for the AVX2 gradient rows: a ring over the five raw rows a row reads, each
+// raw row split once as a piece passes over it. Kept for the thread's next frame.
+template <typename T>
+struct SplitRawRows {
+    static constexpr int kRows = 5;
+    std::vector<T> storage;
+    T* halves[kRows][2];
+    int held[kRows];
+
+    // Holds no row yet (a new piece, maybe of a new frame).
+    void Start(int width) {
+        const auto w = static_cast<size_t>(width);
+        if (storage.size() < kRows * w) storage.resize(kRows * w);
+        for (int i = 0; i < kRows; ++i) {
+            halves[i][0] = storage.data() + i * w;
+            halves[i][1] = halves[i][0] + (w + 1) / 2;
+            held[i] = -1;
+        }
+    }
+
+    // Raw row r split, in the ring slot of the row five above it.
+    const T* const* Row(const PlaneFrame<T>& f, int r) {
+        const int slot = r % kRows;
+        if (held[slot] != r) {
+            zv::VngSplitColumnsAvx2(f.RawRow(r), f.width, halves[slot][0], halves[slot][1]);
+            held[slot] = r;
+        }
+        return halves[slot];
+    }
+};
+
+template <typename T>
+SplitRawRows<T>& ThreadSplitRows() {
+    thread_local SplitRawRows<T> rows;
+    return rows;
+}
+
 // Interior rows [first, last) of the frame with the gradient kernel; its rows read raw samples only.
 template <typename T>
 void VngPiece(const PlaneFrame<T>& f, int first, int last) {
     RowBuffers<T>& b = ThreadBuffers<T>();
     b.Size(f.width);
+    SplitRawRows<T>& split = ThreadSplitRows<T>();
+    if (cpuHasAvx2) split.Start(f.width);
     for (int r = first; r < last; ++r) {
         const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
         const int greenParity = f.Code(r, 0) == 1 ? 0 : 1;
         if (cpuHasAvx2) {
-            zv::VngRowAvx2(rows, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
+            const T* halves[5][2];
+            for (int i = 0; i < 5; ++i) {
+                const T* const* row = split.Row(f, r - 2 + i);
+                halves[i][0] = row[0];
+                halves[i][1] = row[1];
+            }
+            zv::VngRowAvx2(rows, halves, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
         } else {
             zv::VngScalarColumns(rows, 2, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
         }

@@ -1,6 +1,9 @@
-// DemosaicVngAvx2.cpp - the gradient demosaic's rows for AVX2: eight columns at a time in 32-bit lanes (the
-// formulas are in VngRows.h), the division by the count of taken directions done in float, which truncates as
-// the integer division does for sums below 2^24 and counts of 1 to 8. Gives the plain loop's bits.
+// DemosaicVngAvx2.cpp - the gradient demosaic's rows for AVX2: runs of columns whose even-offset and
+// odd-offset halves are read from the row's columns split by parity, so that each site computes only its own
+// formula (VngRows.h). 8-bit samples go 32 columns at a time in 16-bit lanes (every gradient is at most 4 x
+// 255, its limit 1.5 times that, every sum of contributions 8 x 255), the rest of a row and 16-bit samples 16
+// at a time in 32-bit lanes. The division by the count of taken directions is done in float, which truncates
+// as the integer division does for sums below 2^24 and counts of 1 to 8. Gives the plain loop's bits.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -15,10 +18,11 @@ ZV_TARGET_BEGIN("avx2")
 namespace zv {
 namespace {
 
-constexpr int kVngLanes = 8;
-
+// Lanes of 32 bits, eight columns.
 struct VngAvx2Lanes {
     using V = __m256i;
+    static constexpr int kLanes = 8;
+    static V Splat(int v) { return _mm256_set1_epi32(v); }
     static V Zero() { return _mm256_setzero_si256(); }
     static V Load(const uint8_t* p) {
         return _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
@@ -42,36 +46,137 @@ struct VngAvx2Lanes {
     static V Max(V a, V b) { return _mm256_max_epi32(a, b); }
     static V LessEq(V a, V b) { return _mm256_xor_si256(_mm256_cmpgt_epi32(a, b), _mm256_set1_epi32(-1)); }
     static V And(V mask, V a) { return _mm256_and_si256(mask, a); }
-    static V Pick(V mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
     static V Div(V a, V b) {
         return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
     }
     static V Limit(V v, V max) { return _mm256_max_epi32(_mm256_setzero_si256(), _mm256_min_epi32(v, max)); }
+
+    // Columns c .. c + 15 of a plane from the eight even-offset and the eight odd-offset columns.
+    template <typename T>
+    static void StoreRun(T* p, V even, V odd) {
+        const V low = _mm256_unpacklo_epi32(even, odd);
+        const V high = _mm256_unpackhi_epi32(even, odd);
+        Store(p, _mm256_permute2x128_si256(low, high, 0x20));
+        Store(p + kLanes, _mm256_permute2x128_si256(low, high, 0x31));
+    }
 };
 
-template <typename T>
-void VngRow(const T* const raw[5], int width, int max, int greenParity, T* own, T* mid, T* other) {
-    const __m256i limit = _mm256_set1_epi32(max);
-    // Runs start at column 2 and step by 8, so lane i has the parity of i.
-    const __m256i greenSite =
-        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(1)),
-                           _mm256_set1_epi32(greenParity));
+// Lanes of 16 bits, sixteen columns, for 8-bit samples.
+struct VngAvx2ShortLanes {
+    using V = __m256i;
+    static constexpr int kLanes = 16;
+    static V Splat(int v) { return _mm256_set1_epi16(static_cast<int16_t>(v)); }
+    static V Zero() { return _mm256_setzero_si256(); }
+    static V Load(const uint8_t* p) {
+        return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    }
+    static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
+    static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
+    static V Abs(V a) { return _mm256_abs_epi16(a); }
+    static V Shr(V a, int n) { return _mm256_srai_epi16(a, n); }
+    static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
+    static V Max(V a, V b) { return _mm256_max_epi16(a, b); }
+    static V LessEq(V a, V b) { return _mm256_xor_si256(_mm256_cmpgt_epi16(a, b), _mm256_set1_epi16(-1)); }
+    static V And(V mask, V a) { return _mm256_and_si256(mask, a); }
+    static __m256i Quotients(__m128i a, __m128i b) {
+        return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(a)),
+                                                 _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(b))));
+    }
+    static V Div(V a, V b) {
+        const __m256i low = Quotients(_mm256_castsi256_si128(a), _mm256_castsi256_si128(b));
+        const __m256i high = Quotients(_mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(b, 1));
+        // The pack interleaves the halves' quarters; the permute puts them back in lane order.
+        return _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xD8);
+    }
+    static V Limit(V v, V max) { return _mm256_max_epi16(_mm256_setzero_si256(), _mm256_min_epi16(v, max)); }
+
+    // Columns c .. c + 31 of a plane from the sixteen even-offset and the sixteen odd-offset columns.
+    static void StoreRun(uint8_t* p, V even, V odd) {
+        const V low = _mm256_unpacklo_epi16(even, odd);
+        const V high = _mm256_unpackhi_epi16(even, odd);
+        const V bytes = _mm256_packus_epi16(_mm256_permute2x128_si256(low, high, 0x20),
+                                            _mm256_permute2x128_si256(low, high, 0x31));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_permute4x64_epi64(bytes, 0xD8));
+    }
+};
+
+// Runs of 2 x L::kLanes columns from column c (even) while whole runs fit; returns the first column left.
+template <class L, bool kGreenEven, typename T>
+int VngRuns(const T* const halves[5][2], int c, int width, int max, T* own, T* mid, T* other) {
+    using V = typename L::V;
+    constexpr int kRun = 2 * L::kLanes;
+    const V limit = L::Splat(max);
+    // Runs start at even columns, so the even-offset lanes hold even columns.
+    for (; c + kRun - 1 <= width - 3; c += kRun) {
+        VngWindow<L> even, odd;
+#pragma GCC unroll 5
+        for (int i = 0; i < 5; ++i)
+#pragma GCC unroll 6
+            for (int j = 0; j < 6; ++j) {
+                const int column = c + j - 2;
+                const V v = L::Load(halves[i][column & 1] + (column >> 1));
+                if (j < 5) even.w[i][j] = v;
+                if (j > 0) odd.w[i][j - 1] = v;
+            }
+        V e[3], o[3];
+        if constexpr (kGreenEven) {
+            VngGreenSite<L>(even, limit, e);
+            VngColourSite<L>(odd, limit, o);
+        } else {
+            VngColourSite<L>(even, limit, e);
+            VngGreenSite<L>(odd, limit, o);
+        }
+        L::StoreRun(own + c, e[0], o[0]);
+        L::StoreRun(mid + c, e[1], o[1]);
+        L::StoreRun(other + c, e[2], o[2]);
+    }
+    return c;
+}
+
+template <bool kGreenEven, typename T>
+void VngRowSplit(const T* const raw[5], const T* const halves[5][2], int width, int max, T* own, T* mid,
+                 T* other) {
     int c = 2;
-    for (; c + kVngLanes - 1 <= width - 3; c += kVngLanes)
-        VngLaneRun<VngAvx2Lanes>(raw, c, greenSite, limit, own, mid, other);
-    VngScalarColumns(raw, c, width, max, greenParity, own, mid, other);
+    if constexpr (sizeof(T) == 1)
+        c = VngRuns<VngAvx2ShortLanes, kGreenEven>(halves, c, width, max, own, mid, other);
+    c = VngRuns<VngAvx2Lanes, kGreenEven>(halves, c, width, max, own, mid, other);
+    VngScalarColumns(raw, c, width, max, kGreenEven ? 0 : 1, own, mid, other);
+}
+
+template <typename T>
+void VngRow(const T* const raw[5], const T* const halves[5][2], int width, int max, int greenParity, T* own,
+            T* mid, T* other) {
+    if (greenParity == 0) return VngRowSplit<true>(raw, halves, width, max, own, mid, other);
+    VngRowSplit<false>(raw, halves, width, max, own, mid, other);
+}
+
+template <typename T>
+void SplitColumns(const T* row, int width, T* even, T* odd) {
+    for (int c = 0; c + 1 < width; c += 2) {
+        even[c >> 1] = row[c];
+        odd[c >> 1] = row[c + 1];
+    }
+    if (width & 1) even[width >> 1] = row[width - 1];
 }
 
 }  // namespace
 
-void VngRowAvx2(const uint8_t* const raw[5], int width, int max, int greenParity, uint8_t* own, uint8_t* mid,
-                uint8_t* other) {
-    VngRow(raw, width, max, greenParity, own, mid, other);
+void VngRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], int width, int max,
+                int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other) {
+    VngRow(raw, halves, width, max, greenParity, own, mid, other);
 }
 
-void VngRowAvx2(const uint16_t* const raw[5], int width, int max, int greenParity, uint16_t* own,
-                uint16_t* mid, uint16_t* other) {
-    VngRow(raw, width, max, greenParity, own, mid, other);
+void VngRowAvx2(const uint16_t* const raw[5], const uint16_t* const halves[5][2], int width, int max,
+                int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other) {
+    VngRow(raw, halves, width, max, greenParity, own, mid, other);
+}
+
+void VngSplitColumnsAvx2(const uint8_t* row, int width, uint8_t* even, uint8_t* odd) {
+    SplitColumns(row, width, even, odd);
+}
+
+void VngSplitColumnsAvx2(const uint16_t* row, int width, uint16_t* even, uint16_t* odd) {
+    SplitColumns(row, width, even, odd);
 }
 
 }  // namespace zv

@@ -1,13 +1,13 @@
 // VngRows.h - the gradient demosaic over a run of columns of one row, written once over a lane type, so that
-// one-column scalar lanes and eight-column AVX2 lanes give the same formulas.
+// one-column scalar lanes and AVX2 lanes give the same formulas.
 #pragma once
 
-// Included by DemosaicVngVector.cpp (scalar lanes) and DemosaicVngAvx2.cpp (AVX2 lanes) after each has chosen
-// its instruction set. A lane type L gives V (a run of columns in 32-bit lanes) and Load, Add, Sub, Abs, Shr,
-// Min, Max, LessEq (a mask of all ones where a <= b), And, Pick (a where the mask is set, else b), Div (the
-// quotient truncated toward zero) and Limit (to 0..max). Every site of the run is computed both as a red or
-// blue site and as a green site; the row's parity then picks. The gradient kernel reads raw samples only, so
-// rows are independent of one another.
+// Included by DemosaicVector.cpp (scalar lanes) and DemosaicVngAvx2.cpp (AVX2 lanes) after each has chosen
+// its instruction set. A lane type L gives V (a run of columns, lanes wide enough for every sum) and Zero,
+// Add, Sub, Abs, Shr, Min, Max, LessEq (a mask of all ones where a <= b), And, Div (the quotient truncated
+// toward zero) and Limit (to 0..max). A run holds sites of one kind only (red or blue sites, or green sites:
+// every other column), so each site computes only its own formula. The gradient kernel reads raw samples
+// only, so rows are independent of one another.
 
 #include <cstdint>
 
@@ -73,44 +73,36 @@ template <class L>
     }
 }
 
-// The run of columns starting at c of the row whose raw rows r - 2 .. r + 2 are raw[0..4], into the planes
-// `own` (the row's red or blue colour), `mid` (green) and `other`, at column c.
-template <class L, typename T>
-[[gnu::always_inline]] inline void VngLaneRun(const T* const raw[5], int c, typename L::V greenSite,
-                                              typename L::V max, T* own, T* mid, T* other) {
+// A red or blue site: its own sample, green and the other colour, as {own, mid, other}.
+template <class L>
+[[gnu::always_inline]] inline void VngColourSite(const VngWindow<L>& x, typename L::V max,
+                                                 typename L::V site[3]) {
     using V = typename L::V;
-    VngWindow<L> x;
-#pragma GCC unroll 5
-    for (int i = 0; i < 5; ++i)
-#pragma GCC unroll 5
-        for (int j = 0; j < 5; ++j)
-            x.w[i][j] = L::Load(raw[i] + c + j - 2);
+    V sums[3], count;
+    VngLaneSums<L>(x, dm_detail::kVngColourSite, sums, count);
     const V sample = x.At(0, 0);
-    V colour[3], green[3], colourCount, greenCount;
-    VngLaneSums<L>(x, dm_detail::kVngColourSite, colour, colourCount);
-    VngLaneSums<L>(x, dm_detail::kVngGreenSite, green, greenCount);
-    // A red or blue site: green and the other colour; a green site: the row's colour and the other one.
-    const V colourGreen = L::Limit(L::Add(L::Div(L::Sub(colour[1], colour[0]), colourCount), sample), max);
-    const V colourOther = L::Limit(L::Add(L::Div(L::Sub(colour[2], colour[0]), colourCount), sample), max);
-    const V greenAcross = L::Limit(L::Add(L::Div(L::Sub(green[1], green[0]), greenCount), sample), max);
-    const V greenOther = L::Limit(L::Add(L::Div(L::Sub(green[2], green[0]), greenCount), sample), max);
-    L::Store(own + c, L::Pick(greenSite, greenAcross, sample));
-    L::Store(mid + c, L::Pick(greenSite, sample, colourGreen));
-    L::Store(other + c, L::Pick(greenSite, greenOther, colourOther));
+    site[0] = sample;
+    site[1] = L::Limit(L::Add(L::Div(L::Sub(sums[1], sums[0]), count), sample), max);
+    site[2] = L::Limit(L::Add(L::Div(L::Sub(sums[2], sums[0]), count), sample), max);
+}
+
+// A green site: the row's colour across, its own sample and the other colour, as {own, mid, other}.
+template <class L>
+[[gnu::always_inline]] inline void VngGreenSite(const VngWindow<L>& x, typename L::V max,
+                                                typename L::V site[3]) {
+    using V = typename L::V;
+    V sums[3], count;
+    VngLaneSums<L>(x, dm_detail::kVngGreenSite, sums, count);
+    const V sample = x.At(0, 0);
+    site[0] = L::Limit(L::Add(L::Div(L::Sub(sums[1], sums[0]), count), sample), max);
+    site[1] = sample;
+    site[2] = L::Limit(L::Add(L::Div(L::Sub(sums[2], sums[0]), count), sample), max);
 }
 
 // Scalar lanes: one column.
 struct VngScalarLanes {
     using V = int32_t;
     static V Zero() { return 0; }
-    template <typename T>
-    static V Load(const T* p) {
-        return *p;
-    }
-    template <typename T>
-    static void Store(T* p, V v) {
-        *p = static_cast<T>(v);
-    }
     static V Add(V a, V b) { return a + b; }
     static V Sub(V a, V b) { return a - b; }
     static V Abs(V a) { return a < 0 ? -a : a; }
@@ -119,17 +111,30 @@ struct VngScalarLanes {
     static V Max(V a, V b) { return a > b ? a : b; }
     static V LessEq(V a, V b) { return a <= b ? -1 : 0; }
     static V And(V mask, V a) { return mask & a; }
-    static V Pick(V mask, V a, V b) { return mask ? a : b; }
     static V Div(V a, V b) { return a / b; }
     static V Limit(V v, V max) { return v < 0 ? 0 : (v > max ? max : v); }
 };
 
-// Columns from..width - 3 of a row with scalar lanes.
+// Columns from..width - 3 of a row with scalar lanes: the row's raw rows r - 2 .. r + 2 are raw[0..4]; into
+// the planes `own` (the row's red or blue colour), `mid` (green) and `other`.
 template <typename T>
 void VngScalarColumns(const T* const raw[5], int from, int width, int max, int greenParity, T* own, T* mid,
                       T* other) {
-    for (int c = from; c <= width - 3; ++c)
-        VngLaneRun<VngScalarLanes>(raw, c, (c & 1) == greenParity ? -1 : 0, max, own, mid, other);
+    for (int c = from; c <= width - 3; ++c) {
+        VngWindow<VngScalarLanes> x;
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 5; ++j)
+                x.w[i][j] = raw[i][c + j - 2];
+        int32_t site[3];
+        if ((c & 1) == greenParity) {
+            VngGreenSite<VngScalarLanes>(x, max, site);
+        } else {
+            VngColourSite<VngScalarLanes>(x, max, site);
+        }
+        own[c] = static_cast<T>(site[0]);
+        mid[c] = static_cast<T>(site[1]);
+        other[c] = static_cast<T>(site[2]);
+    }
 }
 
 }  // namespace

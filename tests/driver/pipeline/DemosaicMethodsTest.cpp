@@ -262,3 +262,74 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
         compare(uint16_t{}, 12, 1031, 47);
     }
 }
+
+// Rows as wide as a 4K frame's, one of odd width, through the vector kernels of each build on one thread and
+// in bands: every stretch of a row (whole vectors, the columns after them, the refinement's stretches) gives
+// the plain loops' bits on a picture of smooth areas, edges and noise. A few rows suffice: the row loops see
+// only the width, and the refinement's bands have their own case above.
+TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
+    DetectCpuFeatures();
+    const bool hasAvx2 = cpuHasAvx2;
+    constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
+    struct Case {
+        int w, h;
+        uint8_t pattern;
+        bool topDown;
+    };
+    const Case cases[] = {{3840, 10, 1, true}, {3843, 9, 2, false}};
+    BandWorkers band;
+    ASSERT_EQ(band.Start(3), 3u);
+    const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {
+        band.DispatchRange(static_cast<uint32_t>(rows), [&body](uint32_t first, uint32_t n, uint32_t) {
+            body(static_cast<int>(first), static_cast<int>(first + n));
+        });
+    };
+    std::vector<bool> builds = {false};
+    if (hasAvx2) builds.push_back(true);
+    std::mt19937 rng(11);
+    const auto compare = [&](auto zero, uint8_t depth) {
+        using T = decltype(zero);
+        const uint32_t top = zv::MaxSample<T>(depth);
+        for (const Case& s : cases) {
+            std::vector<T> raw(static_cast<size_t>(s.w) * s.h);
+            for (int y = 0; y < s.h; ++y)
+                for (int x = 0; x < s.w; ++x)
+                    raw[static_cast<size_t>(y) * s.w + x] =
+                        static_cast<T>(((x / 9 + y / 6) % 2 ? top * 3 / 4 : top / 6) + rng() % (top / 8));
+            const size_t samples = zv::RowPitch<T>(s.w, 3) * s.h;
+            for (int method = 1; method <= 3; ++method) {
+                zv::AhdWork<T> work;
+                const auto run = [&](bool vector, const zv::RowSplit& rows) {
+                    std::vector<T> out(samples, T{0x5A});
+                    if (method == 1) {
+                        (vector ? zv::DemosaicVngVector<T> : zv::DemosaicVng<T>)(s.pattern, kBgr, s.w, s.h,
+                                                                                 raw.data(), out.data(),
+                                                                                 depth, 3, s.topDown, rows);
+                    } else if (method == 2) {
+                        (vector ? zv::DemosaicEdgeVector<T> : zv::DemosaicEdge<T>)(s.pattern, kBgr, s.w, s.h,
+                                                                                   raw.data(), out.data(),
+                                                                                   depth, 3, s.topDown, rows);
+                    } else {
+                        (vector ? zv::DemosaicAhdVector<T>
+                                : zv::DemosaicAhd<T>)(work, s.pattern, kBgr, 2, s.w, s.h, raw.data(),
+                                                      out.data(), depth, 3, s.topDown, rows);
+                    }
+                    return out;
+                };
+                const std::vector<T> plain = run(false, {});
+                for (const bool avx2 : builds)
+                    for (const bool banded : {false, true}) {
+                        cpuHasAvx2 = avx2;
+                        const std::vector<T> vector = run(true, banded ? split : zv::RowSplit{});
+                        cpuHasAvx2 = hasAvx2;
+                        ASSERT_EQ(vector, plain)
+                            << "method " << method << ", " << sizeof(T) << " bytes, " << s.w << " x " << s.h
+                            << (avx2 ? ", AVX2" : ", baseline") << (banded ? ", bands" : "");
+                    }
+            }
+        }
+    };
+    compare(uint8_t{}, 8);
+    compare(uint16_t{}, 12);
+    cpuHasAvx2 = hasAvx2;
+}
