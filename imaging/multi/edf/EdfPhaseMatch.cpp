@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "imaging/multi/edf/EdfFft.h"
+#include "imaging/ops/ImageBands.h"
 #include "platform/pixwork/Pixwork.h"
 
 namespace {
@@ -42,8 +44,11 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     reference_ = fftwf_alloc_complex(SpectrumCells());
     spectrum_ = fftwf_alloc_complex(SpectrumCells());
     if (!window_ || !plane_ || !reference_ || !spectrum_) return false;
-    forward_ = fftwf_plan_dft_r2c_2d(height, width, plane_, spectrum_, FFTW_ESTIMATE);
-    backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_, plane_, FFTW_ESTIMATE);
+    // Matching runs beside the planes' transforms: its plans take the processors those leave.
+    PlanOnThreads(std::max(ImageBandCount() - EdfFft::kChannels * EdfFft::PlanThreads(), 1), [&] {
+        forward_ = fftwf_plan_dft_r2c_2d(height, width, plane_, spectrum_, FFTW_ESTIMATE);
+        backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_, plane_, FFTW_ESTIMATE);
+    });
     if (!forward_ || !backward_) return false;
     // The square root of a Hann window along each axis, multiplied.
     std::vector<double> across(size_t(width), 1.0);

@@ -1,5 +1,6 @@
 // EdfFusionTest.cpp - tests that every focus-stacking method makes a focus series sharp everywhere,
 // with the runner's progress, errors, cancellation, padded sizes and registration.
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -313,6 +314,22 @@ TEST(EdfFusion, JobsOnWorkersGiveTheSameImageAsOneThread) {
         EXPECT_EQ(cv::norm(fused[0], fused[1], cv::NORM_INF), 0);
         EXPECT_EQ(cv::norm(fused[0], fused[2], cv::NORM_INF), 0);
     }
+}
+
+TEST(EdfFusion, FftMethodGivesTheSameImageWithItsTransformsOnThreads) {
+    // Large enough for the pixel loops to run in bands.
+    const auto slices = Slices(TexturedPicture(640, 560));
+    ASSERT_NE(fftwf_init_threads(), 0);
+    const int engine = fftwf_planner_nthreads();
+    std::vector<cv::Mat> fused;
+    for (const int threads : {1, 8}) {
+        fftwf_plan_with_nthreads(threads);
+        JobLog log;
+        fused.push_back(Fuse(slices, kEdfMethodFft, Params(0, 0, 0), log));
+        ASSERT_EQ(log.finals, std::vector<int32_t>{0});
+    }
+    fftwf_plan_with_nthreads(engine);
+    EXPECT_EQ(cv::norm(fused[0], fused[1], cv::NORM_INF), 0);
 }
 
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
