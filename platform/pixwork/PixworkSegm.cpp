@@ -263,7 +263,9 @@ cv::Mat WatershedMask(PwxSegmContext& c) {
     }
     // The background is one more basin, so that the flood stops at the objects' edges.
     const int32_t background = int32_t(seeds.size()) + 1;
-    cv::Mat wide(picture.size(), CV_32S, cv::Scalar(background));
+    cv::Mat wide(picture.size(), CV_32S);
+    ForRowStripes(wide.rows,
+                  [&](int first, int last) { wide.rowRange(first, last).setTo(cv::Scalar(background)); });
     cv::Mat markers = wide(cv::Rect(1, 1, c.width, c.height));
     markers.setTo(cv::Scalar(0), foreground);
     for (size_t i = 0; i < seeds.size(); ++i)
@@ -290,24 +292,27 @@ cv::Mat WatershedMask(PwxSegmContext& c) {
     // A pixel next to a lower-numbered object, diagonal neighbours too, is left out: the flood's
     // boundaries alone let eight-connected parts reach across them.
     const auto labelOf = [](int32_t label) { return label < -1 ? -1 - label : label; };
-    cv::Mat mask(foreground.size(), CV_8U, cv::Scalar(0));
-    for (int y = 0; y < c.height; ++y) {
-        uint8_t* out = mask.ptr<uint8_t>(y);
-        for (int x = 0; x < c.width; ++x) {
-            const int32_t own = labelOf(markers.at<int32_t>(y, x));
-            if (!object(own)) continue;
-            bool apart = true;
-            for (int dy = -1; dy <= 1 && apart; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int32_t other = labelOf(wide.at<int32_t>(y + 1 + dy, x + 1 + dx));
-                    if (object(other) && other < own) {
-                        apart = false;
-                        break;
+    cv::Mat mask(foreground.size(), CV_8U);
+    ForRowStripes(c.height, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            uint8_t* out = mask.ptr<uint8_t>(y);
+            for (int x = 0; x < c.width; ++x) {
+                out[x] = 0;
+                const int32_t own = labelOf(markers.at<int32_t>(y, x));
+                if (!object(own)) continue;
+                bool apart = true;
+                for (int dy = -1; dy <= 1 && apart; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int32_t other = labelOf(wide.at<int32_t>(y + 1 + dy, x + 1 + dx));
+                        if (object(other) && other < own) {
+                            apart = false;
+                            break;
+                        }
                     }
-                }
-            if (apart) out[x] = 255;
+                if (apart) out[x] = 255;
+            }
         }
-    }
+    });
     return mask;
 }
 
@@ -317,16 +322,16 @@ bool ValidRanges(const SegmClassMethod& m) {
 
 cv::Mat CategoryMask(PwxSegmContext& c, const Category& category) {
     const SegmClassMethod& m = category.method;
-    cv::Mat empty(c.input.size(), CV_8U, cv::Scalar(0));
-    if (!m.enable) return empty;
+    const auto empty = [&c] { return cv::Mat(c.input.size(), CV_8U, cv::Scalar(0)); };
+    if (!m.enable) return empty();
     switch (m.method) {
         case kSegmRgbHistogram:
             return InRange(c.input, m.bmin, m.bmax, m.gmin, m.gmax, m.rmin, m.rmax);
         case kSegmHsvHistogram:
             return InRange(HsvOf(c), m.bmin, m.bmax, m.gmin, m.gmax, m.rmin, m.rmax);
         case kSegmColorCube: {
-            cv::Mat include = empty.clone();
-            cv::Mat exclude = empty.clone();
+            cv::Mat include = empty();
+            cv::Mat exclude = empty();
             for (const ColorRangeEntry& e : category.ranges) {
                 const cv::Mat box = InRange(c.input, e.bmin, e.bmax, e.gmin, e.gmax, e.rmin, e.rmax);
                 (e.invert ? exclude : include) |= box;
@@ -340,7 +345,7 @@ cv::Mat CategoryMask(PwxSegmContext& c, const Category& category) {
         case kSegmOtsuBright:
             return OtsuMask(c, true);
         default:
-            return empty;
+            return empty();
     }
 }
 
@@ -497,17 +502,22 @@ void Segment(PwxSegmContext& c, RunState& state) {
     ClearResult(c, state);
     state.tooMany = false;
     size_t partsSoFar = 0;
-    cv::Mat taken(c.input.size(), CV_8U, cv::Scalar(0));
-    // Outside the counting region nothing is taken.
+    // The pixels earlier categories took, and those outside the counting region; none while empty.
+    cv::Mat taken;
     if (c.roi != cv::Rect(0, 0, c.width, c.height)) {
-        taken.setTo(cv::Scalar(255));
+        taken = cv::Mat(c.input.size(), CV_8U, cv::Scalar(255));
         taken(c.roi).setTo(cv::Scalar(0));
     }
     for (size_t i = 0; i < state.categories.size(); ++i) {
         const Category& category = state.categories[i];
         cv::Mat mask = CategoryMask(c, category);
-        mask.setTo(cv::Scalar(0), taken);
-        taken |= mask;
+        if (!taken.empty()) mask.setTo(cv::Scalar(0), taken);
+        if (i + 1 < state.categories.size()) {
+            if (taken.empty())
+                taken = mask.clone();
+            else
+                taken |= mask;
+        }
         if (c.settings.fillHoles) FillHoles(mask);
         // After the holes are filled: a cut inside an object would be a hole.
         if (!state.cuts.empty()) mask.setTo(cv::Scalar(0), state.cuts);
