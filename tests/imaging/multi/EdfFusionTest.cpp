@@ -161,23 +161,26 @@ TEST(EdfFusion, WeightedSumsStayInRangeAndKeepTheirMean) {
 }
 
 TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
-    const cv::Mat still = TexturedPicture(256, 192);
-    EdfPhaseMatch match;
-    ASSERT_TRUE(match.Setup(still.data, still.cols, still.rows, still.step));
-    for (const cv::Point2d shift :
-         {cv::Point2d(0, 0), cv::Point2d(3.3, -2.7), cv::Point2d(0.4, 0.2), cv::Point2d(-11.6, 7.25)}) {
-        SCOPED_TRACE(testing::Message() << shift);
-        cv::Mat moved;
-        const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, shift.x, 0, 1, shift.y);
-        cv::warpAffine(still, moved, by, still.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-        cv::Mat ours = moved.clone(), theirs = moved.clone();
-        ASSERT_EQ(match.Align(ours.data), 0);
-        ASSERT_EQ(pwx_matcher(theirs.data, still.data, still.cols, still.rows), 0);
-        cv::Mat difference;
-        cv::absdiff(ours, theirs, difference);
-        double worst;
-        cv::minMaxLoc(difference.reshape(1), nullptr, &worst);
-        EXPECT_LE(worst, 1.0);
+    // The larger picture is matched in row bands.
+    for (const cv::Size size : {cv::Size(256, 192), cv::Size(1280, 960)}) {
+        const cv::Mat still = TexturedPicture(size.width, size.height);
+        EdfPhaseMatch match;
+        ASSERT_TRUE(match.Setup(still.data, still.cols, still.rows, still.step));
+        for (const cv::Point2d shift :
+             {cv::Point2d(0, 0), cv::Point2d(3.3, -2.7), cv::Point2d(0.4, 0.2), cv::Point2d(-11.6, 7.25)}) {
+            SCOPED_TRACE(testing::Message() << size << " " << shift);
+            cv::Mat moved;
+            const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, shift.x, 0, 1, shift.y);
+            cv::warpAffine(still, moved, by, still.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+            cv::Mat ours = moved.clone(), theirs = moved.clone();
+            ASSERT_EQ(match.Align(ours.data), 0);
+            ASSERT_EQ(pwx_matcher(theirs.data, still.data, still.cols, still.rows), 0);
+            cv::Mat difference;
+            cv::absdiff(ours, theirs, difference);
+            double worst;
+            cv::minMaxLoc(difference.reshape(1), nullptr, &worst);
+            EXPECT_LE(worst, 1.0);
+        }
     }
     // An odd size: the zero shift sits at the centre cell, so an unmoved image stays as it is.
     const cv::Mat odd = TexturedPicture(252, 191);
