@@ -5,10 +5,12 @@
 // method, next to OpenCV's chain for the same job (Otsu threshold, distance transform, its local maxima as
 // seeds, watershed, components with statistics and contours). Rounds alternate, with OpenCV on
 // BENCH_THREADS threads (our counting works through OpenCV too, so on as many); each line also gives both
-// object counts, and the disc line the true number.
+// object counts, and the disc line the true number. Last, the largest picture counting opens (40 MP) with
+// the most objects it counts (100,000 dots), by both methods, with the peak memory of our first count.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
@@ -35,6 +37,12 @@ constexpr int kSmallestRadius = 6;
 constexpr int kRadii = 7;
 // The window a seed of the OpenCV chain is the largest distance of.
 constexpr int kPeakWindow = 7;
+// The dot picture: kSegmMaxPixels pixels, a square dot every kDotStep pixels, kSegmMaxObjects in all.
+constexpr int kDotWidth = 8000;
+constexpr int kDotHeight = int(kSegmMaxPixels / kDotWidth);
+constexpr int kDotStep = 20;
+constexpr int kDotSide = 5;
+static_assert((kDotWidth / kDotStep) * (kDotHeight / kDotStep) == kSegmMaxObjects);
 
 // Squares and discs of varied size on a darker noisy ground, BGR, top-down.
 cv::Mat Picture(int depth) {
@@ -76,6 +84,31 @@ cv::Mat TouchingDiscs() {
     cv::Mat noise(picture.size(), CV_8UC3);
     cv::randu(noise, 0, kNoise);
     return picture + noise;
+}
+
+// Square dots on the same ground as Picture.
+cv::Mat DotPicture() {
+    cv::Mat picture(kDotHeight, kDotWidth, CV_8UC3, cv::Scalar::all(50));
+    for (int y = 0; y < kDotHeight; y += kDotStep)
+        for (int x = 0; x < kDotWidth; x += kDotStep)
+            picture(cv::Rect(x, y, kDotSide, kDotSide)).setTo(cv::Scalar::all(190));
+    cv::Mat noise(picture.size(), CV_8UC3);
+    cv::randu(noise, 0, kNoise);
+    return picture + noise;
+}
+
+// A size line of the process's status ("VmRSS", resident now; "VmHWM", the resident peak) in megabytes.
+long StatusMegabytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10) / 1024;
+    return -1;
+}
+
+// Lowers the resident peak to what is resident now.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 DibBuffer DibOf(const cv::Mat& picture) {
@@ -126,8 +159,9 @@ int Measure(const cv::Mat& mask, double& length) {
     return parts;
 }
 
-// The same job in OpenCV: Otsu threshold, components with statistics and outer contours of both masks.
-int Reference(const cv::Mat& picture) {
+// The same job in OpenCV: Otsu threshold, components with statistics and outer contours of both masks, or
+// of the bright one alone.
+int Reference(const cv::Mat& picture, bool dark = true) {
     cv::Mat grey, grey8, bright;
     cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
     if (grey.depth() == CV_16U)
@@ -137,8 +171,8 @@ int Reference(const cv::Mat& picture) {
     cv::threshold(grey8, bright, 0, 255, cv::THRESH_BINARY | cv::THRESH_OTSU);
     int objects = 0;
     double length = 0;
-    for (const cv::Mat& mask : {bright, cv::Mat(~bright)})
-        objects += Measure(mask, length);
+    objects += Measure(bright, length);
+    if (dark) objects += Measure(~bright, length);
     return length > 0 ? objects : -1;
 }
 
@@ -192,5 +226,26 @@ int main() {
     PrintPair("count touching discs (watershed)", t, threads, threads, "<= 2");
     std::printf("%40s objects: ours %d, OpenCV %d, true %d\n", "", oursObjects, referenceObjects,
                 2 * kPairColumns * kPairRows);
+
+    const cv::Mat dots = DotPicture();
+    const DibBuffer dotImage = DibOf(dots);
+    for (const int32_t kind : {kSegmOtsuBright, kSegmWatershed}) {
+        const bool watershed = kind == kSegmWatershed;
+        ResetPeak();
+        const long before = StatusMegabytes("VmRSS");
+        const std::function<int32_t()> count = Ours(dotImage, run, {kind});
+        oursObjects = count();
+        const long peak = StatusMegabytes("VmHWM") - before;
+        const PairTimes d = TimeAlternating(
+            [&] { oursObjects = count(); },
+            [&] { referenceObjects = watershed ? ReferenceWatershed(dots) : Reference(dots, false); });
+        pwx_segm_fini(run);
+        PrintPair(std::string("count 40 MP of dots") + (watershed ? " (watershed)" : ""), d, threads, threads,
+                  "<= 10 s");
+        std::printf(
+            "%40s objects: ours %d, OpenCV %d, true %d; our first count's peak %ld MB above what was "
+            "resident (goal <= 1024)\n",
+            "", oursObjects, referenceObjects, kSegmMaxObjects, peak);
+    }
     return 0;
 }

@@ -82,6 +82,8 @@ EdfParams Params() {
 }  // namespace
 
 int main() {
+    // As at the program's start-up: FFTW's thread support, which method 2's transforms use.
+    InitEdfEngine();
     const std::vector<cv::Mat> frames = FocusStack();
     std::vector<const uint8_t*> pixels;
     for (const cv::Mat& frame : frames)
@@ -121,5 +123,6 @@ int main() {
         reference);
     // Method 2 shares its planes out over the image bands, which follow the processors allowed.
     PrintPair("method 2", fft, ImageBandCount(), threads, "<= 10");
+    ShutdownEdfEngine();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/pixwork/PixworkSegm.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,12 @@ constexpr float kSeedDip = 1.0f;
 constexpr float kLevelsPerPixel = 16.0f;
 // Stroke and line points are kept this close to the image, so that no arithmetic on them overflows.
 constexpr int32_t kFarOutside = 1 << 24;
+
+// Runs rows(first, last) over [0, count) in stripes on OpenCV's threads; stripes must write apart.
+template <class Rows>
+void ForRowStripes(int count, const Rows& rows) {
+    cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& r) { rows(r.start, r.end); });
+}
 
 struct Category {
     SegmClassMethod method{};
@@ -115,8 +122,10 @@ cv::Mat ReadImage(const uint8_t* image) {
 void WriteImage(const cv::Mat& picture, uint8_t* image) {
     const BitmapInfoHeader& h = *DibHeader(image);
     const size_t rowBytes = picture.cols * picture.elemSize();
-    for (int y = 0; y < picture.rows; ++y)
-        std::memcpy(DibPixels(image) + DibStride(h) * size_t(StoredRow(h, y)), picture.ptr(y), rowBytes);
+    ForRowStripes(picture.rows, [&](int first, int last) {
+        for (int y = first; y < last; ++y)
+            std::memcpy(DibPixels(image) + DibStride(h) * size_t(StoredRow(h, y)), picture.ptr(y), rowBytes);
+    });
 }
 
 const cv::Mat& HsvOf(PwxSegmContext& c) {
@@ -254,7 +263,9 @@ cv::Mat WatershedMask(PwxSegmContext& c) {
     }
     // The background is one more basin, so that the flood stops at the objects' edges.
     const int32_t background = int32_t(seeds.size()) + 1;
-    cv::Mat wide(picture.size(), CV_32S, cv::Scalar(background));
+    cv::Mat wide(picture.size(), CV_32S);
+    ForRowStripes(wide.rows,
+                  [&](int first, int last) { wide.rowRange(first, last).setTo(cv::Scalar(background)); });
     cv::Mat markers = wide(cv::Rect(1, 1, c.width, c.height));
     markers.setTo(cv::Scalar(0), foreground);
     for (size_t i = 0; i < seeds.size(); ++i)
@@ -281,24 +292,27 @@ cv::Mat WatershedMask(PwxSegmContext& c) {
     // A pixel next to a lower-numbered object, diagonal neighbours too, is left out: the flood's
     // boundaries alone let eight-connected parts reach across them.
     const auto labelOf = [](int32_t label) { return label < -1 ? -1 - label : label; };
-    cv::Mat mask(foreground.size(), CV_8U, cv::Scalar(0));
-    for (int y = 0; y < c.height; ++y) {
-        uint8_t* out = mask.ptr<uint8_t>(y);
-        for (int x = 0; x < c.width; ++x) {
-            const int32_t own = labelOf(markers.at<int32_t>(y, x));
-            if (!object(own)) continue;
-            bool apart = true;
-            for (int dy = -1; dy <= 1 && apart; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int32_t other = labelOf(wide.at<int32_t>(y + 1 + dy, x + 1 + dx));
-                    if (object(other) && other < own) {
-                        apart = false;
-                        break;
+    cv::Mat mask(foreground.size(), CV_8U);
+    ForRowStripes(c.height, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            uint8_t* out = mask.ptr<uint8_t>(y);
+            for (int x = 0; x < c.width; ++x) {
+                out[x] = 0;
+                const int32_t own = labelOf(markers.at<int32_t>(y, x));
+                if (!object(own)) continue;
+                bool apart = true;
+                for (int dy = -1; dy <= 1 && apart; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int32_t other = labelOf(wide.at<int32_t>(y + 1 + dy, x + 1 + dx));
+                        if (object(other) && other < own) {
+                            apart = false;
+                            break;
+                        }
                     }
-                }
-            if (apart) out[x] = 255;
+                if (apart) out[x] = 255;
+            }
         }
-    }
+    });
     return mask;
 }
 
@@ -308,16 +322,16 @@ bool ValidRanges(const SegmClassMethod& m) {
 
 cv::Mat CategoryMask(PwxSegmContext& c, const Category& category) {
     const SegmClassMethod& m = category.method;
-    cv::Mat empty(c.input.size(), CV_8U, cv::Scalar(0));
-    if (!m.enable) return empty;
+    const auto empty = [&c] { return cv::Mat(c.input.size(), CV_8U, cv::Scalar(0)); };
+    if (!m.enable) return empty();
     switch (m.method) {
         case kSegmRgbHistogram:
             return InRange(c.input, m.bmin, m.bmax, m.gmin, m.gmax, m.rmin, m.rmax);
         case kSegmHsvHistogram:
             return InRange(HsvOf(c), m.bmin, m.bmax, m.gmin, m.gmax, m.rmin, m.rmax);
         case kSegmColorCube: {
-            cv::Mat include = empty.clone();
-            cv::Mat exclude = empty.clone();
+            cv::Mat include = empty();
+            cv::Mat exclude = empty();
             for (const ColorRangeEntry& e : category.ranges) {
                 const cv::Mat box = InRange(c.input, e.bmin, e.bmax, e.gmin, e.gmax, e.rmin, e.rmax);
                 (e.invert ? exclude : include) |= box;
@@ -331,7 +345,7 @@ cv::Mat CategoryMask(PwxSegmContext& c, const Category& category) {
         case kSegmOtsuBright:
             return OtsuMask(c, true);
         default:
-            return empty;
+            return empty();
     }
 }
 
@@ -342,14 +356,63 @@ void FillHoles(cv::Mat& mask) {
     mask |= ~outside(cv::Rect(1, 1, mask.cols, mask.rows));
 }
 
+// What counting keeps of each part of a labelled mask: its area, bounding box, pixel coordinate sums (for
+// the centroid) and grey sum, gathered in one pass over the labels.
+struct PartMeasures {
+    int64_t area = 0;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;  // inclusive
+    uint64_t sumX = 0, sumY = 0;
+    double greySum = 0;
+};
+
+// Adds the measures of the part with the same number in `other`.
+void Merge(PartMeasures& m, const PartMeasures& other) {
+    m.area += other.area;
+    m.left = std::min(m.left, other.left);
+    m.right = std::max(m.right, other.right);
+    m.top = std::min(m.top, other.top);
+    m.bottom = std::max(m.bottom, other.bottom);
+    m.sumX += other.sumX;
+    m.sumY += other.sumY;
+    m.greySum += other.greySum;
+}
+
+// The measures of parts 0 to count - 1, the rows in stripes on OpenCV's threads, each stripe into its own
+// array. Every sum is of integers well within a double's exact range, so the stripes add up to the
+// row-by-row result.
 template <class Sample>
-void SumPerPart(const cv::Mat& parts, const cv::Mat& grey, std::vector<double>& sums) {
-    for (int y = 0; y < parts.rows; ++y) {
-        const int32_t* row = parts.ptr<int32_t>(y);
-        const Sample* samples = grey.ptr<Sample>(y);
-        for (int x = 0; x < parts.cols; ++x)
-            if (row[x] > 0) sums[size_t(row[x])] += samples[x];
-    }
+std::vector<PartMeasures> MeasureParts(const cv::Mat& parts, const cv::Mat& grey, int count) {
+    const int stripes = std::clamp(cv::getNumThreads(), 1, parts.rows);
+    std::vector<std::vector<PartMeasures>> partial(size_t(stripes),
+                                                   std::vector<PartMeasures>(static_cast<size_t>(count)));
+    cv::parallel_for_(
+        cv::Range(0, stripes),
+        [&](const cv::Range& r) {
+            for (int s = r.start; s < r.end; ++s) {
+                std::vector<PartMeasures>& measures = partial[size_t(s)];
+                for (int y = s * parts.rows / stripes; y < (s + 1) * parts.rows / stripes; ++y) {
+                    const int32_t* row = parts.ptr<int32_t>(y);
+                    const Sample* samples = grey.ptr<Sample>(y);
+                    for (int x = 0; x < parts.cols; ++x) {
+                        if (row[x] <= 0) continue;
+                        PartMeasures& m = measures[size_t(row[x])];
+                        ++m.area;
+                        m.left = std::min(m.left, x);
+                        m.right = std::max(m.right, x);
+                        m.top = std::min(m.top, y);
+                        m.bottom = std::max(m.bottom, y);
+                        m.sumX += uint64_t(x);
+                        m.sumY += uint64_t(y);
+                        m.greySum += samples[x];
+                    }
+                }
+            }
+        },
+        stripes);
+    for (size_t s = 1; s < partial.size(); ++s)
+        for (size_t part = 0; part < size_t(count); ++part)
+            Merge(partial[0][part], partial[s][part]);
+    return std::move(partial[0]);
 }
 
 // Appends the objects of one category's mask that pass its limits; false, with nothing appended, when
@@ -357,13 +420,15 @@ void SumPerPart(const cv::Mat& parts, const cv::Mat& grey, std::vector<double>& 
 bool CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const SegmClassFilter& filter,
                     RunState& state, size_t& partsSoFar) {
     cv::Mat parts;
-    // The parts are counted first: the measures below take memory for each part.
-    const int found = cv::connectedComponents(mask, parts, kConnectivity, CV_32S);
-    partsSoFar += size_t(found - 1);
+    // The mask is labelled once; the measures below take memory for each part, so the parts are counted
+    // first.
+    const int count = cv::connectedComponents(mask, parts, kConnectivity, CV_32S);
+    partsSoFar += size_t(count - 1);
     if (partsSoFar > size_t(kSegmMaxObjects)) return false;
-    if (found <= 1) return true;
-    cv::Mat stats, centroids;
-    const int count = cv::connectedComponentsWithStats(mask, parts, stats, centroids, kConnectivity, CV_32S);
+    if (count <= 1) return true;
+    const std::vector<PartMeasures> measures = c.grey.depth() == CV_8U
+                                                   ? MeasureParts<uint8_t>(parts, c.grey, count)
+                                                   : MeasureParts<uint16_t>(parts, c.grey, count);
     std::vector<double> perimeter(size_t(count), 0.0);
     std::vector<std::vector<cv::Point>> contours;
     cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_NONE);
@@ -371,28 +436,22 @@ bool CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const S
         const int part = parts.at<int32_t>(contour.front());
         if (part > 0) perimeter[size_t(part)] = cv::arcLength(contour, true);
     }
-    std::vector<double> greySum(size_t(count), 0.0);
-    if (c.grey.depth() == CV_8U)
-        SumPerPart<uint8_t>(parts, c.grey, greySum);
-    else
-        SumPerPart<uint16_t>(parts, c.grey, greySum);
     std::vector<int32_t> numberOf(size_t(count), 0);
     for (int part = 1; part < count; ++part) {
-        const double area = stats.at<int32_t>(part, cv::CC_STAT_AREA);
+        const PartMeasures& m = measures[size_t(part)];
+        const double area = double(m.area);
         const double length = perimeter[size_t(part)];
         if (area < filter.minArea || area > filter.maxArea || length < filter.minPerimeter ||
             length > filter.maxPerimeter)
             continue;
-        const cv::Rect box(
-            stats.at<int32_t>(part, cv::CC_STAT_LEFT), stats.at<int32_t>(part, cv::CC_STAT_TOP),
-            stats.at<int32_t>(part, cv::CC_STAT_WIDTH), stats.at<int32_t>(part, cv::CC_STAT_HEIGHT));
+        const cv::Rect box(m.left, m.top, m.right - m.left + 1, m.bottom - m.top + 1);
         if (c.settings.cleanBorders &&
             (box.x == 0 || box.y == 0 || box.br().x == c.width || box.br().y == c.height))
             continue;
         CountObjectRecord record{};
         record.index = int32_t(state.classOf.size());
         record.cls = cls;
-        cv::Point2d centre(centroids.at<double>(part, 0), centroids.at<double>(part, 1));
+        cv::Point2d centre(double(m.sumX) / area, double(m.sumY) / area);
         const cv::Point pixel(int(centre.x), int(centre.y));
         if (parts.at<int32_t>(pixel) != part) {
             // A ring or a crescent: the label goes on the object pixel nearest the centroid.
@@ -411,24 +470,29 @@ bool CollectObjects(PwxSegmContext& c, const cv::Mat& mask, int32_t cls, const S
         record.y = float(centre.y);
         record.area = area;
         record.perimeter = length;
-        record.meanIntensity = greySum[size_t(part)] / area;
+        record.meanIntensity = m.greySum / area;
         numberOf[size_t(part)] = record.index;
         state.classOf.push_back(cls);
         state.objects.push_back(record);
     }
-    for (int y = 0; y < parts.rows; ++y) {
-        const int32_t* row = parts.ptr<int32_t>(y);
-        int32_t* out = state.labels.ptr<int32_t>(y);
-        for (int x = 0; x < parts.cols; ++x)
-            if (row[x] > 0 && numberOf[size_t(row[x])] > 0) out[x] = numberOf[size_t(row[x])];
-    }
+    ForRowStripes(parts.rows, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const int32_t* row = parts.ptr<int32_t>(y);
+            int32_t* out = state.labels.ptr<int32_t>(y);
+            for (int x = 0; x < parts.cols; ++x)
+                if (row[x] > 0 && numberOf[size_t(row[x])] > 0) out[x] = numberOf[size_t(row[x])];
+        }
+    });
     return true;
 }
 
 // An empty result: no objects, no labels.
 void ClearResult(const PwxSegmContext& c, RunState& state) {
     state.objects.clear();
-    state.labels = cv::Mat(c.input.size(), CV_32S, cv::Scalar(0));
+    // The run's own label image is kept and cleared in place, so a count touches no fresh pages for it.
+    state.labels.create(c.input.size(), CV_32S);
+    ForRowStripes(state.labels.rows,
+                  [&](int first, int last) { state.labels.rowRange(first, last).setTo(cv::Scalar(0)); });
     // Object numbers start at 1; slot 0 stands for no object.
     state.classOf.assign(1, -1);
 }
@@ -438,17 +502,22 @@ void Segment(PwxSegmContext& c, RunState& state) {
     ClearResult(c, state);
     state.tooMany = false;
     size_t partsSoFar = 0;
-    cv::Mat taken(c.input.size(), CV_8U, cv::Scalar(0));
-    // Outside the counting region nothing is taken.
+    // The pixels earlier categories took, and those outside the counting region; none while empty.
+    cv::Mat taken;
     if (c.roi != cv::Rect(0, 0, c.width, c.height)) {
-        taken.setTo(cv::Scalar(255));
+        taken = cv::Mat(c.input.size(), CV_8U, cv::Scalar(255));
         taken(c.roi).setTo(cv::Scalar(0));
     }
     for (size_t i = 0; i < state.categories.size(); ++i) {
         const Category& category = state.categories[i];
         cv::Mat mask = CategoryMask(c, category);
-        mask.setTo(cv::Scalar(0), taken);
-        taken |= mask;
+        if (!taken.empty()) mask.setTo(cv::Scalar(0), taken);
+        if (i + 1 < state.categories.size()) {
+            if (taken.empty())
+                taken = mask.clone();
+            else
+                taken |= mask;
+        }
         if (c.settings.fillHoles) FillHoles(mask);
         // After the holes are filled: a cut inside an object would be a hole.
         if (!state.cuts.empty()) mask.setTo(cv::Scalar(0), state.cuts);
@@ -478,21 +547,24 @@ void PaintObjects(const PwxSegmContext& c, const RunState& state, uint8_t* image
                               Sample(std::clamp(f.red, 0, c.channelMax))));
     }
     const bool outline = c.settings.outline == 0;
-    for (int y = 0; y < c.height; ++y) {
-        const int32_t* row = state.labels.ptr<int32_t>(y);
-        const int32_t* above = y > 0 ? state.labels.ptr<int32_t>(y - 1) : nullptr;
-        const int32_t* below = y + 1 < c.height ? state.labels.ptr<int32_t>(y + 1) : nullptr;
-        auto* pixels = reinterpret_cast<Pixel*>(DibPixels(image) + DibStride(h) * size_t(StoredRow(h, y)));
-        for (int x = 0; x < c.width; ++x) {
-            const int32_t number = row[x];
-            if (number <= 0) continue;
-            if (outline && above && below && x > 0 && x + 1 < c.width && row[x - 1] == number &&
-                row[x + 1] == number && above[x] == number && below[x] == number)
-                continue;
-            const int32_t cls = state.classOf[size_t(number)];
-            if (cls >= 0 && size_t(cls) < fills.size()) pixels[x] = fills[size_t(cls)];
+    ForRowStripes(c.height, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const int32_t* row = state.labels.ptr<int32_t>(y);
+            const int32_t* above = y > 0 ? state.labels.ptr<int32_t>(y - 1) : nullptr;
+            const int32_t* below = y + 1 < c.height ? state.labels.ptr<int32_t>(y + 1) : nullptr;
+            auto* pixels =
+                reinterpret_cast<Pixel*>(DibPixels(image) + DibStride(h) * size_t(StoredRow(h, y)));
+            for (int x = 0; x < c.width; ++x) {
+                const int32_t number = row[x];
+                if (number <= 0) continue;
+                if (outline && above && below && x > 0 && x + 1 < c.width && row[x - 1] == number &&
+                    row[x + 1] == number && above[x] == number && below[x] == number)
+                    continue;
+                const int32_t cls = state.classOf[size_t(number)];
+                if (cls >= 0 && size_t(cls) < fills.size()) pixels[x] = fills[size_t(cls)];
+            }
         }
-    }
+    });
 }
 
 // The input with the objects painted over it, straight into the image's rows.

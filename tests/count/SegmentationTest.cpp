@@ -141,6 +141,49 @@ TEST(Segmentation, OtsuBrightCountsTheBlobsWithAreasOfConnectedComponents) {
     EXPECT_EQ(AreasOf(Results(run.context)), ReferenceAreas(mask, 0));
 }
 
+TEST(Segmentation, MeasuresOfEveryObjectAreThoseOfTheComponentsWithStatistics) {
+    // Noise blurred and thresholded: parts of every shape, rings and crescents among them, in a picture
+    // large enough for the measuring to run in stripes.
+    cv::Mat noise(900, 1200, CV_8U);
+    cv::RNG(7).fill(noise, cv::RNG::UNIFORM, 0, 256);
+    cv::GaussianBlur(noise, noise, cv::Size(), 3.0);
+    cv::Mat picture;
+    cv::cvtColor(noise, picture, cv::COLOR_GRAY2BGR);
+    DibBuffer image = DibOf(picture);
+    SegmRun run(image.get());
+    const int32_t counted = Count(run.context, image.get(), {Method(kSegmOtsuBright)}, NoLimits());
+    const std::vector<CountObjectRecord> objects = Results(run.context);
+
+    cv::Mat grey, mask, labels, stats, centroids;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    std::vector<uint32_t> histogram(256, 0);
+    for (int y = 0; y < grey.rows; ++y)
+        for (int x = 0; x < grey.cols; ++x)
+            ++histogram[grey.at<uint8_t>(y, x)];
+    cv::compare(grey, cv::Scalar(pwx_otsu_threshold(histogram.data(), 256)), mask, cv::CMP_GT);
+    const int parts = cv::connectedComponentsWithStats(mask, labels, stats, centroids, 8, CV_32S);
+    ASSERT_GT(parts, 100);
+    ASSERT_EQ(counted, parts - 1);
+    std::vector<double> greySum(size_t(parts), 0.0);
+    for (int y = 0; y < grey.rows; ++y)
+        for (int x = 0; x < grey.cols; ++x)
+            greySum[size_t(labels.at<int32_t>(y, x))] += grey.at<uint8_t>(y, x);
+    int centred = 0;
+    for (int part = 1; part < parts; ++part) {
+        const CountObjectRecord& o = objects[size_t(part - 1)];
+        SCOPED_TRACE(part);
+        const double area = stats.at<int32_t>(part, cv::CC_STAT_AREA);
+        EXPECT_EQ(o.area, area);
+        EXPECT_EQ(o.meanIntensity, greySum[size_t(part)] / area);
+        const cv::Point2d centre(centroids.at<double>(part, 0), centroids.at<double>(part, 1));
+        if (labels.at<int32_t>(cv::Point(int(centre.x), int(centre.y))) != part) continue;
+        ++centred;
+        EXPECT_EQ(o.x, float(centre.x));
+        EXPECT_EQ(o.y, float(centre.y));
+    }
+    EXPECT_GT(centred, parts / 2);
+}
+
 TEST(Segmentation, OtsuDarkOnTheInvertedImageCountsTheSame) {
     DibBuffer image = DibOf(BlobPicture(kBackground, kObject));
     SegmRun run(image.get());

@@ -1,5 +1,5 @@
-// EdfFft.cpp - colour planes, their FFTW transforms and the radial sharpening filter of method 2, the three
-// planes side by side on the image bands.
+// EdfFft.cpp - colour planes, their FFTW transforms and the radial sharpening filter of method 2: the pixel
+// loops in row bands, the three planes' transforms side by side, each on its share of the processors.
 #include "imaging/multi/edf/EdfFft.h"
 
 #include <algorithm>
@@ -54,55 +54,76 @@ int EdfFft::ForChannels(const std::function<int(int channel)>& step) const {
     return 0;
 }
 
+int EdfFft::ForRows(int count, const std::function<void(int first, int last)>& rows) const {
+    if (!Ready()) return kEdfNotFused;
+    if (Cancelled()) return kEdfCancelled;
+    ForImageBands(count, int64_t(width_) * height_ * kChannels,
+                  [&](int, int first, int last) { rows(first, last); });
+    return 0;
+}
+
+void PlanOnThreads(int threads, const std::function<void()>& plan) {
+    const int engine = fftwf_planner_nthreads();
+    if (engine > 1) fftwf_plan_with_nthreads(threads);
+    plan();
+    if (engine > 1) fftwf_plan_with_nthreads(engine);
+}
+
+int EdfFft::PlanThreads() {
+    return std::max(ImageBandCount() / kChannels, 1);
+}
+
 int EdfFft::Setup(int width, int height) {
     width_ = width;
     height_ = height;
     const size_t cells = size_t(width) * size_t(height);
     // The planes are real, so their spectra are symmetric: only the non-negative column frequencies are
-    // kept. The plans are made once, for the first plane, and run on each plane with its own arrays.
+    // kept. The plans are made once, for the first plane, and run on each plane with its own arrays; every
+    // array is written before it is read.
     for (int c = 0; c < kChannels; ++c) {
         input_[c] = fftwf_alloc_real(cells);
         spectrum_[c] = fftwf_alloc_complex(SpectrumCells());
-        if (input_[c]) std::memset(input_[c], 0, cells * sizeof(float));
-        if (spectrum_[c]) std::memset(spectrum_[c], 0, SpectrumCells() * sizeof(fftwf_complex));
     }
-    if (input_[0] && spectrum_[0]) {
-        forward_ = fftwf_plan_dft_r2c_2d(height, width, input_[0], spectrum_[0], FFTW_ESTIMATE);
-        backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_[0], input_[0], FFTW_ESTIMATE);
-    }
+    if (input_[0] && spectrum_[0])
+        PlanOnThreads(PlanThreads(), [&] {
+            forward_ = fftwf_plan_dft_r2c_2d(height, width, input_[0], spectrum_[0], FFTW_ESTIMATE);
+            backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_[0], input_[0], FFTW_ESTIMATE);
+        });
     filter_ = fftwf_alloc_real(SpectrumCells());
-    if (filter_) std::memset(filter_, 0, SpectrumCells() * sizeof(float));
     return Ready() ? 0 : kEdfNotFused;
 }
 
 int EdfFft::BuildFilter() {
     if (!filter_) return kEdfNotFused;
     const int columns = width_ / 2 + 1;
-    for (int y = 0; y < height_; ++y) {
-        if (Cancelled()) return kEdfCancelled;
-        const float v = 1.0f - 2.0f * float(y) / float(height_);
-        for (int x = 0; x < columns; ++x) {
-            const float u = 1.0f - 2.0f * float(x) / float(width_);
-            const float r = std::clamp(float(std::sqrt(u * u + v * v) / kDiagonal) - kCutOff, 0.0f, 1.0f);
-            float h =
-                1.0f + std::sin(float(double(r) * (std::numbers::pi / 2) / kTransition - std::numbers::pi));
-            if (h < 0 || r > kTransition) h = 0;
-            filter_[size_t(y) * size_t(columns) + size_t(x)] = h;
+    return ForRows(height_, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const float v = 1.0f - 2.0f * float(y) / float(height_);
+            for (int x = 0; x < columns; ++x) {
+                const float u = 1.0f - 2.0f * float(x) / float(width_);
+                const float r = std::clamp(float(std::sqrt(u * u + v * v) / kDiagonal) - kCutOff, 0.0f, 1.0f);
+                float h =
+                    1.0f +
+                    std::sin(float(double(r) * (std::numbers::pi / 2) / kTransition - std::numbers::pi));
+                if (h < 0 || r > kTransition) h = 0;
+                filter_[size_t(y) * size_t(columns) + size_t(x)] = h;
+            }
         }
-    }
-    return 0;
+    });
 }
 
 int EdfFft::LoadImage(const uint8_t* pixels, size_t rowLength) {
-    return ForChannels([&](int c) {
-        const int byte = kByteOfPlane[c];
-        for (int y = 0; y < height_; ++y) {
+    return ForRows(height_, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
             const uint8_t* row = pixels + y * rowLength;
-            float* to = input_[c] + size_t(y) * size_t(width_);
-            for (int x = 0; x < width_; ++x)
-                to[x] = row[x * 3 + byte];
+            const size_t at = size_t(y) * size_t(width_);
+            for (int c = 0; c < kChannels; ++c) {
+                const int byte = kByteOfPlane[c];
+                float* to = input_[c] + at;
+                for (int x = 0; x < width_; ++x)
+                    to[x] = row[x * 3 + byte];
+            }
         }
-        return 0;
     });
 }
 
@@ -130,30 +151,34 @@ int EdfFft::Inverse() {
 int EdfFft::ApplyFilter() {
     if (!Ready()) return kEdfNotFused;
     const float gain = filter_[0] > kSmallestCentreGain ? 1.0f / filter_[0] : 1.0f;
-    return ForChannels([&](int c) {
-        for (size_t i = 0, n = SpectrumCells(); i < n; ++i) {
+    const size_t columns = size_t(width_ / 2 + 1);
+    return ForRows(height_, [&](int first, int last) {
+        for (size_t i = size_t(first) * columns, n = size_t(last) * columns; i < n; ++i) {
             const float f = gain * filter_[i];
-            spectrum_[c][i][0] *= f;
-            spectrum_[c][i][1] *= f;
+            for (fftwf_complex* spectrum : spectrum_) {
+                spectrum[i][0] *= f;
+                spectrum[i][1] *= f;
+            }
         }
-        return 0;
     });
 }
 
 int EdfFft::StoreImage(uint8_t* pixels, size_t rowLength) const {
     const float scale = 1.0f / (float(width_) * float(height_));
-    return ForChannels([&](int c) {
-        const int byte = kByteOfPlane[c];
-        for (int y = 0; y < height_; ++y) {
+    return ForRows(height_, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
             uint8_t* row = pixels + y * rowLength;
-            const float* from = input_[c] + size_t(y) * size_t(width_);
-            for (int x = 0; x < width_; ++x) {
-                // The plane is real: an undershoot next to an edge stays dark instead of turning into a
-                // bright halo, as the magnitude would make it.
-                const float value = std::clamp(from[x] * scale + 0.5f, 0.0f, kLargestByte);
-                row[x * 3 + byte] = uint8_t(value);
+            const size_t at = size_t(y) * size_t(width_);
+            for (int c = 0; c < kChannels; ++c) {
+                const int byte = kByteOfPlane[c];
+                const float* from = input_[c] + at;
+                for (int x = 0; x < width_; ++x) {
+                    // The plane is real: an undershoot next to an edge stays dark instead of turning into a
+                    // bright halo, as the magnitude would make it.
+                    const float value = std::clamp(from[x] * scale + 0.5f, 0.0f, kLargestByte);
+                    row[x * 3 + byte] = uint8_t(value);
+                }
             }
         }
-        return 0;
     });
 }

@@ -21,6 +21,10 @@ class EdfFft {
     EdfFft(const EdfFft&) = delete;
     EdfFft& operator=(const EdfFft&) = delete;
 
+    // Threads of each plan: the planes are transformed side by side, so each takes a third of the
+    // processors allowed.
+    static int PlanThreads();
+
     int Setup(int width, int height);
     int BuildFilter();
     int LoadImage(const uint8_t* pixels, size_t rowLength);
@@ -38,6 +42,9 @@ class EdfFft {
     // Runs `step` for each plane, the planes side by side; the first non-zero result, kEdfNotFused when
     // not ready, kEdfCancelled when the run flag is clear.
     int ForChannels(const std::function<int(int channel)>& step) const;
+    // Runs `rows(first, last)` over rows [0, count) of every plane in bands on the processors allowed; 0,
+    // kEdfNotFused when not ready, kEdfCancelled when the run flag is clear.
+    int ForRows(int count, const std::function<void(int first, int last)>& rows) const;
     bool Cancelled() const { return run_.load(std::memory_order_relaxed) == 0; }
 
     const std::atomic<int32_t>& run_;
@@ -54,6 +61,11 @@ class EdfFft {
 // covers 100 - span to 100. False when it failed, after reporting the error through the callback.
 bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, uint8_t* result,
                 EdfCallback callback, uint64_t context, int span, const std::atomic<int32_t>& run);
+
+// Runs `plan` (FFTW planner calls) so that the plans it makes use `threads` threads each when FFTW's thread
+// support is on (the engine turns it on at start-up for every processor); the engine's count is restored
+// afterwards. Without thread support the plans stay on one thread.
+void PlanOnThreads(int threads, const std::function<void()>& plan);
 
 // Padded byte length of a 24-bit row.
 inline size_t EdfRowLength(int width) {

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "imaging/multi/edf/EdfFft.h"
+#include "imaging/ops/ImageBands.h"
 #include "platform/pixwork/Pixwork.h"
 
 namespace {
@@ -42,8 +44,11 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     reference_ = fftwf_alloc_complex(SpectrumCells());
     spectrum_ = fftwf_alloc_complex(SpectrumCells());
     if (!window_ || !plane_ || !reference_ || !spectrum_) return false;
-    forward_ = fftwf_plan_dft_r2c_2d(height, width, plane_, spectrum_, FFTW_ESTIMATE);
-    backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_, plane_, FFTW_ESTIMATE);
+    // Matching runs beside the planes' transforms: its plans take the processors those leave.
+    PlanOnThreads(std::max(ImageBandCount() - EdfFft::kChannels * EdfFft::PlanThreads(), 1), [&] {
+        forward_ = fftwf_plan_dft_r2c_2d(height, width, plane_, spectrum_, FFTW_ESTIMATE);
+        backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_, plane_, FFTW_ESTIMATE);
+    });
     if (!forward_ || !backward_) return false;
     // The square root of a Hann window along each axis, multiplied.
     std::vector<double> across(size_t(width), 1.0);
@@ -62,17 +67,19 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
 }
 
 void EdfPhaseMatch::Transform(const uint8_t* pixels, fftwf_complex* spectrum) {
-    for (int y = 0; y < height_; ++y) {
-        const uint8_t* p = pixels + size_t(y) * rowLength_;
-        const float* w = window_ + size_t(y) * size_t(width_);
-        float* to = plane_ + size_t(y) * size_t(width_);
-        for (int x = 0; x < width_; ++x, p += 3) {
-            const int grey =
-                (p[0] * kBlueWeight + p[1] * kGreenWeight + p[2] * kRedWeight + (1 << (kWeightShift - 1))) >>
-                kWeightShift;
-            to[x] = w[x] * float(grey);
+    ForImageBands(height_, int64_t(width_) * height_, [&](int, int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const uint8_t* p = pixels + size_t(y) * rowLength_;
+            const float* w = window_ + size_t(y) * size_t(width_);
+            float* to = plane_ + size_t(y) * size_t(width_);
+            for (int x = 0; x < width_; ++x, p += 3) {
+                const int grey = (p[0] * kBlueWeight + p[1] * kGreenWeight + p[2] * kRedWeight +
+                                  (1 << (kWeightShift - 1))) >>
+                                 kWeightShift;
+                to[x] = w[x] * float(grey);
+            }
         }
-    }
+    });
     fftwf_execute_dft_r2c(forward_, plane_, spectrum);
 }
 
@@ -80,15 +87,18 @@ int EdfPhaseMatch::Align(uint8_t* moving) {
     if (!forward_ || !backward_ || width_ < 2 || height_ < 2) return -1;
     Transform(moving, spectrum_);
     // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
-    for (size_t i = 0, n = SpectrumCells(); i < n; ++i) {
-        const double re =
-            double(reference_[i][0]) * spectrum_[i][0] + double(reference_[i][1]) * spectrum_[i][1];
-        const double im =
-            double(reference_[i][1]) * spectrum_[i][0] - double(reference_[i][0]) * spectrum_[i][1];
-        const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
-        spectrum_[i][0] = float(re * scale);
-        spectrum_[i][1] = float(im * scale);
-    }
+    const size_t columns = size_t(width_ / 2 + 1);
+    ForImageBands(height_, int64_t(width_) * height_, [&](int, int first, int last) {
+        for (size_t i = size_t(first) * columns, n = size_t(last) * columns; i < n; ++i) {
+            const double re =
+                double(reference_[i][0]) * spectrum_[i][0] + double(reference_[i][1]) * spectrum_[i][1];
+            const double im =
+                double(reference_[i][1]) * spectrum_[i][0] - double(reference_[i][0]) * spectrum_[i][1];
+            const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
+            spectrum_[i][0] = float(re * scale);
+            spectrum_[i][1] = float(im * scale);
+        }
+    });
     fftwf_execute_dft_c2r(backward_, spectrum_, plane_);
     // The correlation with its zero shift moved to the centre cell (cx, cy): centred cell x is cell (x - cx)
     // mod width, and so for rows.
@@ -97,19 +107,27 @@ int EdfPhaseMatch::Align(uint8_t* moving) {
         return plane_[size_t((y + height_ - cy) % height_) * size_t(width_) +
                       size_t((x + width_ - cx) % width_)];
     };
-    int peakX = 0, peakY = 0;
-    float peak = at(0, 0);
-    for (int y = 0; y < height_; ++y) {
-        const float* row = plane_ + size_t((y + height_ - cy) % height_) * size_t(width_);
-        for (int x = 0; x < width_; ++x) {
-            const float v = x < cx ? row[x + width_ - cx] : row[x - cx];
-            if (v > peak) {
-                peak = v;
-                peakX = x;
-                peakY = y;
+    // The first largest cell in row order: each band finds its own, and a later band's counts only when it
+    // is larger.
+    struct Peak {
+        float value = 0;
+        int x = -1, y = -1;
+    };
+    std::vector<Peak> peaks(static_cast<size_t>(ImageBandCount()));
+    const int bands = ForImageBands(height_, int64_t(width_) * height_, [&](int band, int first, int last) {
+        Peak& best = peaks[size_t(band)];
+        for (int y = first; y < last; ++y) {
+            const float* row = plane_ + size_t((y + height_ - cy) % height_) * size_t(width_);
+            for (int x = 0; x < width_; ++x) {
+                const float v = x < cx ? row[x + width_ - cx] : row[x - cx];
+                if (best.x < 0 || v > best.value) best = {v, x, y};
             }
         }
-    }
+    });
+    Peak peak = peaks[0];
+    for (int band = 1; band < bands; ++band)
+        if (peaks[size_t(band)].x >= 0 && peaks[size_t(band)].value > peak.value) peak = peaks[size_t(band)];
+    const int peakX = peak.x, peakY = peak.y;
     double sum = 0, sumX = 0, sumY = 0;
     for (int y = std::max(peakY - kPeakReach, 0); y <= std::min(peakY + kPeakReach, height_ - 1); ++y)
         for (int x = std::max(peakX - kPeakReach, 0); x <= std::min(peakX + kPeakReach, width_ - 1); ++x) {

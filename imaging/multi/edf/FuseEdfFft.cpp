@@ -36,18 +36,24 @@ std::array<int32_t, kLevels> ToneTable() {
 // go to `next`, which then takes the border cells and changes places with `m`.
 void SmoothPass(std::vector<int32_t>& m, std::vector<int32_t>& next, int w, int h) {
     if (h > 2 && w > 2) {
-        ForEachImageRow(w, uint32_t(h - 2), [&](uint32_t row) {
-            const size_t y = size_t(row) + 1;
-            const int32_t* __restrict up = m.data() + (y - 1) * size_t(w);
-            const int32_t* __restrict here = up + w;
-            const int32_t* __restrict down = here + w;
-            int32_t* __restrict to = next.data() + y * size_t(w);
-            for (int x = 1; x < w - 1; ++x)
-                to[x] = (up[x - 1] + up[x] + up[x + 1] + here[x - 1] + here[x] + here[x + 1] + down[x - 1] +
-                         down[x] + down[x + 1]) /
-                        9;
-            to[0] = here[0];
-            to[w - 1] = here[w - 1];
+        // The 3 by 3 sum as three column sums of the three rows added side by side: the same integers
+        // with fewer additions.
+        ForImageBands(h - 2, int64_t(w) * (h - 2), [&](int, int first, int last) {
+            std::vector<int32_t> columns(static_cast<size_t>(w));
+            int32_t* __restrict column = columns.data();
+            for (int row = first; row < last; ++row) {
+                const size_t y = size_t(row) + 1;
+                const int32_t* __restrict up = m.data() + (y - 1) * size_t(w);
+                const int32_t* __restrict here = up + w;
+                const int32_t* __restrict down = here + w;
+                int32_t* __restrict to = next.data() + y * size_t(w);
+                for (int x = 0; x < w; ++x)
+                    column[x] = up[x] + here[x] + down[x];
+                for (int x = 1; x < w - 1; ++x)
+                    to[x] = (column[x - 1] + column[x] + column[x + 1]) / 9;
+                to[0] = here[0];
+                to[w - 1] = here[w - 1];
+            }
         });
         std::copy_n(m.begin(), w, next.begin());
         std::copy_n(m.end() - w, w, next.end() - w);
@@ -201,9 +207,11 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         job.Progress(step + 400);
     }
     if (!registered) return fail(kEdfNotFused);
-    for (size_t i = 0; i < cells; ++i)
-        for (auto& s : sums)
-            s[i] /= float(weightSum[i]);
+    ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+        for (size_t i = size_t(y) * width, end = i + size_t(width); i < end; ++i)
+            for (auto& s : sums)
+                s[i] /= float(weightSum[i]);
+    });
     const float* planes[EdfFft::kChannels] = {sums[0].data(), sums[1].data(), sums[2].data()};
     int e = fft.TransformPlanes(planes);
     if (e == 0) e = fft.Forward();

@@ -1,5 +1,6 @@
 // EdfFusionTest.cpp - tests that every focus-stacking method makes a focus series sharp everywhere,
 // with the runner's progress, errors, cancellation, padded sizes and registration.
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <opencv2/imgproc.hpp>
@@ -160,23 +161,26 @@ TEST(EdfFusion, WeightedSumsStayInRangeAndKeepTheirMean) {
 }
 
 TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
-    const cv::Mat still = TexturedPicture(256, 192);
-    EdfPhaseMatch match;
-    ASSERT_TRUE(match.Setup(still.data, still.cols, still.rows, still.step));
-    for (const cv::Point2d shift :
-         {cv::Point2d(0, 0), cv::Point2d(3.3, -2.7), cv::Point2d(0.4, 0.2), cv::Point2d(-11.6, 7.25)}) {
-        SCOPED_TRACE(testing::Message() << shift);
-        cv::Mat moved;
-        const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, shift.x, 0, 1, shift.y);
-        cv::warpAffine(still, moved, by, still.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-        cv::Mat ours = moved.clone(), theirs = moved.clone();
-        ASSERT_EQ(match.Align(ours.data), 0);
-        ASSERT_EQ(pwx_matcher(theirs.data, still.data, still.cols, still.rows), 0);
-        cv::Mat difference;
-        cv::absdiff(ours, theirs, difference);
-        double worst;
-        cv::minMaxLoc(difference.reshape(1), nullptr, &worst);
-        EXPECT_LE(worst, 1.0);
+    // The larger picture is matched in row bands.
+    for (const cv::Size size : {cv::Size(256, 192), cv::Size(1280, 960)}) {
+        const cv::Mat still = TexturedPicture(size.width, size.height);
+        EdfPhaseMatch match;
+        ASSERT_TRUE(match.Setup(still.data, still.cols, still.rows, still.step));
+        for (const cv::Point2d shift :
+             {cv::Point2d(0, 0), cv::Point2d(3.3, -2.7), cv::Point2d(0.4, 0.2), cv::Point2d(-11.6, 7.25)}) {
+            SCOPED_TRACE(testing::Message() << size << " " << shift);
+            cv::Mat moved;
+            const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, shift.x, 0, 1, shift.y);
+            cv::warpAffine(still, moved, by, still.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+            cv::Mat ours = moved.clone(), theirs = moved.clone();
+            ASSERT_EQ(match.Align(ours.data), 0);
+            ASSERT_EQ(pwx_matcher(theirs.data, still.data, still.cols, still.rows), 0);
+            cv::Mat difference;
+            cv::absdiff(ours, theirs, difference);
+            double worst;
+            cv::minMaxLoc(difference.reshape(1), nullptr, &worst);
+            EXPECT_LE(worst, 1.0);
+        }
     }
     // An odd size: the zero shift sits at the centre cell, so an unmoved image stays as it is.
     const cv::Mat odd = TexturedPicture(252, 191);
@@ -313,6 +317,22 @@ TEST(EdfFusion, JobsOnWorkersGiveTheSameImageAsOneThread) {
         EXPECT_EQ(cv::norm(fused[0], fused[1], cv::NORM_INF), 0);
         EXPECT_EQ(cv::norm(fused[0], fused[2], cv::NORM_INF), 0);
     }
+}
+
+TEST(EdfFusion, FftMethodGivesTheSameImageWithItsTransformsOnThreads) {
+    // Large enough for the pixel loops to run in bands.
+    const auto slices = Slices(TexturedPicture(640, 560));
+    ASSERT_NE(fftwf_init_threads(), 0);
+    const int engine = fftwf_planner_nthreads();
+    std::vector<cv::Mat> fused;
+    for (const int threads : {1, 8}) {
+        fftwf_plan_with_nthreads(threads);
+        JobLog log;
+        fused.push_back(Fuse(slices, kEdfMethodFft, Params(0, 0, 0), log));
+        ASSERT_EQ(log.finals, std::vector<int32_t>{0});
+    }
+    fftwf_plan_with_nthreads(engine);
+    EXPECT_EQ(cv::norm(fused[0], fused[1], cv::NORM_INF), 0);
 }
 
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
