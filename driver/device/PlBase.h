@@ -117,9 +117,6 @@ class PlBase : public Preset {
     HRESULT ApplyExpoBoth(uint16_t gain);
     // The automatic exposure's step: the real time it reached (already rounded by the pipeline) and gain.
     HRESULT ApplyExpoBoth(uint32_t realTime, uint16_t gain);
-    // The exposure time the pipeline works with (asked for, or reached by the automatic exposure); the
-    // pipeline must exist.
-    uint32_t PipelineExpoTime();
     HRESULT CallExpoBoth();
     // Reads "TriggerModeTime" or "VideoModeTime" from the store into `time`; true when it was taken.
     bool ReadModeTime(bool trigger, uint32_t& time);
@@ -219,7 +216,10 @@ class PlBase : public Preset {
     void SaveBlackBalance(const uint16_t values[3], uint8_t format);
     // The pipeline's black balance kept for the format it was built for.
     void SavePipelineBlackBalance();
+    // The black balance the pipeline applies: the one place it is written and read; the pipeline must exist
+    // to read it. The reader returns the pixel format the values belong to.
     void SetPipelineBlackBalance(const uint16_t values[3]);
+    uint8_t PipelineBlackBalance(uint16_t values[3]);
     // Cooler, fan, heater and light source (PlBaseCooling.cpp): checked against the model, kept here and
     // sent while the device is open (S_FALSE otherwise; start sends them). With the store's tecFan, the fan
     // stopping switches the cooler off and the cooler starting a stopped fan runs it at full speed.
@@ -261,7 +261,7 @@ class PlBase : public Preset {
     uint32_t expoMin = 0;  // microseconds
     uint32_t expoMax = 0;
     uint32_t expoDef = 0;
-    // The mode times, the time the device was given and the automatic exposure's limits.
+    // The exposure time, the mode times, the time the device was given and the automatic exposure's limits.
     ExposureControl exposure;
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;

@@ -58,16 +58,20 @@ void PlBase::SetPipelineBlackBalance(const uint16_t values[3]) {
     });
 }
 
+uint8_t PlBase::PipelineBlackBalance(uint16_t values[3]) {
+    return WithPipeline([values](auto& p) {
+        for (int c = 0; c < 3; ++c)
+            values[c] = static_cast<uint16_t>(p.settings.blackOffset[c]);
+        return p.pixelKind;
+    });
+}
+
 // The pipeline's values belong to the format it was built for, which a switch while stopped has not
 // changed yet.
 void PlBase::SavePipelineBlackBalance() {
     if (!HasPipeline()) return;
     uint16_t values[3] = {};
-    const uint8_t format = WithPipeline([&values](auto& p) {
-        for (int c = 0; c < 3; ++c)
-            values[c] = static_cast<uint16_t>(p.settings.blackOffset[c]);
-        return p.pixelKind;
-    });
+    const uint8_t format = PipelineBlackBalance(values);
     SaveBlackBalance(values, format);
 }
 
@@ -76,11 +80,7 @@ void PlBase::SavePipelineBlackBalance() {
 // balance again.
 void PlBase::CarryBlackBalance(uint16_t values[3], uint8_t newFormat) {
     const bool fromEight = pipe8 != nullptr;
-    const uint8_t oldFormat = WithPipeline([&values](auto& p) {
-        for (int c = 0; c < 3; ++c)
-            values[c] = static_cast<uint16_t>(p.settings.blackOffset[c]);
-        return p.pixelKind;
-    });
+    const uint8_t oldFormat = PipelineBlackBalance(values);
     SaveBlackBalance(values, oldFormat);
     const int oldBits = fromEight ? kEightBits : std::max<int>(PixelKindBits(oldFormat), kEightBits);
     const int newBits = std::max<int>(PixelKindBits(newFormat), kEightBits);

@@ -78,6 +78,8 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     }
     if (!HasPipeline()) return;
     WithPipeline([this, caps](auto& p) {
+        // The settings the pipeline loaded (stored or carried over) bring the exposure time last kept.
+        exposure.SetTime(p.settings.expoTime);
         const AutoExposureLimits& ae = exposure.Limits();
         PL_SetAutoExpoRange(&p, ae.maxTime, ae.minTime, ae.maxGain, ae.minGain);
         p.curve8 = curve8;

@@ -244,6 +244,7 @@ int PlBase::ApplyPreset(int32_t n) {
         r.settings.wbWord2 = 1000;
         r.settings.mono = 1;
     }
+    exposure.SetTime(r.settings.expoTime);
     WithPipeline([&r](auto& p) {
         {
             std::lock_guard<std::mutex> lock(p.settingsLock);

@@ -268,22 +268,15 @@ int32_t BaseImpl::put_BlackBalance(const uint16_t* offsets) {
                                           : 65536;
     }
     if (offsets[0] >= limit || offsets[1] >= limit || offsets[2] >= limit) return E_INVALIDARG;
-    LogColourOp("%s: %d, %d, %d", "PL_SetBlackBalance", offsets[0], offsets[1], offsets[2]);
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([offsets](auto& p) {
-        for (int c = 0; c < 3; ++c)
-            p.settings.blackOffset[c] = static_cast<int16_t>(offsets[c]);
-    });
+    params->SetPipelineBlackBalance(offsets);
     return S_OK;
 }
 
 int32_t BaseImpl::get_BlackBalance(uint16_t* offsets) {
     if (offsets == nullptr) return E_POINTER;
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([offsets](auto& p) {
-        for (int c = 0; c < 3; ++c)
-            offsets[c] = static_cast<uint16_t>(p.settings.blackOffset[c]);
-    });
+    params->PipelineBlackBalance(offsets);
     return S_OK;
 }
 
