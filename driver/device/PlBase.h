@@ -11,6 +11,7 @@
 #include "driver/device/DefectTable.h"
 #include "driver/device/PixelFormats.h"
 #include "driver/device/Preset.h"
+#include "driver/device/colour/ColourControl.h"
 #include "driver/device/exposure/ExposureControl.h"
 #include "driver/pipeline/Pipeline.h"
 #include "driver/pipeline/kernels/AlignedBuffer.h"
@@ -210,16 +211,6 @@ class PlBase : public Preset {
     void SendSensorModes();
     // 0.1 degC; S_FALSE while the device is closed.
     HRESULT ReadTemperature(int16_t* temperature);
-    // The black balance of each pixel format under "BBR%u", "BBG%u" and "BBB%u" (PlBaseBlackBalance.cpp); a
-    // monochrome camera keeps the green one for all three. `values` holds the defaults on entry.
-    void LoadBlackBalance(uint16_t values[3], uint8_t format);
-    void SaveBlackBalance(const uint16_t values[3], uint8_t format);
-    // The pipeline's black balance kept for the format it was built for.
-    void SavePipelineBlackBalance();
-    // The black balance the pipeline applies: the one place it is written and read; the pipeline must exist
-    // to read it. The reader returns the pixel format the values belong to.
-    void SetPipelineBlackBalance(const uint16_t values[3]);
-    uint8_t PipelineBlackBalance(uint16_t values[3]);
     // Cooler, fan, heater and light source (PlBaseCooling.cpp): checked against the model, kept here and
     // sent while the device is open (S_FALSE otherwise; start sends them). With the store's tecFan, the fan
     // stopping switches the cooler off and the cooler starting a stopped fan runs it at full speed.
@@ -263,6 +254,8 @@ class PlBase : public Preset {
     uint32_t expoDef = 0;
     // The exposure time, the mode times, the time the device was given and the automatic exposure's limits.
     ExposureControl exposure;
+    // Colour, tone, white and black balance and the level range: the one writer of their settings.
+    ColourControl colour{*this};
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
     int32_t levelRangeRoi[4] = {};
@@ -386,5 +379,4 @@ class PlBase : public Preset {
     void ApplyPresetCooling(const PresetRecord& record);
     void ReadDefectBlockTail(const uint8_t* block, uint32_t readable);
     // Saves the old pipeline's black balance for its format and gives the values for `newFormat`.
-    void CarryBlackBalance(uint16_t values[3], uint8_t newFormat);
 };

@@ -121,12 +121,12 @@ bool PlBase::PLInit(uint8_t newFormat) {
     // The new pipeline starts from the old one's settings.
     const PipelineSettings saved = WithPipeline([](auto& p) { return p.settings; });
     uint16_t balance[3] = {};
-    CarryBlackBalance(balance, newFormat);
+    colour.CarryBlackBalance(balance, newFormat);
     if (pipe8) PL_Delete(std::move(pipe8));
     if (pipe16) PL_Delete(std::move(pipe16));
     pixelFormat = newFormat;
     PLNew(&saved);
-    SetPipelineBlackBalance(balance);
+    colour.SetBlackBalance(balance);
     return true;
 }
 

@@ -262,7 +262,7 @@ int PlBase::ApplyPreset(int32_t n) {
     uint16_t balance[3];
     for (int c = 0; c < 3; ++c)
         balance[c] = static_cast<uint16_t>(r.settings.blackOffset[c]);
-    SaveBlackBalance(balance, r.pixelFormat());
+    colour.SaveBlackBalance(balance, r.pixelFormat());
     SetLightFrequency(r.lightFrequency);
     CallExpoBoth();
     SetSpeed(r.speed, false);
