@@ -13,6 +13,7 @@
 #include "driver/device/Preset.h"
 #include "driver/device/colour/ColourControl.h"
 #include "driver/device/exposure/ExposureControl.h"
+#include "driver/device/geometry/GeometryControl.h"
 #include "driver/pipeline/Pipeline.h"
 #include "driver/pipeline/kernels/AlignedBuffer.h"
 
@@ -256,6 +257,8 @@ class PlBase : public Preset {
     ExposureControl exposure;
     // Colour, tone, white and black balance and the level range: the one writer of their settings.
     ColourControl colour{*this};
+    // The flip and rotation of the picture: the one writer of their settings.
+    GeometryControl geometry{*this};
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
     int32_t levelRangeRoi[4] = {};

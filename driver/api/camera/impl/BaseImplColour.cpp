@@ -9,6 +9,7 @@
 #include "driver/core/Options.h"
 #include "driver/device/PlBase.h"
 #include "driver/device/colour/ColourControl.h"
+#include "driver/device/geometry/GeometryControl.h"
 #include "driver/pipeline/PixelKinds.h"
 
 namespace {
@@ -22,9 +23,6 @@ bool OutOfColourRange(const char* setter, int32_t value, int32_t low, int32_t hi
     LogColourOp("%s: out of range, %d, [%d, %d]", setter, value, low, high);
     return true;
 }
-
-constexpr uint8_t kFlipHorizontal = 1;
-constexpr uint8_t kFlipVertical = 2;
 
 }  // namespace
 
@@ -113,36 +111,20 @@ int32_t BaseImpl::get_MonoMode() {
     return model->isMono() ? S_OK : S_FALSE;
 }
 
-static int32_t PutFlipBit(PlBase* params, uint8_t bit, int32_t on) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline([bit, on](auto& p) {
-        const uint8_t before = p.settings.mirror;
-        p.settings.mirror = on ? (before | bit) : (before & ~bit);
-        return p.settings.mirror == before ? S_FALSE : S_OK;
-    });
-}
-
-static int32_t GetFlipBit(PlBase* params, uint8_t bit, int32_t* on) {
-    if (on == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *on = params->WithPipeline([bit](auto& p) { return (p.settings.mirror & bit) ? 1 : 0; });
-    return S_OK;
-}
-
 int32_t BaseImpl::put_VFlip(int32_t on) {
-    return PutFlipBit(params, kFlipVertical, on);
+    return params->geometry.SetFlip(GeometryControl::kVertical, on != 0);
 }
 
 int32_t BaseImpl::get_VFlip(int32_t* on) {
-    return GetFlipBit(params, kFlipVertical, on);
+    return params->geometry.GetFlip(GeometryControl::kVertical, on);
 }
 
 int32_t BaseImpl::put_HFlip(int32_t on) {
-    return PutFlipBit(params, kFlipHorizontal, on);
+    return params->geometry.SetFlip(GeometryControl::kHorizontal, on != 0);
 }
 
 int32_t BaseImpl::get_HFlip(int32_t* on) {
-    return GetFlipBit(params, kFlipHorizontal, on);
+    return params->geometry.GetFlip(GeometryControl::kHorizontal, on);
 }
 
 int32_t BaseImpl::put_Negative(int32_t on) {
