@@ -209,7 +209,7 @@ void PlBase::FlushCfg() {
     }
     if (caps & 0x2000) store->PutUChar("ReadoutMode", readoutMode);
     // The black balance otherwise reaches the store only when the format changes.
-    SavePipelineBlackBalance();
+    colour.SaveAppliedBlackBalance();
     if (HasPipeline()) WithPipeline([](auto& p) { PL_SaveCfg(p); });
 }
 

@@ -11,7 +11,9 @@
 #include "driver/device/DefectTable.h"
 #include "driver/device/PixelFormats.h"
 #include "driver/device/Preset.h"
+#include "driver/device/colour/ColourControl.h"
 #include "driver/device/exposure/ExposureControl.h"
+#include "driver/device/geometry/GeometryControl.h"
 #include "driver/pipeline/Pipeline.h"
 #include "driver/pipeline/kernels/AlignedBuffer.h"
 
@@ -117,9 +119,6 @@ class PlBase : public Preset {
     HRESULT ApplyExpoBoth(uint16_t gain);
     // The automatic exposure's step: the real time it reached (already rounded by the pipeline) and gain.
     HRESULT ApplyExpoBoth(uint32_t realTime, uint16_t gain);
-    // The exposure time the pipeline works with (asked for, or reached by the automatic exposure); the
-    // pipeline must exist.
-    uint32_t PipelineExpoTime();
     HRESULT CallExpoBoth();
     // Reads "TriggerModeTime" or "VideoModeTime" from the store into `time`; true when it was taken.
     bool ReadModeTime(bool trigger, uint32_t& time);
@@ -213,13 +212,6 @@ class PlBase : public Preset {
     void SendSensorModes();
     // 0.1 degC; S_FALSE while the device is closed.
     HRESULT ReadTemperature(int16_t* temperature);
-    // The black balance of each pixel format under "BBR%u", "BBG%u" and "BBB%u" (PlBaseBlackBalance.cpp); a
-    // monochrome camera keeps the green one for all three. `values` holds the defaults on entry.
-    void LoadBlackBalance(uint16_t values[3], uint8_t format);
-    void SaveBlackBalance(const uint16_t values[3], uint8_t format);
-    // The pipeline's black balance kept for the format it was built for.
-    void SavePipelineBlackBalance();
-    void SetPipelineBlackBalance(const uint16_t values[3]);
     // Cooler, fan, heater and light source (PlBaseCooling.cpp): checked against the model, kept here and
     // sent while the device is open (S_FALSE otherwise; start sends them). With the store's tecFan, the fan
     // stopping switches the cooler off and the cooler starting a stopped fan runs it at full speed.
@@ -261,8 +253,12 @@ class PlBase : public Preset {
     uint32_t expoMin = 0;  // microseconds
     uint32_t expoMax = 0;
     uint32_t expoDef = 0;
-    // The mode times, the time the device was given and the automatic exposure's limits.
+    // The exposure time, the mode times, the time the device was given and the automatic exposure's limits.
     ExposureControl exposure;
+    // Colour, tone, white and black balance and the level range: the one writer of their settings.
+    ColourControl colour{*this};
+    // The flip and rotation of the picture: the one writer of their settings.
+    GeometryControl geometry{*this};
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
     int32_t levelRangeRoi[4] = {};
@@ -386,5 +382,4 @@ class PlBase : public Preset {
     void ApplyPresetCooling(const PresetRecord& record);
     void ReadDefectBlockTail(const uint8_t* block, uint32_t readable);
     // Saves the old pipeline's black balance for its format and gives the values for `newFormat`.
-    void CarryBlackBalance(uint16_t values[3], uint8_t newFormat);
 };

@@ -608,8 +608,9 @@ void PL_AutoExposure(Pipeline<T>& p, const T* raw, const int32_t* roi, const voi
         p.aeSkip = 0;
         p.lastExpo = s.expoTime;
         p.lastGain = s.gain;
-        // The real time goes with the gain, so the parameter layer need not ask the pipeline back.
-        p.hooks.expoBoth(SetExpoTimeAntiFlicker(p, s.expoTime), s.gain);
+        // The exposure part keeps the reached time; the real time goes with it and the gain, so the
+        // parameter layer need not ask the pipeline back.
+        p.hooks.expoBoth(s.expoTime, SetExpoTimeAntiFlicker(p, s.expoTime), s.gain);
     }
     if (event != 0) p.hooks.event(event);
 }

@@ -9,6 +9,7 @@ void ExposureControl::InitFromModel(uint32_t expoMin, uint32_t expoMax, uint32_t
     limits_.minGain = std::min(kDefaultAeMinGain, gainMin);
     limits_.maxTime = std::min(kDefaultAeMaxTime, expoMax);
     limits_.minTime = expoMin;
+    time_.store(expoDef);
     modeTime_[0] = expoDef;
     modeTime_[1] = std::min(kLongestTriggerModeTime, expoMax);
 }

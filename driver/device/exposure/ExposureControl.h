@@ -1,7 +1,8 @@
-// ExposureControl.h - the camera's exposure part: the time asked for in video and in trigger mode, the real
-// time the device was given last, and the limits the automatic exposure keeps to.
+// ExposureControl.h - the camera's exposure part: the exposure time, the times asked for in video and in
+// trigger mode, the real time the device was given last, and the limits the automatic exposure keeps to.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Defaults of the automatic exposure's limits and of the trigger-mode time.
@@ -18,14 +19,20 @@ struct AutoExposureLimits {
     uint16_t minGain = 0;
 };
 
-// Owned by the parameter layer; the pipeline gets the limits from it when it is made and whenever they
-// change, and hands back the real time of each automatic step.
+// Owned by the parameter layer and the one home of the exposure time. The pipeline works on a copy of the
+// time this part gives it, gets the limits from it when it is made and whenever they change, and hands
+// back the time and the real time of each automatic step.
 class ExposureControl {
   public:
     // The defaults of a model with the exposure range [expoMin, expoMax], default time expoDef and the gain
     // range [gainMin, gainMax].
     void InitFromModel(uint32_t expoMin, uint32_t expoMax, uint32_t expoDef, uint16_t gainMin,
                        uint16_t gainMax);
+
+    // The exposure time the camera works with, microseconds: the one asked for last, or the one the
+    // automatic exposure reached. Written by the caller's thread and by the pipeline's automatic steps.
+    uint32_t Time() const { return time_.load(); }
+    void SetTime(uint32_t time) { time_.store(time); }
 
     // The time asked for in trigger mode (trigger) or video mode, microseconds.
     uint32_t ModeTime(bool trigger) const { return modeTime_[trigger ? 1 : 0]; }
@@ -39,6 +46,7 @@ class ExposureControl {
     AutoExposureLimits& Limits() { return limits_; }
 
   private:
+    std::atomic<uint32_t> time_ = 0;
     uint32_t appliedTime_ = 0;
     uint32_t modeTime_[2] = {};  // video mode, trigger mode
     AutoExposureLimits limits_;

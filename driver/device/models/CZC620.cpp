@@ -189,9 +189,9 @@ void CZC620::bSetBitDepth(uint8_t) {
 }
 
 HRESULT CZC620::bTrigger(uint16_t count) {
+    const uint32_t kept = this->exposure.Time();
     const uint32_t exposure =
-        HasPipeline() ? WithPipeline([](auto& p) { return SetExpoTimeAntiFlicker(p, p.settings.expoTime); })
-                      : expoMin;
+        HasPipeline() ? WithPipeline([kept](auto& p) { return SetExpoTimeAntiFlicker(p, kept); }) : expoMin;
     HRESULT hr = WriteRegister(usb::kZc620Port1, count ? 0xEE01 : 0xEE05);
     if (Failed(hr)) return hr;
     const bool longSingle = count == 1 && exposure > kLongTriggeredExposure;

@@ -1,6 +1,7 @@
 // Exposure time, gain, automatic-exposure switch, target and limits, and the light frequency of the
-// parameter layer. A setter stores its value in the pipeline and sends the resulting real value to
-// the device only while the camera is started; pipeline start sends everything again.
+// parameter layer. The exposure time is kept by the exposure part, which hands the pipeline its copy; the
+// other setters store their value in the pipeline. The resulting real value goes to the device only
+// while the camera is started; pipeline start sends everything again.
 #include <algorithm>
 #include <mutex>
 
@@ -38,12 +39,9 @@ uint16_t PlBase::ClampGain(uint16_t g) const {
 }
 
 uint32_t PlBase::RealExpoTime() {
-    uint32_t t = WithPipeline([](auto& p) { return SetExpoTimeAntiFlicker(p, p.settings.expoTime); });
+    const uint32_t time = exposure.Time();
+    const uint32_t t = WithPipeline([time](auto& p) { return SetExpoTimeAntiFlicker(p, time); });
     return std::clamp(t, expoMin, std::max(expoMin, expoMax));
-}
-
-uint32_t PlBase::PipelineExpoTime() {
-    return WithPipeline([](auto& p) { return p.settings.expoTime; });
 }
 
 void PlBase::NotifyExposureChanged() {
@@ -57,7 +55,11 @@ HRESULT PlBase::SetExpoTime(uint32_t t) {
     }
     debug("%s: %u", "SetExpoTime", t);
     if (!HasPipeline()) return E_UNEXPECTED;
-    const HRESULT hr = WithPipeline([t](auto& p) { return PL_SetExpoTime(p, t); });
+    // The part keeps the time within the range the pipeline was made with, and hands the pipeline its copy.
+    const uint32_t kept =
+        WithPipeline([t](auto& p) { return std::clamp(t, p.expoMin, std::max(p.expoMin, p.expoMax)); });
+    exposure.SetTime(kept);
+    const HRESULT hr = WithPipeline([kept](auto& p) { return PL_SetExpoTime(p, kept); });
     if (Failed(hr)) return hr;
     exposure.SetModeTime(device && device->TriggerMode(), t);
     const HRESULT applied = ApplyExpoTime(false);
@@ -301,7 +303,8 @@ HRESULT PlBase::SetLightFrequencyCode(uint8_t code) {
 HRESULT PlBase::GetRealExpoTime(uint32_t* time) {
     if (!HasPipeline()) return E_UNEXPECTED;
     if (!time) return E_POINTER;
-    *time = WithPipeline([](auto& p) { return SetExpoTimeAntiFlicker(p, p.settings.expoTime); });
+    const uint32_t kept = exposure.Time();
+    *time = WithPipeline([kept](auto& p) { return SetExpoTimeAntiFlicker(p, kept); });
     return S_OK;
 }
 

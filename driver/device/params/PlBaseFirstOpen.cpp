@@ -154,8 +154,8 @@ void PlBase::PlbFirstOpen2() {
     }
     if (hasTree) {
         uint16_t balance[3] = {};
-        LoadBlackBalance(balance, pixelFormat);
-        SetPipelineBlackBalance(balance);
+        colour.LoadBlackBalance(balance, pixelFormat);
+        colour.SetBlackBalance(balance);
     }
     if (model->flag & ModelFlag::kNonCamera) SendStoredToAccessory();
 }

@@ -51,7 +51,10 @@ HookSlots PlBase::MakeHooks() {
         DeliverEvent(code);
         return S_OK;
     };
-    h.expoBoth = [this](uint32_t realTime, uint16_t gain) { return ApplyExpoBoth(realTime, gain); };
+    h.expoBoth = [this](uint32_t time, uint32_t realTime, uint16_t gain) {
+        exposure.SetTime(time);
+        return ApplyExpoBoth(realTime, gain);
+    };
     h.tempTint = [this](uint32_t temperature, uint32_t tint) {
         auto [callback, context] = takeOnce(awbOnceCallback, awbOnceContext);
         if (callback) callback(static_cast<int32_t>(temperature), static_cast<int32_t>(tint), context);

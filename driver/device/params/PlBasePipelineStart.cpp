@@ -78,6 +78,8 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     }
     if (!HasPipeline()) return;
     WithPipeline([this, caps](auto& p) {
+        // The settings the pipeline loaded (stored or carried over) bring the exposure time last kept.
+        exposure.SetTime(p.settings.expoTime);
         const AutoExposureLimits& ae = exposure.Limits();
         PL_SetAutoExpoRange(&p, ae.maxTime, ae.minTime, ae.maxGain, ae.minGain);
         p.curve8 = curve8;
@@ -119,12 +121,12 @@ bool PlBase::PLInit(uint8_t newFormat) {
     // The new pipeline starts from the old one's settings.
     const PipelineSettings saved = WithPipeline([](auto& p) { return p.settings; });
     uint16_t balance[3] = {};
-    CarryBlackBalance(balance, newFormat);
+    colour.CarryBlackBalance(balance, newFormat);
     if (pipe8) PL_Delete(std::move(pipe8));
     if (pipe16) PL_Delete(std::move(pipe16));
     pixelFormat = newFormat;
     PLNew(&saved);
-    SetPipelineBlackBalance(balance);
+    colour.SetBlackBalance(balance);
     return true;
 }
 

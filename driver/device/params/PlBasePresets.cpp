@@ -244,6 +244,7 @@ int PlBase::ApplyPreset(int32_t n) {
         r.settings.wbWord2 = 1000;
         r.settings.mono = 1;
     }
+    exposure.SetTime(r.settings.expoTime);
     WithPipeline([&r](auto& p) {
         {
             std::lock_guard<std::mutex> lock(p.settingsLock);
@@ -261,7 +262,7 @@ int PlBase::ApplyPreset(int32_t n) {
     uint16_t balance[3];
     for (int c = 0; c < 3; ++c)
         balance[c] = static_cast<uint16_t>(r.settings.blackOffset[c]);
-    SaveBlackBalance(balance, r.pixelFormat());
+    colour.SaveBlackBalance(balance, r.pixelFormat());
     SetLightFrequency(r.lightFrequency);
     CallExpoBoth();
     SetSpeed(r.speed, false);

@@ -175,8 +175,10 @@ TEST(FramePathsTest, AutoExposureReportsNewGainButNotDuringCalibrationCapture) {
     PipelineParams params = TestParams(model, 4, 4);
     std::vector<uint16_t> gains;
     std::vector<uint32_t> times;
-    params.hooks.expoBoth = [&](uint32_t time, uint16_t gain) {
-        times.push_back(time);
+    std::vector<uint32_t> reached;
+    params.hooks.expoBoth = [&](uint32_t time, uint32_t realTime, uint16_t gain) {
+        reached.push_back(time);
+        times.push_back(realTime);
         gains.push_back(gain);
         return S_OK;
     };
@@ -191,7 +193,9 @@ TEST(FramePathsTest, AutoExposureReportsNewGainButNotDuringCalibrationCapture) {
     PL_AutoExposure(*p, raw.data(), nullptr, nullptr);
     ASSERT_EQ(gains.size(), 1u);
     EXPECT_EQ(gains[0], p->settings.gain);
-    // The time goes with it as the device would take it, so the receiver need not ask the pipeline.
+    // The time goes with it as reached and as the device would take it, so the receiver need not ask
+    // the pipeline.
+    EXPECT_EQ(reached[0], p->settings.expoTime);
     EXPECT_EQ(times[0], SetExpoTimeAntiFlicker(*p, p->settings.expoTime));
     EXPECT_EQ(p->lastGain, p->settings.gain);
     PL_AutoExposure(*p, raw.data(), nullptr, nullptr);

@@ -8,8 +8,8 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/ImageSetters.h"
-#include "driver/pipeline/PipelineSettings.h"
+#include "driver/device/colour/ColourControl.h"
+#include "driver/device/geometry/GeometryControl.h"
 #include "driver/pipeline/PixelKinds.h"
 
 namespace {
@@ -24,103 +24,70 @@ bool OutOfColourRange(const char* setter, int32_t value, int32_t low, int32_t hi
     return true;
 }
 
-constexpr uint8_t kFlipHorizontal = 1;
-constexpr uint8_t kFlipVertical = 2;
-
 }  // namespace
-
-// Hue, saturation and brightness share one setter; `which` picks the value changed.
-static int32_t PutHsbValue(PlBase* params, int which, int32_t value) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline([which, value](auto& p) {
-        int32_t hsb[3] = {p.settings.hue, p.settings.saturation, p.settings.brightness};
-        hsb[which] = value;
-        return PL_SetHSB(p, hsb);
-    });
-}
-
-static int32_t GetHsbValue(PlBase* params, int which, int32_t* value) {
-    if (value == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *value = params->WithPipeline([which](auto& p) {
-        const int32_t hsb[3] = {p.settings.hue, p.settings.saturation, p.settings.brightness};
-        return hsb[which];
-    });
-    return S_OK;
-}
 
 int32_t BaseImpl::put_Hue(int32_t hue) {
     if (model->isMono()) return E_NOTIMPL;
     if (OutOfColourRange("SetHue", hue, -180, 180)) return E_INVALIDARG;
     LogColourOp("%s: %d", "SetHue", hue);
-    return PutHsbValue(params, 0, hue);
+    return params->colour.SetHsb(ColourControl::kHue, hue);
 }
 
 int32_t BaseImpl::get_Hue(int32_t* hue) {
     if (model->isMono()) return E_NOTIMPL;
-    return GetHsbValue(params, 0, hue);
+    return params->colour.GetHsb(ColourControl::kHue, hue);
 }
 
 int32_t BaseImpl::put_Saturation(int32_t saturation) {
     if (model->isMono()) return E_NOTIMPL;
     if (OutOfColourRange("SetSaturation", saturation, 0, 255)) return E_INVALIDARG;
     LogColourOp("%s: %d", "SetSaturation", saturation);
-    return PutHsbValue(params, 1, saturation);
+    return params->colour.SetHsb(ColourControl::kSaturation, saturation);
 }
 
 int32_t BaseImpl::get_Saturation(int32_t* saturation) {
     if (model->isMono()) return E_NOTIMPL;
-    return GetHsbValue(params, 1, saturation);
+    return params->colour.GetHsb(ColourControl::kSaturation, saturation);
 }
 
 int32_t BaseImpl::put_Brightness(int32_t brightness) {
     if (model->isMono()) return E_NOTIMPL;
     if (OutOfColourRange("SetBrightness", brightness, -255, 255)) return E_INVALIDARG;
     LogColourOp("%s: %d", "SetBrightness", brightness);
-    return PutHsbValue(params, 2, brightness);
+    return params->colour.SetHsb(ColourControl::kBrightness, brightness);
 }
 
 int32_t BaseImpl::get_Brightness(int32_t* brightness) {
     if (model->isMono()) return E_NOTIMPL;
-    return GetHsbValue(params, 2, brightness);
+    return params->colour.GetHsb(ColourControl::kBrightness, brightness);
 }
 
 int32_t BaseImpl::put_Contrast(int32_t contrast) {
     if (OutOfColourRange("SetContrast", contrast, -255, 255)) return E_INVALIDARG;
     LogColourOp("%s: %d", "SetContrast", contrast);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline(
-        [contrast](auto& p) { return PL_SetContrastGamma(p, contrast, p.settings.gamma); });
+    return params->colour.SetContrast(contrast);
 }
 
 int32_t BaseImpl::get_Contrast(int32_t* contrast) {
-    if (contrast == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *contrast = params->WithPipeline([](auto& p) { return p.settings.contrast; });
-    return S_OK;
+    return params->colour.GetContrast(contrast);
 }
 
 int32_t BaseImpl::put_Gamma(int32_t gamma) {
     if (OutOfColourRange("SetGamma", gamma, 20, optMaxGamma)) return E_INVALIDARG;
     LogColourOp("%s: %d", "SetGamma", gamma);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline(
-        [gamma](auto& p) { return PL_SetContrastGamma(p, p.settings.contrast, gamma); });
+    return params->colour.SetGamma(gamma);
 }
 
 int32_t BaseImpl::get_Gamma(int32_t* gamma) {
-    if (gamma == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *gamma = params->WithPipeline([](auto& p) { return p.settings.gamma; });
-    return S_OK;
+    return params->colour.GetGamma(gamma);
 }
 
 int32_t BaseImpl::put_Chrome(int32_t mono) {
     if (model->isMono()) return E_NOTIMPL;
     LogColourOp("%s: %d", "SetMonochrome", mono);
     LogColourOp("%s: %d", "PL_SetMono", mono);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([mono](auto& p) { p.settings.mono = mono != 0 ? 1 : 0; });
+    const HRESULT hr = params->colour.SetMono(mono != 0);
+    if (Failed(hr)) return hr;
     OnChromeChanged();
     return S_OK;
 }
@@ -131,9 +98,7 @@ int32_t BaseImpl::get_Chrome(int32_t* mono) {
         *mono = 1;
         return S_FALSE;
     }
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *mono = params->WithPipeline([](auto& p) { return p.settings.mono; });
-    return S_OK;
+    return params->colour.GetMono(mono);
 }
 
 int32_t BaseImpl::put_ChromeCallback(ZenvoycamChromeCallback callback, void* context) {
@@ -146,56 +111,30 @@ int32_t BaseImpl::get_MonoMode() {
     return model->isMono() ? S_OK : S_FALSE;
 }
 
-static int32_t PutFlipBit(PlBase* params, uint8_t bit, int32_t on) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline([bit, on](auto& p) {
-        const uint8_t before = p.settings.mirror;
-        p.settings.mirror = on ? (before | bit) : (before & ~bit);
-        return p.settings.mirror == before ? S_FALSE : S_OK;
-    });
-}
-
-static int32_t GetFlipBit(PlBase* params, uint8_t bit, int32_t* on) {
-    if (on == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *on = params->WithPipeline([bit](auto& p) { return (p.settings.mirror & bit) ? 1 : 0; });
-    return S_OK;
-}
-
 int32_t BaseImpl::put_VFlip(int32_t on) {
-    return PutFlipBit(params, kFlipVertical, on);
+    return params->geometry.SetFlip(GeometryControl::kVertical, on != 0);
 }
 
 int32_t BaseImpl::get_VFlip(int32_t* on) {
-    return GetFlipBit(params, kFlipVertical, on);
+    return params->geometry.GetFlip(GeometryControl::kVertical, on);
 }
 
 int32_t BaseImpl::put_HFlip(int32_t on) {
-    return PutFlipBit(params, kFlipHorizontal, on);
+    return params->geometry.SetFlip(GeometryControl::kHorizontal, on != 0);
 }
 
 int32_t BaseImpl::get_HFlip(int32_t* on) {
-    return GetFlipBit(params, kFlipHorizontal, on);
+    return params->geometry.GetFlip(GeometryControl::kHorizontal, on);
 }
 
 int32_t BaseImpl::put_Negative(int32_t on) {
     LogColourOp("%s: %d", "SetNegative", on);
     LogColourOp("%s: %d", "PL_SetNegative", on);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([on](auto& p) {
-        if (on)
-            p.settings.flags |= PipelineFlag::kNegative;
-        else
-            p.settings.flags &= ~PipelineFlag::kNegative;
-    });
-    return S_OK;
+    return params->colour.SetNegative(on != 0);
 }
 
 int32_t BaseImpl::get_Negative(int32_t* on) {
-    if (on == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *on = params->WithPipeline([](auto& p) { return (p.settings.flags & PipelineFlag::kNegative) ? 1 : 0; });
-    return S_OK;
+    return params->colour.GetNegative(on);
 }
 
 int32_t BaseImpl::put_WhiteBalanceGain(const int32_t* gains) {
@@ -203,21 +142,13 @@ int32_t BaseImpl::put_WhiteBalanceGain(const int32_t* gains) {
     if (gains == nullptr) return E_POINTER;
     if (settings->tempTint) return E_NOTIMPL;
     LogColourOp("%s: %d, %d, %d", "PL_SetWhiteBalanceGain", gains[0], gains[1], gains[2]);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
     int32_t clamped[3] = {gains[0], gains[1], gains[2]};
-    params->WithPipeline([&clamped](auto& p) { PL_SetWhiteBalanceGain(p, clamped); });
-    settings->PutInt("WBGainR", clamped[0]);
-    settings->PutInt("WBGainG", clamped[1]);
-    settings->PutInt("WBGainB", clamped[2]);
-    return S_OK;
+    return params->colour.SetWhiteBalanceGain(clamped);
 }
 
 int32_t BaseImpl::get_WhiteBalanceGain(int32_t* gains) {
     if (model->isMono() || settings->tempTint) return E_NOTIMPL;
-    if (gains == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([gains](auto& p) { PL_WhiteBalanceGains(p, gains); });
-    return S_OK;
+    return params->colour.GetWhiteBalanceGain(gains);
 }
 
 int32_t BaseImpl::put_TempTint(int32_t temperature, int32_t tint) {
@@ -231,28 +162,14 @@ int32_t BaseImpl::put_TempTint(int32_t temperature, int32_t tint) {
                     15000, 200, 2500);
         return E_INVALIDARG;
     }
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    const bool same = params->WithPipeline([temperature, tint](auto& p) {
-        if (p.settings.wbWord1 == temperature && p.settings.wbWord2 == tint) return true;
-        PL_SetTempTint(p, temperature, tint);
-        return false;
-    });
-    if (same) return S_FALSE;
-    settings->PutInt("WhiteBalanceTemp", temperature);
-    settings->PutInt("WhiteBalanceTint", tint);
-    return S_OK;
+    return params->colour.SetTempTint(temperature, tint);
 }
 
 int32_t BaseImpl::get_TempTint(int32_t* temperature, int32_t* tint) {
     if (model->isMono()) return E_NOTIMPL;
     if (temperature == nullptr && tint == nullptr) return E_POINTER;
     if (!settings->tempTint) return E_NOTIMPL;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([temperature, tint](auto& p) {
-        if (temperature != nullptr) *temperature = p.settings.wbWord1;
-        if (tint != nullptr) *tint = p.settings.wbWord2;
-    });
-    return S_OK;
+    return params->colour.GetTempTint(temperature, tint);
 }
 
 int32_t BaseImpl::put_BlackBalance(const uint16_t* offsets) {
@@ -268,22 +185,15 @@ int32_t BaseImpl::put_BlackBalance(const uint16_t* offsets) {
                                           : 65536;
     }
     if (offsets[0] >= limit || offsets[1] >= limit || offsets[2] >= limit) return E_INVALIDARG;
-    LogColourOp("%s: %d, %d, %d", "PL_SetBlackBalance", offsets[0], offsets[1], offsets[2]);
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([offsets](auto& p) {
-        for (int c = 0; c < 3; ++c)
-            p.settings.blackOffset[c] = static_cast<int16_t>(offsets[c]);
-    });
+    params->colour.SetBlackBalance(offsets);
     return S_OK;
 }
 
 int32_t BaseImpl::get_BlackBalance(uint16_t* offsets) {
     if (offsets == nullptr) return E_POINTER;
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([offsets](auto& p) {
-        for (int c = 0; c < 3; ++c)
-            offsets[c] = static_cast<uint16_t>(p.settings.blackOffset[c]);
-    });
+    params->colour.GetBlackBalance(offsets);
     return S_OK;
 }
 
@@ -292,27 +202,13 @@ int32_t BaseImpl::put_LevelRange(const uint16_t* low, const uint16_t* high) {
     LogColourOp("%s: low = %hu, %hu, %hu, %hu; high = %hu, %hu, %hu, %hu", "put_LevelRange", low[0], low[1],
                 low[2], low[3], high[0], high[1], high[2], high[3]);
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    uint8_t lo[4], hi[4];
-    for (int c = 0; c < 4; ++c) {
-        lo[c] = static_cast<uint8_t>(low[c]);
-        hi[c] = static_cast<uint8_t>(high[c]);
-    }
-    const bool rebuild = !(model->flag & ModelFlag::kLevelRangeHardware);
-    const bool swap = params->byteOrder == 0;
-    params->WithPipeline([&](auto& p) { PL_SetLevelRange(p, lo, hi, rebuild, swap); });
+    params->colour.SetLevelRange(low, high);
     return S_OK;
 }
 
 int32_t BaseImpl::get_LevelRange(uint16_t* low, uint16_t* high) {
     if (low == nullptr || high == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([low, high](auto& p) {
-        for (int c = 0; c < 4; ++c) {
-            low[c] = p.settings.levelLow[c];
-            high[c] = p.settings.levelHigh[c];
-        }
-    });
-    return S_OK;
+    return params->colour.GetLevelRange(low, high);
 }
 
 static void CopyRectOut(const int32_t* rect, ZenvoycamRect* out) {

@@ -5,6 +5,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/colour/ColourControl.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ void LogBalanceOp(const char* name) {
 // Raises the pipeline's one-shot white-balance request.
 static int32_t RequestWhiteBalance(PlBase* params, const char* name) {
     LogBalanceOp(name);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([](auto& p) { p.awbOncePending = true; });
-    return S_OK;
+    return params->colour.RequestWhiteBalance();
 }
 
 int32_t BaseImpl::AwbOnce(ZenvoycamTempTintCallback callback, void* context) {
@@ -50,7 +49,5 @@ int32_t BaseImpl::AbbOnce(ZenvoycamBlackBalanceCallback callback, void* context)
     params->abbOnceContext = context;
     LogBalanceOp("AbbOnce");
     LogBalanceOp("PL_AbbOnce");
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([](auto& p) { p.abbOncePending = true; });
-    return S_OK;
+    return params->colour.RequestBlackBalance();
 }

@@ -9,9 +9,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/ImageSetters.h"
-#include "driver/pipeline/LevelRange.h"
-#include "driver/pipeline/PipelineSettings.h"
+#include "driver/device/colour/ColourControl.h"
 
 namespace {
 
@@ -24,48 +22,11 @@ constexpr int32_t kLevelRangeColumnStep = 4;
 
 }  // namespace
 
-// Sets the pipeline's limits from the low byte of each level; pairs with low >= high become the full range.
-static void PutPipelineLevels(PlBase* params, const ModelInfo* model, const uint16_t* low,
-                              const uint16_t* high) {
-    if (!params->HasPipeline()) return;
-    uint8_t lo[4], hi[4];
-    for (int c = 0; c < 4; ++c) {
-        lo[c] = static_cast<uint8_t>(low[c]);
-        hi[c] = static_cast<uint8_t>(high[c]);
-    }
-    const bool rebuild = !(model->flag & ModelFlag::kLevelRangeHardware);
-    const bool swap = params->byteOrder == 0;
-    params->WithPipeline([&](auto& p) { PL_SetLevelRange(p, lo, hi, rebuild, swap); });
-}
-
-// One automatic level range from the histograms of the last counted frame.
-static void ApplyAutoLevelRange(PlBase* params, const ModelInfo* model) {
-    if ((model->flag & ModelFlag::kLevelRangeHardware) || !params->HasPipeline()) return;
-    float hist[4][256] = {};
-    params->WithPipeline([&hist](auto& p) {
-        std::lock_guard lock(p.histLock);
-        for (int c = 0; c < 4; ++c) {
-            double total = 0;
-            for (float count : p.histOut[c])
-                total += count;
-            if (total <= 0) continue;
-            for (int b = 0; b < 256; ++b)
-                hist[c][b] = static_cast<float>(p.histOut[c][b] / total);
-        }
-    });
-    uint8_t low[4] = {0, 0, 0, 0}, high[4] = {255, 255, 255, 255};
-    zv::CalcLevelRangeAuto(hist, low, high);
-    LogLevelRangeOp("%s: %hhu, %hhu", "CalcLevelRangeAuto", low[0], high[0]);
-    const uint16_t low16[4] = {low[0], low[1], low[2], low[3]};
-    const uint16_t high16[4] = {high[0], high[1], high[2], high[3]};
-    PutPipelineLevels(params, model, low16, high16);
-}
-
 int32_t BaseImpl::LevelRangeAuto() {
     if (!started) return E_UNEXPECTED;
     LogLevelRangeOp("%s", "LevelRangeAuto");
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    ApplyAutoLevelRange(params, model);
+    params->colour.ApplyAutoLevelRange();
     return S_OK;
 }
 
@@ -78,13 +39,13 @@ int32_t BaseImpl::put_LevelRangeV2(uint16_t mode, const ZenvoycamRect* rect, con
     if (!(model->flag & ModelFlag::kLevelRangeHardware)) {
         if (signedMode == 1) {
             if (!params->HasPipeline()) return E_UNEXPECTED;
-            ApplyAutoLevelRange(params, model);
+            params->colour.ApplyAutoLevelRange();
             return S_OK;
         }
         if (signedMode != 0) return E_INVALIDARG;
         if (low == nullptr || high == nullptr) return E_POINTER;
         if (!params->HasPipeline()) return E_UNEXPECTED;
-        PutPipelineLevels(params, model, low, high);
+        params->colour.SetLevelRange(low, high);
         return S_OK;
     }
     if (signedMode < -2 || signedMode > 2) return E_INVALIDARG;
@@ -115,7 +76,7 @@ int32_t BaseImpl::put_LevelRangeV2(uint16_t mode, const ZenvoycamRect* rect, con
         if (signedMode == 2 && params->store) params->store->PutUShort("LevelRange", mode);
         return S_OK;
     }
-    PutPipelineLevels(params, model, low, high);
+    params->colour.SetLevelRange(low, high);
     if (params->store) params->store->PutLevelRange(mode, low, high);
     LogLevelRangeOp("%s: %hu, low = (%hu, %hu, %hu, %hu), high = (%hu, %hu, %hu, %hu)", "SetLevelRangeV2",
                     mode, low[0], low[1], low[2], low[3], high[0], high[1], high[2], high[3]);
@@ -133,13 +94,7 @@ int32_t BaseImpl::get_LevelRangeV2(uint16_t* mode, ZenvoycamRect* rect, uint16_t
                                   params->levelRangeRoi[2], params->levelRangeRoi[3]};
     }
     uint16_t lo[4] = {}, hi[4] = {};
-    if (params->HasPipeline())
-        params->WithPipeline([&](auto& p) {
-            for (int c = 0; c < 4; ++c) {
-                lo[c] = p.settings.levelLow[c];
-                hi[c] = p.settings.levelHigh[c];
-            }
-        });
+    params->colour.GetLevelRange(lo, hi);
     if (low != nullptr) std::copy_n(lo, 4, low);
     if (high != nullptr) std::copy_n(hi, 4, high);
     return S_OK;

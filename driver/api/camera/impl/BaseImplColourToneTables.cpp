@@ -7,6 +7,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/colour/ColourControl.h"
 
 namespace {
 
@@ -19,19 +20,7 @@ bool OneTableMissing(const ModelInfo* model, const void* table8, const void* tab
 
 int32_t BaseImpl::put_Linear(const uint8_t* table8, const uint16_t* table16) {
     if (OneTableMissing(model, table8, table16)) return E_POINTER;
-    params->linear8 = table8;
-    params->linear16 = table16;
-    // The pipeline also drops a table the caller takes back, so that it never reads freed memory. The
-    // swap takes the settings lock, under which a frame checks for the table and applies it.
-    if (params->pipe8) {
-        std::lock_guard lock(params->pipe8->settingsLock);
-        params->pipe8->rawLut = table8;
-        ++params->pipe8->rawLutGeneration;
-    } else if (params->pipe16) {
-        std::lock_guard lock(params->pipe16->settingsLock);
-        params->pipe16->rawLut = table16;
-        ++params->pipe16->rawLutGeneration;
-    }
+    params->colour.SetLinearTables(table8, table16);
     return S_OK;
 }
 

@@ -116,7 +116,7 @@ int32_t BaseImpl::TriggerSync(uint32_t waitMs, void* data, int32_t bits, int32_t
     }
     if (waitMs == 0) {
         const uint64_t exposure =
-            params->HasPipeline() ? params->PipelineExpoTime() : params->exposure.AppliedTime();
+            params->HasPipeline() ? params->exposure.Time() : params->exposure.AppliedTime();
         const uint64_t wait = (exposure * model->triggerTimeout[0] + 50) / 100 + model->triggerTimeout[1];
         waitMs = wait > 0xFFFFFFFFu ? 0 : static_cast<uint32_t>(wait);
     }

@@ -18,7 +18,7 @@ bool HasSettableGain(const ModelInfo* model) {
 int32_t BaseImpl::get_ExpoTime(uint32_t* time) {
     if (time == nullptr) return E_POINTER;
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    *time = params->PipelineExpoTime();
+    *time = params->exposure.Time();
     return S_OK;
 }
 

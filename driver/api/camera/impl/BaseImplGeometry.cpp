@@ -8,6 +8,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/geometry/GeometryControl.h"
 #include "driver/pipeline/PipelineSettings.h"
 #include "driver/pipeline/PixelKinds.h"
 
@@ -155,9 +156,7 @@ int32_t BaseImpl::get_FinalSize(int32_t* width, int32_t* height) {
         w = (w / factor) & ~1;
         h = (h / factor) & ~1;
     }
-    const uint32_t rotation =
-        params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.settings.flags; }) : 0;
-    if (rotation & (PipelineFlag::kRotate90 | PipelineFlag::kRotate270)) std::swap(w, h);
+    if (params->geometry.QuarterTurned()) std::swap(w, h);
     *width = w;
     *height = h;
     return S_OK;

@@ -9,13 +9,12 @@
 #include "driver/device/Cam.h"
 #include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/geometry/GeometryControl.h"
 #include "driver/pipeline/PseudoColourUpdate.h"
 
 namespace {
 
 constexpr uint32_t kPseudoSet = 0x80000000u;
-constexpr uint32_t kQuarterTurns = PipelineFlag::kRotate90 | PipelineFlag::kRotate270;
-constexpr uint32_t kAllTurns = kQuarterTurns | PipelineFlag::kRotate180;
 constexpr uint8_t kLastDemosaicMethod = 4;
 constexpr uint32_t kLargestUsmStrength = 500;
 constexpr uint32_t kLargestUsmRadius = 10;
@@ -23,26 +22,6 @@ constexpr uint32_t kLargestDefectThreshold = 100;
 
 void LogPutOption(const char* format, int32_t value) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", value);
-}
-
-uint32_t RotationFlag(int32_t degrees) {
-    switch (degrees) {
-        case 90:
-            return PipelineFlag::kRotate90;
-        case 180:
-            return PipelineFlag::kRotate180;
-        case 270:
-            return PipelineFlag::kRotate270;
-        default:
-            return 0;
-    }
-}
-
-int32_t RotationDegrees(uint32_t flags) {
-    if (flags & PipelineFlag::kRotate90) return 90;
-    if (flags & PipelineFlag::kRotate180) return 180;
-    if (flags & PipelineFlag::kRotate270) return 270;
-    return 0;
 }
 
 }  // namespace
@@ -72,16 +51,9 @@ HRESULT BaseImpl::PutRotateOption(int32_t value) {
     LogPutOption("%s: rotate = %d", value);
     if (value != 0 && value != 90 && value != 180 && value != 270) return E_INVALIDARG;
     if (!params->HasPipeline()) return E_UNEXPECTED;
-    const uint32_t flag = RotationFlag(value);
-    const auto apply = [this, flag] {
-        params->WithPipeline([flag](auto& p) {
-            std::lock_guard lock(p.settingsLock);
-            p.settings.flags = (p.settings.flags & ~kAllTurns) | flag;
-        });
-    };
-    const bool wasQuarter =
-        params->WithPipeline([](auto& p) { return (p.settings.flags & kQuarterTurns) != 0; });
-    const bool swaps = wasQuarter != ((flag & kQuarterTurns) != 0);
+    const auto apply = [this, value] { params->geometry.SetRotation(value); };
+    const bool quarter = value == 90 || value == 270;
+    const bool swaps = params->geometry.QuarterTurned() != quarter;
     if (swaps && started) {
         const HRESULT wrongThread = CheckWrongThread();
         if (Failed(wrongThread)) return wrongThread;
@@ -296,6 +268,11 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         }
         return true;
     }
+    if (option == ZENVOYCAM_OPTION_ROTATE) {
+        *value = params->geometry.Rotation();
+        result = S_OK;
+        return true;
+    }
     result = params->WithPipeline([&](auto& p) {
         const PipelineSettings& s = p.settings;
         switch (option) {
@@ -308,9 +285,6 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
                 return S_OK;
             case ZENVOYCAM_OPTION_DEMOSAIC_STILL:
                 *value = s.stillDemosaic;
-                return S_OK;
-            case ZENVOYCAM_OPTION_ROTATE:
-                *value = RotationDegrees(s.flags);
                 return S_OK;
             case ZENVOYCAM_OPTION_DEFECT_PIXEL:
                 *value = (s.flags & PipelineFlag::kDefectCorrection) ? 1 : 0;

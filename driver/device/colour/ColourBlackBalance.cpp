@@ -1,5 +1,6 @@
-// The black balance kept per pixel format in the settings store, and its carry-over when the pipeline is
-// re-created for another format.
+// ColourBlackBalance.cpp - the colour part's black balance: the values the pipeline applies, the ones kept
+// per pixel format in the settings store, and their carry-over when the pipeline is re-created for another
+// format.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -8,6 +9,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/PlBase.h"
+#include "driver/device/colour/ColourControl.h"
 #include "driver/pipeline/PixelKinds.h"
 
 namespace {
@@ -30,57 +32,58 @@ std::string BlackKey(int channel, uint8_t format) {
 
 }  // namespace
 
-void PlBase::LoadBlackBalance(uint16_t values[3], uint8_t format) {
+void ColourControl::LoadBlackBalance(uint16_t values[3], uint8_t format) {
     const uint16_t top = BlackBalanceTop(format);
-    if (model->isMono()) {
-        const uint16_t level = store->GetUShort(BlackKey(kGreen, format).c_str(), values[kGreen], 0, top);
+    if (layer_.model->isMono()) {
+        const uint16_t level =
+            layer_.store->GetUShort(BlackKey(kGreen, format).c_str(), values[kGreen], 0, top);
         std::fill_n(values, 3, level);
         return;
     }
     for (int c = 0; c < 3; ++c)
-        values[c] = store->GetUShort(BlackKey(c, format).c_str(), values[c], 0, top);
+        values[c] = layer_.store->GetUShort(BlackKey(c, format).c_str(), values[c], 0, top);
 }
 
-void PlBase::SaveBlackBalance(const uint16_t values[3], uint8_t format) {
+void ColourControl::SaveBlackBalance(const uint16_t values[3], uint8_t format) {
     for (int c = 0; c < 3; ++c) {
-        if (model->isMono() && c != kGreen) continue;
-        store->PutUShort(BlackKey(c, format).c_str(), values[c]);
+        if (layer_.model->isMono() && c != kGreen) continue;
+        layer_.store->PutUShort(BlackKey(c, format).c_str(), values[c]);
     }
 }
 
-void PlBase::SetPipelineBlackBalance(const uint16_t values[3]) {
-    if (!HasPipeline()) return;
+void ColourControl::SetBlackBalance(const uint16_t values[3]) {
+    if (!layer_.HasPipeline()) return;
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: %d, %d, %d", "PL_SetBlackBalance", values[0], values[1], values[2]);
-    WithPipeline([values](auto& p) {
+    layer_.WithPipeline([values](auto& p) {
         for (int c = 0; c < 3; ++c)
             p.settings.blackOffset[c] = static_cast<int16_t>(values[c]);
     });
 }
 
-// The pipeline's values belong to the format it was built for, which a switch while stopped has not
-// changed yet.
-void PlBase::SavePipelineBlackBalance() {
-    if (!HasPipeline()) return;
-    uint16_t values[3] = {};
-    const uint8_t format = WithPipeline([&values](auto& p) {
+uint8_t ColourControl::GetBlackBalance(uint16_t values[3]) {
+    return layer_.WithPipeline([values](auto& p) {
         for (int c = 0; c < 3; ++c)
             values[c] = static_cast<uint16_t>(p.settings.blackOffset[c]);
         return p.pixelKind;
     });
+}
+
+// The pipeline's values belong to the format it was built for, which a switch while stopped has not
+// changed yet.
+void ColourControl::SaveAppliedBlackBalance() {
+    if (!layer_.HasPipeline()) return;
+    uint16_t values[3] = {};
+    const uint8_t format = GetBlackBalance(values);
     SaveBlackBalance(values, format);
 }
 
 // From an 8-bit pipeline the values are scaled up to the new format's depth. From a deeper one they are
 // scaled to it and then give way to what the store keeps for the new format, so each format finds its own
 // balance again.
-void PlBase::CarryBlackBalance(uint16_t values[3], uint8_t newFormat) {
-    const bool fromEight = pipe8 != nullptr;
-    const uint8_t oldFormat = WithPipeline([&values](auto& p) {
-        for (int c = 0; c < 3; ++c)
-            values[c] = static_cast<uint16_t>(p.settings.blackOffset[c]);
-        return p.pixelKind;
-    });
+void ColourControl::CarryBlackBalance(uint16_t values[3], uint8_t newFormat) {
+    const bool fromEight = layer_.pipe8 != nullptr;
+    const uint8_t oldFormat = GetBlackBalance(values);
     SaveBlackBalance(values, oldFormat);
     const int oldBits = fromEight ? kEightBits : std::max<int>(PixelKindBits(oldFormat), kEightBits);
     const int newBits = std::max<int>(PixelKindBits(newFormat), kEightBits);
