@@ -77,6 +77,14 @@ struct TabGroupSignals {
     static void SwitchPage(GtkNotebook* notebook, GtkWidget* page, guint, gpointer self) {
         static_cast<TabGroups*>(self)->PageSwitched(notebook, page);
     }
+    // Runs before every handler of any notebook's page removal, the accessibility objects' included.
+    static gboolean PageRemoving(GSignalInvocationHint*, guint, const GValue* values, gpointer self) {
+        static_cast<TabGroups*>(self)->PageRemoving(g_value_get_object(&values[0]));
+        return TRUE;
+    }
+    static void PageRemoved(GtkNotebook* notebook, GtkWidget*, guint, gpointer self) {
+        static_cast<TabGroups*>(self)->PageRemoved(notebook);
+    }
     static gboolean Event(GtkWidget* notebook, GdkEvent* event, gpointer self) {
         if (event->type != GDK_BUTTON_PRESS) return FALSE;
         const wxPoint screen(int(event->button.x_root), int(event->button.y_root));
@@ -103,6 +111,8 @@ TabGroups::TabGroups(wxMDIParentFrame& main, wxAuiManager& manager, std::string 
     auto* client = dynamic_cast<wxMDIClientWindow*>(main_.GetClientWindow());
     groups_.push_back(client);
     current_ = client;
+    pageRemovedHook_ = g_signal_add_emission_hook(g_signal_lookup("page-removed", GTK_TYPE_NOTEBOOK), 0,
+                                                  TabGroupSignals::PageRemoving, this, nullptr);
     Watch(client);
     main_.Bind(wxEVT_IDLE, &TabGroups::OnIdle, this);
     main_.Bind(wxEVT_CHILD_FOCUS, &TabGroups::OnChildFocus, this);
@@ -113,6 +123,7 @@ TabGroups::~TabGroups() {
     main_.Unbind(wxEVT_CHILD_FOCUS, &TabGroups::OnChildFocus, this);
     for (wxMDIClientWindow* group : groups_)
         Unwatch(group);
+    g_signal_remove_emission_hook(g_signal_lookup("page-removed", GTK_TYPE_NOTEBOOK), pageRemovedHook_);
 }
 
 void TabGroups::Watch(wxMDIClientWindow* group) {
@@ -121,6 +132,8 @@ void TabGroups::Watch(wxMDIClientWindow* group) {
     // Every event reaches "event" before its own signal: the tab's right click comes here before the
     // toolkit's window code makes a mouse event of it for the group's window.
     g_signal_connect(group->GetHandle(), "event", G_CALLBACK(TabGroupSignals::Event), this);
+    g_signal_connect_after(group->GetHandle(), "page-removed", G_CALLBACK(TabGroupSignals::PageRemoved),
+                           this);
 }
 
 void TabGroups::Unwatch(wxMDIClientWindow* group) {
@@ -328,6 +341,24 @@ void TabGroups::OnChildFocus(wxChildFocusEvent& event) {
             return;
         }
     }
+}
+
+void TabGroups::PageRemoving(const void* notebook) {
+    if (!GroupOfNotebook(notebook)) return;
+    GtkNotebook* book = GTK_NOTEBOOK(const_cast<void*>(notebook));
+    if (!gtk_notebook_get_show_tabs(book)) return;
+    tabsHiddenOn_ = book;
+    // Showing the tabs again makes the notebook take the focus, which it may not have done before.
+    tabsHiddenFocusable_ = gtk_widget_get_can_focus(GTK_WIDGET(book));
+    gtk_notebook_set_show_tabs(book, FALSE);
+}
+
+void TabGroups::PageRemoved(const void* notebook) {
+    if (notebook != tabsHiddenOn_) return;
+    tabsHiddenOn_ = nullptr;
+    GtkNotebook* book = GTK_NOTEBOOK(const_cast<void*>(notebook));
+    gtk_notebook_set_show_tabs(book, TRUE);
+    gtk_widget_set_can_focus(GTK_WIDGET(book), tabsHiddenFocusable_);
 }
 
 void TabGroups::PageSwitched(const void* notebook, const void* page) {

@@ -68,6 +68,12 @@ class TabGroups {
     // Empty groups go; the frame's own client window stays and takes over its neighbour's tabs instead.
     void OnIdle(wxIdleEvent& event);
     void OnChildFocus(wxChildFocusEvent& event);
+    // A tab leaving a group: the toolkit's accessible object of the page asks for the tab once more after
+    // the page has left the notebook, which logs a critical warning each time an accessibility client
+    // listens; without tabs shown it asks nothing. So the group hides its tabs while the page goes and
+    // shows them again at once, before anything is drawn.
+    void PageRemoving(const void* notebook);
+    void PageRemoved(const void* notebook);
     // The toolkit's page switch in a group: the group becomes the current one.
     void PageSwitched(const void* notebook, const void* page);
     // A press at a screen point of a group's notebook; whether it was a right click on a tab, which shows
@@ -83,4 +89,8 @@ class TabGroups {
     wxMDIClientWindow* current_ = nullptr;
     bool vertical_ = true;
     int nextName_ = 1;
+    unsigned long pageRemovedHook_ = 0;
+    // The notebook whose tabs are hidden while a page leaves it, and whether it took the focus before.
+    void* tabsHiddenOn_ = nullptr;
+    bool tabsHiddenFocusable_ = false;
 };

@@ -25,6 +25,7 @@
 #include "camera/trigger/SequenceStepList.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "commands/CommandNames.h"
+#include "controls/TabFreeNotebook.h"
 #include "driver/include/zenvoycam.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
@@ -479,6 +480,11 @@ void CSequencePage::SaveToLibrary() {
     set.name = registry::Utf8ToUtf16(dialog.Name().utf8_string());
     library_.push_back(std::move(set));
     StoreSequencerLibrary(store_, library_);
+}
+
+wxBookCtrlBase* CTriggerSheet::CreateBookCtrl() {
+    return new TabFreeNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxCLIP_CHILDREN | wxBK_DEFAULT);
 }
 
 CTriggerSheet::CTriggerSheet(wxWindow* parent, ICam* camera, const std::u16string& modelName,

@@ -133,6 +133,10 @@ class CTriggerSheet : public wxPropertySheetDialog {
     // Null until AddAdvancedPage added the page.
     CIoAdvancedPage* AdvancedPage() const { return advanced_; }
 
+  protected:
+    // The pages go in a notebook that hides its tabs before its pages go (TabFreeNotebook).
+    wxBookCtrlBase* CreateBookCtrl() override;
+
   private:
     bool ApplyPages();
     SettingsStore* store_;

@@ -1,6 +1,7 @@
 // TabGroupsChromeTest.cpp - tab groups in the real main frame: split off and moved between from the Window
 // menu and from a tab's context menu, picked by their labels as a user does; what a new frame does to the
 // groups and to the measurement being drawn; renaming an image from its tab.
+#include <gtk/gtk.h>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -177,6 +178,40 @@ TEST_F(TabGroupsChromeTest, ClosingTheLastTabOfAGroupRemovesTheGroup) {
     ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 1 && ScopeViewList().size() == 2; }));
     EXPECT_EQ(main_->GetActiveChild(), more[0]);
     EXPECT_EQ(frames[0]->GetParent(), main_->GetClientWindow());
+}
+
+// An accessibility client reads the state of a tab's accessible page object as the page leaves; closing the
+// tab logs no critical warning of the toolkit for it, and the other tab keeps its tab shown.
+TEST_F(TabGroupsChromeTest, ClosingATabWhoseAccessiblePageIsReadLogsNoCriticalWarning) {
+    StartMainFrame();
+    std::vector<wxMDIChildFrame*> frames = OpenFrames(2);
+    ASSERT_EQ(frames.size(), 2u);
+    GtkNotebook* notebook = GTK_NOTEBOOK(main_->GetClientWindow()->GetHandle());
+    AtkObject* page =
+        atk_object_ref_accessible_child(gtk_widget_get_accessible(GTK_WIDGET(notebook)),
+                                        gtk_notebook_page_num(notebook, frames[1]->GetHandle()));
+    ASSERT_NE(page, nullptr);
+    // As the accessibility bridge does when an object's parent changes.
+    g_signal_connect(page, "notify::accessible-parent",
+                     G_CALLBACK(+[](GObject* object, GParamSpec*, gpointer) {
+                         g_object_unref(atk_object_ref_state_set(ATK_OBJECT(object)));
+                     }),
+                     nullptr);
+    int criticals = 0;
+    const guint handler = g_log_set_handler(
+        "Gtk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL),
+        [](const gchar*, GLogLevelFlags, const gchar*, gpointer count) { ++*static_cast<int*>(count); },
+        &criticals);
+    ASSERT_TRUE(GuiWaitFor([&] { return !TabCloseButtonScreenRect(*frames[1]).IsEmpty(); }));
+    const wxRect button = TabCloseButtonScreenRect(*frames[1]);
+    ClickAt(button.GetPosition() + button.GetSize() / 2);
+    const bool closed = GuiWaitFor([&] { return ScopeViewList().size() == 1; });
+    g_log_remove_handler("Gtk", handler);
+    g_object_unref(page);
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(criticals, 0);
+    EXPECT_TRUE(gtk_notebook_get_show_tabs(notebook));
+    EXPECT_TRUE(GuiWaitFor([&] { return !TabTitleScreenRect(*frames[0]).IsEmpty(); }));
 }
 
 // The tab menu lists the group items that can act, and a right click on a tab works on that tab's frame.
