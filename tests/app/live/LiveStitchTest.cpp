@@ -49,9 +49,12 @@ constexpr int kPanDownSlack = 16;
 constexpr int kOffPlace = 6;
 // Pixels either side of the frame's edge where its outline may lie.
 constexpr int kOutlineReach = 3;
-// The camera's pace while a frozen panorama is let go: each frame it pans meanwhile takes the place the
-// stitcher has to find again a step further, and a loaded machine can take tens of seconds for the click.
-constexpr const char* kHeldPanFrameMilliseconds = "5000";
+// The camera's pace while the panorama is frozen: each frame it pans meanwhile takes the place the stitcher
+// has to find again a step further, and a loaded machine can take tens of seconds for a click.
+constexpr const char* kHeldPanFrameMilliseconds = "3000";
+// The closing rounds need a frame placed, not the camera's travel: at this pace the panorama stays within its
+// first canvas however long a round takes on a loaded machine, and fewer frames are streamed for nothing.
+constexpr const char* kCloseRoundFrameMilliseconds = "1000";
 
 // A frame as the video stores it: BGR rows, top row first.
 struct StitchPicture {
@@ -205,6 +208,7 @@ class LiveStitchTest : public LiveFrameFixture {
     // image) or the panorama's (the video goes on without the hook) while frames arrive. Closing the camera
     // opens it afresh for the next round; closing the panorama stitches the same video again.
     void CloseWhileFramesArrive(bool closeCamera) {
+        const LiveFramePace pace(kCloseRoundFrameMilliseconds);
         DialogAnswers answers;
         answers.yesNoAnswer = wxID_NO;
         CVideoFrame* live = nullptr;
@@ -310,17 +314,18 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     ASSERT_NE(freeze, nullptr);
     EXPECT_TRUE(freeze->IsChecked());
     const int held = LiveStitchShown().framesPlaced;
-    EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
-    // A frame handed in just before may still land.
-    EXPECT_LE(LiveStitchShown().framesPlaced, held + 1);
     {
-        // However long the click takes on a loaded machine, the camera pans on slowly until it is made, so
-        // the next frame still overlaps the last one placed.
+        // However long the window takes on a loaded machine, the camera pans on slowly while the panorama is
+        // frozen, so the next frame still overlaps the last one placed.
         const LiveFramePace slowed(kHeldPanFrameMilliseconds);
+        EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kStitchWaitMilliseconds));
+        // A frame handed in just before may still land.
+        EXPECT_LE(LiveStitchShown().framesPlaced, held + 1);
         ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     }
     ASSERT_TRUE(
-        GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds));
+        GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds))
+        << "match state " << LiveStitchShown().matchState;
     // Frozen again for good: the last frame placed is outlined in the colour of its match, and the window
     // shows what the stitcher holds: a part of the last frame's place, as the window shows it, is found in
     // the kept panorama as it is.
