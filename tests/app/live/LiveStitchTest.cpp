@@ -52,8 +52,8 @@ constexpr int kOutlineReach = 3;
 // The camera's pace while the panorama is frozen: each frame it pans meanwhile takes the place the stitcher
 // has to find again a step further, and a loaded machine can take tens of seconds for a click.
 constexpr const char* kHeldPanFrameMilliseconds = "3000";
-// The closing rounds need a frame placed, not the camera's travel: at this pace the panorama stays within its
-// first canvas however long a round takes on a loaded machine, and fewer frames are streamed for nothing.
+// Once the camera streams, the closing rounds need a frame placed, not the camera's travel: at this pace the
+// panorama stays within its first canvas however long a round takes on a loaded machine.
 constexpr const char* kCloseRoundFrameMilliseconds = "1000";
 
 // A frame as the video stores it: BGR rows, top row first.
@@ -208,7 +208,6 @@ class LiveStitchTest : public LiveFrameFixture {
     // image) or the panorama's (the video goes on without the hook) while frames arrive. Closing the camera
     // opens it afresh for the next round; closing the panorama stitches the same video again.
     void CloseWhileFramesArrive(bool closeCamera) {
-        const LiveFramePace pace(kCloseRoundFrameMilliseconds);
         DialogAnswers answers;
         answers.yesNoAnswer = wxID_NO;
         CVideoFrame* live = nullptr;
@@ -222,6 +221,7 @@ class LiveStitchTest : public LiveFrameFixture {
                 live->Activate();
                 ASSERT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() == live; }));
             }
+            const LiveFramePace slowed(kCloseRoundFrameMilliseconds);
             CScopeView* view = StartStitching();
             ASSERT_NE(view, nullptr);
             ASSERT_TRUE(
