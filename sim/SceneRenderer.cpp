@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -200,6 +201,47 @@ void SceneRenderer::PrepareRadiance(const Geometry& g) {
     exposure_ = Exposure{};
 }
 
+bool SceneRenderer::MovePanRadiance(const Geometry& g) {
+    Geometry moved = geometry_;
+    moved.panX = g.panX;
+    moved.panY = g.panY;
+    if (g.kind != SceneKind::Pan || !(moved == g) || g.panX < geometry_.panX || g.panY < geometry_.panY ||
+        radiance_.size() != size_t{g.width} * g.height)
+        return false;
+    // A sample keeps its colour only where the picture moved by whole pairs of samples, and the new columns
+    // start on an even column as a whole row does.
+    const uint32_t pair = 2 * g.step, dx = g.panX - geometry_.panX, dy = g.panY - geometry_.panY;
+    const uint32_t cols = dx / g.step, rows = dy / g.step;
+    if (dx % pair != 0 || dy % pair != 0 || cols >= g.width || rows >= g.height || (g.width - cols) % 2 != 0)
+        return false;
+    const uint32_t keptCols = g.width - cols, keptRows = g.height - rows;
+    const bool keepLevels = levels_.size() == radiance_.size() && exposure_.scale >= 0;
+    const auto scale = static_cast<float>(exposure_.scale);
+    const auto fill = [&](size_t from, size_t to) {
+        if (!keepLevels) return;
+        for (size_t i = from; i < to; ++i)
+            levels_[i] = LevelOf(scale * radiance_[i]);
+    };
+    for (uint32_t row = 0; row < g.height; ++row) {
+        const size_t first = size_t{row} * g.width;
+        const uint32_t fresh = row < keptRows ? keptCols : 0;
+        if (row < keptRows) {
+            const size_t from = first + size_t{rows} * g.width + cols;
+            std::memmove(radiance_.data() + first, radiance_.data() + from, keptCols * sizeof(float));
+            if (keepLevels)
+                std::memmove(levels_.data() + first, levels_.data() + from, keptCols * sizeof(uint16_t));
+        }
+        if (fresh == g.width) continue;
+        ScenePanRadianceRow(radiance_.data() + first + fresh, g.panX + g.originX + fresh * g.step,
+                            g.panY + g.originY + row * g.step, g.step, g.width - fresh, g.bayerCode, row,
+                            g.fullWidth, light_);
+        fill(first + fresh, first + g.width);
+    }
+    geometry_ = g;
+    if (!keepLevels) exposure_ = Exposure{};
+    return true;
+}
+
 void SceneRenderer::PrepareSweepBlur(const Geometry& g) {
     std::vector<float> planes[3];
     for (int c = 0; c < 3; ++c) {
@@ -275,7 +317,7 @@ void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, con
     ScenePanOffset(shot.kind, shot.sequence, shot.fullWidth, shot.fullHeight, panX, panY);
     const Geometry g{width, height,         shot.fullWidth,   shot.fullHeight, shot.originX, shot.originY,
                      step,  shot.bayerCode, shot.lightKelvin, shot.kind,       panX,         panY};
-    if (!(g == geometry_)) PrepareRadiance(g);
+    if (!(g == geometry_) && !MovePanRadiance(g)) PrepareRadiance(g);
     const Exposure e{shot.maxValue * shot.exposureMicros / kSceneFullWellMicros * shot.gain, shot.blackLevel,
                      shot.maxValue};
     if (!(e == exposure_)) PrepareLevels(e);

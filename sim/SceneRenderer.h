@@ -58,6 +58,10 @@ class SceneRenderer {
     };
 
     void PrepareRadiance(const Geometry& g);
+    // The pan scene's next frame from the last one: the picture moved by a few samples, so the samples still
+    // under the sensor are moved (their levels too) and only those come into view are computed, to the same
+    // values. False, and nothing changed, where the move does not allow it.
+    bool MovePanRadiance(const Geometry& g);
     // The focus sweep's out-of-focus radiance: each colour of the scene blurred, then through the filter.
     void PrepareSweepBlur(const Geometry& g);
     void PrepareLevels(const Exposure& e);

@@ -98,6 +98,31 @@ TEST(SceneRendererFrames, KeptPlanesFollowEveryChange) {
     }
 }
 
+// The pan scene's frames built from the last one's planes: each equals a fresh frame, at full resolution and
+// sampled every other pixel, through a change of exposure, and where the move is too odd to reuse them.
+TEST(SceneRendererFrames, PanFramesMovedFromTheLastEqualFreshFrames) {
+    for (uint32_t step : {1u, 2u}) {
+        for (uint32_t fullWidth : {640u, 416u}) {
+            SceneRenderer kept;
+            SceneShot shot = Shot(10000, 4095, 1);
+            shot.kind = SceneKind::Pan;
+            shot.fullWidth = fullWidth;
+            shot.fullHeight = 512;
+            shot.step = step;
+            shot.originX = 6;
+            for (uint32_t frame = 0; frame < 6; ++frame) {
+                shot.sequence = frame + 1;
+                if (frame == 3) shot.exposureMicros = 20000;
+                const uint32_t w = 150, h = 90;
+                std::vector<uint8_t> a(w * h * 2), b(w * h * 2);
+                kept.Render(a.data(), w, h, shot);
+                RenderScene(b.data(), w, h, shot);
+                EXPECT_EQ(a, b) << "step " << step << ", width " << fullWidth << ", frame " << frame;
+            }
+        }
+    }
+}
+
 // A frame large enough to be shaded in bands on several threads has, row for row, the samples of the same
 // sensor rows rendered alone as a narrow window (whose first row keeps the colour-filter phase): the bands
 // meet without a seam wherever they are split.

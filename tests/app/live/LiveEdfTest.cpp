@@ -18,6 +18,7 @@
 #include "app/edf/EdfView.h"
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
+#include "capture/LiveVideoGeometry.h"
 #include "controls/WindowMessages.h"
 #include "platform/framehub/LiveSession.h"
 #include "platform/picfile/DibLayout.h"
@@ -46,6 +47,9 @@ constexpr int kStops = 20;
 // A 10X objective's calibration.
 constexpr double kTenTimesPixelsPerMetre = 2.5e6;
 constexpr int kTopLeft = 3;
+// Starting and stopping need no detail: the video binned 4 x 4, averaged, keeps each start's fusion small.
+constexpr int kDigitalBinAveraged = 0x80 | 4;
+constexpr int kNoDigitalBin = 1;
 
 // Every other column is measured: the picture is measured on every poll of the wait.
 constexpr int kColumnStep = 2;
@@ -97,6 +101,13 @@ std::optional<std::array<double, kBands>> LatestFrameBands(CVideoFrame* live, ui
         if (sequence) *sequence = f.sequence;
     });
     return bands;
+}
+
+// The width of the live frame the video shows last; 0 without a frame.
+int LatestFrameWidth(CVideoFrame* live) {
+    int width = 0;
+    live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) { width = f.width; });
+    return width;
 }
 
 // The view's picture upright.
@@ -269,6 +280,12 @@ TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
     StartSweep();
     CVideoFrame* live = OpenHalfSizeCamera();
     ASSERT_NE(live, nullptr);
+    const int fullWidth = LatestFrameWidth(live);
+    ASSERT_GT(fullWidth, 0);
+    live->SetLiveDigitalBin(kDigitalBinAveraged, false);
+    ASSERT_TRUE(
+        GuiWaitFor([&] { return LatestFrameWidth(live) == GetVideoWidth(); }, kGuiLongWaitMilliseconds));
+    ASSERT_LT(GetVideoWidth(), fullWidth);
     for (int i = 0; i < kStops; ++i) {
         ASSERT_NO_FATAL_FAILURE(ActivateLive(live));
         ASSERT_NO_FATAL_FAILURE(ClickEdf(true));
@@ -284,7 +301,9 @@ TEST_F(LiveEdfTest, StopsInMidStreamAndClosingTheCameraStopsTheStack) {
     }
 
     // The camera closed while it stacks: the stack stops first and the window keeps its picture, named by
-    // the magnification in use.
+    // the magnification in use. The camera goes unbinned, as the next opening expects it.
+    live->SetLiveDigitalBin(kNoDigitalBin, false);
+    ASSERT_TRUE(GuiWaitFor([&] { return LatestFrameWidth(live) == fullWidth; }, kGuiLongWaitMilliseconds));
     ASSERT_NO_FATAL_FAILURE(ActivateLive(live));
     ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10X", kTenTimesPixelsPerMetre));
     ASSERT_NO_FATAL_FAILURE(ClickEdf(true));

@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr const char* kIdleFrameMilliseconds = "1000";
+
 class LiveSensorGroupsTest : public LiveFrameFixture {
   protected:
     void SetUp() override {
@@ -45,8 +47,9 @@ class LiveSensorGroupsTest : public LiveFrameFixture {
 
     static wxString Label(wxWindow* group, int id) { return FindControl(group, id)->GetLabel(); }
 
-    // The case works the groups and waits for a few frames at a time.
-    const LiveFramePace pace_{kSparseFrameMilliseconds};
+    // The case mostly works the groups and only now and then waits for a few frames to see the video go on:
+    // every frame streamed meanwhile costs its rendering, copies and drawing, so a frame a second is enough.
+    const LiveFramePace pace_{kIdleFrameMilliseconds};
 };
 
 int32_t Option(ICam* camera, uint32_t option) {

@@ -49,6 +49,12 @@ constexpr int kPanDownSlack = 16;
 constexpr int kOffPlace = 6;
 // Pixels either side of the frame's edge where its outline may lie.
 constexpr int kOutlineReach = 3;
+// The camera's pace while the panorama is frozen: each frame it pans meanwhile takes the place the stitcher
+// has to find again a step further, and a loaded machine can take tens of seconds for a click.
+constexpr const char* kHeldPanFrameMilliseconds = "3000";
+// Once the camera streams, the closing rounds need a frame placed, not the camera's travel: at this pace the
+// panorama stays within its first canvas however long a round takes on a loaded machine.
+constexpr const char* kCloseRoundFrameMilliseconds = "1000";
 
 // A frame as the video stores it: BGR rows, top row first.
 struct StitchPicture {
@@ -198,16 +204,24 @@ class LiveStitchTest : public LiveFrameFixture {
         return binned ? live : nullptr;
     }
 
-    // Rounds of stitching a fresh camera, then closing the camera's window (the panorama stays in its window
-    // as an ordinary image) or the panorama's (the video goes on without the hook) while frames arrive.
+    // Rounds of stitching, then closing the camera's window (the panorama stays in its window as an ordinary
+    // image) or the panorama's (the video goes on without the hook) while frames arrive. Closing the camera
+    // opens it afresh for the next round; closing the panorama stitches the same video again.
     void CloseWhileFramesArrive(bool closeCamera) {
         DialogAnswers answers;
         answers.yesNoAnswer = wxID_NO;
+        CVideoFrame* live = nullptr;
+        int w = 0, h = 0;
         for (int round = 0; round < kCloseRounds; ++round) {
             SCOPED_TRACE(round);
-            int w = 0, h = 0;
-            CVideoFrame* live = OpenBinnedCamera(&w, &h);
-            ASSERT_NE(live, nullptr);
+            if (!live) {
+                live = OpenBinnedCamera(&w, &h);
+                ASSERT_NE(live, nullptr);
+            } else {
+                live->Activate();
+                ASSERT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() == live; }));
+            }
+            const LiveFramePace slowed(kCloseRoundFrameMilliseconds);
             CScopeView* view = StartStitching();
             ASSERT_NE(view, nullptr);
             ASSERT_TRUE(
@@ -215,6 +229,7 @@ class LiveStitchTest : public LiveFrameFixture {
             const size_t windows = ScopeViewList().size();
             if (closeCamera) {
                 live->Close(true);
+                live = nullptr;
                 ASSERT_TRUE(
                     GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds));
                 EXPECT_FALSE(LiveStitchRunning());
@@ -228,11 +243,12 @@ class LiveStitchTest : public LiveFrameFixture {
                 EXPECT_FALSE(LiveStitchRunning());
                 EXPECT_TRUE(
                     LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
-                live->Close(true);
-                ASSERT_TRUE(
-                    GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds));
             }
             GuiSettle(kGuiStepSettleRounds);
+        }
+        if (live) {
+            live->Close(true);
+            ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kGuiLongWaitMilliseconds));
         }
     }
 
@@ -292,19 +308,24 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     EXPECT_TRUE(SaveWindowShot(frame_, "live-stitch-running.png"));
 
     // Freeze in the panorama's window: the camera moves on, the panorama holds; Freeze again lets it grow.
-    // The freeze is short: the stitcher finds its place again only while the next frame still overlaps the
-    // last one placed, and the simulated camera pans on at its pace whatever the machine's load.
+    // The stitcher finds its place again only while the next frame still overlaps the last one placed.
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
     wxMenuItem* freeze = FrameMenuItemLabelled(frame_, "Freeze");
     ASSERT_NE(freeze, nullptr);
     EXPECT_TRUE(freeze->IsChecked());
     const int held = LiveStitchShown().framesPlaced;
-    EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kGuiLongWaitMilliseconds));
-    // A frame handed in just before may still land.
-    EXPECT_LE(LiveStitchShown().framesPlaced, held + 1);
-    ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    {
+        // However long the window takes on a loaded machine, the camera pans on slowly while the panorama is
+        // frozen, so the next frame still overlaps the last one placed.
+        const LiveFramePace slowed(kHeldPanFrameMilliseconds);
+        EXPECT_TRUE(LiveFramesReceived(live, StitchFramesReceived(live) + 2, kStitchWaitMilliseconds));
+        // A frame handed in just before may still land.
+        EXPECT_LE(LiveStitchShown().framesPlaced, held + 1);
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Freeze"));
+    }
     ASSERT_TRUE(
-        GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds));
+        GuiWaitFor([&] { return LiveStitchShown().framesPlaced >= held + 3; }, kStitchWaitMilliseconds))
+        << "match state " << LiveStitchShown().matchState;
     // Frozen again for good: the last frame placed is outlined in the colour of its match, and the window
     // shows what the stitcher holds: a part of the last frame's place, as the window shows it, is found in
     // the kept panorama as it is.
