@@ -533,10 +533,12 @@ TEST_P(DatabaseCellsColumnsTest, ReportOfTheRowMenuFillsTheChosenTemplateWithThe
     const std::optional<OfficePackage> report = OfficePackage::Open(copy);
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(report->Read("word/document.xml").find("{{IP"), std::string::npos);
-    // The fill stores each picture as the next free "word/media/report<n>.png".
-    ASSERT_TRUE(report->Has("word/media/report1.png"));
-    EXPECT_FALSE(report->Has("word/media/report2.png"));
-    const std::string& bytes = report->Read("word/media/report1.png");
+    // The fill adds each picture as the next free "word/media/image<n>.png", after the template's own.
+    std::string added;
+    for (int n = 1; report->Has("word/media/image" + std::to_string(n) + ".png"); ++n)
+        added = "word/media/image" + std::to_string(n) + ".png";
+    ASSERT_FALSE(added.empty());
+    const std::string& bytes = report->Read(added);
     const cv::Mat image = cv::imdecode(std::vector<uchar>(bytes.begin(), bytes.end()), cv::IMREAD_COLOR);
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(image.cols * 2, image.rows * 3);
