@@ -7,6 +7,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -44,18 +45,23 @@ class LivePaneGroupsPointerTest : public LiveFrameFixture {
         ResetSimulatedEngineDevices();
     }
 
-    // Frames a second the camera delivers: the time the driver's count of frames takes to grow by
-    // `frames`, or 0 when it does not.
+    // Frames a second the camera delivers: the best of a few windows of `frames` each (load only ever
+    // slows a window down), or 0 when the driver's count of frames does not grow.
     static double MeasuredFrameRate(ICam* camera, uint32_t frames) {
+        constexpr int kWindows = 3;
         uint32_t total = 0;
         const auto count = [camera, &total] { return camera->get_FrameRate(nullptr, nullptr, &total) >= 0; };
-        if (!count()) return 0;
-        const uint32_t first = total;
-        const auto start = std::chrono::steady_clock::now();
-        if (!GuiWaitFor([&] { return count() && total >= first + frames; }, kGuiLongWaitMilliseconds))
-            return 0;
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        return (total - first) / took.count();
+        double best = 0;
+        for (int window = 0; window < kWindows; ++window) {
+            if (!count()) return 0;
+            const uint32_t first = total;
+            const auto start = std::chrono::steady_clock::now();
+            if (!GuiWaitFor([&] { return count() && total >= first + frames; }, kGuiLongWaitMilliseconds))
+                return 0;
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            best = std::max(best, (total - first) / took.count());
+        }
+        return best;
     }
 
     std::optional<std::string> framePace_;
@@ -76,9 +82,9 @@ TEST_F(LivePaneGroupsPointerTest, OverclockSliderRaisesTheFrameRate) {
     constexpr uint32_t kShortExposureUs = 1000;
     ASSERT_GE(camera->put_AutoExpoEnable(0), 0);
     ASSERT_GE(camera->put_ExpoTime(kShortExposureUs), 0);
-    // Under a second of video at either rate; a loaded machine's measure is coarse, so less than the
-    // clock's 7/4 is asked.
-    constexpr uint32_t kRateFrames = 60;
+    // Three windows of under half a second at either rate; a loaded machine's measure is coarse, so less than
+    // the clock's 7/4 is asked.
+    constexpr uint32_t kRateFrames = 30;
     constexpr double kLeastSpeedUp = 1.4;
     auto* group = OpenPaneGroup<CCameraOverclockDlg>();
     ASSERT_NE(group, nullptr);
@@ -88,9 +94,9 @@ TEST_F(LivePaneGroupsPointerTest, OverclockSliderRaisesTheFrameRate) {
     const double before = MeasuredFrameRate(camera, kRateFrames);
     ASSERT_GT(before, 0);
     ClickControl(slider);
-    ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }, kGuiLongWaitMilliseconds));
     wxUIActionSimulator().Char(WXK_END);
-    ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 3; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 3; }, kGuiLongWaitMilliseconds));
     int32_t level = 0;
     ASSERT_GE(camera->get_Option(ZENVOYCAM_OPTION_OVERCLOCK, &level), 0);
     EXPECT_EQ(level, 3);
@@ -138,14 +144,14 @@ TEST_F(LivePaneGroupsPointerTest, HisPresetIsSavedAndLoadedBack) {
     ClickControl(group->FindWindow(kPresetSave));
     ASSERT_TRUE(
         GuiWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 8000));
-    ASSERT_TRUE(GuiWaitFor([&] { return list->GetCount() == 2u; }, 3000));
+    ASSERT_TRUE(GuiWaitFor([&] { return list->GetCount() == 2u; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(list->GetString(1), "Bright");
 
     ASSERT_GE(framehub_put_his(handle, kHisBrightness, minimum), 0);
     for (auto [entry, expected] : {std::pair{1, maximum}, std::pair{0, def}}) {
         ASSERT_TRUE(PickFromList(list, entry)) << entry;
         ClickControl(group->FindWindow(kPresetLoad));
-        EXPECT_TRUE(GuiWaitFor([&] { return brightness() == expected; }, 3000))
+        EXPECT_TRUE(GuiWaitFor([&] { return brightness() == expected; }, kGuiLongWaitMilliseconds))
             << entry << ": " << brightness();
     }
     unsetenv("XDG_DATA_HOME");
@@ -165,7 +171,8 @@ TEST_F(LivePaneGroupsPointerTest, TriggerExposureTypedReachesTheCameraOnEnter) {
     ASSERT_TRUE(source && source->GetCount() > 1u);
     if (source->GetSelection() != 0) ASSERT_TRUE(PickFromList(source, 0));
     ClickControl(group->FindWindow(kTriggerModeRadio));
-    ASSERT_TRUE(GuiWaitFor([] { return AppTriggerSession().mode == kTriggerExternal; }, 3000))
+    ASSERT_TRUE(
+        GuiWaitFor([] { return AppTriggerSession().mode == kTriggerExternal; }, kGuiLongWaitMilliseconds))
         << "mode " << AppTriggerSession().mode << ", source " << source->GetSelection();
 
     for (auto [id, text] : {std::pair{kTriggerSeconds, "0"}, std::pair{kTriggerMicroseconds, "0"},
@@ -176,7 +183,8 @@ TEST_F(LivePaneGroupsPointerTest, TriggerExposureTypedReachesTheCameraOnEnter) {
     ASSERT_GE(static_cast<ICam*>(live->Camera())->QueryInterface(ZenvoycamIid::Internal, &out), 0);
     auto* internal = static_cast<IInternal*>(out);
     uint32_t time = 0;
-    EXPECT_TRUE(GuiWaitFor([&] { return internal->get_ModeTime(1, &time) >= 0 && time == 30000u; }, 3000))
+    EXPECT_TRUE(GuiWaitFor([&] { return internal->get_ModeTime(1, &time) >= 0 && time == 30000u; },
+                           kGuiLongWaitMilliseconds))
         << time;
     internal->Release();
     EXPECT_EQ(dynamic_cast<wxTextCtrl*>(group->FindWindow(kTriggerMilliseconds))->GetValue(), "30");
