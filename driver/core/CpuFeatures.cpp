@@ -24,10 +24,10 @@ void DetectCpuFeatures() {
         cpuHasSsse3 = (c >> 9) & 1u;
         cpuHasSse41 = (c >> 19) & 1u;
     }
-    if (highest >= 7) {
-        __cpuid_count(7, 0, a, b, c, d);
-        cpuHasAvx2 = (b >> 5) & 1u;
-    }
+    // The compiler's check also asks whether the system saves the wide registers on a switch, which the
+    // instruction-set bit alone does not tell.
+    __builtin_cpu_init();
+    cpuHasAvx2 = highest >= 7 && __builtin_cpu_supports("avx2");
 #endif
 }
 
