@@ -75,11 +75,10 @@ void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int m
 template <typename T>
 void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
                       AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
+// Rows the homogeneity-directed refinement runs at once (AhdRows.h).
+constexpr int kAhdWaveRows = 16;
 template <typename T>
-void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max, int from, int to);
-template <typename T>
-void AhdRefinePairAvx2(T* const upper[3], T* const lower[3], int channels, int redIndex, int max,
-                       int upperFrom, int upperTo, int lowerFrom, int lowerTo);
+void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channels, int width, int max);
 template <typename T>
 void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                     const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);
