@@ -5,7 +5,7 @@
 // Included only by DemosaicAhdVector.cpp and DemosaicAhdAvx2.cpp, after each has chosen its instruction set.
 // Every loop computes one formula for every column of a row, with the choices made by selects, so that the
 // compiler turns it into vector code. Each gives what the plain loop (DemosaicMethods.cpp) gives for the
-// row: the integer divisions truncate alike, Y, Cb and Cr are summed in double in the same order, and the
+// row: the integer divisions truncate alike, Y, Cb and Cr come from the same fixed-point sums, and the
 // chroma distances are exact in their type (AhdDistance).
 
 #include <algorithm>
@@ -82,23 +82,18 @@ template <typename T>
     }
 }
 
-// Y, Cb and Cr of columns 0..width - 1 of a candidate row given as its red, green and blue planes; `scale` is
-// the offsets' scale of the bit depth.
+// Y, Cb and Cr of columns 0..width - 1 of a candidate row given as its red, green and blue planes, in the
+// fixed point of YCbCrFixed; `scale` is the offsets' scale of the bit depth.
 template <typename T>
 [[gnu::always_inline]] inline void AhdYccRowBody(const T* __restrict red, const T* __restrict green,
-                                                 const T* __restrict blue, int width, int max, double scale,
+                                                 const T* __restrict blue, int width, int max, int scale,
                                                  T* __restrict y, T* __restrict cb, T* __restrict cr) {
-    const double top = max;
     T* const planes[3] = {y, cb, cr};
 #pragma GCC unroll 3
     for (int s = 0; s < 3; ++s) {
-        const YCbCrRow& k = kYCbCrRows[s];
-        const double offset = k.offset * scale;
         T* __restrict to = planes[s];
-        for (int c = 0; c < width; ++c) {
-            const double v = k.red * red[c] + k.green * green[c] + k.blue * blue[c] + offset;
-            to[c] = static_cast<T>(static_cast<int>(AhdSmaller(AhdLarger(v, 0.0), top)));
-        }
+        for (int c = 0; c < width; ++c)
+            to[c] = YCbCrFixedValue<T>(s, red[c], green[c], blue[c], scale, max);
     }
 }
 

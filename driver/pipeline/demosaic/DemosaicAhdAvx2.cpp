@@ -96,7 +96,7 @@ void AhdColourRowAvx2(const T* const raw[3], const T* const green[3], int width,
 }
 
 template <typename T>
-void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y, T* cb,
+void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
                    T* cr) {
     AhdYccRowBody(red, green, blue, width, max, scale, y, cb, cr);
 }
@@ -131,7 +131,7 @@ void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channel
 #define INSTANTIATE_AHD_AVX2(T)                                                                          \
     template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                          \
     template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);  \
-    template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, double, T*, T*, T*);          \
+    template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, int, T*, T*, T*);             \
     template void AhdCountsRowAvx2<T>(const T* const[3][3], const T* const[3][3], int, int*,             \
                                       AhdDistance<T>*, uint8_t*, uint8_t*);                              \
     template void AhdRefineGroupAvx2<T>(T* const[kAhdWaveRows + 2], int, int, int, int);                 \

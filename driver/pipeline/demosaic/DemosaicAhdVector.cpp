@@ -39,7 +39,7 @@ void AhdColourRowBaseline(const T* const raw[3], const T* const green[3], int wi
 }
 
 template <typename T>
-void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y,
+void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y,
                        T* cb, T* cr) {
     zv::AhdYccRowBody(red, green, blue, width, max, scale, y, cb, cr);
 }
@@ -93,8 +93,7 @@ void AhdColourRow(const T* const raw[3], const T* const green[3], int width, int
 }
 
 template <typename T>
-void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, double scale,
-               T* const ycc[3]) {
+void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, int scale, T* const ycc[3]) {
     if (cpuHasAvx2) return zv::AhdYccRowAvx2(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
     AhdYccRowBaseline(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
 }
@@ -183,7 +182,7 @@ int AhdGreenParity(const PlaneFrame<T>& f, int r) {
 // step y, the counts of row y - 1 and the choice of row y - 2 after it; the rows around the piece are made
 // again by the pieces beside it.
 template <typename T>
-void AhdPiece(const PlaneFrame<T>& f, int redIndex, double scale, uint8_t* choice, int first, int last) {
+void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, int first, int last) {
     AhdRing<T>& b = AhdThreadRing<T>();
     const int w = f.width;
     b.Size(w);
@@ -338,7 +337,7 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
     for (int r : {0, 1, height - 2, height - 1})
         std::fill_n(work.choice.data() + static_cast<size_t>(r) * width, width, uint8_t{0});
     // The offsets of Y, Cb and Cr grow with the largest sample / 255, taken in integers.
-    const double scale = f.max / 255;
+    const int scale = f.max / 255;
     uint8_t* choice = work.choice.data();
     RunPieces(f, split, [redIndex, scale, choice](const PlaneFrame<T>& frame, int first, int last) {
         AhdPiece(frame, redIndex, scale, choice, first, last);

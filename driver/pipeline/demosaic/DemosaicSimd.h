@@ -70,7 +70,7 @@ template <typename T>
 void AhdColourRowAvx2(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
                       T* own, T* mid, T* other);
 template <typename T>
-void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y, T* cb,
+void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
                    T* cr);
 template <typename T>
 void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
