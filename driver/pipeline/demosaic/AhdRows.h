@@ -111,24 +111,39 @@ template <typename T>
     return db * db + dr * dr;
 }
 
-// The limits of columns 2..width - 3 of an interior row: the luma limit, and the smaller of the chroma
-// distances the two candidates have along their own direction (vertical `v`, horizontal `h`), whose floor
-// square root squared is the chroma limit.
+// Rows of the scratch rows `luma` and `chroma` of AhdCountsRowBody: the limits, then the steps of the
+// horizontal and of the vertical candidate.
+constexpr int kAhdCountScratchRows = 3;
+
+// The luma and chroma steps of a candidate's row (its Y, Cb, Cr planes `k`) from each column c to c + 1,
+// columns 1..width - 3: each is the right step of column c and the left step of column c + 1.
 template <typename T>
-[[gnu::always_inline]] inline void AhdLimitsRowBody(AhdYccRows<T> h, AhdYccRows<T> v, int width,
+[[gnu::always_inline]] inline void AhdStepsRowBody(const T* const k[3], int width, int* __restrict luma,
+                                                   AhdDistance<T>* __restrict chroma) {
+    const T* __restrict y = k[0];
+    for (int c = 1; c <= width - 3; ++c) {
+        luma[c] = std::abs(y[c + 1] - y[c]);
+        chroma[c] = AhdChroma(k[1], k[2], k[1], k[2], c, 1);
+    }
+}
+
+// The limits of columns 2..width - 3 of an interior row: the luma limit, and the smaller of the chroma
+// distances the two candidates have along their own direction (vertical `v`, horizontal `h`, whose steps
+// are `hLuma` and `hChroma`), whose floor square root squared is the chroma limit.
+template <typename T>
+[[gnu::always_inline]] inline void AhdLimitsRowBody(AhdYccRows<T> v, const int* __restrict hLuma,
+                                                    const AhdDistance<T>* __restrict hChroma, int width,
                                                     int* __restrict luma, AhdDistance<T>* __restrict chroma) {
     const T* __restrict yUp = v[0][0];
     const T* __restrict yHere = v[1][0];
     const T* __restrict yDown = v[2][0];
-    const T* __restrict yRow = h[1][0];
     for (int c = 2; c <= width - 3; ++c) {
         const int lv = AhdLarger(std::abs(yUp[c] - yHere[c]), std::abs(yDown[c] - yHere[c]));
-        const int lh = AhdLarger(std::abs(yRow[c + 1] - yRow[c]), std::abs(yRow[c - 1] - yRow[c]));
+        const int lh = AhdLarger(hLuma[c], hLuma[c - 1]);
         luma[c] = AhdSmaller(lv, lh);
         const AhdDistance<T> cv = AhdLarger(AhdChroma(v[1][1], v[1][2], v[0][1], v[0][2], c, 0),
                                             AhdChroma(v[1][1], v[1][2], v[2][1], v[2][2], c, 0));
-        const AhdDistance<T> ch = AhdLarger(AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, 1),
-                                            AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, -1));
+        const AhdDistance<T> ch = AhdLarger(hChroma[c], hChroma[c - 1]);
         chroma[c] = AhdSmaller(cv, ch);
     }
 }
@@ -144,10 +159,11 @@ template <typename D>
 }
 
 // One candidate's homogeneity counts of columns 2..width - 3 of an interior row: 1 + the neighbours above,
-// below, left and right within both limits.
+// below, left and right within both limits; `stepLuma` and `stepChroma` are its row's steps.
 template <typename T>
-[[gnu::always_inline]] inline void AhdCandidateCountsBody(AhdYccRows<T> k, int width,
-                                                          const int* __restrict luma,
+[[gnu::always_inline]] inline void AhdCandidateCountsBody(AhdYccRows<T> k, const int* __restrict stepLuma,
+                                                          const AhdDistance<T>* __restrict stepChroma,
+                                                          int width, const int* __restrict luma,
                                                           const AhdDistance<T>* __restrict chromaSquare,
                                                           uint8_t* __restrict counts) {
     const T* __restrict yUp = k[0][0];
@@ -161,24 +177,31 @@ template <typename T>
             (std::abs(yUp[c] - y) <= l) & (AhdChroma(k[1][1], k[1][2], k[0][1], k[0][2], c, 0) <= limit);
         const bool down =
             (std::abs(yDown[c] - y) <= l) & (AhdChroma(k[1][1], k[1][2], k[2][1], k[2][2], c, 0) <= limit);
-        const bool left = (std::abs(yHere[c - 1] - y) <= l) &
-                          (AhdChroma(k[1][1], k[1][2], k[1][1], k[1][2], c, -1) <= limit);
-        const bool right = (std::abs(yHere[c + 1] - y) <= l) &
-                           (AhdChroma(k[1][1], k[1][2], k[1][1], k[1][2], c, 1) <= limit);
+        const bool left = (stepLuma[c - 1] <= l) & (stepChroma[c - 1] <= limit);
+        const bool right = (stepLuma[c] <= l) & (stepChroma[c] <= limit);
         counts[c] = static_cast<uint8_t>(1 + up + down + left + right);
     }
 }
 
-// Both candidates' homogeneity counts of columns 2..width - 3 of an interior row; `squares` turns the chroma
-// distances into the chroma limits squared (AhdChromaSquaresScalar or a vector form of it).
+// Both candidates' homogeneity counts of columns 2..width - 3 of an interior row; `luma` and `chroma` are
+// kAhdCountScratchRows scratch rows of `width`; `squares` turns the chroma distances into the chroma limits
+// squared (AhdChromaSquaresScalar or a vector form of it). The steps between neighbours along a row are
+// found once and read by both columns beside them.
 template <typename T, typename Squares>
 [[gnu::always_inline]] inline void AhdCountsRowBody(AhdYccRows<T> h, AhdYccRows<T> v, int width, int* luma,
                                                     AhdDistance<T>* chroma, uint8_t* hCounts,
                                                     uint8_t* vCounts, Squares squares) {
-    AhdLimitsRowBody<T>(h, v, width, luma, chroma);
+    const auto w = static_cast<size_t>(width);
+    int* hLuma = luma + w;
+    int* vLuma = luma + 2 * w;
+    AhdDistance<T>* hChroma = chroma + w;
+    AhdDistance<T>* vChroma = chroma + 2 * w;
+    AhdStepsRowBody<T>(h[1], width, hLuma, hChroma);
+    AhdStepsRowBody<T>(v[1], width, vLuma, vChroma);
+    AhdLimitsRowBody<T>(v, hLuma, hChroma, width, luma, chroma);
     squares(chroma, width);
-    AhdCandidateCountsBody<T>(h, width, luma, chroma, hCounts);
-    AhdCandidateCountsBody<T>(v, width, luma, chroma, vCounts);
+    AhdCandidateCountsBody<T>(h, hLuma, hChroma, width, luma, chroma, hCounts);
+    AhdCandidateCountsBody<T>(v, vLuma, vChroma, width, luma, chroma, vCounts);
 }
 
 // The choice of columns 2..width - 3 of an interior row from the counts of the rows r - 1 .. r + 1 of both

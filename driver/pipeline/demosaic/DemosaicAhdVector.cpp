@@ -148,8 +148,9 @@ struct AhdRing {
         constexpr size_t kSampleRows = kAhdCandidates * kAhdRing * 7 + 3;
         if (samples.size() < kSampleRows * w) samples.resize(kSampleRows * w);
         if (counts.size() < kAhdCandidates * kAhdRing * w) counts.resize(kAhdCandidates * kAhdRing * w);
-        if (luma.size() < w) luma.resize(w);
-        if (chroma.size() < w) chroma.resize(w);
+        constexpr size_t kScratch = zv::kAhdCountScratchRows;
+        if (luma.size() < kScratch * w) luma.resize(kScratch * w);
+        if (chroma.size() < kScratch * w) chroma.resize(kScratch * w);
         if (sums.size() < 2 * w) sums.resize(2 * w);
         T* next = samples.data();
         const auto take = [&next, w] { return std::exchange(next, next + w); };

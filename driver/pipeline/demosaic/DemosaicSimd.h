@@ -63,7 +63,7 @@ using AhdDistance = std::conditional_t<sizeof(T) == 1, int, double>;
 
 // The AVX2 builds of the homogeneity-directed demosaic's rows (AhdRows.h gives what each computes), for 8-
 // and 16-bit samples. AhdCountsRowAvx2 gives both candidates' homogeneity counts of an interior row from
-// their Y, Cb, Cr planes on the rows r - 1 .. r + 1 (`luma` and `chroma` are width-long scratch rows).
+// their Y, Cb, Cr planes on the rows r - 1 .. r + 1 (`luma` and `chroma` are scratch rows, three each).
 template <typename T>
 void AhdGreenRowAvx2(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
 template <typename T>
