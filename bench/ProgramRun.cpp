@@ -54,6 +54,9 @@ ProgramRunResult RunProgram(const ProgramFiles& files, const std::string& scenar
         ::setenv("HOME", h.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (h + "/.config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (h + "/.local/share").c_str(), 1);
+        // A private runtime folder: the program's one-instance check looks there, and a shared one would
+        // hand this run over to a copy the user already has open.
+        ::setenv("XDG_RUNTIME_DIR", h.c_str(), 1);
         ::setenv("ZENVOYCAM_MACHINE_REGISTRY", (h + "/machine.reg").c_str(), 1);
         ::setenv("ZENVOYCAM_SIM", "1", 1);
         ::setenv("START_AGENT_SCENARIO", scenario.c_str(), 1);

@@ -25,8 +25,8 @@ struct ProgramRunResult {
     std::string output;
 };
 
-// Starts the program in a fresh settings folder with the simulated cameras switched on, the agent's
-// scenario and `environment` set, and waits for it to end.
+// Starts the program in a fresh settings and runtime folder with the simulated cameras switched on, the
+// agent's scenario and `environment` set, and waits for it to end.
 ProgramRunResult RunProgram(const ProgramFiles& files, const std::string& scenario,
                             const std::vector<std::pair<std::string, std::string>>& environment,
                             const std::string& line);

@@ -5,13 +5,14 @@
 // Included only by DemosaicAhdVector.cpp and DemosaicAhdAvx2.cpp, after each has chosen its instruction set.
 // Every loop computes one formula for every column of a row, with the choices made by selects, so that the
 // compiler turns it into vector code. Each gives what the plain loop (DemosaicMethods.cpp) gives for the
-// row: the integer divisions truncate alike, Y, Cb and Cr are summed in double in the same order, and the
+// row: the integer divisions truncate alike, Y, Cb and Cr come from the same fixed-point sums, and the
 // chroma distances are exact in their type (AhdDistance).
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 
 #include "driver/pipeline/demosaic/DemosaicEdgeRows.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -81,23 +82,18 @@ template <typename T>
     }
 }
 
-// Y, Cb and Cr of columns 0..width - 1 of a candidate row given as its red, green and blue planes; `scale` is
-// the offsets' scale of the bit depth.
+// Y, Cb and Cr of columns 0..width - 1 of a candidate row given as its red, green and blue planes, in the
+// fixed point of YCbCrFixed; `scale` is the offsets' scale of the bit depth.
 template <typename T>
 [[gnu::always_inline]] inline void AhdYccRowBody(const T* __restrict red, const T* __restrict green,
-                                                 const T* __restrict blue, int width, int max, double scale,
+                                                 const T* __restrict blue, int width, int max, int scale,
                                                  T* __restrict y, T* __restrict cb, T* __restrict cr) {
-    const double top = max;
     T* const planes[3] = {y, cb, cr};
 #pragma GCC unroll 3
     for (int s = 0; s < 3; ++s) {
-        const YCbCrRow& k = kYCbCrRows[s];
-        const double offset = k.offset * scale;
         T* __restrict to = planes[s];
-        for (int c = 0; c < width; ++c) {
-            const double v = k.red * red[c] + k.green * green[c] + k.blue * blue[c] + offset;
-            to[c] = static_cast<T>(static_cast<int>(AhdSmaller(AhdLarger(v, 0.0), top)));
-        }
+        for (int c = 0; c < width; ++c)
+            to[c] = YCbCrFixedValue<T>(s, red[c], green[c], blue[c], scale, max);
     }
 }
 
@@ -115,24 +111,39 @@ template <typename T>
     return db * db + dr * dr;
 }
 
-// The limits of columns 2..width - 3 of an interior row: the luma limit, and the smaller of the chroma
-// distances the two candidates have along their own direction (vertical `v`, horizontal `h`), whose floor
-// square root squared is the chroma limit.
+// Rows of the scratch rows `luma` and `chroma` of AhdCountsRowBody: the limits, then the steps of the
+// horizontal and of the vertical candidate.
+constexpr int kAhdCountScratchRows = 3;
+
+// The luma and chroma steps of a candidate's row (its Y, Cb, Cr planes `k`) from each column c to c + 1,
+// columns 1..width - 3: each is the right step of column c and the left step of column c + 1.
 template <typename T>
-[[gnu::always_inline]] inline void AhdLimitsRowBody(AhdYccRows<T> h, AhdYccRows<T> v, int width,
+[[gnu::always_inline]] inline void AhdStepsRowBody(const T* const k[3], int width, int* __restrict luma,
+                                                   AhdDistance<T>* __restrict chroma) {
+    const T* __restrict y = k[0];
+    for (int c = 1; c <= width - 3; ++c) {
+        luma[c] = std::abs(y[c + 1] - y[c]);
+        chroma[c] = AhdChroma(k[1], k[2], k[1], k[2], c, 1);
+    }
+}
+
+// The limits of columns 2..width - 3 of an interior row: the luma limit, and the smaller of the chroma
+// distances the two candidates have along their own direction (vertical `v`, horizontal `h`, whose steps
+// are `hLuma` and `hChroma`), whose floor square root squared is the chroma limit.
+template <typename T>
+[[gnu::always_inline]] inline void AhdLimitsRowBody(AhdYccRows<T> v, const int* __restrict hLuma,
+                                                    const AhdDistance<T>* __restrict hChroma, int width,
                                                     int* __restrict luma, AhdDistance<T>* __restrict chroma) {
     const T* __restrict yUp = v[0][0];
     const T* __restrict yHere = v[1][0];
     const T* __restrict yDown = v[2][0];
-    const T* __restrict yRow = h[1][0];
     for (int c = 2; c <= width - 3; ++c) {
         const int lv = AhdLarger(std::abs(yUp[c] - yHere[c]), std::abs(yDown[c] - yHere[c]));
-        const int lh = AhdLarger(std::abs(yRow[c + 1] - yRow[c]), std::abs(yRow[c - 1] - yRow[c]));
+        const int lh = AhdLarger(hLuma[c], hLuma[c - 1]);
         luma[c] = AhdSmaller(lv, lh);
         const AhdDistance<T> cv = AhdLarger(AhdChroma(v[1][1], v[1][2], v[0][1], v[0][2], c, 0),
                                             AhdChroma(v[1][1], v[1][2], v[2][1], v[2][2], c, 0));
-        const AhdDistance<T> ch = AhdLarger(AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, 1),
-                                            AhdChroma(h[1][1], h[1][2], h[1][1], h[1][2], c, -1));
+        const AhdDistance<T> ch = AhdLarger(hChroma[c], hChroma[c - 1]);
         chroma[c] = AhdSmaller(cv, ch);
     }
 }
@@ -148,10 +159,11 @@ template <typename D>
 }
 
 // One candidate's homogeneity counts of columns 2..width - 3 of an interior row: 1 + the neighbours above,
-// below, left and right within both limits.
+// below, left and right within both limits; `stepLuma` and `stepChroma` are its row's steps.
 template <typename T>
-[[gnu::always_inline]] inline void AhdCandidateCountsBody(AhdYccRows<T> k, int width,
-                                                          const int* __restrict luma,
+[[gnu::always_inline]] inline void AhdCandidateCountsBody(AhdYccRows<T> k, const int* __restrict stepLuma,
+                                                          const AhdDistance<T>* __restrict stepChroma,
+                                                          int width, const int* __restrict luma,
                                                           const AhdDistance<T>* __restrict chromaSquare,
                                                           uint8_t* __restrict counts) {
     const T* __restrict yUp = k[0][0];
@@ -165,24 +177,31 @@ template <typename T>
             (std::abs(yUp[c] - y) <= l) & (AhdChroma(k[1][1], k[1][2], k[0][1], k[0][2], c, 0) <= limit);
         const bool down =
             (std::abs(yDown[c] - y) <= l) & (AhdChroma(k[1][1], k[1][2], k[2][1], k[2][2], c, 0) <= limit);
-        const bool left = (std::abs(yHere[c - 1] - y) <= l) &
-                          (AhdChroma(k[1][1], k[1][2], k[1][1], k[1][2], c, -1) <= limit);
-        const bool right = (std::abs(yHere[c + 1] - y) <= l) &
-                           (AhdChroma(k[1][1], k[1][2], k[1][1], k[1][2], c, 1) <= limit);
+        const bool left = (stepLuma[c - 1] <= l) & (stepChroma[c - 1] <= limit);
+        const bool right = (stepLuma[c] <= l) & (stepChroma[c] <= limit);
         counts[c] = static_cast<uint8_t>(1 + up + down + left + right);
     }
 }
 
-// Both candidates' homogeneity counts of columns 2..width - 3 of an interior row; `squares` turns the chroma
-// distances into the chroma limits squared (AhdChromaSquaresScalar or a vector form of it).
+// Both candidates' homogeneity counts of columns 2..width - 3 of an interior row; `luma` and `chroma` are
+// kAhdCountScratchRows scratch rows of `width`; `squares` turns the chroma distances into the chroma limits
+// squared (AhdChromaSquaresScalar or a vector form of it). The steps between neighbours along a row are
+// found once and read by both columns beside them.
 template <typename T, typename Squares>
 [[gnu::always_inline]] inline void AhdCountsRowBody(AhdYccRows<T> h, AhdYccRows<T> v, int width, int* luma,
                                                     AhdDistance<T>* chroma, uint8_t* hCounts,
                                                     uint8_t* vCounts, Squares squares) {
-    AhdLimitsRowBody<T>(h, v, width, luma, chroma);
+    const auto w = static_cast<size_t>(width);
+    int* hLuma = luma + w;
+    int* vLuma = luma + 2 * w;
+    AhdDistance<T>* hChroma = chroma + w;
+    AhdDistance<T>* vChroma = chroma + 2 * w;
+    AhdStepsRowBody<T>(h[1], width, hLuma, hChroma);
+    AhdStepsRowBody<T>(v[1], width, vLuma, vChroma);
+    AhdLimitsRowBody<T>(v, hLuma, hChroma, width, luma, chroma);
     squares(chroma, width);
-    AhdCandidateCountsBody<T>(h, width, luma, chroma, hCounts);
-    AhdCandidateCountsBody<T>(v, width, luma, chroma, vCounts);
+    AhdCandidateCountsBody<T>(h, hLuma, hChroma, width, luma, chroma, hCounts);
+    AhdCandidateCountsBody<T>(v, vLuma, vChroma, width, luma, chroma, vCounts);
 }
 
 // The choice of columns 2..width - 3 of an interior row from the counts of the rows r - 1 .. r + 1 of both
@@ -211,147 +230,222 @@ template <typename T>
     }
 }
 
-// Columns a row of the refinement does between two reports of its progress.
-constexpr int kAhdRefineStretch = 128;
+// The refinement runs kAhdWaveRows rows side by side, one per lane, as a diagonal wavefront: each row runs
+// kAhdWaveSkew columns behind the row above, whose site up and to the right it must read refined.
+constexpr int kAhdWaveSkew = 2;
+// A step reads the three slots before its own and the three after. Steps go in blocks of kAhdWaveRows, so
+// that columns move between the picture and the ring as squares of lanes by columns, through a transpose;
+// the ring holds a block and the reach on both sides.
+constexpr int kAhdWaveReach = 3;
+constexpr int kAhdWaveSlots = 32;
+static_assert(kAhdWaveRows + 2 * kAhdWaveReach <= kAhdWaveSlots);
+
+// A lane's sample differences: 16 bits hold them for 8-bit samples, so twice the lanes fit a vector.
+template <typename T>
+using AhdWaveLane = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
+
+// One wavefront column: lane j holds the row j - 1 of the group (lane 0 the row above it, lane count + 1
+// the row below it) at the column u - kAhdWaveSkew * j of the slot's step u.
+template <typename L>
+struct AhdWaveSlot {
+    L diff[2][kAhdWaveRows + 2];  // samples 0 and 2 less green
+    L green[kAhdWaveRows + 2];
+};
 
 // x limited to lo..hi (lo <= hi).
-[[gnu::always_inline]] inline int AhdClamp(int x, int lo, int hi) {
+template <typename L>
+[[gnu::always_inline]] inline L AhdClamp(L x, L lo, L hi) {
     return AhdSmaller(AhdLarger(x, lo), hi);
 }
 
 // Sorts a pair: the smaller first.
-[[gnu::always_inline]] inline void AhdSortPair(int& a, int& b) {
-    const int lo = AhdSmaller(a, b);
+template <typename L>
+[[gnu::always_inline]] inline void AhdSortPair(L& a, L& b) {
+    const L lo = AhdSmaller(a, b);
     b = AhdLarger(a, b);
     a = lo;
 }
 
-// What the refinement of a stretch of sites needs besides each site's left neighbour. Of a site's eight
-// neighbours only the left one changes while the stretch runs, so the other seven are sorted for every site
-// at once: for red (0) and blue (1), ranks 2 to 4 of the seven differences, and the three other cross
-// neighbours' green less the colour, sorted.
-struct AhdStretchRanks {
-    int rank[2][3][kAhdRefineStretch];
-    int cross[2][3][kAhdRefineStretch];
-};
-
-// The ranks of sites [from, to) of an interior row (to - from <= kAhdRefineStretch): `rows[0..2]` point at
-// column 0 of the picture rows r - 1 .. r + 1, Ch samples per pixel; the row above must be refined through
-// column `to`, the row below not yet from column from - 1.
-template <typename T, int Ch>
-[[gnu::always_inline]] inline void AhdRankStretch(T* const rows[3], int redIndex, int from, int to,
-                                                  AhdStretchRanks& ranks) {
-    constexpr int kSpan = kAhdRefineStretch + 2;
+// The refined differences and green of every lane at step u, as the plain loop's last step gives them: of a
+// site's eight neighbours the left one and those above come refined from the earlier slots, the right one
+// and those below unrefined from the later ones. Red and blue take the middle pair of the eight differences
+// (the seven other than the left one sorted, the left one placed by clamping), green the middle pairs of the
+// four cross neighbours' differences.
+template <typename L>
+[[gnu::always_inline]] inline void AhdWaveStepBody(const AhdWaveSlot<L>* ring, int u, int max,
+                                                   L (&out)[3][kAhdWaveRows]) {
     constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
                                           {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
-    const int n = to - from;
-    // Samples 0 and 2 less green on the three rows, columns from - 1 .. to.
-    int first[3][kSpan];
-    int last[3][kSpan];
-    for (int i = 0; i < 3; ++i) {
-        const T* p = rows[i] + static_cast<size_t>(from - 1) * Ch;
-        for (int j = 0; j < n + 2; ++j) {
-            first[i][j] = int{p[j * Ch]} - int{p[j * Ch + 1]};
-            last[i][j] = int{p[j * Ch + 2]} - int{p[j * Ch + 1]};
-        }
-    }
-    for (int k = 0; k < 2; ++k) {
-        const int(*d)[kSpan] = (k == 0) == (redIndex == 0) ? first : last;
-        for (int j = 0; j < n; ++j) {
-            int v[7] = {d[0][j], d[0][j + 1], d[0][j + 2], d[1][j + 2], d[2][j], d[2][j + 1], d[2][j + 2]};
+    const auto slot = [ring](int s) -> const AhdWaveSlot<L>& { return ring[s & (kAhdWaveSlots - 1)]; };
+    const AhdWaveSlot<L>& a3 = slot(u - 3);
+    const AhdWaveSlot<L>& a2 = slot(u - 2);
+    const AhdWaveSlot<L>& a1 = slot(u - 1);
+    const AhdWaveSlot<L>& here = slot(u);
+    const AhdWaveSlot<L>& b1 = slot(u + 1);
+    const AhdWaveSlot<L>& b2 = slot(u + 2);
+    const AhdWaveSlot<L>& b3 = slot(u + 3);
+    for (int i = 0; i < kAhdWaveRows; ++i) {
+        int eight[2];
+        int four[2];
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) {
+            const L* above = a1.diff[k] + i;  // lane i is the row above lane i + 1
+            L v[7] = {a3.diff[k][i],     a2.diff[k][i],     above[0],         b1.diff[k][i + 1],
+                      b1.diff[k][i + 2], b2.diff[k][i + 2], b3.diff[k][i + 2]};
 #pragma GCC unroll 16
             for (const auto& e : kSevenNetwork)
                 AhdSortPair(v[e[0]], v[e[1]]);
-            int u[3] = {-d[0][j + 1], -d[1][j + 2], -d[2][j + 1]};
-            AhdSortPair(u[0], u[1]);
-            AhdSortPair(u[1], u[2]);
-            AhdSortPair(u[0], u[1]);
-            for (int m = 0; m < 3; ++m) {
-                ranks.rank[k][m][j] = v[2 + m];
-                ranks.cross[k][m][j] = u[m];
+            const L x = a1.diff[k][i + 1];
+            eight[k] = (AhdClamp(x, v[2], v[3]) + AhdClamp(x, v[3], v[4])) / 2;
+            L c[3] = {static_cast<L>(-a2.diff[k][i]), static_cast<L>(-b1.diff[k][i + 1]),
+                      static_cast<L>(-b2.diff[k][i + 2])};
+            AhdSortPair(c[0], c[1]);
+            AhdSortPair(c[1], c[2]);
+            AhdSortPair(c[0], c[1]);
+            const L minus = static_cast<L>(-x);
+            four[k] = (AhdClamp(minus, c[0], c[1]) + AhdClamp(minus, c[1], c[2])) / 2;
+        }
+        const int g = here.green[i + 1];
+        const int red = Limit(eight[0] + g, max);
+        const int blue = Limit(eight[1] + g, max);
+        const int green = Limit((four[1] + red + blue + four[0]) / 2, max);
+        out[0][i] = static_cast<L>(red - green);
+        out[1][i] = static_cast<L>(blue - green);
+        out[2][i] = static_cast<L>(green);
+    }
+}
+
+// The plain transpose of a square of kAhdWaveRows x kAhdWaveRows lane values: to[k][i] = from[i][k].
+template <typename L>
+[[gnu::always_inline]] inline void AhdTransposeScalar(const L* const from[kAhdWaveRows],
+                                                      L* const to[kAhdWaveRows]) {
+    for (int k = 0; k < kAhdWaveRows; ++k)
+        for (int i = 0; i < kAhdWaveRows; ++i)
+            to[k][i] = from[i][k];
+}
+
+// The refinement of `count` (1..kAhdWaveRows) consecutive interior rows in place, columns 2..width - 3:
+// `lanes[0]` is the row above them, refined, `lanes[1..count]` the rows, `lanes[count + 1]` the row below
+// them, not yet refined; Ch samples per pixel. Site (row, c) of lane j goes at step c + kAhdWaveSkew * j,
+// all lanes at once, so every site still reads what the plain loop's row order gives it. A block of steps
+// whose sites are all interior (most of them in a whole group) moves its columns with `transpose`
+// (AhdTransposeScalar or a vector form of it); the others go site by site.
+template <typename T, int Ch, typename Transpose>
+[[gnu::always_inline]] inline void AhdRefineGroupBody(T* const lanes[kAhdWaveRows + 2], int count, int width,
+                                                      int max, Transpose transpose) {
+    using L = AhdWaveLane<T>;
+    constexpr int kLanes = kAhdWaveRows + 2;
+    constexpr int kBlock = kAhdWaveRows;
+    AhdWaveSlot<L> ring[kAhdWaveSlots];
+    const auto plane = [&ring](int s, int q) -> L* {
+        AhdWaveSlot<L>& slot = ring[s & (kAhdWaveSlots - 1)];
+        return q < 2 ? slot.diff[q] : slot.green;
+    };
+    const int below = count + 1;
+    const bool whole = count == kAhdWaveRows;
+    // Slot s from the picture, lane by lane: the samples of lane j's column s - kAhdWaveSkew * j.
+    const auto fillSlot = [&](int s) {
+        for (int j = 0; j < kLanes; ++j) {
+            const int c = s - kAhdWaveSkew * j;
+            if (j > below || c < 1 || c > width - 2) {
+                plane(s, 0)[j] = plane(s, 1)[j] = plane(s, 2)[j] = 0;
+                continue;
+            }
+            const T* p = lanes[j] + static_cast<size_t>(c) * Ch;
+            plane(s, 0)[j] = static_cast<L>(int{p[0]} - int{p[1]});
+            plane(s, 1)[j] = static_cast<L>(int{p[2]} - int{p[1]});
+            plane(s, 2)[j] = static_cast<L>(p[1]);
+        }
+    };
+    // Slots s .. s + kBlock - 1 of a whole group, every lane's columns inside 1..width - 2: each lane's run
+    // of columns, then turned into slots.
+    const auto fillBlock = [&](int s) {
+        L run[3][kLanes][kBlock];
+        for (int j = 0; j < kLanes; ++j) {
+            const T* p = lanes[j] + static_cast<size_t>(s - kAhdWaveSkew * j) * Ch;
+            for (int k = 0; k < kBlock; ++k) {
+                const int g = p[k * Ch + 1];
+                run[0][j][k] = static_cast<L>(int{p[k * Ch]} - g);
+                run[1][j][k] = static_cast<L>(int{p[k * Ch + 2]} - g);
+                run[2][j][k] = static_cast<L>(g);
             }
         }
+        for (int q = 0; q < 3; ++q) {
+            const L* from[kAhdWaveRows];
+            L* to[kAhdWaveRows];
+            for (int i = 0; i < kAhdWaveRows; ++i) {
+                from[i] = run[q][i];
+                to[i] = plane(s + i, q);
+            }
+            transpose(from, to);
+            for (int j = kAhdWaveRows; j < kLanes; ++j)
+                for (int k = 0; k < kBlock; ++k)
+                    plane(s + k, q)[j] = run[q][j][k];
+        }
+    };
+    // The refined sites of steps u .. u + kBlock - 1 of a whole group, all interior, into the picture.
+    const auto storeBlock = [&](int u) {
+        L run[3][kAhdWaveRows][kBlock];
+        for (int q = 0; q < 3; ++q) {
+            const L* from[kAhdWaveRows];
+            L* to[kAhdWaveRows];
+            for (int k = 0; k < kBlock; ++k) {
+                from[k] = plane(u + k, q) + 1;
+                to[k] = run[q][k];
+            }
+            transpose(from, to);
+        }
+        for (int i = 0; i < kAhdWaveRows; ++i) {
+            T* p = lanes[i + 1] + static_cast<size_t>(u - kAhdWaveSkew * (i + 1)) * Ch;
+            for (int k = 0; k < kBlock; ++k) {
+                const int g = run[2][i][k];
+                p[k * Ch] = static_cast<T>(run[0][i][k] + g);
+                p[k * Ch + 1] = static_cast<T>(g);
+                p[k * Ch + 2] = static_cast<T>(run[1][i][k] + g);
+            }
+        }
+    };
+    const int firstStep = 2 + kAhdWaveSkew;
+    const int lastStep = width - 3 + kAhdWaveSkew * count;
+    for (int s = firstStep - kAhdWaveReach; s < firstStep + kAhdWaveReach; ++s)
+        fillSlot(s);
+    L out[3][kAhdWaveRows];
+    for (int u0 = firstStep; u0 <= lastStep; u0 += kBlock) {
+        const int u1 = AhdSmaller(u0 + kBlock, lastStep + 1);
+        const int s0 = u0 + kAhdWaveReach;
+        if (whole && u1 - u0 == kBlock && s0 - kAhdWaveSkew * (kLanes - 1) >= 1 &&
+            s0 + kBlock - 1 <= width - 2) {
+            fillBlock(s0);
+        } else {
+            for (int s = s0; s < u1 + kAhdWaveReach; ++s)
+                fillSlot(s);
+        }
+        const bool interior = whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * kAhdWaveRows >= 2 &&
+                              u1 - 1 - kAhdWaveSkew <= width - 3;
+        for (int u = u0; u < u1; ++u) {
+            AhdWaveStepBody<L>(ring, u, max, out);
+            if (interior) {
+                for (int q = 0; q < 3; ++q)
+                    for (int i = 0; i < kAhdWaveRows; ++i)
+                        plane(u, q)[i + 1] = out[q][i];
+                continue;
+            }
+            // The lanes whose column is interior take the step's values, in the slot and in the picture.
+            const int from = AhdLarger(1, (u - (width - 3) + kAhdWaveSkew - 1) / kAhdWaveSkew);
+            const int to = AhdSmaller(count, (u - 2) / kAhdWaveSkew);
+            for (int j = from; j <= to; ++j) {
+                const L d0 = out[0][j - 1], d1 = out[1][j - 1], g = out[2][j - 1];
+                plane(u, 0)[j] = d0;
+                plane(u, 1)[j] = d1;
+                plane(u, 2)[j] = g;
+                T* p = lanes[j] + static_cast<size_t>(u - kAhdWaveSkew * j) * Ch;
+                p[0] = static_cast<T>(d0 + g);
+                p[1] = static_cast<T>(g);
+                p[2] = static_cast<T>(d1 + g);
+            }
+        }
+        if (interior) storeBlock(u0);
     }
-}
-
-// A row's refinement as it walks along: the left neighbour's samples, carried from site to site rather than
-// read back from the picture, and where the row's next site is.
-template <typename T, int Ch>
-struct AhdRefineCarry {
-    T* px;
-    int redIndex;
-    int red, green, blue;
-
-    AhdRefineCarry(T* row, int redIndex, int from)
-        : px(row + static_cast<size_t>(from) * Ch), redIndex(redIndex) {
-        const T* left = px - Ch;
-        red = left[redIndex];
-        green = left[1];
-        blue = left[2 - redIndex];
-    }
-
-    // Refines the next site, the j-th of its stretch's `ranks`, as the plain loop's last step does: the left
-    // neighbour joins each colour's middle pair of eight and of four.
-    [[gnu::always_inline]] inline void Step(const AhdStretchRanks& ranks, int j, int max) {
-        const int x[2] = {red - green, blue - green};
-        const auto middleOfEight = [&](int k) {
-            return (AhdClamp(x[k], ranks.rank[k][0][j], ranks.rank[k][1][j]) +
-                    AhdClamp(x[k], ranks.rank[k][1][j], ranks.rank[k][2][j])) /
-                   2;
-        };
-        const auto middleOfFour = [&](int k) {
-            return (AhdClamp(-x[k], ranks.cross[k][0][j], ranks.cross[k][1][j]) +
-                    AhdClamp(-x[k], ranks.cross[k][1][j], ranks.cross[k][2][j])) /
-                   2;
-        };
-        const int g = px[1];
-        red = Limit(middleOfEight(0) + g, max);
-        blue = Limit(middleOfEight(1) + g, max);
-        green = Limit((middleOfFour(1) + red + blue + middleOfFour(0)) / 2, max);
-        px[redIndex] = static_cast<T>(red);
-        px[2 - redIndex] = static_cast<T>(blue);
-        px[1] = static_cast<T>(green);
-        px += Ch;
-    }
-};
-
-// Sites [from, to) of an interior row refined in place, one after another (see AhdRankStretch).
-template <typename T, int Ch>
-[[gnu::always_inline]] inline void AhdRefineStretchBody(T* const rows[3], int redIndex, int max, int from,
-                                                        int to) {
-    AhdStretchRanks ranks;
-    AhdRankStretch<T, Ch>(rows, redIndex, from, to, ranks);
-    AhdRefineCarry<T, Ch> row(rows[1], redIndex, from);
-    for (int j = 0; j < to - from; ++j)
-        row.Step(ranks, j, max);
-}
-
-// Two rows' stretches at once: sites [upperFrom, upperTo) of the row of `upper` and [lowerFrom, lowerTo) of
-// the row below it (`lower` is `upper` one row down). Each row is a chain of dependent sites, so two chains
-// side by side keep the processor busy. The lower stretch ends at upperFrom and the upper row is refined
-// through it, so neither stretch reads a site the other writes.
-template <typename T, int Ch>
-[[gnu::always_inline]] inline void AhdRefinePairBody(T* const upper[3], T* const lower[3], int redIndex,
-                                                     int max, int upperFrom, int upperTo, int lowerFrom,
-                                                     int lowerTo) {
-    AhdStretchRanks upperRanks;
-    AhdStretchRanks lowerRanks;
-    AhdRankStretch<T, Ch>(upper, redIndex, upperFrom, upperTo, upperRanks);
-    AhdRankStretch<T, Ch>(lower, redIndex, lowerFrom, lowerTo, lowerRanks);
-    AhdRefineCarry<T, Ch> up(upper[1], redIndex, upperFrom);
-    AhdRefineCarry<T, Ch> down(lower[1], redIndex, lowerFrom);
-    const int upperSites = upperTo - upperFrom;
-    const int lowerSites = lowerTo - lowerFrom;
-    const int both = AhdSmaller(upperSites, lowerSites);
-    int j = 0;
-    for (; j < both; ++j) {
-        up.Step(upperRanks, j, max);
-        down.Step(lowerRanks, j, max);
-    }
-    for (int i = j; i < upperSites; ++i)
-        up.Step(upperRanks, i, max);
-    for (int i = j; i < lowerSites; ++i)
-        down.Step(lowerRanks, i, max);
 }
 
 }  // namespace

@@ -50,6 +50,38 @@ void ChromaSquares(int* chroma, int width) {
     AhdChromaSquaresScalar(chroma, c, width);
 }
 
+// AhdTransposeScalar of 16-bit lanes: an 8 x 8 transpose in each half of the vectors of eight rows at a
+// time (pairs, then quads, then octets interleaved), then the halves exchanged.
+void Transpose16(const int16_t* const from[kAhdWaveRows], int16_t* const to[kAhdWaveRows]) {
+    constexpr int kHalf = kAhdWaveRows / 2;
+    __m256i column[2][kHalf];
+    for (int h = 0; h < 2; ++h) {
+        __m256i r[kHalf];
+        for (int i = 0; i < kHalf; ++i)
+            r[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from[h * kHalf + i]));
+        __m256i pair[kHalf];
+        for (int i = 0; i < kHalf; i += 2) {
+            pair[i] = _mm256_unpacklo_epi16(r[i], r[i + 1]);
+            pair[i + 1] = _mm256_unpackhi_epi16(r[i], r[i + 1]);
+        }
+        const __m256i quad[kHalf] = {
+            _mm256_unpacklo_epi32(pair[0], pair[2]), _mm256_unpackhi_epi32(pair[0], pair[2]),
+            _mm256_unpacklo_epi32(pair[1], pair[3]), _mm256_unpackhi_epi32(pair[1], pair[3]),
+            _mm256_unpacklo_epi32(pair[4], pair[6]), _mm256_unpackhi_epi32(pair[4], pair[6]),
+            _mm256_unpacklo_epi32(pair[5], pair[7]), _mm256_unpackhi_epi32(pair[5], pair[7])};
+        for (int c = 0; c < kHalf / 2; ++c) {
+            column[h][2 * c] = _mm256_unpacklo_epi64(quad[c], quad[c + kHalf / 2]);
+            column[h][2 * c + 1] = _mm256_unpackhi_epi64(quad[c], quad[c + kHalf / 2]);
+        }
+    }
+    for (int c = 0; c < kHalf; ++c) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to[c]),
+                            _mm256_permute2x128_si256(column[0][c], column[1][c], 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to[c + kHalf]),
+                            _mm256_permute2x128_si256(column[0][c], column[1][c], 0x31));
+    }
+}
+
 }  // namespace
 
 template <typename T>
@@ -64,7 +96,7 @@ void AhdColourRowAvx2(const T* const raw[3], const T* const green[3], int width,
 }
 
 template <typename T>
-void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y, T* cb,
+void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
                    T* cr) {
     AhdYccRowBody(red, green, blue, width, max, scale, y, cb, cr);
 }
@@ -83,27 +115,26 @@ void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const 
 }
 
 template <typename T>
-void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
-    if (channels == 3) return AhdRefineStretchBody<T, 3>(rows, redIndex, max, from, to);
-    AhdRefineStretchBody<T, 4>(rows, redIndex, max, from, to);
-}
-
-template <typename T>
-void AhdRefinePairAvx2(T* const upper[3], T* const lower[3], int channels, int redIndex, int max,
-                       int upperFrom, int upperTo, int lowerFrom, int lowerTo) {
-    if (channels == 3)
-        return AhdRefinePairBody<T, 3>(upper, lower, redIndex, max, upperFrom, upperTo, lowerFrom, lowerTo);
-    AhdRefinePairBody<T, 4>(upper, lower, redIndex, max, upperFrom, upperTo, lowerFrom, lowerTo);
+void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channels, int width, int max) {
+    using L = AhdWaveLane<T>;
+    const auto transpose = [](const L* const* from, L* const* to) {
+        if constexpr (sizeof(L) == 2) {
+            Transpose16(from, to);
+        } else {
+            AhdTransposeScalar(from, to);
+        }
+    };
+    if (channels == 3) return AhdRefineGroupBody<T, 3>(lanes, count, width, max, transpose);
+    AhdRefineGroupBody<T, 4>(lanes, count, width, max, transpose);
 }
 
 #define INSTANTIATE_AHD_AVX2(T)                                                                          \
     template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                          \
     template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);  \
-    template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, double, T*, T*, T*);          \
+    template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, int, T*, T*, T*);             \
     template void AhdCountsRowAvx2<T>(const T* const[3][3], const T* const[3][3], int, int*,             \
                                       AhdDistance<T>*, uint8_t*, uint8_t*);                              \
-    template void AhdRefineStretchAvx2<T>(T* const[3], int, int, int, int, int);                         \
-    template void AhdRefinePairAvx2<T>(T* const[3], T* const[3], int, int, int, int, int, int, int);     \
+    template void AhdRefineGroupAvx2<T>(T* const[kAhdWaveRows + 2], int, int, int, int);                 \
     template void AhdTakeRowAvx2<T>(const uint8_t* const[3], const uint8_t* const[3], const T* const[3], \
                                     const T* const[3], int, uint16_t*, uint8_t*, T* const[3]);
 

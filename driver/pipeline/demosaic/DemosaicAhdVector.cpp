@@ -39,7 +39,7 @@ void AhdColourRowBaseline(const T* const raw[3], const T* const green[3], int wi
 }
 
 template <typename T>
-void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y,
+void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y,
                        T* cb, T* cr) {
     zv::AhdYccRowBody(red, green, blue, width, max, scale, y, cb, cr);
 }
@@ -59,18 +59,12 @@ void AhdTakeRowBaseline(const uint8_t* const h[3], const uint8_t* const v[3], co
 }
 
 template <typename T>
-void AhdRefineStretchBaseline(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
-    if (channels == 3) return zv::AhdRefineStretchBody<T, 3>(rows, redIndex, max, from, to);
-    zv::AhdRefineStretchBody<T, 4>(rows, redIndex, max, from, to);
-}
-
-template <typename T>
-void AhdRefinePairBaseline(T* const upper[3], T* const lower[3], int channels, int redIndex, int max,
-                           int upperFrom, int upperTo, int lowerFrom, int lowerTo) {
-    if (channels == 3)
-        return zv::AhdRefinePairBody<T, 3>(upper, lower, redIndex, max, upperFrom, upperTo, lowerFrom,
-                                           lowerTo);
-    zv::AhdRefinePairBody<T, 4>(upper, lower, redIndex, max, upperFrom, upperTo, lowerFrom, lowerTo);
+void AhdRefineGroupBaseline(T* const lanes[zv::kAhdWaveRows + 2], int count, int channels, int width,
+                            int max) {
+    using L = zv::AhdWaveLane<T>;
+    const auto transpose = [](const L* const* from, L* const* to) { zv::AhdTransposeScalar(from, to); };
+    if (channels == 3) return zv::AhdRefineGroupBody<T, 3>(lanes, count, width, max, transpose);
+    zv::AhdRefineGroupBody<T, 4>(lanes, count, width, max, transpose);
 }
 
 template <typename T>
@@ -99,8 +93,7 @@ void AhdColourRow(const T* const raw[3], const T* const green[3], int width, int
 }
 
 template <typename T>
-void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, double scale,
-               T* const ycc[3]) {
+void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, int scale, T* const ycc[3]) {
     if (cpuHasAvx2) return zv::AhdYccRowAvx2(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
     AhdYccRowBaseline(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
 }
@@ -120,18 +113,9 @@ void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* c
 }
 
 template <typename T>
-void AhdRefineStretch(T* const rows[3], int channels, int redIndex, int max, int from, int to) {
-    if (cpuHasAvx2) return zv::AhdRefineStretchAvx2(rows, channels, redIndex, max, from, to);
-    AhdRefineStretchBaseline(rows, channels, redIndex, max, from, to);
-}
-
-template <typename T>
-void AhdRefinePair(T* const upper[3], T* const lower[3], int channels, int redIndex, int max, int upperFrom,
-                   int upperTo, int lowerFrom, int lowerTo) {
-    if (cpuHasAvx2)
-        return zv::AhdRefinePairAvx2(upper, lower, channels, redIndex, max, upperFrom, upperTo, lowerFrom,
-                                     lowerTo);
-    AhdRefinePairBaseline(upper, lower, channels, redIndex, max, upperFrom, upperTo, lowerFrom, lowerTo);
+void AhdRefineGroup(T* const lanes[zv::kAhdWaveRows + 2], int count, int channels, int width, int max) {
+    if (cpuHasAvx2) return zv::AhdRefineGroupAvx2(lanes, count, channels, width, max);
+    AhdRefineGroupBaseline(lanes, count, channels, width, max);
 }
 
 template <typename T>
@@ -164,8 +148,9 @@ struct AhdRing {
         constexpr size_t kSampleRows = kAhdCandidates * kAhdRing * 7 + 3;
         if (samples.size() < kSampleRows * w) samples.resize(kSampleRows * w);
         if (counts.size() < kAhdCandidates * kAhdRing * w) counts.resize(kAhdCandidates * kAhdRing * w);
-        if (luma.size() < w) luma.resize(w);
-        if (chroma.size() < w) chroma.resize(w);
+        constexpr size_t kScratch = zv::kAhdCountScratchRows;
+        if (luma.size() < kScratch * w) luma.resize(kScratch * w);
+        if (chroma.size() < kScratch * w) chroma.resize(kScratch * w);
         if (sums.size() < 2 * w) sums.resize(2 * w);
         T* next = samples.data();
         const auto take = [&next, w] { return std::exchange(next, next + w); };
@@ -198,7 +183,7 @@ int AhdGreenParity(const PlaneFrame<T>& f, int r) {
 // step y, the counts of row y - 1 and the choice of row y - 2 after it; the rows around the piece are made
 // again by the pieces beside it.
 template <typename T>
-void AhdPiece(const PlaneFrame<T>& f, int redIndex, double scale, uint8_t* choice, int first, int last) {
+void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, int first, int last) {
     AhdRing<T>& b = AhdThreadRing<T>();
     const int w = f.width;
     b.Size(w);
@@ -295,12 +280,10 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, double scale, uint8_t* choic
 // Each site reads its neighbours above and to its left as this pass left them and those below as the steps
 // before left them. A band's outer neighbour rows come from copies taken before any band starts, so bands
 // run apart: whichever thread the split runs takes the next band from one counter and never waits. Inside a
-// band a thread takes two rows at a time, the lower one stretch behind the upper, and steps both along
-// together; the upper row's first site of each stretch goes alone, as the lower stretch reads the upper row
-// through it.
+// band a thread refines groups of kAhdWaveRows rows in order, each group as one wavefront.
 template <typename T>
-void AhdRefineRows(const PlaneFrame<T>& f, int redIndex, const zv::RowSplit& split, std::vector<T>& halo) {
-    const int first = 2, last = f.height - 3, end = f.width - 2;
+void AhdRefineRows(const PlaneFrame<T>& f, const zv::RowSplit& split, std::vector<T>& halo) {
+    const int first = 2, last = f.height - 3;
     const int bands = (last - first + zv::kAhdRefineBandRows) / zv::kAhdRefineBandRows;
     const size_t rowSamples = static_cast<size_t>(f.width) * static_cast<size_t>(f.channels);
     // Per band: the row above its first row, then the row below its last row.
@@ -314,32 +297,17 @@ void AhdRefineRows(const PlaneFrame<T>& f, int redIndex, const zv::RowSplit& spl
         std::copy_n(f.OutRow(top - 1), rowSamples, haloRow(b, 0));
         std::copy_n(f.OutRow(top), rowSamples, haloRow(b - 1, 1));
     }
-    const auto stretchEnd = [end](int a) { return std::min(a + zv::kAhdRefineStretch, end); };
     const auto band = [&](int b) {
         const int top = first + b * zv::kAhdRefineBandRows;
         const int bottom = std::min(top + zv::kAhdRefineBandRows, last + 1);
-        const auto rowsOf = [&](int r) {
-            return std::array<T*, 3>{r == top && b > 0 ? haloRow(b, 0) : f.OutRow(r - 1), f.OutRow(r),
-                                     r == bottom - 1 && b < bands - 1 ? haloRow(b, 1) : f.OutRow(r + 1)};
-        };
-        for (int r = top; r < bottom; r += 2) {
-            const std::array<T*, 3> upper = rowsOf(r);
-            if (r + 1 == bottom) {
-                // A lone last row.
-                for (int a = 2; a < end; a = stretchEnd(a))
-                    AhdRefineStretch(upper.data(), f.channels, redIndex, f.max, a, stretchEnd(a));
-                continue;
-            }
-            const std::array<T*, 3> lower = rowsOf(r + 1);
-            int lowerFrom = 2;
-            for (int a = 2; a < end; a = stretchEnd(a)) {
-                const int stop = stretchEnd(a);
-                AhdRefineStretch(upper.data(), f.channels, redIndex, f.max, a, a + 1);
-                AhdRefinePair(upper.data(), lower.data(), f.channels, redIndex, f.max, a + 1, stop, lowerFrom,
-                              a);
-                lowerFrom = a;
-            }
-            if (lowerFrom < end) AhdRefineStretch(lower.data(), f.channels, redIndex, f.max, lowerFrom, end);
+        for (int r = top; r < bottom; r += zv::kAhdWaveRows) {
+            const int count = std::min(zv::kAhdWaveRows, bottom - r);
+            T* lanes[zv::kAhdWaveRows + 2];
+            lanes[0] = r == top && b > 0 ? haloRow(b, 0) : f.OutRow(r - 1);
+            for (int j = 1; j <= count; ++j)
+                lanes[j] = f.OutRow(r + j - 1);
+            lanes[count + 1] = r + count == bottom && b < bands - 1 ? haloRow(b, 1) : f.OutRow(r + count);
+            AhdRefineGroup(lanes, count, f.channels, f.width, f.max);
         }
     };
     if (!split) {
@@ -370,12 +338,12 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
     for (int r : {0, 1, height - 2, height - 1})
         std::fill_n(work.choice.data() + static_cast<size_t>(r) * width, width, uint8_t{0});
     // The offsets of Y, Cb and Cr grow with the largest sample / 255, taken in integers.
-    const double scale = f.max / 255;
+    const int scale = f.max / 255;
     uint8_t* choice = work.choice.data();
     RunPieces(f, split, [redIndex, scale, choice](const PlaneFrame<T>& frame, int first, int last) {
         AhdPiece(frame, redIndex, scale, choice, first, last);
     });
-    AhdRefineRows(f, redIndex, split, work.refineHalo);
+    AhdRefineRows(f, split, work.refineHalo);
 }
 
 #define INSTANTIATE_DEMOSAIC_AHD_VECTOR(T)                                                                   \

@@ -346,20 +346,15 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
         });
     }
     const int blueIndex = 2 - redIndex;
+    // The offsets of Y, Cb and Cr grow with the largest sample / 255, taken in integers.
+    const int scale = f.max / 255;
     RunDmRows(split, height, [&](int first, int last) {
         for (int k = 0; k < 2; ++k)
             for (size_t i = static_cast<size_t>(first) * width; i < static_cast<size_t>(last) * width; ++i) {
                 const T* px = &work.candidate[k][3 * i];
                 T* y = &work.ycc[k][3 * i];
-                if constexpr (sizeof(T) == 1) {
-                    uint8_t yy, cb, cr;
-                    RgbToYCbCr8(px[redIndex], px[1], px[blueIndex], &yy, &cb, &cr, bitDepth);
-                    y[0] = yy, y[1] = cb, y[2] = cr;
-                } else {
-                    uint16_t yy, cb, cr;
-                    RgbToYCbCr16(px[redIndex], px[1], px[blueIndex], &yy, &cb, &cr, bitDepth);
-                    y[0] = yy, y[1] = cb, y[2] = cr;
-                }
+                for (int s = 0; s < 3; ++s)
+                    y[s] = YCbCrFixedValue<T>(s, px[redIndex], px[1], px[blueIndex], scale, f.max);
             }
     });
     const auto Y = [&](int k, int r, int c, int s) {

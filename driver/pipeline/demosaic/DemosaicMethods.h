@@ -66,7 +66,7 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
 
 // The same as vector row loops (AVX2 builds when the processor has them): each piece of rows of the split in
 // one pass over rings of rows, so that no step's frame leaves the cache, then the refinement in its bands
-// over the split, each stretch of a row sorting its sites' unchanging neighbours at once; the bits of
+// over the split, sixteen rows at a time as a diagonal wavefront with one row per vector lane; the bits of
 // DemosaicAhd, which stays the reference. Of `work` it fills only `choice` and `refineHalo`.
 template <typename T>
 void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,

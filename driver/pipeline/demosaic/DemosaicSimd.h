@@ -63,23 +63,22 @@ using AhdDistance = std::conditional_t<sizeof(T) == 1, int, double>;
 
 // The AVX2 builds of the homogeneity-directed demosaic's rows (AhdRows.h gives what each computes), for 8-
 // and 16-bit samples. AhdCountsRowAvx2 gives both candidates' homogeneity counts of an interior row from
-// their Y, Cb, Cr planes on the rows r - 1 .. r + 1 (`luma` and `chroma` are width-long scratch rows).
+// their Y, Cb, Cr planes on the rows r - 1 .. r + 1 (`luma` and `chroma` are scratch rows, three each).
 template <typename T>
 void AhdGreenRowAvx2(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
 template <typename T>
 void AhdColourRowAvx2(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
                       T* own, T* mid, T* other);
 template <typename T>
-void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, double scale, T* y, T* cb,
+void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
                    T* cr);
 template <typename T>
 void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
                       AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
+// Rows the homogeneity-directed refinement runs at once (AhdRows.h).
+constexpr int kAhdWaveRows = 16;
 template <typename T>
-void AhdRefineStretchAvx2(T* const rows[3], int channels, int redIndex, int max, int from, int to);
-template <typename T>
-void AhdRefinePairAvx2(T* const upper[3], T* const lower[3], int channels, int redIndex, int max,
-                       int upperFrom, int upperTo, int lowerFrom, int lowerTo);
+void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channels, int width, int max);
 template <typename T>
 void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                     const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);

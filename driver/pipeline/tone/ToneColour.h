@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // Colour stage kernels: monochrome conversion, colour matrix and tone table, in place on frames of 3 or 4
 // samples per pixel (the fourth is never touched), rows padded as in FrameLayout.h. Each exists for BGR
@@ -79,6 +80,43 @@ inline constexpr YCbCrRow kYCbCrRows[3] = {
     {0.2567882352941176, 0.5041294117647058, 0.09790588235294118, 16},
     {-0.1482235294117647, -0.2909921568627451, 0.4392156862745098, 128},
     {0.4392156862745098, -0.36778823529411764, -0.07142745098039215, 128}};
+
+// The same rows in fixed point, as the homogeneity-directed demosaic converts (integers vectorize and give
+// the same bits in every build): each coefficient times 2^kShift rounded, the offset times k, summed exactly
+// in Sum and shifted down, which truncates as the sums are never negative for samples within the depth; then
+// limited to 0..largest sample. Within 0.01 of the double form, so each value is within one level of it.
+template <typename T>
+struct YCbCrFixed {
+    using Sum = std::conditional_t<sizeof(T) == 1, int32_t, int64_t>;
+    static constexpr int kShift = sizeof(T) == 1 ? 16 : 24;
+    static constexpr Sum Scaled(double v) {
+        const double scaled = v * static_cast<double>(Sum{1} << kShift);
+        return static_cast<Sum>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+    }
+    // Green takes what keeps the row's sum of coefficients its own rounded sum, so that greys convert as the
+    // exact form does (Cb and Cr of a grey are exactly the offset).
+    static constexpr Sum Green(const YCbCrRow& row) {
+        return Scaled(row.red + row.green + row.blue) - Scaled(row.red) - Scaled(row.blue);
+    }
+    // Per row: red, green, blue, offset per unit of k.
+    static constexpr Sum kRows[3][4] = {{Scaled(kYCbCrRows[0].red), Green(kYCbCrRows[0]),
+                                         Scaled(kYCbCrRows[0].blue), Scaled(kYCbCrRows[0].offset)},
+                                        {Scaled(kYCbCrRows[1].red), Green(kYCbCrRows[1]),
+                                         Scaled(kYCbCrRows[1].blue), Scaled(kYCbCrRows[1].offset)},
+                                        {Scaled(kYCbCrRows[2].red), Green(kYCbCrRows[2]),
+                                         Scaled(kYCbCrRows[2].blue), Scaled(kYCbCrRows[2].offset)}};
+};
+
+// Row `s` (0 Y, 1 Cb, 2 Cr) of YCbCrFixed for one triple; `k` is the largest sample / 255 in integers.
+template <typename T>
+[[gnu::always_inline]] inline T YCbCrFixedValue(int s, int r, int g, int b, int k, int max) {
+    using F = YCbCrFixed<T>;
+    using Sum = typename F::Sum;
+    const Sum v =
+        (F::kRows[s][0] * r + F::kRows[s][1] * g + F::kRows[s][2] * b + F::kRows[s][3] * k) >> F::kShift;
+    return static_cast<T>(v < 0 ? 0 : v > max ? max : v);
+}
+
 void RgbToYCbCr8(uint8_t r, uint8_t g, uint8_t b, uint8_t* y, uint8_t* cb, uint8_t* cr, uint8_t bitDepth);
 void RgbToYCbCr16(uint16_t r, uint16_t g, uint16_t b, uint16_t* y, uint16_t* cb, uint16_t* cr,
                   uint8_t bitDepth);

@@ -232,9 +232,9 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
 }
 
 // The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
-// it made again, and its refinement in bands of pairs of rows over the band workers: on frames eight
-// stretches wide and a few bands tall, with an odd count of interior rows (so a lone last row runs too) and
-// seven workers racing, it still gives the plain loop's bits.
+// it made again, and its refinement in bands over the band workers, each band as wavefronts of up to sixteen
+// rows: on frames a few bands tall, whose last band ends in a short wavefront, and seven workers racing, it
+// still gives the plain loop's bits.
 TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
     constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
     BandWorkers band;
@@ -264,7 +264,7 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
 }
 
 // Rows as wide as a 4K frame's, one of odd width, through the vector kernels of each build on one thread and
-// in bands: every stretch of a row (whole vectors, the columns after them, the refinement's stretches) gives
+// in bands: every stretch of a row (whole vectors, the columns after them, the refinement's wavefront) gives
 // the plain loops' bits on a picture of smooth areas, edges and noise. A few rows suffice: the row loops see
 // only the width, and the refinement's bands have their own case above.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {

@@ -178,5 +178,52 @@ TEST(ToneColour, YCbCrOfBlackAndWhite) {
     EXPECT_EQ(cb16, 128 * 257);
 }
 
+// The demosaic's fixed-point Y, Cb, Cr against the double form: never more than one level apart, equal for
+// nearly every triple (so no coefficient or offset is off by a level throughout), exact at black, white and
+// grey. Every 8-bit triple; random triples of 12- and 16-bit depths.
+TEST(ToneColour, FixedPointYCbCrStaysWithinOneLevelOfTheDoubleForm) {
+    const auto check = [](auto zero, uint8_t depth, auto triples) {
+        using T = decltype(zero);
+        const int max = static_cast<int>(MaxSample<T>(depth));
+        const int k = max / 255;
+        size_t differing = 0, values = 0;
+        triples([&](int r, int g, int b) {
+            T plain[3];
+            if constexpr (sizeof(T) == 1) {
+                RgbToYCbCr8(r, g, b, &plain[0], &plain[1], &plain[2], depth);
+            } else {
+                RgbToYCbCr16(r, g, b, &plain[0], &plain[1], &plain[2], depth);
+            }
+            for (int s = 0; s < 3; ++s) {
+                const int fixed = YCbCrFixedValue<T>(s, r, g, b, k, max);
+                ASSERT_LE(std::abs(fixed - int{plain[s]}), 1) << r << " " << g << " " << b << " row " << s;
+                differing += fixed != plain[s];
+                ++values;
+            }
+        });
+        EXPECT_LT(differing * 100, values) << int{depth} << "-bit: " << differing << " of " << values;
+        for (const int v : {0, max / 2, max}) {
+            EXPECT_EQ(YCbCrFixedValue<T>(1, v, v, v, k, max), 128 * k);
+            EXPECT_EQ(YCbCrFixedValue<T>(2, v, v, v, k, max), 128 * k);
+        }
+        EXPECT_EQ(YCbCrFixedValue<T>(0, 0, 0, 0, k, max), 16 * k);
+    };
+    check(uint8_t{}, 8, [](const auto& visit) {
+        for (int r = 0; r < 256; ++r)
+            for (int g = 0; g < 256; ++g)
+                for (int b = 0; b < 256; ++b)
+                    visit(r, g, b);
+    });
+    std::mt19937 rng(9);
+    for (const uint8_t depth : {12, 16}) {
+        const int max = (1 << depth) - 1;
+        check(uint16_t{}, depth, [&](const auto& visit) {
+            for (int i = 0; i < 1000000; ++i)
+                visit(static_cast<int>(rng() % (max + 1)), static_cast<int>(rng() % (max + 1)),
+                      static_cast<int>(rng() % (max + 1)));
+        });
+    }
+}
+
 }  // namespace
 }  // namespace zv
