@@ -11,6 +11,7 @@
 #include "driver/device/DefectTable.h"
 #include "driver/device/PixelFormats.h"
 #include "driver/device/Preset.h"
+#include "driver/device/calibration/CalibrationControl.h"
 #include "driver/device/colour/ColourControl.h"
 #include "driver/device/exposure/ExposureControl.h"
 #include "driver/device/geometry/GeometryControl.h"
@@ -259,6 +260,8 @@ class PlBase : public Preset {
     ColourControl colour{*this};
     // The flip and rotation of the picture: the one writer of their settings.
     GeometryControl geometry{*this};
+    // The flat-field, dark-field and fixed-pattern calibrations, the defect and vignetting corrections.
+    CalibrationControl calibration{*this};
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
     int32_t levelRangeRoi[4] = {};

@@ -18,10 +18,14 @@ constexpr uint32_t kPseudoSet = 0x80000000u;
 constexpr uint8_t kLastDemosaicMethod = 4;
 constexpr uint32_t kLargestUsmStrength = 500;
 constexpr uint32_t kLargestUsmRadius = 10;
-constexpr uint32_t kLargestDefectThreshold = 100;
 
 void LogPutOption(const char* format, int32_t value) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", value);
+}
+
+CalibrationControl::Kind CalibrationOf(uint32_t option) {
+    if (option == ZENVOYCAM_OPTION_FFC) return CalibrationControl::kFlat;
+    return option == ZENVOYCAM_OPTION_DFC ? CalibrationControl::kDark : CalibrationControl::kPattern;
 }
 
 }  // namespace
@@ -101,37 +105,11 @@ HRESULT BaseImpl::PutSharpeningOption(int32_t value) {
     return S_OK;
 }
 
-HRESULT BaseImpl::PutDefectSwitch(int32_t value) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([value](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        if (value != 0) {
-            p.settings.flags |= PipelineFlag::kDefectCorrection;
-        } else {
-            p.settings.flags &= ~PipelineFlag::kDefectCorrection;
-        }
-    });
-    return S_OK;
-}
-
 HRESULT BaseImpl::PutDynamicDefectOption(int32_t value) {
     const auto t1 = static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16);
     const auto t2 = static_cast<uint16_t>(value & 0xFFFF);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: dynamic defect = %hu, %hu", "putOption", t1, t2);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    if (t1 > kLargestDefectThreshold || t2 > kLargestDefectThreshold) return E_INVALIDARG;
-    const HRESULT hr = params->WithPipeline([&](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        if (p.settings.defectT1 == t1 && p.settings.defectT2 == t2) return S_FALSE;
-        p.settings.defectT1 = static_cast<uint8_t>(t1);
-        p.settings.defectT2 = static_cast<uint8_t>(t2);
-        return S_OK;
-    });
-    if (hr == S_OK && params->store) {
-        params->store->PutUChar("DefectT1", static_cast<uint8_t>(t1));
-        params->store->PutUChar("DefectT2", static_cast<uint8_t>(t2));
-    }
-    return hr;
+    return params->calibration.SetDynamicDefect(t1, t2);
 }
 
 HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
@@ -185,8 +163,7 @@ bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result
         case ZENVOYCAM_OPTION_FFC:
         case ZENVOYCAM_OPTION_DFC:
         case ZENVOYCAM_OPTION_FPNC:
-            result = PutCalibrationStatus(
-                option == ZENVOYCAM_OPTION_FFC ? 0 : (option == ZENVOYCAM_OPTION_DFC ? 1 : 2), value);
+            result = params->calibration.SetStatus(CalibrationOf(option), value);
             return true;
         case ZENVOYCAM_OPTION_DEMOSAIC:
         case ZENVOYCAM_OPTION_DEMOSAIC_VIDEO:
@@ -201,11 +178,11 @@ bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result
             return true;
         case ZENVOYCAM_OPTION_DEFECT_PIXEL:
             LogPutOption("%s: defect pixel = %d", value);
-            result = PutDefectSwitch(value);
+            result = params->calibration.SetDefectCorrection(value != 0);
             return true;
         case ZENVOYCAM_OPTION_DEFECT_SW:
             LogPutOption("%s: defect sw = %d", value);
-            result = PutDefectSwitch(value);
+            result = params->calibration.SetDefectCorrection(value != 0);
             return true;
         case ZENVOYCAM_OPTION_DEFECT_HW:
             // No device class of this driver repairs defects itself.
@@ -234,8 +211,7 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         option == ZENVOYCAM_OPTION_PSEUDO_COLOR_END || option == ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE ||
         option == ZENVOYCAM_OPTION_DEFECT_HW || option == ZENVOYCAM_OPTION_DEFECT_SW;
     if (option == ZENVOYCAM_OPTION_FFC || option == ZENVOYCAM_OPTION_DFC || option == ZENVOYCAM_OPTION_FPNC) {
-        result = CalibrationStatus(
-            option == ZENVOYCAM_OPTION_FFC ? 0 : (option == ZENVOYCAM_OPTION_DFC ? 1 : 2), value);
+        result = params->calibration.GetStatus(CalibrationOf(option), value);
         return true;
     }
     if (!known) return false;
@@ -259,13 +235,14 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         result = S_OK;
         return true;
     }
+    if (option == ZENVOYCAM_OPTION_DEFECT_PIXEL || option == ZENVOYCAM_OPTION_DYNAMIC_DEFECT) {
+        *value = option == ZENVOYCAM_OPTION_DEFECT_PIXEL ? params->calibration.DefectCorrection()
+                                                         : params->calibration.DynamicDefect();
+        result = S_OK;
+        return true;
+    }
     if (!params->HasPipeline()) {
-        if (option == ZENVOYCAM_OPTION_DEFECT_PIXEL || option == ZENVOYCAM_OPTION_DYNAMIC_DEFECT) {
-            *value = option == ZENVOYCAM_OPTION_DEFECT_PIXEL ? 1 : 0;
-            result = S_OK;
-        } else {
-            result = E_UNEXPECTED;
-        }
+        result = E_UNEXPECTED;
         return true;
     }
     if (option == ZENVOYCAM_OPTION_ROTATE) {
@@ -285,12 +262,6 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
                 return S_OK;
             case ZENVOYCAM_OPTION_DEMOSAIC_STILL:
                 *value = s.stillDemosaic;
-                return S_OK;
-            case ZENVOYCAM_OPTION_DEFECT_PIXEL:
-                *value = (s.flags & PipelineFlag::kDefectCorrection) ? 1 : 0;
-                return S_OK;
-            case ZENVOYCAM_OPTION_DYNAMIC_DEFECT:
-                *value = s.defectT1 * 65536 + s.defectT2;
                 return S_OK;
             case ZENVOYCAM_OPTION_PSEUDO_COLOR_START:
             case ZENVOYCAM_OPTION_PSEUDO_COLOR_END: {
