@@ -255,7 +255,7 @@ class PlBase : public Preset {
     uint32_t expoMax = 0;
     uint32_t expoDef = 0;
     // The exposure time, the mode times, the time the device was given and the automatic exposure's limits.
-    ExposureControl exposure;
+    ExposureControl exposure{*this};
     // Colour, tone, white and black balance and the level range: the one writer of their settings.
     ColourControl colour{*this};
     // The flip and rotation of the picture: the one writer of their settings.

@@ -79,7 +79,8 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
         chromeCallback = nullptr;
         chromeContext = nullptr;
     }
-    if (params->HasPipeline()) params->WithPipeline([](auto& p) { p.aeRectDisplay = false; });
+    // Without a pipeline there is no rectangle to hide.
+    params->exposure.SetRectDisplay(false);
     params->exposureChanged = [this] { OnExpoChanged(); };
     params->ffcDoneHook = [this] { OnEvent9(); };
     params->dfcDoneHook = [this] { OnEvent10(); };
