@@ -15,6 +15,7 @@
 #include "driver/device/colour/ColourControl.h"
 #include "driver/device/exposure/ExposureControl.h"
 #include "driver/device/geometry/GeometryControl.h"
+#include "driver/device/processing/ProcessingControl.h"
 #include "driver/pipeline/Pipeline.h"
 #include "driver/pipeline/kernels/AlignedBuffer.h"
 
@@ -262,6 +263,8 @@ class PlBase : public Preset {
     GeometryControl geometry{*this};
     // The flat-field, dark-field and fixed-pattern calibrations, the defect and vignetting corrections.
     CalibrationControl calibration{*this};
+    // Demosaic, sharpening, pseudo colour, linear output, mode byte, byte order, callbacks, interrupt, stop.
+    ProcessingControl processing{*this};
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
     int32_t levelRangeRoi[4] = {};

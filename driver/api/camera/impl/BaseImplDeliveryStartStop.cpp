@@ -194,7 +194,7 @@ void BaseImpl::Stop(int32_t closing) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "Fini");
     params->started = 0;
     if (model->flag & ModelFlag::kIsp) params->ispReady = 0;
-    if (params->HasPipeline()) params->WithPipeline([](auto& p) { PL_Stop(&p); });
+    params->processing.Stop();
     if (saveOnStop && settings->tree) {
         DeviceEeprom eeprom(*device);
         settings->dump(&eeprom);

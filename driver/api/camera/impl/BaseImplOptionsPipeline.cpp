@@ -1,7 +1,5 @@
 // Option codes of the image pipeline's processing: demosaic methods, rotation, sharpening, defect
 // switches and thresholds, pseudo colour; and the reset of the defect tables.
-#include <mutex>
-
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
@@ -10,17 +8,20 @@
 #include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 #include "driver/device/geometry/GeometryControl.h"
-#include "driver/pipeline/PseudoColourUpdate.h"
 
 namespace {
 
-constexpr uint32_t kPseudoSet = 0x80000000u;
-constexpr uint8_t kLastDemosaicMethod = 4;
 constexpr uint32_t kLargestUsmStrength = 500;
 constexpr uint32_t kLargestUsmRadius = 10;
 
 void LogPutOption(const char* format, int32_t value) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", value);
+}
+
+ProcessingControl::Pseudo PseudoOf(uint32_t option) {
+    if (option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START) return ProcessingControl::kPseudoStart;
+    return option == ZENVOYCAM_OPTION_PSEUDO_COLOR_END ? ProcessingControl::kPseudoEnd
+                                                       : ProcessingControl::kPseudoEnable;
 }
 
 CalibrationControl::Kind CalibrationOf(uint32_t option) {
@@ -36,19 +37,9 @@ HRESULT BaseImpl::PutDemosaicOption(uint32_t option, int32_t value) {
                  : option == ZENVOYCAM_OPTION_DEMOSAIC_VIDEO ? "%s: demosaic video = %d"
                                                              : "%s: demosaic still = %d",
                  value);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    const uint8_t method = static_cast<uint8_t>(value);
-    if (method > kLastDemosaicMethod) return E_INVALIDARG;
-    return params->WithPipeline([&](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        PipelineSettings& s = p.settings;
-        const bool video = option != ZENVOYCAM_OPTION_DEMOSAIC_STILL;
-        const bool still = option != ZENVOYCAM_OPTION_DEMOSAIC_VIDEO;
-        if ((!video || s.videoDemosaic == method) && (!still || s.stillDemosaic == method)) return S_FALSE;
-        if (video) s.videoDemosaic = method;
-        if (still) s.stillDemosaic = method;
-        return S_OK;
-    });
+    return params->processing.SetDemosaic(option != ZENVOYCAM_OPTION_DEMOSAIC_STILL,
+                                          option != ZENVOYCAM_OPTION_DEMOSAIC_VIDEO,
+                                          static_cast<uint8_t>(value));
 }
 
 HRESULT BaseImpl::PutRotateOption(int32_t value) {
@@ -95,14 +86,7 @@ HRESULT BaseImpl::PutSharpeningOption(int32_t value) {
     }
     // A device that sharpens itself takes the values at its next open.
     if (device->GetCaps() & kCapsHardwareSharpening) return S_FALSE;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([&](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        p.usmStrength = strength;
-        p.usmRadius = radius;
-        p.usmThreshold = threshold;
-    });
-    return S_OK;
+    return params->processing.ApplySharpening();
 }
 
 HRESULT BaseImpl::PutDynamicDefectOption(int32_t value) {
@@ -123,23 +107,7 @@ HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
     } else if (static_cast<uint32_t>(value) & 0xFF000000u) {
         return E_INVALIDARG;
     }
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline([&](auto& p) {
-        if (p.comp == 1) return E_NOTIMPL;
-        std::lock_guard lock(p.settingsLock);
-        PipelineSettings& s = p.settings;
-        if (option == ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE) {
-            if (s.pseudoEnable == low) return S_FALSE;
-            s.pseudoEnable = low;
-        } else {
-            uint32_t& stored = option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START ? s.pseudoStart : s.pseudoEnd;
-            const uint32_t marked = static_cast<uint32_t>(value) | kPseudoSet;
-            if (stored == marked) return S_FALSE;
-            stored = marked;
-        }
-        PL_UpdatePseudoColor(p);
-        return S_OK;
-    });
+    return params->processing.SetPseudo(PseudoOf(option), value);
 }
 
 int32_t BaseImpl::reset_Defect() {
@@ -250,31 +218,15 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         result = S_OK;
         return true;
     }
-    result = params->WithPipeline([&](auto& p) {
-        const PipelineSettings& s = p.settings;
-        switch (option) {
-            case ZENVOYCAM_OPTION_DEMOSAIC:
-                if (model->stillCount != 0 && s.videoDemosaic != s.stillDemosaic) return E_INVALIDARG;
-                *value = s.videoDemosaic;
-                return S_OK;
-            case ZENVOYCAM_OPTION_DEMOSAIC_VIDEO:
-                *value = s.videoDemosaic;
-                return S_OK;
-            case ZENVOYCAM_OPTION_DEMOSAIC_STILL:
-                *value = s.stillDemosaic;
-                return S_OK;
-            case ZENVOYCAM_OPTION_PSEUDO_COLOR_START:
-            case ZENVOYCAM_OPTION_PSEUDO_COLOR_END: {
-                const uint32_t stored =
-                    option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START ? s.pseudoStart : s.pseudoEnd;
-                if (!(stored & kPseudoSet)) return E_NOTIMPL;
-                *value = static_cast<int32_t>(stored & 0xFFFFFF);
-                return S_OK;
-            }
-            default:
-                *value = s.pseudoEnable;
-                return S_OK;
-        }
-    });
+    if (demosaic) {
+        uint8_t video = 0;
+        uint8_t still = 0;
+        result = params->processing.GetDemosaic(&video, &still);
+        const bool both = option == ZENVOYCAM_OPTION_DEMOSAIC;
+        if (both && model->stillCount != 0 && video != still) result = E_INVALIDARG;
+        if (result == S_OK) *value = option == ZENVOYCAM_OPTION_DEMOSAIC_STILL ? still : video;
+        return true;
+    }
+    result = params->processing.GetPseudo(PseudoOf(option), value);
     return true;
 }
