@@ -15,6 +15,7 @@
 #include "driver/device/colour/ColourControl.h"
 #include "driver/device/exposure/ExposureControl.h"
 #include "driver/device/geometry/GeometryControl.h"
+#include "driver/device/persistence/PersistenceControl.h"
 #include "driver/device/processing/ProcessingControl.h"
 #include "driver/pipeline/Pipeline.h"
 #include "driver/pipeline/kernels/AlignedBuffer.h"
@@ -265,6 +266,8 @@ class PlBase : public Preset {
     CalibrationControl calibration{*this};
     // Demosaic, sharpening, pseudo colour, linear output, mode byte, byte order, callbacks, interrupt, stop.
     ProcessingControl processing{*this};
+    // The one writer of the preset list and the current preset's name.
+    PersistenceControl persistence{*this};
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
     int32_t levelRangeRoi[4] = {};
