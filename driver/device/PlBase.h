@@ -11,9 +11,12 @@
 #include "driver/device/DefectTable.h"
 #include "driver/device/PixelFormats.h"
 #include "driver/device/Preset.h"
+#include "driver/device/calibration/CalibrationControl.h"
 #include "driver/device/colour/ColourControl.h"
 #include "driver/device/exposure/ExposureControl.h"
 #include "driver/device/geometry/GeometryControl.h"
+#include "driver/device/persistence/PersistenceControl.h"
+#include "driver/device/processing/ProcessingControl.h"
 #include "driver/pipeline/Pipeline.h"
 #include "driver/pipeline/kernels/AlignedBuffer.h"
 
@@ -254,11 +257,17 @@ class PlBase : public Preset {
     uint32_t expoMax = 0;
     uint32_t expoDef = 0;
     // The exposure time, the mode times, the time the device was given and the automatic exposure's limits.
-    ExposureControl exposure;
+    ExposureControl exposure{*this};
     // Colour, tone, white and black balance and the level range: the one writer of their settings.
     ColourControl colour{*this};
     // The flip and rotation of the picture: the one writer of their settings.
     GeometryControl geometry{*this};
+    // The flat-field, dark-field and fixed-pattern calibrations, the defect and vignetting corrections.
+    CalibrationControl calibration{*this};
+    // Demosaic, sharpening, pseudo colour, linear output, mode byte, byte order, callbacks, interrupt, stop.
+    ProcessingControl processing{*this};
+    // The one writer of the preset list and the current preset's name.
+    PersistenceControl persistence{*this};
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
     int32_t levelRangeRoi[4] = {};

@@ -91,26 +91,12 @@ void BaseImpl::put_FrameCallback(ZenvoycamFrameCallback callback, void* context)
 }
 
 void BaseImpl::put_Process(ZenvoycamProcessCallback callback, void* context) {
-    params->processCallback = callback;
-    params->processContext = context;
-    if (params->HasPipeline()) {
-        params->WithPipeline([&](auto& pipeline) {
-            pipeline.processCallback = callback;
-            pipeline.processContext = context;
-        });
-    }
+    params->processing.SetProcessCallback(callback, context);
 }
 
 // The caller's demosaic replaces the built-in one in the live pipeline and in every later one.
 int32_t BaseImpl::put_Demosaic(ZenvoycamDemosaicCallback callback, void* context) {
-    params->demosaicCallback = callback;
-    params->demosaicContext = context;
-    if (params->HasPipeline()) {
-        params->WithPipeline([&](auto& pipeline) {
-            pipeline.demosaicCallback = callback;
-            pipeline.demosaicContext = context;
-        });
-    }
+    params->processing.SetDemosaicCallback(callback, context);
     return S_OK;
 }
 

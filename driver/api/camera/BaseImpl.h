@@ -249,7 +249,6 @@ class BaseImpl : public ImplBase,
     HRESULT PutDemosaicOption(uint32_t option, int32_t value);
     HRESULT PutRotateOption(int32_t value);
     HRESULT PutSharpeningOption(int32_t value);
-    HRESULT PutDefectSwitch(int32_t value);
     HRESULT PutDynamicDefectOption(int32_t value);
     HRESULT PutPseudoOption(uint32_t option, int32_t value);
     HRESULT PutDumpCfg(int32_t value);
@@ -302,10 +301,7 @@ class BaseImpl : public ImplBase,
     // The sub-indexed codes' get side: the family's support gate, then the pointer, then the entry.
     HRESULT GetFamilyOption(uint32_t family, uint32_t index, int32_t* value);
     HRESULT GetFamilyEntry(uint32_t family, uint32_t index, int32_t* value);
-    // Calibrations by kind: 0 flat field, 1 dark field, 2 fixed-pattern noise (BaseImplCalibration.cpp).
-    int32_t CalibrationOnce(int kind);
-    int32_t CalibrationStatus(int kind, int32_t* value);
-    int32_t PutCalibrationStatus(int kind, int32_t status);
+    // A calibration file of a kind of `CalibrationControl::Kind` written or read (BaseImplCalibration.cpp).
     int32_t CalibrationFile(int kind, const char16_t* path, bool save);
 
     // What the frame delivery asks of the camera (BaseImplDeliveryHost.cpp).

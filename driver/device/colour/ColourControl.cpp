@@ -1,7 +1,9 @@
 // ColourControl.cpp - the colour part's setters and getters of the pipeline's colour, tone, white-balance and
-// level settings, and its one-shot balance requests.
+// level settings, its one-shot balance requests and the balance rectangles.
 #include "driver/device/colour/ColourControl.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "driver/core/CfgStore.h"
@@ -143,6 +145,59 @@ HRESULT ColourControl::RequestWhiteBalance() {
 HRESULT ColourControl::RequestBlackBalance() {
     if (!layer_.HasPipeline()) return E_UNEXPECTED;
     layer_.WithPipeline([](auto& p) { p.abbOncePending = true; });
+    return S_OK;
+}
+
+HRESULT ColourControl::SetWhiteBalanceContinuous(int32_t on) {
+    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    return layer_.WithPipeline([on](auto& p) {
+        std::lock_guard lock(p.settingsLock);
+        if (p.settings.awbContinuous == on) return S_FALSE;
+        p.settings.awbContinuous = on;
+        return S_OK;
+    });
+}
+
+HRESULT ColourControl::GetWhiteBalanceContinuous(int32_t* on) {
+    if (on == nullptr) return E_POINTER;
+    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    *on = layer_.WithPipeline([](auto& p) { return p.settings.awbContinuous; });
+    return S_OK;
+}
+
+HRESULT ColourControl::RequestHistogram(HistCallback callback, void* context, uint32_t kind) {
+    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    layer_.histogramCallback = callback;
+    layer_.histogramContext = context;
+    layer_.histogramMode = kind;
+    layer_.WithPipeline([callback, context, kind](auto& p) {
+        p.histCallback = callback;
+        p.histContext = context;
+        p.histRequest |= kind;
+    });
+    return S_OK;
+}
+
+void ColourControl::SetFullHistogram(Hist2Callback callback, void* context) {
+    layer_.histogramV2Callback = callback;
+    layer_.histogramV2Context = context;
+    if (!layer_.HasPipeline()) return;
+    layer_.WithPipeline([callback, context](auto& p) {
+        p.hist2Callback = callback;
+        p.hist2Context = context;
+        if (context && p.hist2Limiter) p.hist2Limiter->Clear();
+    });
+}
+
+HRESULT ColourControl::GetWhiteBalanceRect(int32_t rect[4]) {
+    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    layer_.WithPipeline([rect](auto& p) { std::copy(std::begin(p.awbRectPx), std::end(p.awbRectPx), rect); });
+    return S_OK;
+}
+
+HRESULT ColourControl::GetBlackBalanceRect(int32_t rect[4]) {
+    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    layer_.WithPipeline([rect](auto& p) { std::copy(std::begin(p.abbRectPx), std::end(p.abbRectPx), rect); });
     return S_OK;
 }
 

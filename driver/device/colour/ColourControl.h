@@ -1,11 +1,12 @@
 // ColourControl.h - the camera's colour part: hue, saturation, brightness, contrast, gamma, monochrome and
-// negative, white balance (gains or temperature and tint), black balance, the level range and the linear
-// tables.
+// negative, white balance (gains or temperature and tint), black balance, the level range, the linear
+// tables and the histogram requests.
 #pragma once
 
 #include <cstdint>
 
 #include "driver/core/HResult.h"
+#include "driver/pipeline/Pipeline.h"
 
 class PlBase;
 
@@ -45,6 +46,18 @@ class ColourControl {
     // The next frame measures the white or black balance in its rectangle (one-shot).
     HRESULT RequestWhiteBalance();
     HRESULT RequestBlackBalance();
+    // The continuous white balance's switch: S_FALSE when it is so already, E_UNEXPECTED without a pipeline.
+    HRESULT SetWhiteBalanceContinuous(int32_t on);
+    HRESULT GetWhiteBalanceContinuous(int32_t* on);
+    // The display histogram of the next frame, or of every frame with the continuous bit in `kind`, handed
+    // to `callback` with `context`; kept for the next pipeline too. E_UNEXPECTED without a pipeline.
+    HRESULT RequestHistogram(HistCallback callback, void* context, uint32_t kind);
+    // The paced full-depth histogram's callback, kept for the next pipeline too; a new context starts its
+    // pacing afresh.
+    void SetFullHistogram(Hist2Callback callback, void* context);
+    // The white- and black-balance rectangles in pixels (left, top, right, bottom).
+    HRESULT GetWhiteBalanceRect(int32_t rect[4]);
+    HRESULT GetBlackBalanceRect(int32_t rect[4]);
 
     // The black balance the pipeline applies: the one place it is written and read. The reader needs the
     // pipeline and returns the pixel format the values belong to.

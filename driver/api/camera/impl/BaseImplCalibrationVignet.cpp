@@ -1,9 +1,6 @@
 // Vignetting correction of the camera: the switch, the amount and the mid point, in double and integer form.
-#include <mutex>
-
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/calibration/Vignetting.h"
 
 namespace {
 
@@ -15,49 +12,27 @@ constexpr double kVignetMidPointPerUnit = 0.0025;
 }  // namespace
 
 int32_t BaseImpl::put_VignetEnable(int32_t enable) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([enable](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        PL_SetVignet(p, enable != 0);
-    });
-    return S_OK;
+    return params->calibration.SetVignetEnable(enable != 0);
 }
 
 int32_t BaseImpl::get_VignetEnable(int32_t* enable) {
-    if (enable == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *enable = params->WithPipeline([](auto& p) { return static_cast<int32_t>(p.settings.vignetEnable); });
-    return S_OK;
+    return params->calibration.GetVignetEnable(enable);
 }
 
 int32_t BaseImpl::put_VignetAmount(double amount) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline([amount](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        return PL_SetVignetParams(p, amount, p.settings.vignetMidPoint);
-    });
+    return params->calibration.SetVignetAmount(amount);
 }
 
 int32_t BaseImpl::get_VignetAmount(double* amount) {
-    if (amount == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *amount = params->WithPipeline([](auto& p) { return p.settings.vignetAmount; });
-    return S_OK;
+    return params->calibration.GetVignetAmount(amount);
 }
 
 int32_t BaseImpl::put_VignetMidPoint(double midPoint) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline([midPoint](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        return PL_SetVignetParams(p, p.settings.vignetAmount, midPoint);
-    });
+    return params->calibration.SetVignetMidPoint(midPoint);
 }
 
 int32_t BaseImpl::get_VignetMidPoint(double* midPoint) {
-    if (midPoint == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *midPoint = params->WithPipeline([](auto& p) { return p.settings.vignetMidPoint; });
-    return S_OK;
+    return params->calibration.GetVignetMidPoint(midPoint);
 }
 
 int32_t BaseImpl::put_VignetAmountInt(int32_t amount) {

@@ -211,8 +211,14 @@ int32_t BaseImpl::get_LevelRange(uint16_t* low, uint16_t* high) {
     return params->colour.GetLevelRange(low, high);
 }
 
-static void CopyRectOut(const int32_t* rect, ZenvoycamRect* out) {
-    *out = ZenvoycamRect{rect[0], rect[1], rect[2], rect[3]};
+// A part's rectangle (left, top, right, bottom) handed out as the caller's record.
+template <typename Read>
+static HRESULT CopyRectOut(Read read, ZenvoycamRect* out) {
+    if (out == nullptr) return E_POINTER;
+    int32_t rect[4] = {};
+    const HRESULT hr = read(rect);
+    if (hr == S_OK) *out = ZenvoycamRect{rect[0], rect[1], rect[2], rect[3]};
+    return hr;
 }
 
 int32_t BaseImpl::put_AEAuxRect(const ZenvoycamRect* rect) {
@@ -222,10 +228,7 @@ int32_t BaseImpl::put_AEAuxRect(const ZenvoycamRect* rect) {
 }
 
 int32_t BaseImpl::get_AEAuxRect(ZenvoycamRect* rect) {
-    if (rect == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([rect](auto& p) { CopyRectOut(p.aeRectPx, rect); });
-    return S_OK;
+    return CopyRectOut([this](int32_t r[4]) { return params->exposure.GetAuxRect(r); }, rect);
 }
 
 int32_t BaseImpl::put_AWBAuxRect(const ZenvoycamRect* rect) {
@@ -247,10 +250,7 @@ int32_t BaseImpl::put_ABBAuxRect(const ZenvoycamRect* rect) {
 }
 
 int32_t BaseImpl::get_ABBAuxRect(ZenvoycamRect* rect) {
-    if (rect == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([rect](auto& p) { CopyRectOut(p.abbRectPx, rect); });
-    return S_OK;
+    return CopyRectOut([this](int32_t r[4]) { return params->colour.GetBlackBalanceRect(r); }, rect);
 }
 
 int32_t BaseImpl::put_AuxRect(const ZenvoycamRect* rect) {
@@ -266,10 +266,7 @@ int32_t BaseImpl::put_AuxRect(const ZenvoycamRect* rect) {
 }
 
 int32_t BaseImpl::get_AuxRect(ZenvoycamRect* rect) {
-    if (rect == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([rect](auto& p) { CopyRectOut(p.awbRectPx, rect); });
-    return S_OK;
+    return CopyRectOut([this](int32_t r[4]) { return params->colour.GetWhiteBalanceRect(r); }, rect);
 }
 
 int32_t BaseImpl::get_Flags(uint64_t* flags) {

@@ -36,25 +36,10 @@ HRESULT BaseImpl::RequestHistogram(ZenvoycamHistogramCallback callback, void* co
     if (!params->HasPipeline()) return E_UNEXPECTED;
     histogramCallback = callback;
     histogramContext = context;
-    params->histogramCallback = ForwardDisplayHistogram;
-    params->histogramContext = this;
-    params->histogramMode = kind;
-    params->WithPipeline([this, kind](auto& p) {
-        p.histCallback = ForwardDisplayHistogram;
-        p.histContext = this;
-        p.histRequest |= kind;
-    });
-    return S_OK;
+    return params->colour.RequestHistogram(ForwardDisplayHistogram, this, kind);
 }
 
 int32_t BaseImpl::GetHistogramV2(ZenvoycamHistogramCallbackV2 callback, void* context) {
-    params->histogramV2Callback = callback;
-    params->histogramV2Context = context;
-    if (!params->HasPipeline()) return S_OK;
-    params->WithPipeline([callback, context](auto& p) {
-        p.hist2Callback = callback;
-        p.hist2Context = context;
-        if (context && p.hist2Limiter) p.hist2Limiter->Clear();
-    });
+    params->colour.SetFullHistogram(callback, context);
     return S_OK;
 }

@@ -17,8 +17,7 @@ constexpr size_t kSelfTriggerBytes = 34;
 // mode while real time or automatic exposure asks for fresh frames.
 HRESULT BaseImpl::SetDdrRealtime() {
     if (!(model->flag & ModelFlag::kDdr)) return E_NOTIMPL;
-    const bool aeOn =
-        params->HasPipeline() && params->WithPipeline([](auto& p) { return p.settings.aeEnable != 0; });
+    const bool aeOn = params->exposure.AutoOn();
     const bool realtime =
         params->ddrDepth == 1 ||
         (device->TriggerMode() == 0 && (params->realTime == 1 || params->realTime == -1 || aeOn));

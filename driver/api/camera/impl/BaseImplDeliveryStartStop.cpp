@@ -79,7 +79,8 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
         chromeCallback = nullptr;
         chromeContext = nullptr;
     }
-    if (params->HasPipeline()) params->WithPipeline([](auto& p) { p.aeRectDisplay = false; });
+    // Without a pipeline there is no rectangle to hide.
+    params->exposure.SetRectDisplay(false);
     params->exposureChanged = [this] { OnExpoChanged(); };
     params->ffcDoneHook = [this] { OnEvent9(); };
     params->dfcDoneHook = [this] { OnEvent10(); };
@@ -193,7 +194,7 @@ void BaseImpl::Stop(int32_t closing) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "Fini");
     params->started = 0;
     if (model->flag & ModelFlag::kIsp) params->ispReady = 0;
-    if (params->HasPipeline()) params->WithPipeline([](auto& p) { PL_Stop(&p); });
+    params->processing.Stop();
     if (saveOnStop && settings->tree) {
         DeviceEeprom eeprom(*device);
         settings->dump(&eeprom);

@@ -40,10 +40,7 @@ int32_t BaseImpl::get_ExpTimeRange(uint32_t* minimum, uint32_t* maximum, uint32_
 
 int32_t BaseImpl::get_ExpoAGain(uint16_t* gain) {
     if (!HasSettableGain(model)) return E_NOTIMPL;
-    if (gain == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *gain = params->WithPipeline([](auto& p) { return p.settings.gain; });
-    return S_OK;
+    return params->exposure.GetGain(gain);
 }
 
 int32_t BaseImpl::put_ExpoAGain(uint16_t gain) {
@@ -62,10 +59,7 @@ int32_t BaseImpl::get_ExpoAGainRange(uint16_t* minimum, uint16_t* maximum, uint1
 }
 
 int32_t BaseImpl::get_AutoExpoEnable(int32_t* mode) {
-    if (mode == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *mode = params->WithPipeline([](auto& p) { return p.settings.aeEnable; });
-    return S_OK;
+    return params->exposure.GetAutoEnable(mode);
 }
 
 int32_t BaseImpl::put_AutoExpoEnable(int32_t mode) {
@@ -75,10 +69,7 @@ int32_t BaseImpl::put_AutoExpoEnable(int32_t mode) {
 }
 
 int32_t BaseImpl::get_AutoExpoTarget(uint16_t* target) {
-    if (target == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_FAIL;
-    *target = params->WithPipeline([](auto& p) { return p.settings.aeTarget; });
-    return S_OK;
+    return params->exposure.GetAutoTarget(target);
 }
 
 int32_t BaseImpl::put_AutoExpoTarget(uint16_t target) {
@@ -122,16 +113,11 @@ int32_t BaseImpl::get_MinAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) {
 }
 
 int32_t BaseImpl::put_AERectDisplay(int32_t flag) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([flag](auto& p) { p.aeRectDisplay = flag != 0; });
-    return S_OK;
+    return params->exposure.SetRectDisplay(flag != 0);
 }
 
 int32_t BaseImpl::get_AERectDisplay(int32_t* flag) {
-    if (flag == nullptr) return E_POINTER;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    *flag = params->WithPipeline([](auto& p) { return p.aeRectDisplay ? 1 : 0; });
-    return S_OK;
+    return params->exposure.GetRectDisplay(flag);
 }
 
 int32_t BaseImpl::put_ExpoCallback(ZenvoycamExpoCallback callback, void* context) {
@@ -150,8 +136,7 @@ int32_t BaseImpl::put_HZ(int32_t code) {
 
 int32_t BaseImpl::get_HZ(int32_t* code) {
     if (code == nullptr) return E_POINTER;
-    *code =
-        params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.settings.lightFrequency; }) : 0;
+    *code = params->exposure.LightFrequency();
     return S_OK;
 }
 

@@ -5,7 +5,6 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 
@@ -46,18 +45,11 @@ int32_t BaseImpl::get_ModeTime(int32_t trigger, uint32_t* time) {
 }
 
 int32_t BaseImpl::put_PipelineMode(uint8_t mode) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    const bool colour = !model->isMono();
-    params->WithPipeline([mode, colour](auto& p) {
-        p.processingMode = mode;
-        PL_UpdateLut(p);
-        if (colour) PL_UpdateWbLut(p);
-    });
-    return S_OK;
+    return params->processing.SetMode(mode, !model->isMono());
 }
 
 int32_t BaseImpl::get_PipelineMode(uint8_t* mode) {
     if (mode == nullptr) return E_POINTER;
-    *mode = params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.processingMode; }) : 0;
+    *mode = params->processing.Mode();
     return S_OK;
 }

@@ -1,14 +1,10 @@
 // Option codes of the automatic exposure's tuning (policy, threshold, percentile, damping, over-exposure
 // policy) and of the continuous white balance.
-#include <mutex>
-#include <type_traits>
-
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/PipelineSettings.h"
 
 namespace {
 
@@ -26,20 +22,26 @@ void LogAeOption(const char* format, auto... args) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, args...);
 }
 
-}  // namespace
-
-// Stores `value` in the pipeline field `field` picks, S_FALSE when it is there already.
-template <typename F>
-static HRESULT StoreAeField(PlBase* params, uint32_t value, F field) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline([&](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        auto& stored = field(p.settings);
-        if (static_cast<uint32_t>(stored) == value) return S_FALSE;
-        stored = static_cast<std::remove_reference_t<decltype(stored)>>(value);
-        return S_OK;
-    });
+ExposureControl::Tuning TuningOf(uint32_t option) {
+    switch (option) {
+        case ZENVOYCAM_OPTION_AUTOEXP_POLICY:
+            return ExposureControl::kPolicy;
+        case ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD:
+            return ExposureControl::kThreshold;
+        case ZENVOYCAM_OPTION_AUTOEXP_THLD_TRIGGER:
+            return ExposureControl::kThldTrigger;
+        case ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT:
+            return ExposureControl::kPercent;
+        case ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP:
+            return ExposureControl::kTimeDamp;
+        case ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP:
+            return ExposureControl::kGainDamp;
+        default:
+            return ExposureControl::kOverPolicy;
+    }
 }
+
+}  // namespace
 
 static HRESULT PutAePolicyOption(PlBase* params, const ModelInfo* model, int32_t value) {
     const auto policy = static_cast<uint32_t>(value);
@@ -48,8 +50,7 @@ static HRESULT PutAePolicyOption(PlBase* params, const ModelInfo* model, int32_t
         LogAeOption("%s: autoexp policy, invalidarg, %d", "putOption", value);
         return E_INVALIDARG;
     }
-    const HRESULT hr =
-        StoreAeField(params, policy, [](PipelineSettings& s) -> uint8_t& { return s.aePolicy; });
+    const HRESULT hr = params->exposure.SetTuning(ExposureControl::kPolicy, policy);
     if (hr == S_FALSE) {
         LogAeOption("%s: autoexp policy, sfalse, %d", "putOption", value);
         return hr;
@@ -66,17 +67,7 @@ static HRESULT PutAeThresholdOption(PlBase* params, int32_t value) {
     }
     LogAeOption("%s: autoexp threshold = %d", "putOption", value);
     LogAeOption("%s: %d", "SetAeThreshold", value);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    const auto threshold = static_cast<uint32_t>(value);
-    return params->WithPipeline([threshold](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        PipelineSettings& s = p.settings;
-        if (s.aeThreshold == threshold && s.aeThldTrigger == threshold) return S_FALSE;
-        s.aeThreshold = threshold;
-        s.aeThldTrigger = threshold;
-        p.aeThresholdNow = threshold;
-        return S_OK;
-    });
+    return params->exposure.SetTuning(ExposureControl::kThreshold, static_cast<uint32_t>(value));
 }
 
 // The threshold automatic exposure uses in trigger mode alone.
@@ -89,8 +80,7 @@ static HRESULT PutAeThldTriggerOption(PlBase* params, int32_t value) {
     LogAeOption("%s: autoexp thld trigger = %d", "putOption", value);
     LogAeOption("%s: %d", "SetAeThldTrigger", value);
     LogAeOption("%s: %d", "PL_SetAeThldTrigger", value);
-    return StoreAeField(params, static_cast<uint32_t>(value),
-                        [](PipelineSettings& s) -> uint32_t& { return s.aeThldTrigger; });
+    return params->exposure.SetTuning(ExposureControl::kThldTrigger, static_cast<uint32_t>(value));
 }
 
 // The percentile the automatic exposure measures; a device that measures it itself is told too.
@@ -103,8 +93,8 @@ static HRESULT PutAePercentOption(PlBase* params, Cam* device, bool started, int
     }
     LogAeOption("%s: autoexposure percent = %hhu", "putOption", static_cast<uint8_t>(percent));
     LogAeOption("%s: %hhu", "SetAePercent", static_cast<uint8_t>(percent));
-    if (params->HasPipeline())
-        StoreAeField(params, percent, [](PipelineSettings& s) -> uint8_t& { return s.aePercent; });
+    // Without a pipeline only the device takes the percentile.
+    params->exposure.SetTuning(ExposureControl::kPercent, percent);
     if (!(device->GetCaps() & kCapsDeviceAePercent)) return S_OK;
     if (!started) return S_FALSE;
     return device->bSetAePercent(static_cast<uint8_t>(percent));
@@ -120,9 +110,7 @@ static HRESULT PutAeDampOption(PlBase* params, bool time, int32_t value) {
     }
     LogAeOption(time ? "%s: autoexp expotime damp = %d" : "%s: autoexp gain damp = %d", "putOption", value);
     LogAeOption("%s: %u", time ? "SetExpoTimeDamp" : "SetExpoGainDamp", damp);
-    if (time)
-        return StoreAeField(params, damp, [](PipelineSettings& s) -> uint16_t& { return s.expoTimeDamp; });
-    return StoreAeField(params, damp, [](PipelineSettings& s) -> uint16_t& { return s.expoGainDamp; });
+    return params->exposure.SetTuning(time ? ExposureControl::kTimeDamp : ExposureControl::kGainDamp, damp);
 }
 
 static HRESULT PutOverPolicyOption(PlBase* params, int32_t value) {
@@ -131,8 +119,7 @@ static HRESULT PutOverPolicyOption(PlBase* params, int32_t value) {
         LogAeOption("%s: overexp policy, invalidarg, %d", "putOption", value);
         return E_INVALIDARG;
     }
-    const HRESULT hr =
-        StoreAeField(params, policy, [](PipelineSettings& s) -> uint16_t& { return s.overexposure; });
+    const HRESULT hr = params->exposure.SetTuning(ExposureControl::kOverPolicy, policy);
     if (hr == S_FALSE) LogAeOption("%s: overexp policy, sfalse, %d", "putOption", value);
     if (hr == S_OK) LogAeOption("%s: overexp policy = %u", "putOption", policy);
     return hr;
@@ -144,8 +131,7 @@ static HRESULT PutAwbContinuousOption(PlBase* params, const ModelInfo* model, in
         return E_NOTIMPL;
     }
     LogAeOption("%s: awb continuous = %d", "putOption", value);
-    return StoreAeField(params, static_cast<uint32_t>(value),
-                        [](PipelineSettings& s) -> int32_t& { return s.awbContinuous; });
+    return params->colour.SetWhiteBalanceContinuous(value);
 }
 
 bool BaseImpl::PutAeOption(uint32_t option, int32_t value, HRESULT& result) {
@@ -187,43 +173,7 @@ bool BaseImpl::GetAeOption(uint32_t option, int32_t* value, HRESULT& result) {
         result = E_NOTIMPL;
         return true;
     }
-    if (value == nullptr) {
-        result = E_POINTER;
-        return true;
-    }
-    if (!params->HasPipeline()) {
-        result = E_UNEXPECTED;
-        return true;
-    }
-    params->WithPipeline([option, value](auto& p) {
-        const PipelineSettings& s = p.settings;
-        switch (option) {
-            case ZENVOYCAM_OPTION_AUTOEXP_POLICY:
-                *value = s.aePolicy;
-                break;
-            case ZENVOYCAM_OPTION_AUTOEXP_THRESHOLD:
-                *value = static_cast<int32_t>(s.aeThreshold);
-                break;
-            case ZENVOYCAM_OPTION_AUTOEXP_THLD_TRIGGER:
-                *value = static_cast<int32_t>(s.aeThldTrigger);
-                break;
-            case ZENVOYCAM_OPTION_AUTOEXPOSURE_PERCENT:
-                *value = s.aePercent;
-                break;
-            case ZENVOYCAM_OPTION_AUTOEXP_EXPOTIME_DAMP:
-                *value = s.expoTimeDamp;
-                break;
-            case ZENVOYCAM_OPTION_AUTOEXP_GAIN_DAMP:
-                *value = s.expoGainDamp;
-                break;
-            case ZENVOYCAM_OPTION_OVEREXP_POLICY:
-                *value = s.overexposure;
-                break;
-            default:
-                *value = s.awbContinuous;
-                break;
-        }
-    });
-    result = S_OK;
+    result = option == ZENVOYCAM_OPTION_AWB_CONTINUOUS ? params->colour.GetWhiteBalanceContinuous(value)
+                                                       : params->exposure.GetTuning(TuningOf(option), value);
     return true;
 }

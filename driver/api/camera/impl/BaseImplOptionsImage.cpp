@@ -88,7 +88,7 @@ bool BaseImpl::GetImageOption(uint32_t option, int32_t* value, HRESULT& result) 
                 result = E_POINTER;
                 return true;
             }
-            *value = params->HasPipeline() ? params->WithPipeline([](auto& p) { return p.aeStable; }) : 0;
+            *value = params->exposure.AutoStable();
             result = S_OK;
             return true;
         case ZENVOYCAM_OPTION_BINNING:

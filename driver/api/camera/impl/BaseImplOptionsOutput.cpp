@@ -8,7 +8,6 @@
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/PixelKinds.h"
-#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
 
@@ -102,8 +101,7 @@ HRESULT BaseImpl::PutByteOrderOption(int32_t value) {
     const bool wasStarted = started;
     if (wasStarted) stopStep();
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetByteOrder", order);
-    params->byteOrder = order;
-    if (params->HasPipeline()) params->WithPipeline([order](auto& p) { PL_SetByteOrder(p, order != 0); });
+    params->processing.SetByteOrder(order);
     if (wasStarted) startStep(false);
     LogOutputOption("%s: byteorder, ok");
     return S_OK;
@@ -169,21 +167,7 @@ bool BaseImpl::PutOutputOption(uint32_t option, int32_t value, HRESULT& result) 
             return true;
         case ZENVOYCAM_OPTION_LINEAR: {
             LogOutputOption("%s: linear = %d", value);
-            if (!params->HasPipeline()) {
-                result = E_UNEXPECTED;
-                return true;
-            }
-            const bool colour = !model->isMono();
-            params->WithPipeline([value, colour](auto& p) {
-                if (value != 0) {
-                    p.settings.flags |= PipelineFlag::kLinear;
-                } else {
-                    p.settings.flags &= ~PipelineFlag::kLinear;
-                }
-                PL_UpdateLut(p);
-                if (colour) PL_UpdateWbLut(p);
-            });
-            result = S_OK;
+            result = params->processing.SetLinear(value != 0, !model->isMono());
             return true;
         }
         case ZENVOYCAM_OPTION_RGB:
@@ -238,10 +222,7 @@ bool BaseImpl::GetOutputOption(uint32_t option, int32_t* value, HRESULT& result)
             answer = RawOutputMode();
             break;
         case ZENVOYCAM_OPTION_LINEAR:
-            answer = params->HasPipeline() ? params->WithPipeline([](auto& p) {
-                return (p.settings.flags & PipelineFlag::kLinear) ? 1 : 0;
-            })
-                                           : 0;
+            answer = params->processing.Linear();
             break;
         case ZENVOYCAM_OPTION_RGB:
             answer = static_cast<int32_t>(params->rgb);

@@ -1,7 +1,5 @@
 // Option codes of the image pipeline's processing: demosaic methods, rotation, sharpening, defect
 // switches and thresholds, pseudo colour; and the reset of the defect tables.
-#include <mutex>
-
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
@@ -10,18 +8,25 @@
 #include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
 #include "driver/device/geometry/GeometryControl.h"
-#include "driver/pipeline/PseudoColourUpdate.h"
 
 namespace {
 
-constexpr uint32_t kPseudoSet = 0x80000000u;
-constexpr uint8_t kLastDemosaicMethod = 4;
 constexpr uint32_t kLargestUsmStrength = 500;
 constexpr uint32_t kLargestUsmRadius = 10;
-constexpr uint32_t kLargestDefectThreshold = 100;
 
 void LogPutOption(const char* format, int32_t value) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", value);
+}
+
+ProcessingControl::Pseudo PseudoOf(uint32_t option) {
+    if (option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START) return ProcessingControl::kPseudoStart;
+    return option == ZENVOYCAM_OPTION_PSEUDO_COLOR_END ? ProcessingControl::kPseudoEnd
+                                                       : ProcessingControl::kPseudoEnable;
+}
+
+CalibrationControl::Kind CalibrationOf(uint32_t option) {
+    if (option == ZENVOYCAM_OPTION_FFC) return CalibrationControl::kFlat;
+    return option == ZENVOYCAM_OPTION_DFC ? CalibrationControl::kDark : CalibrationControl::kPattern;
 }
 
 }  // namespace
@@ -32,19 +37,9 @@ HRESULT BaseImpl::PutDemosaicOption(uint32_t option, int32_t value) {
                  : option == ZENVOYCAM_OPTION_DEMOSAIC_VIDEO ? "%s: demosaic video = %d"
                                                              : "%s: demosaic still = %d",
                  value);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    const uint8_t method = static_cast<uint8_t>(value);
-    if (method > kLastDemosaicMethod) return E_INVALIDARG;
-    return params->WithPipeline([&](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        PipelineSettings& s = p.settings;
-        const bool video = option != ZENVOYCAM_OPTION_DEMOSAIC_STILL;
-        const bool still = option != ZENVOYCAM_OPTION_DEMOSAIC_VIDEO;
-        if ((!video || s.videoDemosaic == method) && (!still || s.stillDemosaic == method)) return S_FALSE;
-        if (video) s.videoDemosaic = method;
-        if (still) s.stillDemosaic = method;
-        return S_OK;
-    });
+    return params->processing.SetDemosaic(option != ZENVOYCAM_OPTION_DEMOSAIC_STILL,
+                                          option != ZENVOYCAM_OPTION_DEMOSAIC_VIDEO,
+                                          static_cast<uint8_t>(value));
 }
 
 HRESULT BaseImpl::PutRotateOption(int32_t value) {
@@ -91,47 +86,14 @@ HRESULT BaseImpl::PutSharpeningOption(int32_t value) {
     }
     // A device that sharpens itself takes the values at its next open.
     if (device->GetCaps() & kCapsHardwareSharpening) return S_FALSE;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([&](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        p.usmStrength = strength;
-        p.usmRadius = radius;
-        p.usmThreshold = threshold;
-    });
-    return S_OK;
-}
-
-HRESULT BaseImpl::PutDefectSwitch(int32_t value) {
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->WithPipeline([value](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        if (value != 0) {
-            p.settings.flags |= PipelineFlag::kDefectCorrection;
-        } else {
-            p.settings.flags &= ~PipelineFlag::kDefectCorrection;
-        }
-    });
-    return S_OK;
+    return params->processing.ApplySharpening();
 }
 
 HRESULT BaseImpl::PutDynamicDefectOption(int32_t value) {
     const auto t1 = static_cast<uint16_t>(static_cast<uint32_t>(value) >> 16);
     const auto t2 = static_cast<uint16_t>(value & 0xFFFF);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: dynamic defect = %hu, %hu", "putOption", t1, t2);
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    if (t1 > kLargestDefectThreshold || t2 > kLargestDefectThreshold) return E_INVALIDARG;
-    const HRESULT hr = params->WithPipeline([&](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        if (p.settings.defectT1 == t1 && p.settings.defectT2 == t2) return S_FALSE;
-        p.settings.defectT1 = static_cast<uint8_t>(t1);
-        p.settings.defectT2 = static_cast<uint8_t>(t2);
-        return S_OK;
-    });
-    if (hr == S_OK && params->store) {
-        params->store->PutUChar("DefectT1", static_cast<uint8_t>(t1));
-        params->store->PutUChar("DefectT2", static_cast<uint8_t>(t2));
-    }
-    return hr;
+    return params->calibration.SetDynamicDefect(t1, t2);
 }
 
 HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
@@ -145,23 +107,7 @@ HRESULT BaseImpl::PutPseudoOption(uint32_t option, int32_t value) {
     } else if (static_cast<uint32_t>(value) & 0xFF000000u) {
         return E_INVALIDARG;
     }
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    return params->WithPipeline([&](auto& p) {
-        if (p.comp == 1) return E_NOTIMPL;
-        std::lock_guard lock(p.settingsLock);
-        PipelineSettings& s = p.settings;
-        if (option == ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE) {
-            if (s.pseudoEnable == low) return S_FALSE;
-            s.pseudoEnable = low;
-        } else {
-            uint32_t& stored = option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START ? s.pseudoStart : s.pseudoEnd;
-            const uint32_t marked = static_cast<uint32_t>(value) | kPseudoSet;
-            if (stored == marked) return S_FALSE;
-            stored = marked;
-        }
-        PL_UpdatePseudoColor(p);
-        return S_OK;
-    });
+    return params->processing.SetPseudo(PseudoOf(option), value);
 }
 
 int32_t BaseImpl::reset_Defect() {
@@ -185,8 +131,7 @@ bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result
         case ZENVOYCAM_OPTION_FFC:
         case ZENVOYCAM_OPTION_DFC:
         case ZENVOYCAM_OPTION_FPNC:
-            result = PutCalibrationStatus(
-                option == ZENVOYCAM_OPTION_FFC ? 0 : (option == ZENVOYCAM_OPTION_DFC ? 1 : 2), value);
+            result = params->calibration.SetStatus(CalibrationOf(option), value);
             return true;
         case ZENVOYCAM_OPTION_DEMOSAIC:
         case ZENVOYCAM_OPTION_DEMOSAIC_VIDEO:
@@ -201,11 +146,11 @@ bool BaseImpl::PutPipelineOption(uint32_t option, int32_t value, HRESULT& result
             return true;
         case ZENVOYCAM_OPTION_DEFECT_PIXEL:
             LogPutOption("%s: defect pixel = %d", value);
-            result = PutDefectSwitch(value);
+            result = params->calibration.SetDefectCorrection(value != 0);
             return true;
         case ZENVOYCAM_OPTION_DEFECT_SW:
             LogPutOption("%s: defect sw = %d", value);
-            result = PutDefectSwitch(value);
+            result = params->calibration.SetDefectCorrection(value != 0);
             return true;
         case ZENVOYCAM_OPTION_DEFECT_HW:
             // No device class of this driver repairs defects itself.
@@ -234,8 +179,7 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         option == ZENVOYCAM_OPTION_PSEUDO_COLOR_END || option == ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE ||
         option == ZENVOYCAM_OPTION_DEFECT_HW || option == ZENVOYCAM_OPTION_DEFECT_SW;
     if (option == ZENVOYCAM_OPTION_FFC || option == ZENVOYCAM_OPTION_DFC || option == ZENVOYCAM_OPTION_FPNC) {
-        result = CalibrationStatus(
-            option == ZENVOYCAM_OPTION_FFC ? 0 : (option == ZENVOYCAM_OPTION_DFC ? 1 : 2), value);
+        result = params->calibration.GetStatus(CalibrationOf(option), value);
         return true;
     }
     if (!known) return false;
@@ -259,13 +203,14 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         result = S_OK;
         return true;
     }
+    if (option == ZENVOYCAM_OPTION_DEFECT_PIXEL || option == ZENVOYCAM_OPTION_DYNAMIC_DEFECT) {
+        *value = option == ZENVOYCAM_OPTION_DEFECT_PIXEL ? params->calibration.DefectCorrection()
+                                                         : params->calibration.DynamicDefect();
+        result = S_OK;
+        return true;
+    }
     if (!params->HasPipeline()) {
-        if (option == ZENVOYCAM_OPTION_DEFECT_PIXEL || option == ZENVOYCAM_OPTION_DYNAMIC_DEFECT) {
-            *value = option == ZENVOYCAM_OPTION_DEFECT_PIXEL ? 1 : 0;
-            result = S_OK;
-        } else {
-            result = E_UNEXPECTED;
-        }
+        result = E_UNEXPECTED;
         return true;
     }
     if (option == ZENVOYCAM_OPTION_ROTATE) {
@@ -273,37 +218,15 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         result = S_OK;
         return true;
     }
-    result = params->WithPipeline([&](auto& p) {
-        const PipelineSettings& s = p.settings;
-        switch (option) {
-            case ZENVOYCAM_OPTION_DEMOSAIC:
-                if (model->stillCount != 0 && s.videoDemosaic != s.stillDemosaic) return E_INVALIDARG;
-                *value = s.videoDemosaic;
-                return S_OK;
-            case ZENVOYCAM_OPTION_DEMOSAIC_VIDEO:
-                *value = s.videoDemosaic;
-                return S_OK;
-            case ZENVOYCAM_OPTION_DEMOSAIC_STILL:
-                *value = s.stillDemosaic;
-                return S_OK;
-            case ZENVOYCAM_OPTION_DEFECT_PIXEL:
-                *value = (s.flags & PipelineFlag::kDefectCorrection) ? 1 : 0;
-                return S_OK;
-            case ZENVOYCAM_OPTION_DYNAMIC_DEFECT:
-                *value = s.defectT1 * 65536 + s.defectT2;
-                return S_OK;
-            case ZENVOYCAM_OPTION_PSEUDO_COLOR_START:
-            case ZENVOYCAM_OPTION_PSEUDO_COLOR_END: {
-                const uint32_t stored =
-                    option == ZENVOYCAM_OPTION_PSEUDO_COLOR_START ? s.pseudoStart : s.pseudoEnd;
-                if (!(stored & kPseudoSet)) return E_NOTIMPL;
-                *value = static_cast<int32_t>(stored & 0xFFFFFF);
-                return S_OK;
-            }
-            default:
-                *value = s.pseudoEnable;
-                return S_OK;
-        }
-    });
+    if (demosaic) {
+        uint8_t video = 0;
+        uint8_t still = 0;
+        result = params->processing.GetDemosaic(&video, &still);
+        const bool both = option == ZENVOYCAM_OPTION_DEMOSAIC;
+        if (both && model->stillCount != 0 && video != still) result = E_INVALIDARG;
+        if (result == S_OK) *value = option == ZENVOYCAM_OPTION_DEMOSAIC_STILL ? still : video;
+        return true;
+    }
+    result = params->processing.GetPseudo(PseudoOf(option), value);
     return true;
 }

@@ -88,8 +88,7 @@ bool BaseImpl::GetProcessingOption(uint32_t option, int32_t* value, HRESULT& res
             break;
         case ZENVOYCAM_OPTION_ANTI_SHUTTER:
             available = (device->GetCaps() & kCapsAntiShutterOption) != 0;
-            if (available && params->HasPipeline())
-                answer = params->WithPipeline([](auto& p) { return p.settings.antiShutter; });
+            if (available) answer = params->processing.AntiShutter();
             break;
         default:
             return false;

@@ -4,26 +4,9 @@
 
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/EventCodes.h"
-#include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
-
-namespace {
-
-constexpr int32_t kPresetFailed = -1;
-constexpr int32_t kPresetEmptyName = -2;
-constexpr int32_t kPresetDuplicate = -3;
-constexpr size_t kPresetNameUnits = 128;  // including the terminator
-
-std::u16string_view RecordName(const PresetRecord& r) {
-    size_t n = 0;
-    while (n < kPresetNameUnits && r.name[n] != 0)
-        ++n;
-    return {r.name, n};
-}
-
-}  // namespace
 
 int32_t BaseImpl::get_PresetCount() {
     return static_cast<int32_t>(params->presets.size());
@@ -32,7 +15,7 @@ int32_t BaseImpl::get_PresetCount() {
 int32_t BaseImpl::get_CurrentPresetName(char16_t name[128]) {
     if (name == nullptr) return E_POINTER;
     const std::u16string& current = params->currentName;
-    const size_t n = std::min(current.size(), kPresetNameUnits - 1);
+    const size_t n = std::min(current.size(), PersistenceControl::kNameUnits - 1);
     std::memcpy(name, current.data(), n * sizeof(char16_t));
     name[n] = 0;
     return S_OK;
@@ -47,35 +30,16 @@ int32_t BaseImpl::get_PresetName(uint32_t index, void* record) {
 }
 
 int32_t BaseImpl::AddPreset(const char16_t* name) {
-    if (!params->HasPipeline()) return kPresetFailed;
-    const std::u16string_view wanted = name ? std::u16string_view(name) : std::u16string_view();
-    // A name must fit the record's field with its terminator.
-    if (wanted.empty() || wanted.size() >= kPresetNameUnits) return kPresetEmptyName;
-    for (const PresetRecord& r : params->presets)
-        if (RecordName(r) == wanted) return kPresetDuplicate;
-    PresetRecord record;
-    params->CapturePreset(record);
-    std::memcpy(record.name, wanted.data(), wanted.size() * sizeof(char16_t));
-    params->presets.push_back(record);
-    params->currentName.assign(wanted);
-    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %zu", "AddPreset", params->presets.size());
-    return params->Save();
+    return params->persistence.Add(name ? std::u16string_view(name) : std::u16string_view());
 }
 
 int32_t BaseImpl::UpdatePreset(uint32_t index) {
-    if (index >= params->presets.size()) return kPresetFailed;
-    PresetRecord record;
-    params->CapturePreset(record);
-    std::memcpy(record.name, params->presets[index].name, sizeof record.name);
-    params->presets[index] = record;
-    return params->Save();
+    return params->persistence.Update(index);
 }
 
 int32_t BaseImpl::put_Presets(const void* records, uint32_t count) {
     if (count != 0 && records == nullptr) return E_POINTER;
-    const auto* first = static_cast<const PresetRecord*>(records);
-    params->presets.assign(first, first + count);
-    return params->Save();
+    return params->persistence.Replace(static_cast<const PresetRecord*>(records), count);
 }
 
 int32_t BaseImpl::get_PresetModelName(char16_t tag[64]) {

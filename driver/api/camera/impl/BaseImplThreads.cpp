@@ -158,12 +158,12 @@ void BaseImpl::interrupt_pipeline(bool hold) {
         pipelineGate.Hold();
         frameReady.set();
         delivery.back.WakeOne();
-        if (params->HasPipeline()) params->WithPipeline([](auto& p) { p.interrupt = 1; });
+        params->processing.Interrupt(true);
         pipelineGate.WaitHeld();
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: -->, enter", "interrupt_pipeline");
     } else {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: leave", "interrupt_pipeline");
-        if (params->HasPipeline()) params->WithPipeline([](auto& p) { p.interrupt = 0; });
+        params->processing.Interrupt(false);
         pipelineGate.Resume();
     }
 }
