@@ -82,10 +82,16 @@ CCameraPane::CCameraPane(wxWindow* parent, const std::string& layoutText, int bu
     sizer->Add(list_, 0, wxEXPAND);
     list_->SetMinSize(wxSize(-1, FromDIP(120)));
     // The groups scroll below the camera list.
-    groupArea_ = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
-    groupArea_->SetScrollRate(0, FromDIP(10));
+    groupScroller_ = new wxScrolledWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    groupScroller_->SetScrollRate(0, FromDIP(10));
+    groupArea_ = new wxPanel(groupScroller_);
     groupArea_->SetSizer(new wxBoxSizer(wxVERTICAL));
-    sizer->Add(groupArea_, 1, wxEXPAND);
+    auto* scrollerSizer = new wxBoxSizer(wxVERTICAL);
+    scrollerSizer->Add(groupArea_, 0, wxEXPAND);
+    groupScroller_->SetSizer(scrollerSizer);
+    // The panel covers the scrolled area, so a wheel turned between the groups reaches it.
+    groupArea_->Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& event) { ScrollGroupsByWheel(event); });
+    sizer->Add(groupScroller_, 1, wxEXPAND);
     SetSizer(sizer);
     list_->Bind(wxEVT_LISTBOX_DCLICK, &CCameraPane::OnDeviceDoubleClick, this);
     Bind(wxEVT_CONTEXT_MENU, &CCameraPane::OnPaneMenu, this);
@@ -207,8 +213,7 @@ void CCameraPane::LayoutGroups() {
     samWbGroup_ = nullptr;
     noseGroup_ = nullptr;
     MakeGroups(kinds);
-    groupArea_->FitInside();
-    Layout();
+    RelayoutGroups();
 }
 
 void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {

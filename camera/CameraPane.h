@@ -227,7 +227,10 @@ class CCameraPane : public wxPanel {
     std::function<void(wxWindow*)> skinGroup_;
     NetParaCalls net_;
     GigeCalls gige_;
-    wxScrolledWindow* groupArea_ = nullptr;
+    // The groups stand in one always-shown panel, the scrolled window's only child: the toolkit moves every
+    // child of a window it scrolls, and moving a hidden (collapsed) group logs a critical warning.
+    wxScrolledWindow* groupScroller_ = nullptr;
+    wxPanel* groupArea_ = nullptr;
     int wheelRotation_ = 0;  // of a wheel notch not yet scrolled
     bool astronomy_ = false;
     // The group kinds laid out, in order; empty when the next layout starts afresh.

@@ -115,8 +115,8 @@ void CCameraPane::ScrollGroupsByWheel(const wxMouseEvent& event) {
     if (notches == 0) return;
     wheelRotation_ -= notches * event.GetWheelDelta();
     int x = 0, y = 0;
-    groupArea_->GetViewStart(&x, &y);
-    groupArea_->Scroll(x, std::max(0, y - notches * event.GetLinesPerAction()));
+    groupScroller_->GetViewStart(&x, &y);
+    groupScroller_->Scroll(x, std::max(0, y - notches * event.GetLinesPerAction()));
 }
 
 int CCameraPane::GroupNumberAt(int index) const {
@@ -160,9 +160,12 @@ void CCameraPane::CollapseAllGroups(bool collapse) {
 }
 
 void CCameraPane::RelayoutGroups() {
-    groupArea_->GetSizer()->Layout();
-    groupArea_->FitInside();
-    groupArea_->Refresh();
+    // The panel's best size is kept from the last layout; the groups shown decide it anew.
+    groupArea_->InvalidateBestSize();
+    groupScroller_->FitInside();
+    groupScroller_->Layout();
+    groupArea_->Layout();
+    groupScroller_->Refresh();
     Layout();
 }
 

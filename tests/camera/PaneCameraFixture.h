@@ -26,6 +26,7 @@
 #include "tests/TestPaths.h"
 #include "tests/app/WxTestApp.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/camera/PaneGroupAccess.h"
 
 // The shipped ZG410 row without its trigger bits: a camera whose exposure lives in the exposure group.
 inline const ModelInfo* RegisterNoTriggerZg410() {
@@ -133,15 +134,11 @@ class PaneCameraFixture : public ::testing::Test {
 
     // Scrolls the pane's group area until the group is in view, the way a user scrolls the pane.
     static void ScrollGroupIntoView(wxWindow* group) {
-        auto* area = dynamic_cast<wxScrolledWindow*>(group->GetParent());
+        wxScrolledWindow* area = PaneGroupScroller(group);
         if (!area) return;
         if (auto* pane = dynamic_cast<CCameraPane*>(area->GetParent()))
             pane->ExpandGroup(dynamic_cast<CCameraBaseDlg*>(group));
-        int unitX = 0, unitY = 1;
-        area->GetScrollPixelsPerUnit(&unitX, &unitY);
-        int x = 0, y = 0;
-        area->GetViewStart(&x, &y);
-        area->Scroll(0, y + group->GetPosition().y / std::max(1, unitY));
+        ScrollPaneGroupsTo(group, 0);
         GuiSettle(kGuiStepSettleRounds);
     }
 

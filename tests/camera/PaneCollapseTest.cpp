@@ -1,5 +1,6 @@
 // PaneCollapseTest.cpp - collapsing and expanding the camera pane's groups by their captions and by the
 // pane's right-click menu, the collapsed states kept in the profile, and the wheel that scrolls the pane.
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/scrolwin.h>
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "camera/ExposureGroup.h"
@@ -99,17 +101,40 @@ TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptions
 
 namespace {
 
-// Wheel notches away from the user, as the X server sends them.
-void TurnWheelUp(int notches) {
+// The X server's buttons for a wheel notch away from the user and towards them.
+constexpr unsigned kWheelUp = 4;
+constexpr unsigned kWheelDown = 5;
+
+// Wheel notches as the X server sends them.
+void TurnWheel(unsigned button, int notches) {
     Display* display = gdk_x11_get_default_xdisplay();
-    constexpr unsigned kWheelUp = 4;
     for (int i = 0; i < notches; ++i) {
-        XTestFakeButtonEvent(display, kWheelUp, True, CurrentTime);
-        XTestFakeButtonEvent(display, kWheelUp, False, CurrentTime);
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
     }
     XFlush(display);
     GuiSettle();
 }
+
+// Counts the toolkit's critical warnings while it lives and keeps the last one.
+class GtkCriticalCount {
+  public:
+    GtkCriticalCount() : handler_(g_log_set_handler("Gtk", G_LOG_LEVEL_CRITICAL, &Count, this)) {}
+    ~GtkCriticalCount() { g_log_remove_handler("Gtk", handler_); }
+    GtkCriticalCount(const GtkCriticalCount&) = delete;
+    GtkCriticalCount& operator=(const GtkCriticalCount&) = delete;
+
+    int count = 0;
+    std::string last;
+
+  private:
+    static void Count(const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+        auto* counter = static_cast<GtkCriticalCount*>(self);
+        ++counter->count;
+        counter->last = message ? message : "";
+    }
+    guint handler_;
+};
 
 }  // namespace
 
@@ -125,7 +150,7 @@ TEST_F(CameraPaneCollapseTest, WheelOverAnUnfocusedSliderScrollsThePane) {
     frame_->SetSize(wxSize(640, 360));
     frame_->Layout();
     GuiSettle(kGuiStepSettleRounds);
-    auto* area = dynamic_cast<wxScrolledWindow*>(exposure->GetParent());
+    wxScrolledWindow* area = PaneGroupScroller(exposure);
     ASSERT_NE(area, nullptr);
     wxSlider* slider = nullptr;
     for (wxWindow* child : exposure->GetChildren())
@@ -147,9 +172,34 @@ TEST_F(CameraPaneCollapseTest, WheelOverAnUnfocusedSliderScrollsThePane) {
     wxUIActionSimulator().MouseMove(slider->GetScreenRect().GetPosition() + slider->GetSize() / 2);
     GuiSettle(kGuiStepSettleRounds);
     ASSERT_GT(start, 0) << area->GetVirtualSize().y << " in " << area->GetClientSize().y;
-    TurnWheelUp(3);
+    TurnWheel(kWheelUp, 3);
     EXPECT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y < start; })) << start;
     EXPECT_EQ(slider->GetValue(), value);
+}
+
+// Attaching a camera and scrolling its pane with the wheel, its collapsed groups hidden, log no critical
+// warning of the toolkit.
+TEST_F(CameraPaneCollapseTest, AttachingAndWheelScrollingLogNoCriticalWarning) {
+    GtkCriticalCount criticals;
+    Attach();
+    ASSERT_TRUE(pane_->IsGroupCollapsed(pane_->GroupCount()));
+    // A short pane, so that its groups scroll.
+    frame_->SetSize(wxSize(640, 360));
+    frame_->Layout();
+    GuiSettle(kGuiStepSettleRounds);
+    wxScrolledWindow* area = PaneGroupScroller(pane_->Groups().front());
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->GetViewStart().y, 0);
+
+    wxUIActionSimulator().MouseMove(area->GetScreenRect().GetPosition() + area->GetSize() / 2);
+    GuiSettle(kGuiStepSettleRounds);
+    TurnWheel(kWheelDown, 3);
+    ASSERT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y > 0; }))
+        << area->GetVirtualSize().y << " in " << area->GetClientSize().y;
+    TurnWheel(kWheelUp, 3);
+    ASSERT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y == 0; }));
+    GuiSettle(kGuiStepSettleRounds);
+    EXPECT_EQ(criticals.count, 0) << criticals.last;
 }
 
 // The pane's right-click menu ends with Collapse All and Expand All; they act on every group, the

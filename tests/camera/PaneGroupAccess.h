@@ -1,10 +1,38 @@
-// PaneGroupAccess.h - finds a group of the camera pane by its class and scrolls it into sight.
+// PaneGroupAccess.h - finds a group of the camera pane by its class and scrolls the pane's groups to a
+// window.
 #pragma once
 
 #include <wx/scrolwin.h>
 
+#include <algorithm>
+
 #include "camera/CameraPane.h"
 #include "tests/camera/PaneDialogDriver.h"
+
+// The scrolled window that holds the camera pane's groups, found from a window inside it.
+inline wxScrolledWindow* PaneGroupScroller(wxWindow* window) {
+    for (wxWindow* up = window ? window->GetParent() : nullptr; up; up = up->GetParent())
+        if (auto* area = dynamic_cast<wxScrolledWindow*>(up)) return area;
+    return nullptr;
+}
+
+// Where `window` stands in the visible part of the scrolled window `area`.
+inline wxPoint PositionInScroller(wxWindow* window, wxWindow* area) {
+    wxPoint at;
+    for (; window && window != area; window = window->GetParent())
+        at += window->GetPosition();
+    return at;
+}
+
+// Scrolls the pane's groups so that `window` shows `margin` pixels below the top of their area.
+inline void ScrollPaneGroupsTo(wxWindow* window, int margin) {
+    wxScrolledWindow* area = PaneGroupScroller(window);
+    if (!area) return;
+    int unitX = 0, unitY = 1;
+    area->GetScrollPixelsPerUnit(&unitX, &unitY);
+    const int y = area->CalcUnscrolledPosition(PositionInScroller(window, area)).y - margin;
+    area->Scroll(0, std::max(0, y) / std::max(1, unitY));
+}
 
 // The first group of class T, expanded and scrolled to the top of the pane's group area so the mouse can
 // reach it.
@@ -14,12 +42,7 @@ T* ShowPaneGroup(CCameraPane* pane) {
         auto* found = dynamic_cast<T*>(group);
         if (!found) continue;
         pane->ExpandGroup(found);
-        if (auto* area = dynamic_cast<wxScrolledWindow*>(found->GetParent())) {
-            int unitX = 0, unitY = 0;
-            area->GetScrollPixelsPerUnit(&unitX, &unitY);
-            const int y = area->CalcUnscrolledPosition(found->GetPosition()).y - 30;
-            area->Scroll(0, unitY > 0 ? std::max(0, y) / unitY : 0);
-        }
+        ScrollPaneGroupsTo(found, 30);
         GuiSettle(kGuiStepSettleRounds);
         return found;
     }

@@ -8,7 +8,6 @@
 #include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
-#include <wx/scrolwin.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -36,6 +35,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/camera/PaneGroupAccess.h"
 #include "tests/camera/PaneMenuKeys.h"
 #include "tests/support/GuiHarness.h"
 #include "view/NameDlg.h"
@@ -52,13 +52,8 @@ class LiveCooledCameraTest : public LiveFrameFixture {
     }
 
     static void ScrollTo(wxWindow* window) {
-        if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
-            int unitX = 0, unitY = 1;
-            area->GetScrollPixelsPerUnit(&unitX, &unitY);
-            const int y = area->CalcUnscrolledPosition(window->GetPosition()).y - 4;
-            area->Scroll(0, std::max(0, y) / std::max(1, unitY));
-            GuiSettle(10);
-        }
+        ScrollPaneGroupsTo(window, 4);
+        GuiSettle(10);
     }
 
     static void Click(wxWindow* window, wxPoint at = wxDefaultPosition) {

@@ -54,6 +54,7 @@
 #include "platform/framehub/SimUvcDevice.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/camera/PaneGroupAccess.h"
 #include "view/ScopeRuler.h"
 #include "view/ScopeView.h"
 
@@ -108,13 +109,8 @@ class LiveEngineDeviceTest : public LiveFrameFixture {
         wxWindow* caption = group ? frame_->cameraPane()->GroupCaption(group) : nullptr;
         if (!caption) return nullptr;
         auto scrollTo = [](wxWindow* window) {
-            if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
-                int unitX = 0, unitY = 1, x = 0, y = 0;
-                area->GetScrollPixelsPerUnit(&unitX, &unitY);
-                area->GetViewStart(&x, &y);
-                area->Scroll(0, y + window->GetPosition().y / std::max(1, unitY));
-                GuiSettle(10);
-            }
+            ScrollPaneGroupsTo(window, 0);
+            GuiSettle(10);
         };
         scrollTo(caption);
         for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
@@ -464,13 +460,8 @@ TEST_F(LiveEngineDeviceTest, SamDeviceTakesTheRoiGroupsRegionThroughTheEngine) {
     frame_->SetSize(1200, 1000);
     GiveCameraPaneRoom(wxSize(300, 700));
     auto scrollTo = [](wxWindow* window) {
-        if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
-            int unitX = 0, unitY = 1, x = 0, y = 0;
-            area->GetScrollPixelsPerUnit(&unitX, &unitY);
-            area->GetViewStart(&x, &y);
-            area->Scroll(0, y + window->GetPosition().y / std::max(1, unitY));
-            GuiSettle(10);
-        }
+        ScrollPaneGroupsTo(window, 0);
+        GuiSettle(10);
     };
     wxWindow* caption = frame_->cameraPane()->GroupCaption(group);
     ASSERT_NE(caption, nullptr);

@@ -12,7 +12,6 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
-#include <wx/scrolwin.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -44,6 +43,7 @@
 #include "platform/framehub/LiveSession.h"
 #include "platform/lingo/Lingo.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/camera/PaneGroupAccess.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/MainFrameFixture.h"
 
@@ -365,13 +365,8 @@ class LiveFrameFixture : public ::testing::Test {
 
     // Scrolls the pane's group area so that `window` shows at its top.
     static void ScrollPaneTo(wxWindow* window) {
-        if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
-            int unitX = 0, unitY = 1;
-            area->GetScrollPixelsPerUnit(&unitX, &unitY);
-            const int y = area->CalcUnscrolledPosition(window->GetPosition()).y - 4;
-            area->Scroll(0, std::max(0, y) / std::max(1, unitY));
-            GuiSettle(10);
-        }
+        ScrollPaneGroupsTo(window, 4);
+        GuiSettle(10);
     }
 
     // A double click on the status bar's pane `paneId`.

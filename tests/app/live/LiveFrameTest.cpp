@@ -1101,13 +1101,8 @@ TEST_F(LiveFrameTest, AnAppliedRoiChangesTheLiveSizeAndMaximumRestoresIt) {
     frame_->SetSize(1200, 1000);
     GiveCameraPaneRoom(wxSize(300, 700));
     auto scrollTo = [](wxWindow* window) {
-        if (auto* area = dynamic_cast<wxScrolledWindow*>(window->GetParent())) {
-            int unitX = 0, unitY = 1, x = 0, y = 0;
-            area->GetScrollPixelsPerUnit(&unitX, &unitY);
-            area->GetViewStart(&x, &y);
-            area->Scroll(0, y + window->GetPosition().y / std::max(1, unitY));
-            GuiSettle(10);
-        }
+        ScrollPaneGroupsTo(window, 0);
+        GuiSettle(10);
     };
     // Opening the camera left the ROI group collapsed: the user clicks its caption.
     ASSERT_FALSE(group->IsShown());
