@@ -724,7 +724,7 @@ void ChooseRadio(wxWindow* page, int id) {
     radio->ProcessWindowEvent(event);
 }
 void TypeInto(wxWindow* page, int id, const std::string& text) {
-    static_cast<wxTextCtrl*>(page->FindWindow(id))->SetValue(wxString::FromUTF8(text));
+    EXPECT_TRUE(TypeOver(static_cast<wxTextCtrl*>(page->FindWindow(id)), text)) << id;
 }
 void ChooseEntry(wxWindow* page, int id, int index) {
     auto* choice = static_cast<wxChoice*>(page->FindWindow(id));

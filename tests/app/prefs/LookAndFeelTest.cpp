@@ -52,13 +52,6 @@ void TypeLook(const char* text) {
     GuiSettle();
 }
 
-// A click into the edit, its text selected, and the new text typed over it.
-void TypeInto(wxTextCtrl* edit, const char* text) {
-    ClickAt(edit->GetScreenRect().GetPosition() + edit->GetSize() / 2);
-    edit->SelectAll();
-    TypeLook(text);
-}
-
 std::string ClipboardLookText() {
     wxClipboardLocker lock;
     wxTextDataObject data;
@@ -162,7 +155,7 @@ TEST_F(PreferencesSheetTest, CtrlPShowsTheMicroscopePagesAndTheChoicesSurviveARe
         ToggleOption(tree, ChildWithLabel(tree, misc->FindItem("Interface Style"), "Obsidian Black"));
         ClickOption(tree, misc->FindItem("Number of recent files"));
         ASSERT_NE(tree->Editor(), nullptr);
-        TypeInto(tree->Editor(), "2");
+        TypeOver(tree->Editor(), "2");
         // File: untick png.
         ShowSheetPage(dialog, 2);
         CFilefmtPage* file = SheetPage<CFilefmtPage>(dialog);
@@ -176,7 +169,7 @@ TEST_F(PreferencesSheetTest, CtrlPShowsTheMicroscopePagesAndTheChoicesSurviveARe
         EXPECT_FALSE(file->RowEnabled(png));
         // Capture: 300 DPI, and captures without the engine's marker and watermark.
         ShowSheetPage(dialog, 5);
-        TypeInto(SheetPage<CCapturePage>(dialog)->DpiEdit(), "300");
+        TypeOver(SheetPage<CCapturePage>(dialog)->DpiEdit(), "300");
         wxCheckBox* marker = SheetPage<CCapturePage>(dialog)->MarkerCheck();
         EXPECT_TRUE(marker->IsEnabled());
         EXPECT_TRUE(marker->GetValue());
@@ -755,7 +748,7 @@ TEST_F(EngineeringAccessTest, SecretDialogSetsTheEnginesFactoryModeAndFrameRate)
             ASSERT_NE(secret, nullptr);
             EXPECT_EQ(secret->LibraryIpp()->IsEnabled(), pwx_has_ipp());
             ClickControl(factoryOn ? secret->FactoryOn() : secret->FactoryOff());
-            TypeInto(secret->FrameRate(), rate);
+            TypeOver(secret->FrameRate(), rate);
             ClickControl(dialog->FindWindow(wxID_OK));
         };
         PressSecretKeys(true);
