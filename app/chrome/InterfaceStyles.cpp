@@ -4,6 +4,7 @@
 #include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>
 #include <wx/checkbox.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
@@ -81,6 +82,34 @@ class CStyleDockArt : public wxAuiDefaultDockArt {
              {wxAUI_DOCKART_BACKGROUND_COLOUR, wxAUI_DOCKART_SASH_COLOUR, wxAUI_DOCKART_GRIPPER_COLOUR})
             SetColour(which, chrome);
     }
+
+    // The default gripper is drawn dot by dot, a pen made for every dot, on each repaint of the docking
+    // panes; it is drawn once per size and direction into a bitmap that the repaints copy.
+    void DrawGripper(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override {
+        const bool top = pane.HasGripperTop();
+        const double scale = window ? window->GetDPIScaleFactor() : 1.0;
+        if (!gripper_.IsOk() || gripper_.GetLogicalSize() != rect.GetSize() || gripperTop_ != top ||
+            gripper_.GetScaleFactor() != scale) {
+            gripper_.CreateWithDIPSize(rect.GetSize(), scale);
+            wxMemoryDC drawn(gripper_);
+            wxAuiDefaultDockArt::DrawGripper(drawn, window, wxRect(rect.GetSize()), pane);
+            drawn.SelectObject(wxNullBitmap);
+            gripperTop_ = top;
+        }
+        dc.DrawBitmap(gripper_, rect.GetPosition());
+    }
+    void SetColour(int which, const wxColour& colour) override {
+        wxAuiDefaultDockArt::SetColour(which, colour);
+        gripper_ = wxBitmap();
+    }
+    void UpdateColoursFromSystem() override {
+        wxAuiDefaultDockArt::UpdateColoursFromSystem();
+        gripper_ = wxBitmap();
+    }
+
+  private:
+    wxBitmap gripper_;
+    bool gripperTop_ = false;
 };
 
 // The windows a re-skin recolours: containers and the plain controls GTK would draw unreadably.

@@ -2,8 +2,10 @@
 // list and option-tree controls and the About box, driven in the real main frame under X.
 #include <gtest/gtest.h>
 #include <wx/aui/dockart.h>
+#include <wx/aui/framemanager.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
@@ -13,6 +15,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -604,6 +607,51 @@ TEST_F(SharedControlsTest, NumberSpinPassesEveryRangeToItsBuddy) {
     spin->GetRange(low, high);
     EXPECT_EQ(std::pair(low, high), std::pair(3.0f, 9.0f));
     EXPECT_EQ(std::pair(spin->GetMin(), spin->GetMax()), std::pair(0, 1000));
+}
+
+// A docking pane's gripper as `art` draws it into a bitmap of `size`; `dotByDot` draws it the default
+// art's own way.
+wxImage DrawnGripper(wxAuiDockArt& art, wxWindow* window, wxSize size, bool top, bool dotByDot) {
+    wxAuiPaneInfo pane;
+    pane.GripperTop(top);
+    wxBitmap bitmap(size);
+    wxMemoryDC dc(bitmap);
+    if (dotByDot)
+        static_cast<wxAuiDefaultDockArt&>(art).wxAuiDefaultDockArt::DrawGripper(dc, window, wxRect(size),
+                                                                                pane);
+    else
+        art.DrawGripper(dc, window, wxRect(size), pane);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+}
+
+// The gripper each style copies from the bitmap it drew once is the default art's dot-by-dot drawing, at
+// every size and direction, drawn again or not, and a new gripper colour shows at once.
+TEST_F(SharedControlsTest, DockingPaneGrippersMatchTheDefaultArtsDrawing) {
+    wxAuiManager manager(frame_);
+    const std::pair<wxSize, bool> shapes[] = {
+        {wxSize(8, 300), false}, {wxSize(8, 120), false}, {wxSize(300, 8), true}, {wxSize(8, 300), false}};
+    for (int code : {0, kUiStyleObsidianBlack}) {
+        ApplyInterfaceStyle(frame_, &manager, code);
+        wxAuiDockArt& art = *manager.GetArtProvider();
+        for (const auto& [size, top] : shapes) {
+            const wxImage dots = DrawnGripper(art, frame_, size, top, true);
+            EXPECT_TRUE(SamePixels(DrawnGripper(art, frame_, size, top, false), dots)) << code;
+            EXPECT_TRUE(SamePixels(DrawnGripper(art, frame_, size, top, false), dots)) << code;
+        }
+        const wxImage before = DrawnGripper(art, frame_, shapes[0].first, false, false);
+        art.SetColour(wxAUI_DOCKART_GRIPPER_COLOUR, *wxRED);
+        const wxImage red = DrawnGripper(art, frame_, shapes[0].first, false, false);
+        EXPECT_FALSE(SamePixels(red, before)) << code;
+        EXPECT_TRUE(SamePixels(red, DrawnGripper(art, frame_, shapes[0].first, false, true))) << code;
+    }
+    ApplyInterfaceStyle(nullptr, nullptr, 0);
+    manager.UnInit();
 }
 
 TEST_F(SharedControlsTest, CtrlCCopiesTheSelectedRowsAndTheTreeCascadesChecks) {
