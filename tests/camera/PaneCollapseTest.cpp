@@ -23,8 +23,7 @@
 #include "view/NameDlg.h"
 
 // Last: the X headers define macros such as None that other headers use as names.
-#include <X11/extensions/XTest.h>
-#include <gdk/gdkx.h>
+#include "tests/support/WheelTurn.h"
 
 namespace {
 
@@ -101,21 +100,6 @@ TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptions
 
 namespace {
 
-// The X server's buttons for a wheel notch away from the user and towards them.
-constexpr unsigned kWheelUp = 4;
-constexpr unsigned kWheelDown = 5;
-
-// Wheel notches as the X server sends them.
-void TurnWheel(unsigned button, int notches) {
-    Display* display = gdk_x11_get_default_xdisplay();
-    for (int i = 0; i < notches; ++i) {
-        XTestFakeButtonEvent(display, button, True, CurrentTime);
-        XTestFakeButtonEvent(display, button, False, CurrentTime);
-    }
-    XFlush(display);
-    GuiSettle();
-}
-
 // Counts the toolkit's critical warnings while it lives and keeps the last one.
 class GtkCriticalCount {
   public:
@@ -172,7 +156,7 @@ TEST_F(CameraPaneCollapseTest, WheelOverAnUnfocusedSliderScrollsThePane) {
     wxUIActionSimulator().MouseMove(slider->GetScreenRect().GetPosition() + slider->GetSize() / 2);
     GuiSettle(kGuiStepSettleRounds);
     ASSERT_GT(start, 0) << area->GetVirtualSize().y << " in " << area->GetClientSize().y;
-    TurnWheel(kWheelUp, 3);
+    TurnWheel(3);
     EXPECT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y < start; })) << start;
     EXPECT_EQ(slider->GetValue(), value);
 }
@@ -193,10 +177,10 @@ TEST_F(CameraPaneCollapseTest, AttachingAndWheelScrollingLogNoCriticalWarning) {
 
     wxUIActionSimulator().MouseMove(area->GetScreenRect().GetPosition() + area->GetSize() / 2);
     GuiSettle(kGuiStepSettleRounds);
-    TurnWheel(kWheelDown, 3);
+    TurnWheel(-3);
     ASSERT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y > 0; }))
         << area->GetVirtualSize().y << " in " << area->GetClientSize().y;
-    TurnWheel(kWheelUp, 3);
+    TurnWheel(3);
     ASSERT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y == 0; }));
     GuiSettle(kGuiStepSettleRounds);
     EXPECT_EQ(criticals.count, 0) << criticals.last;

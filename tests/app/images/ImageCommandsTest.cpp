@@ -148,34 +148,10 @@ class ImageCommandsTest : public ::testing::Test {
         return view;
     }
 
-    void Drag(CScopeView* view, int left, int top, int right, int bottom) {
-        const ViewRect display = view->GetImageDisplayRect();
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + left, display.top + top)));
-        GuiSettle();
-        mouse.MouseDown();
-        GuiSettle();
-        mouse.MouseMove(
-            view->ClientToScreen(wxPoint(display.left + (left + right) / 2, display.top + bottom)));
-        GuiSettle();
-        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + right, display.top + bottom)));
-        GuiSettle();
-        mouse.MouseUp();
-        GuiSettle();
-    }
-
-    void ClickAt(CScopeView* view, int x, int y) {
-        const ViewRect display = view->GetImageDisplayRect();
-        ::ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
-    }
-
     void PressUndoPaneButton(int which) {
         auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
         ASSERT_NE(pane, nullptr);
-        wxWindow* button = pane->Button(which);
-        button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        ASSERT_TRUE(button->IsEnabled());
-        EXPECT_TRUE(ClickButtonUntilPressed(button));
+        ClickEnabledButton(pane->Button(which));
     }
 
     int UndoRowCount() {
@@ -246,13 +222,13 @@ TEST_F(ImageCommandsTest, CropMovesOriginAndObjectsWithTheContentAndUndoPutsThem
     CScopeView* view = Open(picture, "crop.png");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Point"}));
-    ClickAt(view, 50, 60);
+    ClickImage(view, 50, 60);
     const IPoint before = FirstObjectPoint(view);
     ASSERT_EQ(before.x, 50);
     EXPECT_FALSE(ItemEnabled(main_, {"Image", "Crop"}));
 
     ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Image Select"}));
-    Drag(view, 10, 20, 110, 120);
+    DragAlong(ImagePixelOnScreen(view, 10, 20), ImagePixelOnScreen(view, 110, 120));
     ASSERT_TRUE(view->HasImageSelection());
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Crop"}));
     const BitmapInfoHeader& h = *DibHeader(view->Image());
@@ -605,16 +581,6 @@ void ClickSheetTab(CFilterSheet* sheet, int page) {
     FAIL() << "no tab for page " << page;
 }
 
-void ClickRadio(wxWindow* page, int id) {
-    auto* radio = FindControl<wxRadioButton>(page, id);
-    ASSERT_NE(radio, nullptr);
-    for (int attempt = 0; attempt < 3 && !radio->GetValue(); ++attempt) {
-        ClickControl(radio);
-        GuiWaitFor([radio] { return radio->GetValue(); });
-    }
-    EXPECT_TRUE(radio->GetValue());
-}
-
 }  // namespace imagecmdtest
 
 TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
@@ -628,7 +594,7 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
     WhileShown<CFilterSheet> user(answers_, [&](CFilterSheet* sheet) {
         sheet->Raise();
         GuiSettle();
-        ClickRadio(sheet->Page(kEnhancePage), CEnhancePage::kFilterIds[kEnhanceMedian]);
+        EXPECT_TRUE(ClickRadioButton(sheet->Page(kEnhancePage), CEnhancePage::kFilterIds[kEnhanceMedian]));
         ClickSheetButton(sheet, wxID_APPLY, 1);
         ClickSheetButton(sheet, wxID_APPLY, 2);
         afterTwoMedians = BlockOf(view);
@@ -647,7 +613,7 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
         SaveSheetShot(sheet, "filter-sheet-morphological.png");
 
         ClickSheetTab(sheet, kEdgePage);
-        ClickRadio(sheet->Page(kEdgePage), CEdgePage::kOperatorIds[kEdgeSobel]);
+        EXPECT_TRUE(ClickRadioButton(sheet->Page(kEdgePage), CEdgePage::kOperatorIds[kEdgeSobel]));
         SaveSheetShot(sheet, "filter-sheet-edge.png");
         ClickControl(sheet->FindWindow(wxID_OK));
     });
@@ -687,7 +653,7 @@ TEST_F(ImageCommandsTest, ColorQuantizeToEightBitsIsOneStepThatUndoTakesBack) {
     ASSERT_NE(view, nullptr);
     const std::vector<uint8_t> original = BlockOf(view);
     WhileShown<CClrQuantDlg> user(answers_, [](CClrQuantDlg* dialog) {
-        ClickRadio(dialog, 1210);
+        EXPECT_TRUE(ClickRadioButton(dialog, 1210));
         ClickControl(dialog->FindWindow(wxID_OK));
     });
     ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Color Quantize..."}));
@@ -760,7 +726,7 @@ TEST_F(ImageCommandsTest, KernelEditorShowsEditsAndAddsStructuringElements) {
         [&](CFilterSheet* sheet) {
             ClickSheetTab(sheet, kKernelPage);
             wxWindow* page = sheet->Page(kKernelPage);
-            ClickRadio(page, CKerPage::kMorphologicalId);
+            EXPECT_TRUE(ClickRadioButton(page, CKerPage::kMorphologicalId));
             auto* list = FindControl<wxListBox>(page, CKerPage::kListId);
             const int cross = list->FindString("Cross 3x3", true);
             list->SetSelection(cross);
@@ -853,7 +819,7 @@ TEST_F(ImageCommandsTest, ProcessingGatesAndFailureReports) {
     {
         // Colour palettes come from quantising.
         WhileShown<CClrQuantDlg> user(answers_, [](CClrQuantDlg* dialog) {
-            ClickRadio(dialog, 1210);
+            EXPECT_TRUE(ClickRadioButton(dialog, 1210));
             ClickControl(dialog->FindWindow(wxID_OK));
         });
         ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Color Quantize..."}));
