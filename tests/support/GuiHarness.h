@@ -401,6 +401,14 @@ inline void ClickControl(wxWindow* control, const wxPoint& at) {
     ClickAt(control->GetScreenRect().GetPosition() + at);
 }
 
+// A click on a control, its window raised first so that no other window covers it.
+inline void ClickRaisedControl(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    wxGetTopLevelParent(control)->Raise();
+    GuiSettle();
+    ClickControl(control);
+}
+
 // Clicks a control, its window raised first, until done() holds: a window of another test program on the
 // shared display can cover it for a moment. Whether done() holds.
 inline bool ClickControlUntil(wxWindow* control, const std::function<bool()>& done) {
@@ -458,6 +466,19 @@ inline bool TypeOver(wxTextCtrl* edit, const std::string& text) {
         GuiSettle();
     } while (!GuiWaitFor(typed) && std::chrono::steady_clock::now() < end);
     return typed();
+}
+
+// The edit's text replaced from the keyboard, Enter after it when `enter`: the focus is given without a
+// click, for an edit that may lie outside the pointer's reach in a scrolled pane.
+inline void TypeReplacing(wxTextCtrl* edit, const std::string& text, bool enter = false) {
+    edit->SetFocus();
+    edit->SelectAll();
+    GuiSettle(kGuiShortSettleRounds);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DELETE);
+    keys.Text(text.c_str());
+    if (enter) keys.Char(WXK_RETURN);
+    GuiSettle(kGuiShortSettleRounds);
 }
 
 // The screen point of pixel (x, y) of the image a view shows, at the view's zoom.
