@@ -52,10 +52,6 @@ class CameraPaneCollapseTest : public PaneCameraFixture {
         return nullptr;
     }
 
-    static void ClickCaption(wxWindow* caption) {
-        ClickAt(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
-    }
-
     void ChoosePaneMenuItem(wxWindow* at, std::initializer_list<const char*> path) {
         ChooseCameraPaneMenuItem(pane_, at, path);
     }
@@ -85,7 +81,7 @@ TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptions
     EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 1);
     wxWindow* caption = pane_->GroupCaption(roi);
     ASSERT_NE(caption, nullptr);
-    ClickCaption(caption);
+    ClickGroupCaption(caption);
     EXPECT_TRUE(roi->IsShown());
     EXPECT_TRUE(roi->IsShownOnScreen());
     EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 0);
@@ -93,7 +89,7 @@ TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptions
     CCameraPresetDlg* preset = Group<CCameraPresetDlg>();
     ASSERT_NE(preset, nullptr);
     EXPECT_GE(pane_->GroupCaption(preset)->GetPosition().y, roi->GetRect().GetBottom());
-    ClickCaption(caption);
+    ClickGroupCaption(caption);
     EXPECT_FALSE(roi->IsShown());
     EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 1);
 }
@@ -128,7 +124,7 @@ TEST_F(CameraPaneCollapseTest, WheelOverAnUnfocusedSliderScrollsThePane) {
     Attach();
     auto* exposure = Group<CCameraExposureDlg>();
     ASSERT_NE(exposure, nullptr);
-    if (!exposure->IsShown()) ClickCaption(pane_->GroupCaption(exposure));
+    if (!exposure->IsShown()) ClickGroupCaption(pane_->GroupCaption(exposure));
     ASSERT_TRUE(exposure->IsShown());
     // A short pane, so that its groups scroll.
     frame_->SetSize(wxSize(640, 360));
@@ -212,7 +208,7 @@ TEST_F(CameraPaneCollapseTest, SavedStatesComeBackInTheNextPane) {
     Attach();
     CCameraRoiDlg* roi = Group<CCameraRoiDlg>();
     ASSERT_NE(roi, nullptr);
-    ClickCaption(pane_->GroupCaption(roi));
+    ClickGroupCaption(pane_->GroupCaption(roi));
     ASSERT_TRUE(roi->IsShown());
     pane_->SaveCollapsedStates();
     EXPECT_EQ(profile_.ints["CameraPane\\Collapse11"], 0);

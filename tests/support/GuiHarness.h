@@ -481,6 +481,13 @@ inline void TypeReplacing(wxTextCtrl* edit, const std::string& text, bool enter 
     GuiSettle(kGuiShortSettleRounds);
 }
 
+// The text typed over the edit `id` under `root`, as TypeOver types it.
+inline void TypeInto(wxWindow* root, int id, const std::string& text) {
+    auto* edit = FindControl<wxTextCtrl>(root, id);
+    ASSERT_TRUE(edit) << id;
+    ASSERT_TRUE(TypeOver(edit, text)) << edit->GetValue();
+}
+
 // The screen point of pixel (x, y) of the image a view shows, at the view's zoom.
 template <class View>
 wxPoint ImagePixelOnScreen(View* view, int x, int y) {

@@ -51,29 +51,6 @@ class LiveCooledCameraTest : public LiveFrameFixture {
         ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.size = {1200, 1000}}));
     }
 
-    // Opens the pane's group of class T by a click on its caption; the other open groups are
-    // collapsed first, so the group fits in the pane.
-    template <class T>
-    T* OpenGroup(const std::function<bool(T*)>& which = nullptr) {
-        CCameraPane* pane = frame_->cameraPane();
-        T* group = nullptr;
-        for (CCameraBaseDlg* candidate : pane->Groups())
-            if (auto* found = dynamic_cast<T*>(candidate); !group && found && (!which || which(found)))
-                group = found;
-        if (!group) return nullptr;
-        for (CCameraBaseDlg* other : pane->Groups())
-            if (other != group && other->IsShown()) ClickControl(pane->GroupCaption(other), wxPoint(40, 8));
-        wxWindow* caption = pane->GroupCaption(group);
-        ScrollPaneTo(caption);
-        for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
-            ClickControl(caption, wxPoint(40, caption->GetSize().y / 2));
-            GuiWaitFor([group] { return group->IsShown(); }, 1000);
-        }
-        if (!group->IsShown()) return nullptr;
-        ScrollPaneTo(caption);
-        return group;
-    }
-
     // Opens Preferences from the menu, picks the temperature unit whose label starts with `unit` on the
     // Misc page and confirms the sheet.
     void ChooseTemperatureUnit(const wxString& unit) { ChooseMiscRadio("Temperature Unit", unit); }
@@ -105,7 +82,7 @@ TEST_F(LiveCooledCameraTest, CoolerAndDarkFieldOnTheLiveZc620) {
     ASSERT_NO_FATAL_FAILURE(OpenAtSmallestResolution(live, camera));
 
     // Cooler On and a target of -10.0 degrees: the simulated cooler's target register holds -100.
-    CCameraCoolDlg* cool = OpenGroup<CCameraCoolDlg>();
+    CCameraCoolDlg* cool = OpenPaneGroup<CCameraCoolDlg>();
     ASSERT_NE(cool, nullptr);
     auto* on = dynamic_cast<wxRadioButton*>(cool->FindWindow(kCoolOn));
     ASSERT_TRUE(on && on->IsEnabled());
@@ -123,7 +100,7 @@ TEST_F(LiveCooledCameraTest, CoolerAndDarkFieldOnTheLiveZc620) {
     EXPECT_EQ(static_cast<int16_t>(word), -100);
 
     // Five dark frames from the live video enable the dark-field correction.
-    auto* dark = OpenGroup<CCameraCalibrationDlg>(
+    auto* dark = OpenPaneGroup<CCameraCalibrationDlg>(
         [](CCameraCalibrationDlg* g) { return g->FindWindow(kDarkFieldKind.captureId) != nullptr; });
     ASSERT_NE(dark, nullptr);
     wxWindow* capture = dark->FindWindow(kDarkFieldKind.captureId);
@@ -150,7 +127,7 @@ TEST_F(LiveCooledCameraTest, PresetRenameFreezeAndScreenshotOnTheLiveZc620) {
     ASSERT_EQ(camera->QueryInterface(ZenvoycamIid::Preset, &out), 0);
     auto* presets = static_cast<IPreset*>(out);
     ASSERT_EQ(presets->put_Presets(nullptr, 0), 0);
-    auto* preset = OpenGroup<CCameraPresetDlg>();
+    auto* preset = OpenPaneGroup<CCameraPresetDlg>();
     ASSERT_NE(preset, nullptr);
     auto* combo = dynamic_cast<wxChoice*>(preset->FindWindow(kPresetCombo));
     ASSERT_NE(combo, nullptr);
@@ -267,7 +244,7 @@ TEST_F(LiveCooledCameraTest, TheCoolingGroupShowsTheTemperatureUnitChosenInThePr
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
     GiveCameraPaneRoom(wxSize(320, 800));
-    CCameraCoolDlg* cool = OpenGroup<CCameraCoolDlg>();
+    CCameraCoolDlg* cool = OpenPaneGroup<CCameraCoolDlg>();
     ASSERT_NE(cool, nullptr);
     auto* on = dynamic_cast<wxRadioButton*>(cool->FindWindow(kCoolOn));
     ASSERT_TRUE(on && on->IsEnabled());
