@@ -15,6 +15,7 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
@@ -442,6 +443,27 @@ inline bool ClickToolWithTip(wxToolBar& bar, const wxString& tip) {
         if (tool->GetShortHelp() == tip && tool->IsEnabled())
             return ClickToolUntilPressed(bar, tool->GetId());
     }
+    return false;
+}
+
+// Clicks the notebook's tab for `page` until the page shows, the tab found where the notebook's own hit
+// test places it; false when no tab of the page shows.
+inline bool ClickNotebookTab(wxNotebook* tabs, int page) {
+    // The tabs stand in a band along the notebook's top, scanned in steps smaller than a tab's label.
+    constexpr int kTabBandHeight = 40;
+    constexpr int kScanStep = 3;
+    for (int y = kScanStep; y < kTabBandHeight; y += kScanStep)
+        for (int x = kScanStep; x < tabs->GetSize().x; x += kScanStep)
+            if (tabs->HitTest(wxPoint(x, y)) == page) {
+                const wxPoint inside = tabs->ClientToScreen(wxPoint(x + kScanStep, y + kScanStep));
+                for (int attempt = 0; attempt < kGuiClickAttempts && tabs->GetSelection() != page; ++attempt) {
+                    wxGetTopLevelParent(tabs)->Raise();
+                    GuiSettle();
+                    ClickAt(inside);
+                    GuiWaitFor([&] { return tabs->GetSelection() == page; });
+                }
+                return tabs->GetSelection() == page;
+            }
     return false;
 }
 

@@ -561,26 +561,6 @@ void ClickSheetButton(CFilterSheet* sheet, int id, int appliedAfter) {
     EXPECT_EQ(sheet->AppliedCount(), appliedAfter);
 }
 
-// Shows a page of the sheet by a click on its tab, found where the notebook says the tab lies.
-void ClickSheetTab(CFilterSheet* sheet, int page) {
-    wxNotebook* tabs = sheet->Book();
-    constexpr int kTabBandHeight = 40;
-    constexpr int kScanStep = 3;
-    for (int y = kScanStep; y < kTabBandHeight; y += kScanStep)
-        for (int x = kScanStep; x < tabs->GetSize().x; x += kScanStep)
-            if (tabs->HitTest(wxPoint(x, y)) == page) {
-                for (int attempt = 0; attempt < 3 && tabs->GetSelection() != page; ++attempt) {
-                    sheet->Raise();
-                    ::ClickAt(tabs->ClientToScreen(wxPoint(x + kScanStep, y + kScanStep)));
-                    GuiWaitFor([&] { return tabs->GetSelection() == page; });
-                }
-                ASSERT_EQ(tabs->GetSelection(), page);
-                GuiSettle();
-                return;
-            }
-    FAIL() << "no tab for page " << page;
-}
-
 }  // namespace imagecmdtest
 
 TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
@@ -603,7 +583,7 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
         undoDisabledAtEnd = !sheet->FindWindow(CFilterSheet::kUndoButtonId)->IsEnabled();
         EXPECT_EQ(BlockOf(view), original);
 
-        ClickSheetTab(sheet, kMorphologicalPage);
+        ASSERT_TRUE(ClickNotebookTab(sheet->Book(), kMorphologicalPage));
         wxWindow* morph = sheet->Page(kMorphologicalPage);
         greyOnlyDisabled = true;
         for (int op :
@@ -612,7 +592,7 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
                 greyOnlyDisabled && !morph->FindWindow(CMorPage::kOperationIds[op])->IsEnabled();
         SaveSheetShot(sheet, "filter-sheet-morphological.png");
 
-        ClickSheetTab(sheet, kEdgePage);
+        ASSERT_TRUE(ClickNotebookTab(sheet->Book(), kEdgePage));
         EXPECT_TRUE(ClickRadioButton(sheet->Page(kEdgePage), CEdgePage::kOperatorIds[kEdgeSobel]));
         SaveSheetShot(sheet, "filter-sheet-edge.png");
         ClickControl(sheet->FindWindow(wxID_OK));
@@ -724,7 +704,7 @@ TEST_F(ImageCommandsTest, KernelEditorShowsEditsAndAddsStructuringElements) {
     SheetAndEditor user(
         answers_,
         [&](CFilterSheet* sheet) {
-            ClickSheetTab(sheet, kKernelPage);
+            ASSERT_TRUE(ClickNotebookTab(sheet->Book(), kKernelPage));
             wxWindow* page = sheet->Page(kKernelPage);
             EXPECT_TRUE(ClickRadioButton(page, CKerPage::kMorphologicalId));
             auto* list = FindControl<wxListBox>(page, CKerPage::kListId);

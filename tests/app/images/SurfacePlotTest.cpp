@@ -134,18 +134,7 @@ void ShowPlotPage(C3DDlg* dialog, int page) {
         EXPECT_TRUE(ClickControlUntil(expand, [expand] { return expand->GetLabel() == "<<"; }));
     auto* tabs = FindControl<wxNotebook>(dialog, C3DDlg::kTabs);
     ASSERT_NE(tabs, nullptr);
-    if (tabs->GetSelection() == page) return;
-    for (int y = 2; y < 40; y += 3)
-        for (int x = 2; x < tabs->GetSize().x; x += 6)
-            if (tabs->HitTest(wxPoint(x, y)) == page) {
-                for (int attempt = 0; attempt < 3 && tabs->GetSelection() != page; ++attempt) {
-                    ::ClickAt(tabs->ClientToScreen(wxPoint(x + 4, y + 4)));
-                    GuiWaitFor([&] { return tabs->GetSelection() == page; });
-                }
-                ASSERT_EQ(tabs->GetSelection(), page);
-                return;
-            }
-    FAIL() << "no tab " << page;
+    ASSERT_TRUE(ClickNotebookTab(tabs, page)) << page;
 }
 
 // A drag over the plot turns, tilts or zooms it through this many pointer moves.
