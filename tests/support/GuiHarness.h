@@ -456,7 +456,8 @@ inline bool ClickNotebookTab(wxNotebook* tabs, int page) {
         for (int x = kScanStep; x < tabs->GetSize().x; x += kScanStep)
             if (tabs->HitTest(wxPoint(x, y)) == page) {
                 const wxPoint inside = tabs->ClientToScreen(wxPoint(x + kScanStep, y + kScanStep));
-                for (int attempt = 0; attempt < kGuiClickAttempts && tabs->GetSelection() != page; ++attempt) {
+                for (int attempt = 0; attempt < kGuiClickAttempts && tabs->GetSelection() != page;
+                     ++attempt) {
                     wxGetTopLevelParent(tabs)->Raise();
                     GuiSettle();
                     ClickAt(inside);
