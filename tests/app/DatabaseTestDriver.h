@@ -51,14 +51,6 @@ class DbDialogDriver : public DialogAnswers {
     DialogAnswers& files_;
 };
 
-// A click into the edit, its text selected, and the text typed over it; again when a dialog that has
-// only just come up lost the keys, as a loaded machine can make it.
-inline void TypeInto(wxWindow* root, int id, const std::string& text) {
-    auto* edit = FindControl<wxTextCtrl>(root, id);
-    ASSERT_TRUE(edit) << id;
-    ASSERT_TRUE(TypeOver(edit, text)) << edit->GetValue();
-}
-
 // The choice's entry chosen as its list reports the choice.
 inline void Choose(wxWindow* root, int id, const wxString& entry) {
     auto* choice = FindControl<wxChoice>(root, id);

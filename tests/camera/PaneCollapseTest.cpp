@@ -23,8 +23,7 @@
 #include "view/NameDlg.h"
 
 // Last: the X headers define macros such as None that other headers use as names.
-#include <X11/extensions/XTest.h>
-#include <gdk/gdkx.h>
+#include "tests/support/WheelTurn.h"
 
 namespace {
 
@@ -51,10 +50,6 @@ class CameraPaneCollapseTest : public PaneCameraFixture {
         for (CCameraBaseDlg* group : pane_->Groups())
             if (auto* found = dynamic_cast<T*>(group)) return found;
         return nullptr;
-    }
-
-    static void ClickCaption(wxWindow* caption) {
-        ClickAt(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
     }
 
     void ChoosePaneMenuItem(wxWindow* at, std::initializer_list<const char*> path) {
@@ -86,7 +81,7 @@ TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptions
     EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 1);
     wxWindow* caption = pane_->GroupCaption(roi);
     ASSERT_NE(caption, nullptr);
-    ClickCaption(caption);
+    ClickGroupCaption(caption);
     EXPECT_TRUE(roi->IsShown());
     EXPECT_TRUE(roi->IsShownOnScreen());
     EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 0);
@@ -94,27 +89,12 @@ TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptions
     CCameraPresetDlg* preset = Group<CCameraPresetDlg>();
     ASSERT_NE(preset, nullptr);
     EXPECT_GE(pane_->GroupCaption(preset)->GetPosition().y, roi->GetRect().GetBottom());
-    ClickCaption(caption);
+    ClickGroupCaption(caption);
     EXPECT_FALSE(roi->IsShown());
     EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 1);
 }
 
 namespace {
-
-// The X server's buttons for a wheel notch away from the user and towards them.
-constexpr unsigned kWheelUp = 4;
-constexpr unsigned kWheelDown = 5;
-
-// Wheel notches as the X server sends them.
-void TurnWheel(unsigned button, int notches) {
-    Display* display = gdk_x11_get_default_xdisplay();
-    for (int i = 0; i < notches; ++i) {
-        XTestFakeButtonEvent(display, button, True, CurrentTime);
-        XTestFakeButtonEvent(display, button, False, CurrentTime);
-    }
-    XFlush(display);
-    GuiSettle();
-}
 
 // Counts the toolkit's critical warnings while it lives and keeps the last one.
 class GtkCriticalCount {
@@ -144,7 +124,7 @@ TEST_F(CameraPaneCollapseTest, WheelOverAnUnfocusedSliderScrollsThePane) {
     Attach();
     auto* exposure = Group<CCameraExposureDlg>();
     ASSERT_NE(exposure, nullptr);
-    if (!exposure->IsShown()) ClickCaption(pane_->GroupCaption(exposure));
+    if (!exposure->IsShown()) ClickGroupCaption(pane_->GroupCaption(exposure));
     ASSERT_TRUE(exposure->IsShown());
     // A short pane, so that its groups scroll.
     frame_->SetSize(wxSize(640, 360));
@@ -172,7 +152,7 @@ TEST_F(CameraPaneCollapseTest, WheelOverAnUnfocusedSliderScrollsThePane) {
     wxUIActionSimulator().MouseMove(slider->GetScreenRect().GetPosition() + slider->GetSize() / 2);
     GuiSettle(kGuiStepSettleRounds);
     ASSERT_GT(start, 0) << area->GetVirtualSize().y << " in " << area->GetClientSize().y;
-    TurnWheel(kWheelUp, 3);
+    TurnWheel(3);
     EXPECT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y < start; })) << start;
     EXPECT_EQ(slider->GetValue(), value);
 }
@@ -193,10 +173,10 @@ TEST_F(CameraPaneCollapseTest, AttachingAndWheelScrollingLogNoCriticalWarning) {
 
     wxUIActionSimulator().MouseMove(area->GetScreenRect().GetPosition() + area->GetSize() / 2);
     GuiSettle(kGuiStepSettleRounds);
-    TurnWheel(kWheelDown, 3);
+    TurnWheel(-3);
     ASSERT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y > 0; }))
         << area->GetVirtualSize().y << " in " << area->GetClientSize().y;
-    TurnWheel(kWheelUp, 3);
+    TurnWheel(3);
     ASSERT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y == 0; }));
     GuiSettle(kGuiStepSettleRounds);
     EXPECT_EQ(criticals.count, 0) << criticals.last;
@@ -228,7 +208,7 @@ TEST_F(CameraPaneCollapseTest, SavedStatesComeBackInTheNextPane) {
     Attach();
     CCameraRoiDlg* roi = Group<CCameraRoiDlg>();
     ASSERT_NE(roi, nullptr);
-    ClickCaption(pane_->GroupCaption(roi));
+    ClickGroupCaption(pane_->GroupCaption(roi));
     ASSERT_TRUE(roi->IsShown());
     pane_->SaveCollapsedStates();
     EXPECT_EQ(profile_.ints["CameraPane\\Collapse11"], 0);

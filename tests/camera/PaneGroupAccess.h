@@ -1,13 +1,15 @@
-// PaneGroupAccess.h - finds a group of the camera pane by its class and scrolls the pane's groups to a
-// window.
+// PaneGroupAccess.h - finds a group of the camera pane by its class, scrolls the pane's groups to a
+// window and clicks a group's caption.
 #pragma once
 
 #include <wx/scrolwin.h>
+#include <wx/window.h>
 
 #include <algorithm>
 
 #include "camera/CameraPane.h"
 #include "tests/camera/PaneDialogDriver.h"
+#include "tests/support/GuiHarness.h"
 
 // The scrolled window that holds the camera pane's groups, found from a window inside it.
 inline wxScrolledWindow* PaneGroupScroller(wxWindow* window) {
@@ -47,4 +49,12 @@ T* ShowPaneGroup(CCameraPane* pane) {
         return found;
     }
     return nullptr;
+}
+
+// How far into a group's caption its title is clicked, past the caption's arrow.
+inline constexpr int kCaptionTitleInset = 40;
+
+// A click on a group's caption, which opens or closes the group.
+inline void ClickGroupCaption(wxWindow* caption) {
+    ClickControl(caption, wxPoint(kCaptionTitleInset, caption->GetSize().y / 2));
 }

@@ -71,14 +71,7 @@ class QuickSaveRenameDialogTest : public ::testing::Test {
     }
 
     static void TypeName(CQuicksaveRenameDlg& dialog, const std::string& text) {
-        auto* edit = static_cast<wxTextCtrl*>(dialog.FindWindow(CQuicksaveRenameDlg::kNameEditId));
-        edit->SetFocus();
-        edit->SelectAll();
-        GuiSettle(kGuiShortSettleRounds);
-        wxUIActionSimulator keys;
-        keys.Char(WXK_DELETE);
-        if (!text.empty()) keys.Text(text.c_str());
-        GuiSettle(kGuiShortSettleRounds);
+        TypeReplacing(static_cast<wxTextCtrl*>(dialog.FindWindow(CQuicksaveRenameDlg::kNameEditId)), text);
     }
 
     wxTimer driver_;

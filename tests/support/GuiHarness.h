@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -14,6 +15,8 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -339,6 +342,14 @@ inline bool ClickButtonUntilPressed(wxWindow* button) {
     return clicked;
 }
 
+// Clicks a button that its window's update handlers must show enabled, until its click has arrived.
+inline void ClickEnabledButton(wxWindow* button) {
+    ASSERT_NE(button, nullptr);
+    button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(button->IsEnabled());
+    EXPECT_TRUE(ClickButtonUntilPressed(button));
+}
+
 // Clicks the toolbar's tool `id` until its click has arrived, found where it shows before each click;
 // false when the tool is greyed, not shown, or no click arrived.
 inline bool ClickToolUntilPressed(wxToolBar& bar, int id) {
@@ -385,6 +396,86 @@ inline void ClickControl(wxWindow* control) {
     ClickAt(control->GetScreenRect().GetPosition() + control->GetSize() / 2);
 }
 
+// A mouse click at a point of a control given from its top-left corner, which must be there.
+inline void ClickControl(wxWindow* control, const wxPoint& at) {
+    ASSERT_NE(control, nullptr);
+    ClickAt(control->GetScreenRect().GetPosition() + at);
+}
+
+// A click on a control, its window raised first so that no other window covers it.
+inline void ClickRaisedControl(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    wxGetTopLevelParent(control)->Raise();
+    GuiSettle();
+    ClickControl(control);
+}
+
+// Clicks a control, its window raised first, until done() holds: a window of another test program on the
+// shared display can cover it for a moment. Whether done() holds.
+inline bool ClickControlUntil(wxWindow* control, const std::function<bool()>& done) {
+    if (!control) return false;
+    for (int attempt = 0; attempt < kGuiClickAttempts && !done(); ++attempt) {
+        wxGetTopLevelParent(control)->Raise();
+        GuiSettle();
+        ClickControl(control);
+        GuiWaitFor(done);
+    }
+    return done();
+}
+
+// Clicks the radio button `id` under `root` until it shows selected.
+inline bool ClickRadioButton(wxWindow* root, int id) {
+    auto* radio = FindControl<wxRadioButton>(root, id);
+    return radio && ClickControlUntil(radio, [radio] { return radio->GetValue(); });
+}
+
+// Clicks the check box `id` under `root` until it shows `wanted`.
+inline bool ClickCheckBox(wxWindow* root, int id, bool wanted) {
+    auto* box = FindControl<wxCheckBox>(root, id);
+    return box && ClickControlUntil(box, [box, wanted] { return box->GetValue() == wanted; });
+}
+
+// Clicks the toolbar's enabled tool whose tip is `tip` until its click has arrived; false when there is none.
+inline bool ClickToolWithTip(wxToolBar& bar, const wxString& tip) {
+    bar.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    for (size_t i = 0; i < bar.GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = bar.GetToolByPos(int(i));
+        if (tool->GetShortHelp() == tip && tool->IsEnabled())
+            return ClickToolUntilPressed(bar, tool->GetId());
+    }
+    return false;
+}
+
+// Clicks the notebook's tab for `page` until the page shows, the tab found where the notebook's own hit
+// test places it; false when no tab of the page shows.
+inline bool ClickNotebookTab(wxNotebook* tabs, int page) {
+    // The tabs stand in a band along the notebook's top, scanned in steps smaller than a tab's label.
+    constexpr int kTabBandHeight = 40;
+    constexpr int kScanStep = 3;
+    for (int y = kScanStep; y < kTabBandHeight; y += kScanStep)
+        for (int x = kScanStep; x < tabs->GetSize().x; x += kScanStep)
+            if (tabs->HitTest(wxPoint(x, y)) == page) {
+                const wxPoint inside = tabs->ClientToScreen(wxPoint(x + kScanStep, y + kScanStep));
+                for (int attempt = 0; attempt < kGuiClickAttempts && tabs->GetSelection() != page;
+                     ++attempt) {
+                    wxGetTopLevelParent(tabs)->Raise();
+                    GuiSettle();
+                    ClickAt(inside);
+                    GuiWaitFor([&] { return tabs->GetSelection() == page; });
+                }
+                return tabs->GetSelection() == page;
+            }
+    return false;
+}
+
+// A key typed into a window, the keyboard focus given to it first.
+inline void PressKey(wxWindow* target, int key, int modifiers = wxMOD_NONE) {
+    target->SetFocus();
+    GuiSettle();
+    wxUIActionSimulator().Char(key, modifiers);
+    GuiSettle();
+}
+
 // A click into the edit, its text selected and `text` typed over it; again when a window that has only just
 // come up lost the keys, as a loaded machine can make it. Whether the edit shows the text.
 inline bool TypeOver(wxTextCtrl* edit, const std::string& text) {
@@ -398,6 +489,26 @@ inline bool TypeOver(wxTextCtrl* edit, const std::string& text) {
         GuiSettle();
     } while (!GuiWaitFor(typed) && std::chrono::steady_clock::now() < end);
     return typed();
+}
+
+// The edit's text replaced from the keyboard, Enter after it when `enter`: the focus is given without a
+// click, for an edit that may lie outside the pointer's reach in a scrolled pane.
+inline void TypeReplacing(wxTextCtrl* edit, const std::string& text, bool enter = false) {
+    edit->SetFocus();
+    edit->SelectAll();
+    GuiSettle(kGuiShortSettleRounds);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_DELETE);
+    keys.Text(text.c_str());
+    if (enter) keys.Char(WXK_RETURN);
+    GuiSettle(kGuiShortSettleRounds);
+}
+
+// The text typed over the edit `id` under `root`, as TypeOver types it.
+inline void TypeInto(wxWindow* root, int id, const std::string& text) {
+    auto* edit = FindControl<wxTextCtrl>(root, id);
+    ASSERT_TRUE(edit) << id;
+    ASSERT_TRUE(TypeOver(edit, text)) << edit->GetValue();
 }
 
 // The screen point of pixel (x, y) of the image a view shows, at the view's zoom.
@@ -713,6 +824,22 @@ inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& don
         settle();
     }
     return done();
+}
+
+// A plain press, move and release of a mouse button from `from` to `to`, the pointer passing through
+// `steps` even points on the way, for windows that follow the pointer themselves (no toolkit drag loop).
+inline void DragAlong(wxPoint from, wxPoint to, int steps = 2, int button = wxMOUSE_BTN_LEFT) {
+    wxUIActionSimulator hand;
+    hand.MouseMove(from);
+    GuiSettle();
+    hand.MouseDown(button);
+    GuiSettle();
+    for (int step = 1; step <= steps; ++step) {
+        hand.MouseMove(from + (to - from) * step / steps);
+        GuiSettle();
+    }
+    hand.MouseUp(button);
+    GuiSettle();
 }
 
 // A drag with Shift or Ctrl held.

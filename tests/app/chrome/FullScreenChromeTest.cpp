@@ -9,14 +9,6 @@ namespace {
 
 class FullScreenChromeTest : public ChromeFrameTest {
   protected:
-    void PressEscape() {
-        wxKeyEvent key(wxEVT_CHAR_HOOK);
-        key.m_keyCode = WXK_ESCAPE;
-        key.SetEventObject(main_);
-        main_->GetEventHandler()->ProcessEvent(key);
-        GuiSettle();
-    }
-
     // Whether the frame's client area comes to cover `monitor`; the window manager moves the frame
     // when it gets to it, later on a loaded machine.
     bool CoversSoon(const wxRect& monitor) {
@@ -63,7 +55,7 @@ TEST_F(FullScreenChromeTest, FitWindowCoversTheScreenAndEscapeGivesEverythingBac
     // The whole picture fits the screen.
     EXPECT_LT(view->Zoom().num * 100 / view->Zoom().den, 100);
 
-    PressEscape();
+    PressKey(main_, WXK_ESCAPE);
     EXPECT_TRUE(GuiWaitFor([&] { return main_->GetRect() == before; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(view->Zoom(), zoom);
     EXPECT_EQ(view->ScrollPosition(), scroll);
@@ -79,6 +71,6 @@ TEST_F(FullScreenChromeTest, WithoutTheToolbarSettingNoFloatingWindowAndEscapeSt
     // Without an image the frame's client area fills the monitor.
     EXPECT_TRUE(CoversSoon(wxDisplay(0u).GetGeometry()));
     EXPECT_EQ(FloatingToolbars(), 0);
-    PressEscape();
+    PressKey(main_, WXK_ESCAPE);
     EXPECT_TRUE(GuiWaitFor([&] { return main_->GetRect() == before; }, kGuiLongWaitMilliseconds));
 }

@@ -71,12 +71,6 @@ class ToolbarCustomizeTest : public ChromeFrameTest {
         answers_.Register();
     }
 
-    void Click(wxWindow* window, wxPoint offset = wxDefaultPosition) {
-        ASSERT_NE(window, nullptr);
-        if (offset == wxDefaultPosition) offset = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
-        ClickAt(window->GetScreenRect().GetPosition() + offset);
-    }
-
     // A right click on the toolbar's first button opens its context menu; the item at a label
     // path is then chosen with the keyboard as a user would. Returns the labels of the menu's top
     // level; an item missing from it leaves the menu closed unchosen.
@@ -120,14 +114,14 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     static_cast<wxBookCtrlBase*>(dialog->KeyCommandList()->GetParent()->GetParent())->SetSelection(1);
     GuiSettle();
     ASSERT_EQ(dialog->KeyCommandAt(0), 57601);
-    Click(dialog->KeyCommandList(), wxPoint(20, 8));
+    ClickControl(dialog->KeyCommandList(), wxPoint(20, 8));
     ASSERT_EQ(dialog->KeyCommandList()->GetSelection(), 0);
     ASSERT_EQ(dialog->CurrentKeys()->GetCount(), 1u);
     EXPECT_EQ(dialog->CurrentKeys()->GetString(0), "Ctrl+O");
     EXPECT_FALSE(dialog->RemoveButton()->IsEnabled());
 
     // A key another command holds says so; a free one is unassigned.
-    Click(dialog->NewKeyEdit());
+    ClickControl(dialog->NewKeyEdit());
     wxUIActionSimulator keys;
     keys.Char('s', wxMOD_CONTROL);
     GuiSettle();
@@ -137,15 +131,15 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     GuiSettle();
     EXPECT_EQ(dialog->NewKeyEdit()->GetValue(), "Ctrl+Shift+K");
     EXPECT_EQ(dialog->AssignedTo()->GetLabel(), "Unassigned");
-    Click(dialog->AssignButton());
+    ClickControl(dialog->AssignButton());
     ASSERT_EQ(dialog->CurrentKeys()->GetCount(), 2u);
     EXPECT_EQ(dialog->CurrentKeys()->GetString(1), "Ctrl+Shift+K");
     EXPECT_EQ(profile_.GetString("Keyboard", "Shortcuts"), "57601=Ctrl+O\tCtrl+Shift+K\n");
 
     // Ctrl+O goes: the menu then shows the new key, and the new key opens the file dialog.
-    Click(dialog->CurrentKeys(), wxPoint(20, 8));
+    ClickControl(dialog->CurrentKeys(), wxPoint(20, 8));
     ASSERT_TRUE(dialog->RemoveButton()->IsEnabled());
-    Click(dialog->RemoveButton());
+    ClickControl(dialog->RemoveButton());
     EXPECT_EQ(dialog->CurrentKeys()->GetCount(), 1u);
     wxMenuItem* open = main_->GetMenuBar()->FindItem(WxCommandId(57601));
     ASSERT_NE(open, nullptr);
@@ -171,10 +165,10 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
     static_cast<wxBookCtrlBase*>(dialog->KeyCommandList()->GetParent()->GetParent())->SetSelection(1);
     GuiSettle();
     hook_.Answer(wxID_CANCEL);
-    Click(dialog->ResetAllButton());
+    ClickControl(dialog->ResetAllButton());
     EXPECT_EQ(open->GetItemLabel().AfterFirst('\t'), "Ctrl+Shift+K");
     hook_.Answer(wxID_OK);
-    Click(dialog->ResetAllButton());
+    ClickControl(dialog->ResetAllButton());
     ASSERT_EQ(hook_.messages.size(), 2u);
     EXPECT_EQ(hook_.messages[0], "Do you want to reset all keyboard shortcuts?");
     EXPECT_EQ(open->GetItemLabel().AfterFirst('\t'), "Ctrl+O");

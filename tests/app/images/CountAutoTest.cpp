@@ -252,10 +252,7 @@ class CountAutoTest : public ::testing::Test {
     void PressUndo() {
         auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
         ASSERT_NE(pane, nullptr);
-        wxWindow* button = pane->Button(kCmdUndo);
-        button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        ASSERT_TRUE(button->IsEnabled());
-        EXPECT_TRUE(ClickButtonUntilPressed(button));
+        ClickEnabledButton(pane->Button(kCmdUndo));
     }
 
     FrameScratchFolder folder_;

@@ -148,34 +148,10 @@ class ImageCommandsTest : public ::testing::Test {
         return view;
     }
 
-    void Drag(CScopeView* view, int left, int top, int right, int bottom) {
-        const ViewRect display = view->GetImageDisplayRect();
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + left, display.top + top)));
-        GuiSettle();
-        mouse.MouseDown();
-        GuiSettle();
-        mouse.MouseMove(
-            view->ClientToScreen(wxPoint(display.left + (left + right) / 2, display.top + bottom)));
-        GuiSettle();
-        mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + right, display.top + bottom)));
-        GuiSettle();
-        mouse.MouseUp();
-        GuiSettle();
-    }
-
-    void ClickAt(CScopeView* view, int x, int y) {
-        const ViewRect display = view->GetImageDisplayRect();
-        ::ClickAt(view->ClientToScreen(wxPoint(display.left + x, display.top + y)));
-    }
-
     void PressUndoPaneButton(int which) {
         auto* pane = dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId));
         ASSERT_NE(pane, nullptr);
-        wxWindow* button = pane->Button(which);
-        button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        ASSERT_TRUE(button->IsEnabled());
-        EXPECT_TRUE(ClickButtonUntilPressed(button));
+        ClickEnabledButton(pane->Button(which));
     }
 
     int UndoRowCount() {
@@ -246,13 +222,13 @@ TEST_F(ImageCommandsTest, CropMovesOriginAndObjectsWithTheContentAndUndoPutsThem
     CScopeView* view = Open(picture, "crop.png");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Point"}));
-    ClickAt(view, 50, 60);
+    ClickImage(view, 50, 60);
     const IPoint before = FirstObjectPoint(view);
     ASSERT_EQ(before.x, 50);
     EXPECT_FALSE(ItemEnabled(main_, {"Image", "Crop"}));
 
     ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Image Select"}));
-    Drag(view, 10, 20, 110, 120);
+    DragAlong(ImagePixelOnScreen(view, 10, 20), ImagePixelOnScreen(view, 110, 120));
     ASSERT_TRUE(view->HasImageSelection());
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Crop"}));
     const BitmapInfoHeader& h = *DibHeader(view->Image());
@@ -585,36 +561,6 @@ void ClickSheetButton(CFilterSheet* sheet, int id, int appliedAfter) {
     EXPECT_EQ(sheet->AppliedCount(), appliedAfter);
 }
 
-// Shows a page of the sheet by a click on its tab, found where the notebook says the tab lies.
-void ClickSheetTab(CFilterSheet* sheet, int page) {
-    wxNotebook* tabs = sheet->Book();
-    constexpr int kTabBandHeight = 40;
-    constexpr int kScanStep = 3;
-    for (int y = kScanStep; y < kTabBandHeight; y += kScanStep)
-        for (int x = kScanStep; x < tabs->GetSize().x; x += kScanStep)
-            if (tabs->HitTest(wxPoint(x, y)) == page) {
-                for (int attempt = 0; attempt < 3 && tabs->GetSelection() != page; ++attempt) {
-                    sheet->Raise();
-                    ::ClickAt(tabs->ClientToScreen(wxPoint(x + kScanStep, y + kScanStep)));
-                    GuiWaitFor([&] { return tabs->GetSelection() == page; });
-                }
-                ASSERT_EQ(tabs->GetSelection(), page);
-                GuiSettle();
-                return;
-            }
-    FAIL() << "no tab for page " << page;
-}
-
-void ClickRadio(wxWindow* page, int id) {
-    auto* radio = FindControl<wxRadioButton>(page, id);
-    ASSERT_NE(radio, nullptr);
-    for (int attempt = 0; attempt < 3 && !radio->GetValue(); ++attempt) {
-        ClickControl(radio);
-        GuiWaitFor([radio] { return radio->GetValue(); });
-    }
-    EXPECT_TRUE(radio->GetValue());
-}
-
 }  // namespace imagecmdtest
 
 TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
@@ -628,7 +574,7 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
     WhileShown<CFilterSheet> user(answers_, [&](CFilterSheet* sheet) {
         sheet->Raise();
         GuiSettle();
-        ClickRadio(sheet->Page(kEnhancePage), CEnhancePage::kFilterIds[kEnhanceMedian]);
+        EXPECT_TRUE(ClickRadioButton(sheet->Page(kEnhancePage), CEnhancePage::kFilterIds[kEnhanceMedian]));
         ClickSheetButton(sheet, wxID_APPLY, 1);
         ClickSheetButton(sheet, wxID_APPLY, 2);
         afterTwoMedians = BlockOf(view);
@@ -637,7 +583,7 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
         undoDisabledAtEnd = !sheet->FindWindow(CFilterSheet::kUndoButtonId)->IsEnabled();
         EXPECT_EQ(BlockOf(view), original);
 
-        ClickSheetTab(sheet, kMorphologicalPage);
+        ASSERT_TRUE(ClickNotebookTab(sheet->Book(), kMorphologicalPage));
         wxWindow* morph = sheet->Page(kMorphologicalPage);
         greyOnlyDisabled = true;
         for (int op :
@@ -646,8 +592,8 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
                 greyOnlyDisabled && !morph->FindWindow(CMorPage::kOperationIds[op])->IsEnabled();
         SaveSheetShot(sheet, "filter-sheet-morphological.png");
 
-        ClickSheetTab(sheet, kEdgePage);
-        ClickRadio(sheet->Page(kEdgePage), CEdgePage::kOperatorIds[kEdgeSobel]);
+        ASSERT_TRUE(ClickNotebookTab(sheet->Book(), kEdgePage));
+        EXPECT_TRUE(ClickRadioButton(sheet->Page(kEdgePage), CEdgePage::kOperatorIds[kEdgeSobel]));
         SaveSheetShot(sheet, "filter-sheet-edge.png");
         ClickControl(sheet->FindWindow(wxID_OK));
     });
@@ -687,7 +633,7 @@ TEST_F(ImageCommandsTest, ColorQuantizeToEightBitsIsOneStepThatUndoTakesBack) {
     ASSERT_NE(view, nullptr);
     const std::vector<uint8_t> original = BlockOf(view);
     WhileShown<CClrQuantDlg> user(answers_, [](CClrQuantDlg* dialog) {
-        ClickRadio(dialog, 1210);
+        EXPECT_TRUE(ClickRadioButton(dialog, 1210));
         ClickControl(dialog->FindWindow(wxID_OK));
     });
     ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Color Quantize..."}));
@@ -758,9 +704,9 @@ TEST_F(ImageCommandsTest, KernelEditorShowsEditsAndAddsStructuringElements) {
     SheetAndEditor user(
         answers_,
         [&](CFilterSheet* sheet) {
-            ClickSheetTab(sheet, kKernelPage);
+            ASSERT_TRUE(ClickNotebookTab(sheet->Book(), kKernelPage));
             wxWindow* page = sheet->Page(kKernelPage);
-            ClickRadio(page, CKerPage::kMorphologicalId);
+            EXPECT_TRUE(ClickRadioButton(page, CKerPage::kMorphologicalId));
             auto* list = FindControl<wxListBox>(page, CKerPage::kListId);
             const int cross = list->FindString("Cross 3x3", true);
             list->SetSelection(cross);
@@ -853,7 +799,7 @@ TEST_F(ImageCommandsTest, ProcessingGatesAndFailureReports) {
     {
         // Colour palettes come from quantising.
         WhileShown<CClrQuantDlg> user(answers_, [](CClrQuantDlg* dialog) {
-            ClickRadio(dialog, 1210);
+            EXPECT_TRUE(ClickRadioButton(dialog, 1210));
             ClickControl(dialog->FindWindow(wxID_OK));
         });
         ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Color Quantize..."}));

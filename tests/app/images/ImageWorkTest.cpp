@@ -161,12 +161,6 @@ class ImageWorkTest : public ::testing::Test {
 
     CUrImplPane* UndoPane() { return dynamic_cast<CUrImplPane*>(main_->FindPane(CUrImplPane::kPaneId)); }
 
-    void ClickButton(wxWindow* button) {
-        button->GetParent()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        ASSERT_TRUE(button->IsEnabled());
-        EXPECT_TRUE(ClickButtonUntilPressed(button));
-    }
-
     // Rows of the undo pane as "index title", and the checked row.
     std::vector<std::string> UndoRows(int* checked) {
         wxListCtrl* list = UndoPane()->List();
@@ -262,11 +256,11 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     EXPECT_EQ(UndoRows(&checked), (std::vector<std::string>{"1 Open", "2 White Balance"}));
     EXPECT_EQ(checked, 1);
 
-    ClickButton(UndoPane()->Button(kCmdUndo));
+    ClickEnabledButton(UndoPane()->Button(kCmdUndo));
     EXPECT_EQ(ImageBytes(view), original);
     UndoRows(&checked);
     EXPECT_EQ(checked, 0);
-    ClickButton(UndoPane()->Button(kCmdRedo));
+    ClickEnabledButton(UndoPane()->Button(kCmdRedo));
     EXPECT_EQ(ImageBytes(view), balanced);
     UndoRows(&checked);
     EXPECT_EQ(checked, 1);
@@ -274,8 +268,8 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     // Three steps, back two, and a new step replaces what was undone.
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
-    ClickButton(UndoPane()->Button(kCmdUndo));
-    ClickButton(UndoPane()->Button(kCmdUndo));
+    ClickEnabledButton(UndoPane()->Button(kCmdUndo));
+    ClickEnabledButton(UndoPane()->Button(kCmdUndo));
     ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Adjust", "White Balance"}));
     const std::vector<std::string> rows = UndoRows(&checked);
     ASSERT_EQ(rows.size(), 3u);

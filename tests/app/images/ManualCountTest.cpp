@@ -43,18 +43,11 @@ class ManualCountTest : public CountFrameTest {
         ClickAt(view->ClientToScreen(wxPoint(display.left - scroll.x + x + dx, display.top - scroll.y + y)));
     }
 
-    // The image clicks raised the main frame over the dialog: it comes up first.
-    void ClickDialogControl(CCountManualDlg* dialog, int id) {
-        dialog->Raise();
-        GuiSettle();
-        ClickControl(dialog->FindWindow(id));
-    }
-
     // Export > the item labelled `label`, typed into the popup menu.
     bool ChooseExport(CCountManualDlg* dialog, const char* label) {
         PopupMenuTypist typist(PopupMenuKeys(CCountManualDlg::BuildExportMenu().get(), {label}));
         dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
-        ClickDialogControl(dialog, CCountManualDlg::kExportId);
+        ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kExportId));
         const bool typed = GuiWaitFor([&] { return typist.typed; }, kGuiLongWaitMilliseconds);
         dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
         GuiSettle();
@@ -146,7 +139,7 @@ TEST_F(ManualCountTest, EraseTakesTheEarliestMarkInReachOfEachCategoryAndRenumbe
         ClickImage(view, x, 100);
     ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog, 1) == 2; }));
 
-    ClickDialogControl(dialog, CCountManualDlg::kEraseId);
+    ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kEraseId));
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->EraseMode(); }));
     EXPECT_EQ(dialog->Current(), -1);
     ClickImage(view, 150, 100);
@@ -176,7 +169,7 @@ TEST_F(ManualCountTest, ClipboardHoldsTheHeaderTheRowsAndTheTotalWithoutALineEnd
 
     PopupMenuTypist typist(PopupMenuKeys(CCountManualDlg::BuildExportMenu().get(), {"Export to Clipboard"}));
     dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
-    ClickDialogControl(dialog, CCountManualDlg::kExportId);
+    ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kExportId));
     const std::string expected =
         "Type\tCount\tPercentage\r\nA\t1\t25.00%\r\n(no name)\t3\t75.00%\r\nTotal\t4\t100%";
     std::string text;
@@ -201,7 +194,7 @@ TEST_F(ManualCountTest, CheckBoxOfARowMakesItCurrentAndEndsErasingAClickOnTheCur
     ASSERT_TRUE(AddCategory(dialog, "A"));
     ASSERT_TRUE(AddCategory(dialog, "B"));
     EXPECT_EQ(dialog->Current(), 1);
-    ClickDialogControl(dialog, CCountManualDlg::kEraseId);
+    ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kEraseId));
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->EraseMode() && dialog->Current() == -1; }));
 
     const auto clickCheckBox = [&](int row) {
@@ -438,7 +431,7 @@ TEST_F(ManualCountTest, AddDialogStartsAtTheProposedColourAndTakesOneFromThePale
             ClickButtonUntilPressed(add->FindWindow(wxID_OK));
         });
     });
-    ClickDialogControl(dialog, CCountManualDlg::kAddId);
+    ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kAddId));
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->Categories().size() == 1; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(shownFirst, palette[0]);
     EXPECT_EQ(dialog->Categories()[0].colour, uint32_t(palette[5]));
@@ -524,7 +517,7 @@ TEST_F(ManualCountTest, ShapeListShowsGlyphsAndTheSizeAndShapeStartWithinTheirRa
             ClickButtonUntilPressed(add->FindWindow(wxID_OK));
         });
     });
-    ClickDialogControl(dialog, CCountManualDlg::kAddId);
+    ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kAddId));
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->Categories().size() == 1; }, kGuiLongWaitMilliseconds));
     EXPECT_EQ(sizeShown, "Largest");
     EXPECT_EQ(shapeShown, 0);

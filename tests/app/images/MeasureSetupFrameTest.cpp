@@ -133,20 +133,6 @@ class MeasureSetupFrameTest : public ::testing::Test {
                                              display.top + int(y * zoom.num / zoom.den) - scroll.y));
     }
 
-    void Drag(double fromX, double fromY, double toX, double toY) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(ScreenAt(fromX, fromY));
-        GuiSettle();
-        mouse.MouseDown();
-        GuiSettle();
-        mouse.MouseMove(ScreenAt((fromX + toX) / 2, (fromY + toY) / 2));
-        GuiSettle();
-        mouse.MouseMove(ScreenAt(toX, toY));
-        GuiSettle();
-        mouse.MouseUp();
-        GuiSettle();
-    }
-
     void ClickImage(int x, int y) { ClickAt(ScreenAt(x, y)); }
 
     // Clicks the value cell of a grid item; with `typed`, replaces the cell's text and presses Enter.
@@ -205,7 +191,7 @@ TEST_F(MeasureSetupFrameTest, DraggedLineOfKnownLengthCalibratesTheImageAndTheTa
     EXPECT_DOUBLE_EQ(line[2], 900);
 
     // The second end is dragged from 900 to 600 with the mouse.
-    Drag(900, 400, 600, 400);
+    DragAlong(ScreenAt(900, 400), ScreenAt(600, 400));
     ASSERT_EQ(view_->CalibrateDialog(), dialog);
     EXPECT_DOUBLE_EQ(line[2], 600);
     EXPECT_DOUBLE_EQ(line[3], 400);

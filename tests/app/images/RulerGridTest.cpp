@@ -24,23 +24,6 @@ class RulerGridTest : public ChromeFrameTest {
         ASSERT_EQ(view_->Zoom(), (ZoomRatio{1, 1}));
     }
 
-    // Presses on a ruler point, moves in two steps to a point of the view and releases there.
-    void Drag(wxWindow* ruler, wxPoint from, wxPoint toViewClient) {
-        wxUIActionSimulator mouse;
-        mouse.MouseMove(ruler->ClientToScreen(from));
-        GuiSettle();
-        mouse.MouseDown();
-        GuiSettle();
-        const wxPoint to = view_->ClientToScreen(toViewClient);
-        const wxPoint start = ruler->ClientToScreen(from);
-        mouse.MouseMove((start + to) / 2);
-        GuiSettle();
-        mouse.MouseMove(to);
-        GuiSettle();
-        mouse.MouseUp();
-        GuiSettle();
-    }
-
     // The view's display rectangle in client coordinates (the image is smaller than the view).
     wxRect Display() const {
         const ViewRect d = view_->GetImageDisplayRect();
@@ -69,17 +52,20 @@ TEST_F(RulerGridTest, LinesAreDraggedOutOfTheRulersMovedAndDraggedOff) {
     ASSERT_GT(d.x, 10);
 
     // From the origin marker of the top ruler to image x 60: a vertical line there.
-    Drag(frame_->HorizontalRuler(), {T, T - 6}, {d.x + 60, d.y + 40});
+    DragAlong(frame_->HorizontalRuler()->ClientToScreen({T, T - 6}),
+              view_->ClientToScreen({d.x + 60, d.y + 40}));
     ASSERT_EQ(view_->GridLines().size(), 1u);
     EXPECT_EQ(view_->GridLines()[0].flags, 1);
     EXPECT_EQ(view_->GridLines()[0].position, 60);
     // From the left ruler's origin marker to image y 30: a horizontal line.
-    Drag(frame_->VerticalRuler(), {T - 6, 2}, {d.x + 20, d.y + 30});
+    DragAlong(frame_->VerticalRuler()->ClientToScreen({T - 6, 2}),
+              view_->ClientToScreen({d.x + 20, d.y + 30}));
     ASSERT_EQ(view_->GridLines().size(), 2u);
     EXPECT_EQ(view_->GridLines()[1].flags, 0);
     EXPECT_EQ(view_->GridLines()[1].position, 30);
     // Released left of the image: no line.
-    Drag(frame_->HorizontalRuler(), {T, T - 6}, {d.x - 5, d.y + 40});
+    DragAlong(frame_->HorizontalRuler()->ClientToScreen({T, T - 6}),
+              view_->ClientToScreen({d.x - 5, d.y + 40}));
     EXPECT_EQ(view_->GridLines().size(), 2u);
 
     // The top ruler shows the vertical line's marker; dragging it moves the line.
@@ -88,7 +74,8 @@ TEST_F(RulerGridTest, LinesAreDraggedOutOfTheRulersMovedAndDraggedOff) {
     const wxPoint marker = frame_->HorizontalRuler()->ScreenToClient(wxPoint(xs[0], 0));
     EXPECT_EQ(marker.x,
               frame_->HorizontalRuler()->ScreenToClient(view_->ClientToScreen(wxPoint(d.x + 60, 0))).x);
-    Drag(frame_->HorizontalRuler(), {marker.x, T - 6}, {d.x + 150, d.y + 40});
+    DragAlong(frame_->HorizontalRuler()->ClientToScreen({marker.x, T - 6}),
+              view_->ClientToScreen({d.x + 150, d.y + 40}));
     ASSERT_EQ(view_->GridLines().size(), 2u);
     EXPECT_EQ(view_->GridLines()[0].position, 150);
     ASSERT_EQ(SavedRecords().size(), 2u);
@@ -97,7 +84,8 @@ TEST_F(RulerGridTest, LinesAreDraggedOutOfTheRulersMovedAndDraggedOff) {
     // Dragged past the image's right edge it is deleted; the profile keeps 16 bytes per line left.
     const wxPoint moved =
         frame_->HorizontalRuler()->ScreenToClient(wxPoint(view_->GetVertGridLinesScreenX()[0], 0));
-    Drag(frame_->HorizontalRuler(), {moved.x, T - 6}, {d.GetRight() + 20, d.y + 40});
+    DragAlong(frame_->HorizontalRuler()->ClientToScreen({moved.x, T - 6}),
+              view_->ClientToScreen({d.GetRight() + 20, d.y + 40}));
     ASSERT_EQ(view_->GridLines().size(), 1u);
     EXPECT_EQ(view_->GridLines()[0].flags, 0);
     EXPECT_EQ(profile_.ReadBinary("Ruler", "GridLineV2")->size(), 16u);

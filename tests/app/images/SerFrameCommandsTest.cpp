@@ -96,28 +96,6 @@ class SerFrameCommandsTest : public ::testing::Test {
         return tool && tool->IsEnabled();
     }
 
-    // A mouse click on an enabled toolbar button.
-    bool ClickTool(const char* label) {
-        wxToolBarToolBase* tool = ToolLabelled(label);
-        return tool && ClickToolUntilPressed(*main_->GetToolBar(), tool->GetId());
-    }
-
-    // A click at a point of the window (as a fraction of its size), as the mouse gives it.
-    static void ClickAt(wxWindow* target, double across, double down) {
-        const wxRect rect = target->GetScreenRect();
-        ::ClickAt(wxPoint(rect.x + int(rect.width * across), rect.y + int(rect.height * down)));
-    }
-
-    // A key pressed with the pointer over the window and its focus on it.
-    static void PressKey(wxWindow* target, int key) {
-        ClickAt(target, 0.5, 0.5);
-        target->SetFocus();
-        GuiSettle();
-        wxUIActionSimulator keys;
-        keys.Char(key);
-        GuiSettle();
-    }
-
     std::string Status() const { return main_->statusBar()->PaneText(159).utf8_string(); }
     static int ShownLevel(CScopeView* view) { return DibPixels(view->Image())[0]; }
 
@@ -147,16 +125,17 @@ TEST_F(SerFrameCommandsTest, ToolbarSliderAndDeleteKeyWalkAndShortenTheSequence)
     EXPECT_EQ(Status(), "1/5");
     EXPECT_FALSE(ToolEnabled("Previous Frame"));
 
-    ASSERT_TRUE(ClickTool("Next Frame"));
-    ASSERT_TRUE(ClickTool("Next Frame"));
+    ASSERT_TRUE(ClickToolWithTip(*main_->GetToolBar(), "Next Frame"));
+    ASSERT_TRUE(ClickToolWithTip(*main_->GetToolBar(), "Next Frame"));
     EXPECT_EQ(ShownLevel(view), SerLevelOfFrame(2));
     EXPECT_EQ(slider->GetValue(), 3);
     EXPECT_EQ(Status(), "3/5");
-    ASSERT_TRUE(ClickTool("Previous Frame"));
+    ASSERT_TRUE(ClickToolWithTip(*main_->GetToolBar(), "Previous Frame"));
     EXPECT_EQ(ShownLevel(view), SerLevelOfFrame(1));
     EXPECT_EQ(Status(), "2/5");
 
     // The slider's End key seeks to the last frame, where Next is greyed.
+    ClickControl(slider);
     PressKey(slider, WXK_END);
     EXPECT_EQ(slider->GetValue(), 5);
     EXPECT_EQ(ShownLevel(view), SerLevelOfFrame(4));
@@ -165,16 +144,18 @@ TEST_F(SerFrameCommandsTest, ToolbarSliderAndDeleteKeyWalkAndShortenTheSequence)
 
     // Delete on the middle frame, answered No, keeps the file; Yes removes that frame and shows
     // the one that followed it.
-    ASSERT_TRUE(ClickTool("Previous Frame"));
-    ASSERT_TRUE(ClickTool("Previous Frame"));
+    ASSERT_TRUE(ClickToolWithTip(*main_->GetToolBar(), "Previous Frame"));
+    ASSERT_TRUE(ClickToolWithTip(*main_->GetToolBar(), "Previous Frame"));
     EXPECT_EQ(ShownLevel(view), SerLevelOfFrame(2));
     answers_.yesNoAnswer = wxID_NO;
+    ClickControl(view);
     PressKey(view, WXK_DELETE);
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_EQ(answers_.messages[0], FileText("ids_pddeletesure"));
     EXPECT_EQ(LevelsInFile(path), (std::vector<int>{10, 20, 30, 40, 50}));
 
     answers_.yesNoAnswer = wxID_YES;
+    ClickControl(view);
     PressKey(view, WXK_DELETE);
     EXPECT_EQ(answers_.messages.size(), 2u);
     EXPECT_EQ(ShownLevel(view), SerLevelOfFrame(3));
@@ -193,6 +174,7 @@ TEST_F(SerFrameCommandsTest, TheOnlyFrameCannotBeDeleted) {
     EXPECT_EQ(Status(), "1/1");
     EXPECT_FALSE(ToolEnabled("Next Frame"));
     EXPECT_FALSE(ToolEnabled("Previous Frame"));
+    ClickControl(view);
     PressKey(view, WXK_DELETE);
     EXPECT_TRUE(answers_.messages.empty());
     EXPECT_EQ(LevelsInFile(path), (std::vector<int>{10}));

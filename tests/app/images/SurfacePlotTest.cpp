@@ -34,8 +34,7 @@
 #include "view/ScopeViewList.h"
 
 // Last: the X headers define macros such as None and COUNT that other headers use as names.
-#include <X11/extensions/XTest.h>
-#include <gdk/gdkx.h>
+#include "tests/support/WheelTurn.h"
 
 namespace surfaceplottest {
 
@@ -128,73 +127,18 @@ wxImage DrawnPlot(C3DSurface* surface, const std::string& name = {}) {
     return shot;
 }
 
-void ClickUntil(wxWindow* control, const std::function<bool()>& done) {
-    ASSERT_NE(control, nullptr);
-    for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
-        ClickControl(control);
-        GuiWaitFor(done);
-    }
-    EXPECT_TRUE(done());
-}
-
-void ClickRadioButton(wxWindow* root, int id) {
-    auto* radio = FindControl<wxRadioButton>(root, id);
-    ClickUntil(radio, [radio] { return radio->GetValue(); });
-}
-
-void ClickCheckBox(wxWindow* root, int id, bool wanted) {
-    auto* box = FindControl<wxCheckBox>(root, id);
-    ClickUntil(box, [box, wanted] { return box->GetValue() == wanted; });
-}
-
 // Opens the tab pages with ">>" and shows the page asked for by a click on its tab.
 void ShowPlotPage(C3DDlg* dialog, int page) {
     auto* expand = FindControl<wxButton>(dialog, C3DDlg::kExpand);
-    if (expand->GetLabel() == ">>") ClickUntil(expand, [expand] { return expand->GetLabel() == "<<"; });
+    if (expand->GetLabel() == ">>")
+        EXPECT_TRUE(ClickControlUntil(expand, [expand] { return expand->GetLabel() == "<<"; }));
     auto* tabs = FindControl<wxNotebook>(dialog, C3DDlg::kTabs);
     ASSERT_NE(tabs, nullptr);
-    if (tabs->GetSelection() == page) return;
-    for (int y = 2; y < 40; y += 3)
-        for (int x = 2; x < tabs->GetSize().x; x += 6)
-            if (tabs->HitTest(wxPoint(x, y)) == page) {
-                for (int attempt = 0; attempt < 3 && tabs->GetSelection() != page; ++attempt) {
-                    ::ClickAt(tabs->ClientToScreen(wxPoint(x + 4, y + 4)));
-                    GuiWaitFor([&] { return tabs->GetSelection() == page; });
-                }
-                ASSERT_EQ(tabs->GetSelection(), page);
-                return;
-            }
-    FAIL() << "no tab " << page;
+    ASSERT_TRUE(ClickNotebookTab(tabs, page)) << page;
 }
 
-// A press, moves of `by` in `steps` and a release of the button over the plot.
-void DragOverPlot(const wxPoint& from, const wxPoint& by, int button = wxMOUSE_BTN_LEFT, int steps = 10) {
-    wxUIActionSimulator hand;
-    hand.MouseMove(from);
-    GuiSettle(kGuiShortSettleRounds);
-    hand.MouseDown(button);
-    GuiSettle(kGuiShortSettleRounds);
-    for (int i = 1; i <= steps; ++i) {
-        hand.MouseMove(from + wxPoint(by.x * i / steps, by.y * i / steps));
-        GuiSettle(kGuiStepSettleRounds);
-    }
-    hand.MouseUp(button);
-    GuiSettle(kGuiShortSettleRounds);
-}
-
-// Wheel notches as the X server sends them, backwards when negative.
-void TurnWheel(int notches) {
-    Display* display = gdk_x11_get_default_xdisplay();
-    constexpr unsigned kWheelForward = 4;
-    constexpr unsigned kWheelBack = 5;
-    for (int i = 0; i < std::abs(notches); ++i) {
-        const unsigned button = notches < 0 ? kWheelBack : kWheelForward;
-        XTestFakeButtonEvent(display, button, True, CurrentTime);
-        XTestFakeButtonEvent(display, button, False, CurrentTime);
-    }
-    XFlush(display);
-    GuiSettle();
-}
+// A drag over the plot turns, tilts or zooms it through this many pointer moves.
+constexpr int kPlotDragSteps = 10;
 
 // Runs `body` on the surface-plot dialog once it is on the screen; other dialogs are cancelled.
 class WhilePlotShown : public DialogAnswers {
@@ -287,7 +231,7 @@ TEST_F(SurfacePlotTest, BumpShowsInEveryModeAndTheViewKeepsItsImageAndHistory) {
                                              {CRenderModeDlg::kLine, "surface-line.png"},
                                              {CRenderModeDlg::kTriangle, "surface-triangle.png"}}) {
             ShowPlotPage(dialog, 0);
-            ClickRadioButton(dialog->RenderPage(), mode);
+            EXPECT_TRUE(ClickRadioButton(dialog->RenderPage(), mode));
             const wxImage shot = DrawnPlot(surface, shotName);
             const int side = 40;
             const double centre =
@@ -298,11 +242,11 @@ TEST_F(SurfacePlotTest, BumpShowsInEveryModeAndTheViewKeepsItsImageAndHistory) {
         }
         // "Line" greys "Polygon" and leaves its check mark.
         auto* polygon = FindControl<wxCheckBox>(dialog->RenderPage(), CRenderModeDlg::kPolygon);
-        ClickRadioButton(dialog->RenderPage(), CRenderModeDlg::kLine);
+        EXPECT_TRUE(ClickRadioButton(dialog->RenderPage(), CRenderModeDlg::kLine));
         EXPECT_FALSE(polygon->IsEnabled());
         EXPECT_TRUE(polygon->GetValue());
         EXPECT_FALSE(surface->Settings().filledPolygons);
-        ClickRadioButton(dialog->RenderPage(), CRenderModeDlg::kQuads);
+        EXPECT_TRUE(ClickRadioButton(dialog->RenderPage(), CRenderModeDlg::kQuads));
         EXPECT_TRUE(polygon->IsEnabled());
         EXPECT_TRUE(surface->Settings().filledPolygons);
     }));
@@ -336,7 +280,8 @@ TEST_F(SurfacePlotTest, ThePictureTopIsTheFarSideOfThePlot) {
         EXPECT_LT(red, blue);
         // Dragged down until the plot is seen from straight above.
         const wxRect plot = surface->GetScreenRect();
-        DragOverPlot(plot.GetPosition() + plot.GetSize() / 2 - wxPoint(0, 150), wxPoint(0, 300));
+        DragAlong(plot.GetPosition() + plot.GetSize() / 2 - wxPoint(0, 150),
+                  plot.GetPosition() + plot.GetSize() / 2 + wxPoint(0, 150), kPlotDragSteps);
         ASSERT_FLOAT_EQ(surface->Settings().tilt, kTiltLowest);
         shot = DrawnPlot(surface, "surface-red-over-blue-above.png");
         red = meanRow(shot, true), blue = meanRow(shot, false);
@@ -354,7 +299,7 @@ TEST_F(SurfacePlotTest, LitLinesAreAsBrightAsLitQuadsOnAFlatGrey) {
         ASSERT_TRUE(surface->Settings().lighting);
         const PlotPixels quads = PlotPixelsOf(DrawnPlot(surface, "surface-lit-quads.png"));
         ShowPlotPage(dialog, 0);
-        ClickRadioButton(dialog->RenderPage(), CRenderModeDlg::kLine);
+        EXPECT_TRUE(ClickRadioButton(dialog->RenderPage(), CRenderModeDlg::kLine));
         const PlotPixels lines = PlotPixelsOf(DrawnPlot(surface, "surface-lit-line.png"));
         ASSERT_GT(quads.count, 0);
         ASSERT_GT(lines.count, 0);
@@ -370,9 +315,9 @@ TEST_F(SurfacePlotTest, ShownAndLightAreKeptAndResetWritesNothing) {
         ShowPlotPage(dialog, 0);
         EXPECT_GT(dialog->GetSize().x, narrow);
         EXPECT_FALSE(FindControl<wxCheckBox>(dialog, C3DDlg::kShown)->GetValue());
-        ClickCheckBox(dialog, C3DDlg::kShown, true);
+        EXPECT_TRUE(ClickCheckBox(dialog, C3DDlg::kShown, true));
         ShowPlotPage(dialog, 1);
-        ClickCheckBox(dialog->LightingPage(), CLightingDlg::kEnableLight, true);
+        EXPECT_TRUE(ClickCheckBox(dialog->LightingPage(), CLightingDlg::kEnableLight, true));
         auto* ambient = FindControl<wxSlider>(dialog->LightingPage(), CLightingDlg::kAmbient);
         ASSERT_TRUE(ambient->IsEnabled());
         EXPECT_EQ(ambient->GetValue(), 100);
@@ -382,16 +327,16 @@ TEST_F(SurfacePlotTest, ShownAndLightAreKeptAndResetWritesNothing) {
                   wxString::Format("%.2f", ambient->GetValue() / 100.0));
         // True colour off takes the light with it and greys its box.
         ShowPlotPage(dialog, 0);
-        ClickCheckBox(dialog->RenderPage(), CRenderModeDlg::kTrueColor, false);
+        EXPECT_TRUE(ClickCheckBox(dialog->RenderPage(), CRenderModeDlg::kTrueColor, false));
         auto* light = FindControl<wxCheckBox>(dialog->LightingPage(), CLightingDlg::kEnableLight);
         EXPECT_FALSE(light->GetValue());
         EXPECT_FALSE(light->IsEnabled());
         EXPECT_FALSE(dialog->Surface()->Settings().lighting);
-        ClickCheckBox(dialog->RenderPage(), CRenderModeDlg::kTrueColor, true);
+        EXPECT_TRUE(ClickCheckBox(dialog->RenderPage(), CRenderModeDlg::kTrueColor, true));
         EXPECT_TRUE(light->IsEnabled());
         EXPECT_FALSE(light->GetValue());
         ShowPlotPage(dialog, 1);
-        ClickCheckBox(dialog->LightingPage(), CLightingDlg::kEnableLight, true);
+        EXPECT_TRUE(ClickCheckBox(dialog->LightingPage(), CLightingDlg::kEnableLight, true));
     }));
     EXPECT_TRUE(ReadSurfacePlotChoice(kSurfaceAxisValue));
     EXPECT_TRUE(ReadSurfacePlotChoice(kSurfaceLightValue));
@@ -402,8 +347,8 @@ TEST_F(SurfacePlotTest, ShownAndLightAreKeptAndResetWritesNothing) {
         EXPECT_TRUE(dialog->Surface()->Settings().lighting);
         EXPECT_TRUE(dialog->Surface()->Settings().axesShown);
         DrawnPlot(dialog->Surface(), "surface-axes-lit.png");
-        ClickUntil(FindControl<wxButton>(dialog, C3DDlg::kReset),
-                   [dialog] { return !dialog->Surface()->Settings().axesShown; });
+        EXPECT_TRUE(ClickControlUntil(FindControl<wxButton>(dialog, C3DDlg::kReset),
+                                      [dialog] { return !dialog->Surface()->Settings().axesShown; }));
         EXPECT_FALSE(FindControl<wxCheckBox>(dialog, C3DDlg::kShown)->GetValue());
         EXPECT_FALSE(dialog->Surface()->Settings().lighting);
         EXPECT_EQ(dialog->Surface()->Settings().mode, RenderMode::Quads);
@@ -423,16 +368,16 @@ TEST_F(SurfacePlotTest, DragsTurnAndTiltWithinTheirLimitsAndTheWheelZoomsOverThe
         auto* zSlider = FindControl<wxSlider>(dialog, C3DDlg::kZSlider);
         const wxRect plot = surface->GetScreenRect();
         const wxPoint centre = plot.GetPosition() + plot.GetSize() / 2;
-        DragOverPlot(centre + wxPoint(0, 150), wxPoint(0, -300));
+        DragAlong(centre + wxPoint(0, 150), centre - wxPoint(0, 150), kPlotDragSteps);
         EXPECT_FLOAT_EQ(s.tilt, -10.0f);
         EXPECT_EQ(xSlider->GetValue(), -10);
-        DragOverPlot(centre - wxPoint(0, 150), wxPoint(0, 300));
+        DragAlong(centre - wxPoint(0, 150), centre + wxPoint(0, 150), kPlotDragSteps);
         EXPECT_FLOAT_EQ(s.tilt, -90.0f);
         EXPECT_EQ(xSlider->GetValue(), -90);
-        DragOverPlot(centre + wxPoint(180, 0), wxPoint(-360, 0));
+        DragAlong(centre + wxPoint(180, 0), centre - wxPoint(180, 0), kPlotDragSteps);
         EXPECT_FLOAT_EQ(s.turn, 90.0f);
         EXPECT_EQ(zSlider->GetValue(), 90);
-        DragOverPlot(centre - wxPoint(180, 0), wxPoint(360, 0));
+        DragAlong(centre - wxPoint(180, 0), centre + wxPoint(180, 0), kPlotDragSteps);
         EXPECT_FLOAT_EQ(s.turn, -90.0f);
         EXPECT_EQ(zSlider->GetValue(), -90);
         // A release beside the plot keeps the turn going once the pointer is back over it.
@@ -456,7 +401,7 @@ TEST_F(SurfacePlotTest, DragsTurnAndTiltWithinTheirLimitsAndTheWheelZoomsOverThe
             EXPECT_FALSE(surface->rotating);
         }
         // The right button pans, the angles staying.
-        DragOverPlot(centre, wxPoint(40, -30), wxMOUSE_BTN_RIGHT);
+        DragAlong(centre, centre + wxPoint(40, -30), kPlotDragSteps, wxMOUSE_BTN_RIGHT);
         EXPECT_EQ(s.panX, 40);
         EXPECT_EQ(s.panY, -30);
         EXPECT_FLOAT_EQ(s.turn, -70.0f);

@@ -13,14 +13,6 @@ class ViewKeysFrameTest : public ChromeFrameTest {
         ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Zoom", "50%"}));
     }
 
-    void Type(int key, int modifiers = wxMOD_NONE) {
-        view_->SetFocus();
-        GuiSettle();
-        wxUIActionSimulator keys;
-        keys.Char(key, modifiers);
-        GuiSettle();
-    }
-
     bool ZoomIs(int num, int den) {
         const ZoomRatio zoom = view_->Zoom();
         return int64_t(zoom.num) * den == int64_t(num) * zoom.den;
@@ -31,28 +23,28 @@ class ViewKeysFrameTest : public ChromeFrameTest {
 
 TEST_F(ViewKeysFrameTest, KeypadKeysZoomByTheViewsSteps) {
     ASSERT_TRUE(ZoomIs(1, 2));
-    Type(WXK_NUMPAD_DIVIDE);
+    PressKey(view_, WXK_NUMPAD_DIVIDE);
     ASSERT_TRUE(GuiWaitFor([this] { return ZoomIs(1, 1); }));
-    Type(WXK_NUMPAD_SUBTRACT, wxMOD_CONTROL);
+    PressKey(view_, WXK_NUMPAD_SUBTRACT, wxMOD_CONTROL);
     ASSERT_TRUE(GuiWaitFor([this] { return ZoomIs(9, 10); }));
-    Type(WXK_NUMPAD_ADD, wxMOD_CONTROL);
+    PressKey(view_, WXK_NUMPAD_ADD, wxMOD_CONTROL);
     ASSERT_TRUE(GuiWaitFor([this] { return ZoomIs(1, 1); }));
-    Type(WXK_NUMPAD_ADD, wxMOD_CONTROL);
+    PressKey(view_, WXK_NUMPAD_ADD, wxMOD_CONTROL);
     ASSERT_TRUE(GuiWaitFor([this] { return ZoomIs(3, 2); }));
     // Without Ctrl the signs do nothing; the star fits the picture into the window.
-    Type(WXK_NUMPAD_SUBTRACT);
+    PressKey(view_, WXK_NUMPAD_SUBTRACT);
     EXPECT_TRUE(ZoomIs(3, 2));
-    Type(WXK_NUMPAD_MULTIPLY);
+    PressKey(view_, WXK_NUMPAD_MULTIPLY);
     ASSERT_TRUE(GuiWaitFor([this] { return view_->Zoom().num < view_->Zoom().den; }));
-    Type('2', wxMOD_CONTROL);
+    PressKey(view_, '2', wxMOD_CONTROL);
     EXPECT_TRUE(GuiWaitFor([this] { return ZoomIs(1, 2); }));
     // Ctrl with a keypad digit picks the same zoom as the main key (the keypad's digits need Num Lock).
-    Type(WXK_NUMLOCK);
-    Type(WXK_NUMPAD1, wxMOD_CONTROL);
+    PressKey(view_, WXK_NUMLOCK);
+    PressKey(view_, WXK_NUMPAD1, wxMOD_CONTROL);
     EXPECT_TRUE(GuiWaitFor([this] { return ZoomIs(1, 1); }));
-    Type(WXK_NUMPAD4, wxMOD_CONTROL);
+    PressKey(view_, WXK_NUMPAD4, wxMOD_CONTROL);
     EXPECT_TRUE(GuiWaitFor([this] { return ZoomIs(1, 4); }));
-    Type(WXK_NUMLOCK);
+    PressKey(view_, WXK_NUMLOCK);
 }
 
 TEST_F(ViewKeysFrameTest, ArrowsWithCtrlOrShiftMoveTheFirstEndOfTheCalibrationLineByOnePixel) {
@@ -60,12 +52,12 @@ TEST_F(ViewKeysFrameTest, ArrowsWithCtrlOrShiftMoveTheFirstEndOfTheCalibrationLi
     ASSERT_NE(view_->CalibrateDialog(), nullptr);
     const double* line = view_->CalibrationLine();
     const double before[4] = {line[0], line[1], line[2], line[3]};
-    Type(WXK_RIGHT, wxMOD_CONTROL);
+    PressKey(view_, WXK_RIGHT, wxMOD_CONTROL);
     ASSERT_TRUE(GuiWaitFor([&] { return line[0] == before[0] + 1; }));
-    Type(WXK_DOWN, wxMOD_SHIFT);
+    PressKey(view_, WXK_DOWN, wxMOD_SHIFT);
     ASSERT_TRUE(GuiWaitFor([&] { return line[1] == before[1] + 1; }));
-    Type(WXK_LEFT, wxMOD_CONTROL);
-    Type(WXK_LEFT, wxMOD_CONTROL);
+    PressKey(view_, WXK_LEFT, wxMOD_CONTROL);
+    PressKey(view_, WXK_LEFT, wxMOD_CONTROL);
     ASSERT_TRUE(GuiWaitFor([&] { return line[0] == before[0] - 1; }));
     // The second end stays where it was; the line's zoom does not change.
     EXPECT_EQ(line[2], before[2]);

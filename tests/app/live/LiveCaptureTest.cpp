@@ -723,9 +723,6 @@ void ChooseRadio(wxWindow* page, int id) {
     event.SetEventObject(radio);
     radio->ProcessWindowEvent(event);
 }
-void TypeInto(wxWindow* page, int id, const std::string& text) {
-    EXPECT_TRUE(TypeOver(static_cast<wxTextCtrl*>(page->FindWindow(id)), text)) << id;
-}
 void ChooseEntry(wxWindow* page, int id, int index) {
     auto* choice = static_cast<wxChoice*>(page->FindWindow(id));
     choice->SetSelection(index);

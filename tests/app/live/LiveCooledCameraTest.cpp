@@ -51,50 +51,6 @@ class LiveCooledCameraTest : public LiveFrameFixture {
         ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.size = {1200, 1000}}));
     }
 
-    static void ScrollTo(wxWindow* window) {
-        ScrollPaneGroupsTo(window, 4);
-        GuiSettle(10);
-    }
-
-    static void Click(wxWindow* window, wxPoint at = wxDefaultPosition) {
-        if (at == wxDefaultPosition) at = wxPoint(window->GetSize().x / 2, window->GetSize().y / 2);
-        ClickAt(window->GetScreenRect().GetPosition() + at);
-    }
-
-    // Opens the pane's group of class T by a click on its caption; the other open groups are
-    // collapsed first, so the group fits in the pane.
-    template <class T>
-    T* OpenGroup(const std::function<bool(T*)>& which = nullptr) {
-        CCameraPane* pane = frame_->cameraPane();
-        T* group = nullptr;
-        for (CCameraBaseDlg* candidate : pane->Groups())
-            if (auto* found = dynamic_cast<T*>(candidate); !group && found && (!which || which(found)))
-                group = found;
-        if (!group) return nullptr;
-        for (CCameraBaseDlg* other : pane->Groups())
-            if (other != group && other->IsShown()) Click(pane->GroupCaption(other), wxPoint(40, 8));
-        wxWindow* caption = pane->GroupCaption(group);
-        ScrollTo(caption);
-        for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
-            Click(caption, wxPoint(40, caption->GetSize().y / 2));
-            GuiWaitFor([group] { return group->IsShown(); }, 1000);
-        }
-        if (!group->IsShown()) return nullptr;
-        ScrollTo(caption);
-        return group;
-    }
-
-    static void TypeInto(wxTextCtrl* field, const std::string& text, bool enter) {
-        field->SetFocus();
-        field->SelectAll();
-        GuiSettle(5);
-        wxUIActionSimulator keys;
-        keys.Char(WXK_DELETE);
-        keys.Text(text.c_str());
-        if (enter) keys.Char(WXK_RETURN);
-        GuiSettle(10);
-    }
-
     // Opens Preferences from the menu, picks the temperature unit whose label starts with `unit` on the
     // Misc page and confirms the sheet.
     void ChooseTemperatureUnit(const wxString& unit) { ChooseMiscRadio("Temperature Unit", unit); }
@@ -126,16 +82,16 @@ TEST_F(LiveCooledCameraTest, CoolerAndDarkFieldOnTheLiveZc620) {
     ASSERT_NO_FATAL_FAILURE(OpenAtSmallestResolution(live, camera));
 
     // Cooler On and a target of -10.0 degrees: the simulated cooler's target register holds -100.
-    CCameraCoolDlg* cool = OpenGroup<CCameraCoolDlg>();
+    CCameraCoolDlg* cool = OpenPaneGroup<CCameraCoolDlg>();
     ASSERT_NE(cool, nullptr);
     auto* on = dynamic_cast<wxRadioButton*>(cool->FindWindow(kCoolOn));
     ASSERT_TRUE(on && on->IsEnabled());
-    Click(on, wxPoint(8, on->GetSize().y / 2));
+    ClickControl(on, wxPoint(8, on->GetSize().y / 2));
     ASSERT_TRUE(GuiWaitFor([&] { return on->GetValue(); }, 2000));
     int32_t tec = 0;
     ASSERT_GE(camera->get_TEC(&tec), 0);
     EXPECT_EQ(tec, 1);
-    TypeInto(dynamic_cast<wxTextCtrl*>(cool->FindWindow(kCoolTarget)), "-10.0", true);
+    TypeReplacing(dynamic_cast<wxTextCtrl*>(cool->FindWindow(kCoolTarget)), "-10.0", true);
     int32_t target = 0;
     ASSERT_GE(camera->get_TECTarget(&target), 0);
     EXPECT_EQ(target, -100);
@@ -144,17 +100,17 @@ TEST_F(LiveCooledCameraTest, CoolerAndDarkFieldOnTheLiveZc620) {
     EXPECT_EQ(static_cast<int16_t>(word), -100);
 
     // Five dark frames from the live video enable the dark-field correction.
-    auto* dark = OpenGroup<CCameraCalibrationDlg>(
+    auto* dark = OpenPaneGroup<CCameraCalibrationDlg>(
         [](CCameraCalibrationDlg* g) { return g->FindWindow(kDarkFieldKind.captureId) != nullptr; });
     ASSERT_NE(dark, nullptr);
     wxWindow* capture = dark->FindWindow(kDarkFieldKind.captureId);
     auto* enable = dynamic_cast<wxCheckBox*>(dark->FindWindow(kDarkFieldKind.enableId));
     ASSERT_TRUE(capture && enable);
     EXPECT_FALSE(enable->IsEnabled());
-    TypeInto(dynamic_cast<wxTextCtrl*>(capture->GetParent()->FindWindow(kCalibQuantity)), "5", false);
-    Click(capture);
+    TypeReplacing(dynamic_cast<wxTextCtrl*>(capture->GetParent()->FindWindow(kCalibQuantity)), "5", false);
+    ClickControl(capture);
     ASSERT_TRUE(GuiWaitFor([&] { return enable->IsEnabled(); }, 30000));
-    Click(enable, wxPoint(8, enable->GetSize().y / 2));
+    ClickControl(enable, wxPoint(8, enable->GetSize().y / 2));
     ASSERT_TRUE(GuiWaitFor([&] { return enable->GetValue(); }, 2000));
     int32_t status = 0;
     ASSERT_GE(camera->get_Option(ZENVOYCAM_OPTION_DFC, &status), 0);
@@ -171,7 +127,7 @@ TEST_F(LiveCooledCameraTest, PresetRenameFreezeAndScreenshotOnTheLiveZc620) {
     ASSERT_EQ(camera->QueryInterface(ZenvoycamIid::Preset, &out), 0);
     auto* presets = static_cast<IPreset*>(out);
     ASSERT_EQ(presets->put_Presets(nullptr, 0), 0);
-    auto* preset = OpenGroup<CCameraPresetDlg>();
+    auto* preset = OpenPaneGroup<CCameraPresetDlg>();
     ASSERT_NE(preset, nullptr);
     auto* combo = dynamic_cast<wxChoice*>(preset->FindWindow(kPresetCombo));
     ASSERT_NE(combo, nullptr);
@@ -186,7 +142,7 @@ TEST_F(LiveCooledCameraTest, PresetRenameFreezeAndScreenshotOnTheLiveZc620) {
                     auto* dialog = PaneDialogDriver::OpenDialog<CNameDlg>();
                     return dialog && driver.Click(dialog, wxID_OK)();
                 }});
-    Click(preset->FindWindow(kPresetSave));
+    ClickControl(preset->FindWindow(kPresetSave));
     ASSERT_TRUE(
         GuiWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CNameDlg>(); }, 10000));
     ASSERT_EQ(combo->GetCount(), 2u);
@@ -196,7 +152,7 @@ TEST_F(LiveCooledCameraTest, PresetRenameFreezeAndScreenshotOnTheLiveZc620) {
     wxCommandEvent chosen(wxEVT_CHOICE, kPresetCombo);
     chosen.SetInt(1);
     combo->GetEventHandler()->ProcessEvent(chosen);
-    Click(preset->FindWindow(kPresetLoad));
+    ClickControl(preset->FindWindow(kPresetLoad));
     uint32_t time = 0;
     ASSERT_EQ(camera->get_ExpoTime(&time), 0);
     EXPECT_EQ(time, 20000u);
@@ -288,15 +244,15 @@ TEST_F(LiveCooledCameraTest, TheCoolingGroupShowsTheTemperatureUnitChosenInThePr
     auto* camera = static_cast<ICam*>(live->Camera());
     ASSERT_NE(camera, nullptr);
     GiveCameraPaneRoom(wxSize(320, 800));
-    CCameraCoolDlg* cool = OpenGroup<CCameraCoolDlg>();
+    CCameraCoolDlg* cool = OpenPaneGroup<CCameraCoolDlg>();
     ASSERT_NE(cool, nullptr);
     auto* on = dynamic_cast<wxRadioButton*>(cool->FindWindow(kCoolOn));
     ASSERT_TRUE(on && on->IsEnabled());
-    Click(on, wxPoint(8, on->GetSize().y / 2));
+    ClickControl(on, wxPoint(8, on->GetSize().y / 2));
     ASSERT_TRUE(GuiWaitFor([&] { return on->GetValue(); }, 2000));
     auto* target = dynamic_cast<wxTextCtrl*>(cool->FindWindow(kCoolTarget));
     ASSERT_NE(target, nullptr);
-    TypeInto(target, "-10.0", true);
+    TypeReplacing(target, "-10.0", true);
     int32_t tenths = 0;
     ASSERT_GE(camera->get_TECTarget(&tenths), 0);
     ASSERT_EQ(tenths, -100);

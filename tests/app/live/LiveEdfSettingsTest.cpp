@@ -61,18 +61,6 @@ class LiveEdfSettingsTest : public LiveFrameFixture {
 
     int ShownLayout() const { return frame_->statusBar()->ShownLayout(); }
 
-    // A click on the main toolbar's button with this tooltip, where the button shows.
-    bool ClickTool(const std::string& tip) {
-        wxToolBar* bar = frame_->GetToolBar();
-        bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
-        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
-            const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
-            if (tool->GetShortHelp().utf8_string() != tip || !tool->IsEnabled()) continue;
-            return ClickToolUntilPressed(*bar, tool->GetId());
-        }
-        return false;
-    }
-
     // Preferences from the menu: on the Misc page each label (under its group, when one is given) is
     // clicked and Space pressed on it, then OK.
     struct Choice {
@@ -140,7 +128,8 @@ TEST_F(LiveEdfSettingsTest, StatusBarStripCalibrationAndInsetSizeFollowTheSettin
     ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10x", kMagnificationPixelsPerMetre));
     ASSERT_TRUE(GuiWaitFor([&] { return live->View()->Layers().calibration.resolution > 0; }));
     const double liveResolution = live->View()->Layers().calibration.resolution;
-    ASSERT_TRUE(ClickTool(lingo_string_utf8("ids_thumbnail")));
+    ASSERT_TRUE(
+        ClickToolWithTip(*frame_->GetToolBar(), wxString::FromUTF8(lingo_string_utf8("ids_thumbnail"))));
     ASSERT_TRUE(GuiWaitFor([] { return CurrentThumbnailFrame() != nullptr; }));
     CThumbnailView* strip = CurrentThumbnailFrame()->view();
 

@@ -31,7 +31,7 @@ class LiveFocusStatusTest : public LiveFrameFixture {
         ASSERT_NE(caption, nullptr);
         frame_->Raise();
         GuiSettle(5);
-        ClickAt(caption->GetScreenRect().GetLeftTop() + wxPoint(40, caption->GetSize().y / 2));
+        ClickGroupCaption(caption);
     }
 };
 

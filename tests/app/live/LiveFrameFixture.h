@@ -304,12 +304,11 @@ class LiveFrameFixture : public ::testing::Test {
                 group = found;
         if (!group) return nullptr;
         for (CCameraBaseDlg* other : pane->Groups())
-            if (other != group && other->IsShown())
-                ClickAt(pane->GroupCaption(other)->GetScreenRect().GetPosition() + wxPoint(40, 8));
+            if (other != group && other->IsShown()) ClickGroupCaption(pane->GroupCaption(other));
         wxWindow* caption = pane->GroupCaption(group);
         ScrollPaneTo(caption);
         for (int attempt = 0; attempt < 3 && !group->IsShown(); ++attempt) {
-            ClickAt(caption->GetScreenRect().GetPosition() + wxPoint(40, caption->GetSize().y / 2));
+            ClickGroupCaption(caption);
             GuiWaitFor([group] { return group->IsShown(); }, 1000);
         }
         if (!group->IsShown()) return nullptr;

@@ -46,12 +46,6 @@ class LiveManualCountTest : public LiveFrameFixture {
         ClickAt(view->ClientToScreen(PictureOrigin(view) + at));
     }
 
-    void ClickDialogControl(CCountManualDlg* dialog, int id) {
-        dialog->Raise();
-        GuiSettle();
-        ClickControl(dialog->FindWindow(id));
-    }
-
     static std::vector<ManualMark> Marks(CCountManualDlg* dialog) {
         return dialog->Categories().empty() ? std::vector<ManualMark>{} : dialog->Categories()[0].marks;
     }
@@ -88,7 +82,7 @@ TEST_F(LiveManualCountTest, MarksClickedOnTheVideoStayInsideItAndGoWithTheFrameI
         return RunOnceShown(shown,
                             [](wxDialog* options) { ClickButtonUntilPressed(options->FindWindow(wxID_OK)); });
     });
-    ClickDialogControl(dialog, CCountManualDlg::kAddId);
+    ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kAddId));
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->Categories().size() == 1 && dialog->Current() == 0; }));
 
     // The last video column takes a mark; one display pixel further is outside the video.
@@ -116,7 +110,7 @@ TEST_F(LiveManualCountTest, MarksClickedOnTheVideoStayInsideItAndGoWithTheFrameI
     EXPECT_TRUE(SaveWindowShot(frame_, "count-manual-live.png"));
 
     // Erasing next to the first mark takes it.
-    ClickDialogControl(dialog, CCountManualDlg::kEraseId);
+    ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kEraseId));
     ASSERT_TRUE(GuiWaitFor([&] { return dialog->EraseMode(); }));
     ClickVideo(view, {101, 81});
     ASSERT_TRUE(GuiWaitFor([&] { return Marks(dialog).size() == 1; }));
@@ -126,7 +120,7 @@ TEST_F(LiveManualCountTest, MarksClickedOnTheVideoStayInsideItAndGoWithTheFrameI
     const size_t views = ScopeViewList().size();
     PopupMenuTypist typist(PopupMenuKeys(CCountManualDlg::BuildExportMenu().get(), {"Export to Image"}));
     dialog->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
-    ClickDialogControl(dialog, CCountManualDlg::kExportId);
+    ClickRaisedControl(dialog->FindWindow(CCountManualDlg::kExportId));
     ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, kGuiLongWaitMilliseconds));
     dialog->Unbind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
     CScopeView* still = ScopeViewList().back();

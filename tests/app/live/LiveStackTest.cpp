@@ -76,17 +76,6 @@ class LiveStackTest : public LiveFrameFixture {
         LiveFrameFixture::TearDown();
         unsetenv("ZENVOYCAM_SIM_SCENE");
     }
-
-    // Clicks a check box or radio button of the group until it shows `checked`.
-    template <class Box>
-    static void ClickUntil(Box* box, bool checked) {
-        for (int attempt = 0; attempt < 3 && box->GetValue() != checked; ++attempt) {
-            wxGetTopLevelParent(box)->Raise();
-            ClickControl(box);
-            GuiWaitFor([&] { return box->GetValue() == checked; });
-        }
-        ASSERT_EQ(box->GetValue(), checked);
-    }
 };
 
 // A number of 0 at Enable is refused with its range and the stack still starts. Averaging ten frames
@@ -128,8 +117,8 @@ TEST_F(LiveStackTest, AverageOfTenFramesQuietsTheLiveViewAndClosingTheCameraStop
     ASSERT_NE(group, nullptr) << "astronomy mode shows the live-stacking group for the driver camera";
     auto* enable = FindControl<wxCheckBox>(group, kStackEnable);
     ASSERT_TRUE(enable && enable->IsEnabled());
-    ASSERT_NO_FATAL_FAILURE(ClickUntil(FindControl<wxRadioButton>(group, kStackAverage), true));
-    ASSERT_NO_FATAL_FAILURE(ClickUntil(FindControl<wxCheckBox>(group, kStackAlign), false));
+    ASSERT_TRUE(ClickRadioButton(group, kStackAverage));
+    ASSERT_TRUE(ClickCheckBox(group, kStackAlign, false));
     EXPECT_EQ(profile_.GetInt("LiveStack", "Mode", -1), 1);
     EXPECT_EQ(profile_.GetInt("LiveStack", "Align", -1), 0);
     auto* number = FindControl<wxTextCtrl>(group, kStackNumber);
@@ -144,7 +133,7 @@ TEST_F(LiveStackTest, AverageOfTenFramesQuietsTheLiveViewAndClosingTheCameraStop
     GuiSettle();
     ASSERT_EQ(number->GetValue(), "0");
     DialogAnswers answers;
-    ASSERT_NO_FATAL_FAILURE(ClickUntil(enable, true));
+    ASSERT_TRUE(ClickControlUntil(enable, [enable] { return enable->GetValue(); }));
     GuiSettle();
     EXPECT_EQ(answers.messages, std::vector<std::string>{"Please enter an integer between 1 and 99."});
     EXPECT_EQ(profile_.GetInt("LiveStack", "Number", -1), -1) << "a refused number is not stored";

@@ -86,16 +86,6 @@ class PlaybackFrameTest : public LiveFrameFixture {
         return live->LivePixelAt({0, 0}, rgb) ? rgb[0] : -1;
     }
 
-    // A click on a button of the frame's playback toolbar, found by its tooltip; false when it is greyed.
-    static bool ClickPlaybackTool(CVideoFrame* live, const char* tip) {
-        wxToolBar* bar = live->PlaybackToolBar();
-        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
-            const wxToolBarToolBase* tool = bar->GetToolByPos(int(i));
-            if (tool->GetShortHelp() == tip) return ClickToolUntilPressed(*bar, tool->GetId());
-        }
-        return false;
-    }
-
     std::filesystem::path folder_;
 };
 
@@ -229,27 +219,27 @@ TEST_F(PlaybackFrameTest, ThePlaybackToolbarPausesStepsAndChangesTheSpeed) {
     EXPECT_LT(live->PlaybackToolBar()->GetRect().GetRight(), live->FrameSlider()->GetRect().GetLeft());
     EXPECT_GE(live->PlaybackToolBar()->GetRect().GetTop(), live->View()->GetRect().GetBottom());
 
-    ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));
+    ASSERT_TRUE(ClickToolWithTip(*live->PlaybackToolBar(), "Pause"));
     ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_state(handle) == 2; }, kGuiLongWaitMilliseconds));
     GuiWaitFor([&] { return ShownGrey(live) >= 0; }, kGuiLongWaitMilliseconds);
     const int before = ShownGrey(live);
-    ASSERT_TRUE(ClickPlaybackTool(live, "Step"));
+    ASSERT_TRUE(ClickToolWithTip(*live->PlaybackToolBar(), "Step"));
     EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == (before + 20) % 256; }, kGuiLongWaitMilliseconds))
         << before << " then " << ShownGrey(live);
     EXPECT_EQ(framehub_get_state(handle), 2);
-    ASSERT_TRUE(ClickPlaybackTool(live, "Pause"));
+    ASSERT_TRUE(ClickToolWithTip(*live->PlaybackToolBar(), "Pause"));
     EXPECT_EQ(framehub_get_state(handle), 1);
 
     int speed = 0;
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(ClickPlaybackTool(live, "Faster")) << i;
+        ASSERT_TRUE(ClickToolWithTip(*live->PlaybackToolBar(), "Faster")) << i;
     ASSERT_TRUE(framehub_get_speed(handle, &speed));
     EXPECT_EQ(speed, 4);
-    EXPECT_FALSE(ClickPlaybackTool(live, "Faster"));
-    ASSERT_TRUE(ClickPlaybackTool(live, "Slower"));
+    EXPECT_FALSE(ClickToolWithTip(*live->PlaybackToolBar(), "Faster"));
+    ASSERT_TRUE(ClickToolWithTip(*live->PlaybackToolBar(), "Slower"));
     ASSERT_TRUE(framehub_get_speed(handle, &speed));
     EXPECT_EQ(speed, 3);
-    ASSERT_TRUE(ClickPlaybackTool(live, "Normal Speed"));
+    ASSERT_TRUE(ClickToolWithTip(*live->PlaybackToolBar(), "Normal Speed"));
     ASSERT_TRUE(framehub_get_speed(handle, &speed));
     EXPECT_EQ(speed, 0);
 }

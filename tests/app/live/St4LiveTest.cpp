@@ -40,22 +40,6 @@ class St4LiveTest : public LiveFrameFixture {
         return live;
     }
 
-    static void Click(wxWindow* item) {
-        PaneDialogDriver::ClickButton(item);
-        GuiSettle(10);
-    }
-
-    static void TypeAndEnter(wxTextCtrl* field, const char* text, bool enter) {
-        field->SetFocus();
-        field->SelectAll();
-        GuiSettle(5);
-        wxUIActionSimulator keys;
-        keys.Char(WXK_DELETE);
-        keys.Text(text);
-        if (enter) keys.Char(WXK_RETURN);
-        GuiSettle(10);
-    }
-
     wxToolBarToolBase* Tool(const wxString& label) {
         wxToolBar* bar = frame_->GetToolBar();
         bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);
@@ -107,8 +91,8 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
 
     // A pulse of 1500 ms goes out (the dialog keeps its duration); the arrows come back once the port
     // reports that it can take the next one.
-    TypeAndEnter(edit, "1500", false);
-    Click(up);
+    TypeReplacing(edit, "1500");
+    ClickControl(up);
     EXPECT_EQ(dialog->Duration(), 1500u);
     EXPECT_EQ(profile_.GetInt("Settings", "St4DlgDuration", 0), 1500);
     ASSERT_TRUE(GuiWaitFor([&] { return up->IsEnabled() && left->IsEnabled(); }, 10000));
@@ -117,8 +101,8 @@ TEST_F(St4LiveTest, GuideDialogSendsTypedPulsesAndTheCountdownShows) {
     // 99 is refused with the range; no pulse goes out and the duration stays.
     PaneDialogDriver driver;
     driver.Run({driver.CloseMessage()});
-    TypeAndEnter(edit, "99", false);
-    Click(up);
+    TypeReplacing(edit, "99");
+    ClickControl(up);
     ASSERT_TRUE(GuiWaitFor([&] { return driver.Finished() && !PaneDialogDriver::OpenMessage(); }, 10000));
     ASSERT_EQ(driver.messages.size(), 1u);
     EXPECT_EQ(driver.messages[0], "Please enter an integer between 100 and 60000.");
