@@ -410,6 +410,12 @@ inline void ClickRaisedControl(wxWindow* control) {
     ClickControl(control);
 }
 
+// The same for a control the user must see shown and enabled before clicking it.
+inline void ClickShownEnabledControl(wxWindow* control) {
+    ASSERT_TRUE(control && control->IsShownOnScreen() && control->IsEnabled());
+    ClickRaisedControl(control);
+}
+
 // Clicks a control, its window raised first, until done() holds: a window of another test program on the
 // shared display can cover it for a moment. Whether done() holds.
 inline bool ClickControlUntil(wxWindow* control, const std::function<bool()>& done) {

@@ -37,18 +37,11 @@ class FirstHourTest : public LiveFrameFixture {
         ASSERT_NO_FATAL_FAILURE(OpenMainFrame(options));
     }
 
-    void Click(wxWindow* item) {
-        ASSERT_TRUE(item && item->IsShownOnScreen() && item->IsEnabled());
-        frame_->Raise();
-        GuiSettle(5);
-        ClickControl(item);
-    }
-
     // Switches the group's auto exposure off with a click on its box, as a user does.
     void AutoExposureOff(wxWindow* group) {
         auto* box = dynamic_cast<wxCheckBox*>(group->FindWindow(kAutoExposureBox));
         ASSERT_NE(box, nullptr);
-        if (box->GetValue()) Click(box);
+        if (box->GetValue()) ClickShownEnabledControl(box);
         ASSERT_FALSE(box->GetValue());
     }
 
@@ -159,7 +152,7 @@ TEST_F(FrameRateReadoutTest, AtA100MsExposureTheReadoutShowsAtMostTenFramesASeco
                     PaneDialogDriver::ClickButton(dialog->FindWindow(wxID_OK));
                     return true;
                 }});
-    Click(group->FindWindow(kExposureButton));
+    ClickShownEnabledControl(group->FindWindow(kExposureButton));
     ASSERT_TRUE(GuiWaitFor([&] { return driver.Finished(); }, 10000));
     uint32_t exposure = 0;
     ASSERT_EQ(camera->get_ExpoTime(&exposure), 0);

@@ -1070,15 +1070,6 @@ TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
 
 namespace {
 
-// Clicks a control of the camera pane's trigger group with the simulated mouse.
-void ClickTriggerControl(wxFrame* frame, wxWindow* group, int id) {
-    wxWindow* item = group->FindWindow(id);
-    ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
-    frame->Raise();
-    GuiSettle(5);
-    ClickControl(item);
-}
-
 // Answers the question with `answer` and keeps the texts of the message boxes.
 class ExitQuestionAnswer : public DialogAnswers {
   public:
@@ -1100,7 +1091,7 @@ void ClickSheetControl(wxWindow* sheet, int id) {
 
 // Opens the trigger options sheet with the trigger group's Options button, clicks "Save to disk" on its
 // Output page and OK, as a user does.
-void ChooseSaveToDiskOnTheOutputPage(wxFrame* frame, wxWindow* group) {
+void ChooseSaveToDiskOnTheOutputPage(wxWindow* group) {
     wxTimer user;
     bool chosen = false;
     user.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -1118,7 +1109,7 @@ void ChooseSaveToDiskOnTheOutputPage(wxFrame* frame, wxWindow* group) {
         user.Start(200);
     });
     user.Start(100);
-    ClickTriggerControl(frame, group, kTriggerOptions);
+    ClickShownEnabledControl(group->FindWindow(kTriggerOptions));
     user.Stop();
     GuiSettle(10);
 }
@@ -1162,12 +1153,12 @@ TEST_F(LiveCaptureTest, TriggeredFramesAreSavedAfterATimeLapseStopsAndClosingAsk
     frame_->dockManager().GetPane(frame_->cameraPane()).MinSize(wxSize(300, 700));
     frame_->dockManager().Update();
     GuiSettle(20);
-    ClickTriggerControl(frame_, group, kTriggerModeRadio);
+    ClickShownEnabledControl(group->FindWindow(kTriggerModeRadio));
     ASSERT_EQ(AppTriggerSession().mode, kTriggerSoftware);
     for (int id : {kTriggerSeconds, kTriggerMilliseconds, kTriggerMicroseconds})
         static_cast<wxTextCtrl*>(group->FindWindow(id))->ChangeValue(id == kTriggerMilliseconds ? "20" : "0");
     auto singleFrame = [&] {
-        ClickTriggerControl(frame_, group, kTriggerSingle);
+        ClickShownEnabledControl(group->FindWindow(kTriggerSingle));
         EXPECT_TRUE(GuiWaitFor([] { return AppTriggerSession().state == kTriggerIdle; }, 10000));
         GuiWaitFor([] { return ProgramCaptureWorkers().Queued() == 0; }, 10000);
     };
@@ -1178,13 +1169,13 @@ TEST_F(LiveCaptureTest, TriggeredFramesAreSavedAfterATimeLapseStopsAndClosingAsk
     EXPECT_EQ(FilesIn(folder), 0u);
 
     // Saved to disk: the user chooses it on the Output page of the trigger options sheet.
-    ChooseSaveToDiskOnTheOutputPage(frame_, group);
+    ChooseSaveToDiskOnTheOutputPage(group);
     EXPECT_EQ(profile_.GetInt("Auto", "seqmode", -1), 2);
     singleFrame();
     EXPECT_TRUE(GuiWaitFor([&] { return FilesIn(folder) == 1; }, 10000));
     singleFrame();
     EXPECT_TRUE(GuiWaitFor([&] { return FilesIn(folder) == 2; }, 10000));
-    ClickTriggerControl(frame_, group, kTriggerVideoRadio);
+    ClickShownEnabledControl(group->FindWindow(kTriggerVideoRadio));
 
     // Closing the program while a time-lapse runs asks first; No keeps it running.
     ASSERT_TRUE(ClickFrameMenu(frame_, {"Capture", "Start Auto Capture"}));

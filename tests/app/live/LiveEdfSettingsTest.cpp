@@ -47,13 +47,6 @@ class LiveEdfSettingsTest : public LiveFrameFixture {
         ForgetLiveTestMagnifications();
     }
 
-    // Clicks "ED&F..." in the menu bar and waits for live stacking to start (or stop).
-    void ClickEdf(bool stacking) {
-        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "EDF..."));
-        ASSERT_TRUE(
-            GuiWaitFor([&] { return (RunningLiveEdf() != nullptr) == stacking; }, kGuiLongWaitMilliseconds));
-    }
-
     void Activate(wxMDIChildFrame* child) {
         child->Activate();
         ASSERT_TRUE(GuiWaitFor([&] { return frame_->GetActiveChild() == child; }));

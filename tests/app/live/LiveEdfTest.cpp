@@ -152,13 +152,6 @@ class LiveEdfTest : public LiveFrameFixture {
         unsetenv("ZENVOYCAM_SIM_NOISE");
     }
 
-    // Clicks "ED&F..." in the menu bar and waits for live stacking to start (or stop).
-    void ClickEdf(bool stacking) {
-        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "EDF..."));
-        ASSERT_TRUE(
-            GuiWaitFor([&] { return (RunningLiveEdf() != nullptr) == stacking; }, kGuiLongWaitMilliseconds));
-    }
-
     // Turns the microscope's focus through the sweep.
     static void StartSweep() { setenv("ZENVOYCAM_SIM_SCENE", "sweep", 1); }
 

@@ -32,6 +32,7 @@
 #include "app/ProductConfig.h"
 #include "app/Profile.h"
 #include "app/chrome/StatusBarLayouts.h"
+#include "app/edf/LiveEdf.h"
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "app/prefs/MiscPage.h"
@@ -360,6 +361,13 @@ class LiveFrameFixture : public ::testing::Test {
         ASSERT_TRUE(GuiWaitFor(
             [&] { return driver.Finished() && !PaneDialogDriver::OpenDialog<CPreferencesSheet>(); }, 8000));
         EXPECT_TRUE(chosen) << item;
+    }
+
+    // Clicks "ED&F..." in the menu bar and waits for live stacking to start (or stop).
+    void ClickEdf(bool stacking) {
+        ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "EDF..."));
+        ASSERT_TRUE(
+            GuiWaitFor([&] { return (RunningLiveEdf() != nullptr) == stacking; }, kGuiLongWaitMilliseconds));
     }
 
     // Scrolls the pane's group area so that `window` shows at its top.

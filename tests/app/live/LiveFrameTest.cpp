@@ -296,13 +296,7 @@ class LiveTriggerTest : public LiveFrameTest {
         ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
     }
 
-    void Click(int id) {
-        wxWindow* item = group_->FindWindow(id);
-        ASSERT_TRUE(item && item->IsShown() && item->IsEnabled()) << id;
-        frame_->Raise();
-        GuiSettle(5);
-        ClickControl(item);
-    }
+    void Click(int id) { ClickShownEnabledControl(group_->FindWindow(id)); }
 
     void Type(int id, const char* text) { ASSERT_TRUE(PaneDialogDriver::Type(group_, id, text)()); }
 
