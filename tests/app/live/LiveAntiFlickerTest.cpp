@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LiveFrameFixture.h"
+#include "LiveSettingValues.h"
 #include "app/LibraryApi.h"
 #include "camera/picture/AntiFlickerGroup.h"
 #include "camera/picture/AntiFlickerUvcGroup.h"
@@ -53,11 +54,6 @@ int32_t PowerLine(FramehubHandle handle) {
 int32_t FbsProperty(FramehubHandle handle, int32_t property) {
     int32_t value = -1;
     return framehub_get_fbs(handle, property, &value) >= 0 ? value : -1;
-}
-
-int32_t HisProperty(FramehubHandle handle, int32_t property) {
-    int32_t value = -1;
-    return framehub_get_his(handle, property, &value) >= 0 ? value : -1;
 }
 
 int32_t NetPara(FramehubHandle handle, uint32_t code) {

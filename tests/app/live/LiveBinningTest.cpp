@@ -8,6 +8,7 @@
 #include <string>
 
 #include "LiveFrameFixture.h"
+#include "LiveSettingValues.h"
 #include "camera/picture/BinningGroups.h"
 #include "capture/LiveVideoGeometry.h"
 #include "driver/include/zenvoycam.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kHwBinRowWidth = 128, kHwBinRowHeight = 100;
-constexpr int kTwoByTwoEntry = 1;
 constexpr int kAverageEntry = 1;
 
 // Whether the live frame's latest frame has the size.

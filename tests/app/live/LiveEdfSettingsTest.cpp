@@ -14,6 +14,7 @@
 
 #include "LiveFrameFixture.h"
 #include "LiveMagnification.h"
+#include "LiveSettingValues.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/edf/EdfView.h"
 #include "app/edf/LiveEdf.h"
@@ -31,13 +32,11 @@
 
 namespace {
 
-constexpr int kImageLayout = 1;
 constexpr int kLiveLayout = 2;
 constexpr int kEdfLayout = 6;
-constexpr double kMagnificationPixelsPerMetre = 2000000;
+constexpr double kEdfPixelsPerMetre = 2000000;
 constexpr int kDefaultInsetPercent = 25;
 constexpr int kSmallestInsetPercent = 10;
-constexpr int kWhole = 100;
 
 class LiveEdfSettingsTest : public LiveFrameFixture {
   protected:
@@ -118,7 +117,7 @@ class LiveEdfSettingsTest : public LiveFrameFixture {
 TEST_F(LiveEdfSettingsTest, StatusBarStripCalibrationAndInsetSizeFollowTheSettings) {
     CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
-    ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10x", kMagnificationPixelsPerMetre));
+    ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"10x", kEdfPixelsPerMetre));
     ASSERT_TRUE(GuiWaitFor([&] { return live->View()->Layers().calibration.resolution > 0; }));
     const double liveResolution = live->View()->Layers().calibration.resolution;
     ASSERT_TRUE(

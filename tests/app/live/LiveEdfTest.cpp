@@ -15,6 +15,7 @@
 #include "LiveFrameFixture.h"
 #include "LiveFramePace.h"
 #include "LiveMagnification.h"
+#include "LiveSettingValues.h"
 #include "app/edf/EdfView.h"
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
@@ -48,8 +49,6 @@ constexpr int kStops = 20;
 constexpr double kTenTimesPixelsPerMetre = 2.5e6;
 constexpr int kTopLeft = 3;
 // Starting and stopping need no detail: the video binned 4 x 4, averaged, keeps each start's fusion small.
-constexpr int kDigitalBinAveraged = 0x80 | 4;
-constexpr int kNoDigitalBin = 1;
 
 // Every other column is measured: the picture is measured on every poll of the wait.
 constexpr int kColumnStep = 2;

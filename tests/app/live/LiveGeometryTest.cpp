@@ -11,6 +11,7 @@
 #include <string>
 
 #include "LiveFrameFixture.h"
+#include "LiveSettingValues.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "camera/picture/BinningGroups.h"
 #include "camera/picture/FlipGroup.h"
@@ -28,7 +29,6 @@ constexpr int kVideoSizePaneId = 147;
 // How far (as a share of the picture's side) a measured place may lie from where it is expected.
 constexpr double kPlaceTolerance = 0.05;
 // The digital binning group's number list: 1 x 1 and 2 x 2.
-constexpr int kNoBinEntry = 0, kTwoByTwoEntry = 1;
 
 struct Place {
     double x = -1, y = -1;  // shares of the picture's width and height

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kLevelWaitMs = 5000;
 constexpr int kModeDisabled = 0, kModeManual = 1, kModeOnce = 2, kModeContinuous = 3;
 constexpr int kMonoChannel = 3;
 
@@ -57,7 +57,7 @@ class LiveLevelRangeTest : public LiveFrameFixture {
     static bool FramesMore(CVideoFrame* live, uint64_t more) {
         FramehubInfo info{};
         framehub_info(live->CaptureHandle(), &info);
-        return LiveFramesReceived(live, info.framesReceived + more, kWaitMs);
+        return LiveFramesReceived(live, info.framesReceived + more, kLevelWaitMs);
     }
 };
 
@@ -95,8 +95,8 @@ TEST_F(LiveLevelRangeTest, OnceAndContinuousShowTheRangeTheDeviceFound) {
     // Once: the edits wait for the device's answer, then show the range of the scene and come back.
     ASSERT_TRUE(PickFromList(mode, kModeOnce));
     ASSERT_TRUE(GuiWaitFor([&] { return mode->GetSelection() == kModeOnce; }));
-    ASSERT_TRUE(GuiWaitFor([&] { return !group->OncePending() && lowEdit->IsEnabled(); }, kWaitMs));
-    EXPECT_TRUE(GuiWaitFor([&] { return EditsShowCamera(group, camera); }, kWaitMs));
+    ASSERT_TRUE(GuiWaitFor([&] { return !group->OncePending() && lowEdit->IsEnabled(); }, kLevelWaitMs));
+    EXPECT_TRUE(GuiWaitFor([&] { return EditsShowCamera(group, camera); }, kLevelWaitMs));
     CameraLevels(camera, &low, &high);
     EXPECT_NE(low, 7);
     EXPECT_LT(low, high);
@@ -115,7 +115,7 @@ TEST_F(LiveLevelRangeTest, OnceAndContinuousShowTheRangeTheDeviceFound) {
             return low != 7 && !group->OncePending() && lowEdit->IsEnabled() &&
                    EditsShowCamera(group, camera);
         },
-        kWaitMs));
+        kLevelWaitMs));
 
     // Continuous: the edits stay grey and follow the range the device finds in a brighter picture.
     ASSERT_TRUE(PickFromList(mode, kModeContinuous));
@@ -130,8 +130,8 @@ TEST_F(LiveLevelRangeTest, OnceAndContinuousShowTheRangeTheDeviceFound) {
             CameraLevels(camera, &low, &high);
             return high != darkHigh && EditsShowCamera(group, camera);
         },
-        kWaitMs));
+        kLevelWaitMs));
     EXPECT_FALSE(lowEdit->IsEnabled());
     live->Close(true);
-    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kWaitMs));
+    EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kLevelWaitMs));
 }

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr uint16_t kZg410Pid = 0x14C8, kZc620Pid = 0x1625;
-constexpr int kWaitMs = 3000;
+constexpr int kOptionWaitMs = 3000;
 
 // The ZG410, the cooled ZC620 with its tail light, the monochrome ZG410 and the ZG410 with low noise, high
 // full-well capacity, a tone curve and the precise frame rate; set before the driver library loads.
@@ -61,7 +61,7 @@ class LiveMiscDriverGroupTest : public LiveFrameFixture {
 
     void CloseLive(CVideoFrame* live) {
         live->Close(true);
-        EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kWaitMs));
+        EXPECT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, kOptionWaitMs));
     }
 
     // How many misc groups the pane holds, of any kind.
@@ -91,7 +91,7 @@ class LiveMiscDriverGroupTest : public LiveFrameFixture {
         return camera->get_Negative(&value) >= 0 ? value : -1;
     }
     static bool OptionBecomes(ICam* camera, uint32_t option, int32_t value) {
-        return GuiWaitFor([&] { return Option(camera, option) == value; }, kWaitMs);
+        return GuiWaitFor([&] { return Option(camera, option) == value; }, kOptionWaitMs);
     }
 };
 
@@ -164,14 +164,15 @@ TEST_F(LiveMiscDriverGroupTest, MicroscopeGroupWritesEachOptionAndDefaultsPutsTh
     EXPECT_NE(rateText->GetLabel(), FormatFrameRateTenths(other));
     ClickControl(lowNoise);
     EXPECT_TRUE(OptionBecomes(camera, ZENVOYCAM_OPTION_LOW_NOISE, 0));
-    EXPECT_TRUE(GuiWaitFor([&] { return rateText->GetLabel() == FormatFrameRateTenths(other); }, kWaitMs))
+    EXPECT_TRUE(
+        GuiWaitFor([&] { return rateText->GetLabel() == FormatFrameRateTenths(other); }, kOptionWaitMs))
         << rateText->GetLabel();
 
     ClickControl(negative);
-    EXPECT_TRUE(GuiWaitFor([&] { return Negative(camera) == 1; }, kWaitMs));
+    EXPECT_TRUE(GuiWaitFor([&] { return Negative(camera) == 1; }, kOptionWaitMs));
 
     ClickControl(misc->FindWindow(kMiscDefaults));
-    EXPECT_TRUE(GuiWaitFor([&] { return Negative(camera) == 0; }, kWaitMs));
+    EXPECT_TRUE(GuiWaitFor([&] { return Negative(camera) == 0; }, kOptionWaitMs));
     EXPECT_FALSE(negative->GetValue());
     EXPECT_EQ(Option(camera, ZENVOYCAM_OPTION_DEMOSAIC), 0);
     EXPECT_EQ(debayer->GetSelection(), 0);
@@ -260,10 +261,10 @@ TEST_F(LiveMiscDriverGroupTest, AstronomyGroupHasHighFullwellInPlaceOfToneMappin
     PickChoiceWithKeys(debayer, 1);
     EXPECT_TRUE(OptionBecomes(camera, ZENVOYCAM_OPTION_DEMOSAIC, 4));
     ClickControl(negative);
-    EXPECT_TRUE(GuiWaitFor([&] { return Negative(camera) == 1; }, kWaitMs));
+    EXPECT_TRUE(GuiWaitFor([&] { return Negative(camera) == 1; }, kOptionWaitMs));
 
     ClickControl(misc->FindWindow(kMiscDefaults));
-    EXPECT_TRUE(GuiWaitFor([&] { return Negative(camera) == 0; }, kWaitMs));
+    EXPECT_TRUE(GuiWaitFor([&] { return Negative(camera) == 0; }, kOptionWaitMs));
     EXPECT_FALSE(negative->GetValue());
     EXPECT_EQ(Option(camera, ZENVOYCAM_OPTION_DEMOSAIC), 0);
     EXPECT_EQ(debayer->GetSelection(), 0);
@@ -322,9 +323,9 @@ TEST_P(LiveMiscDriverModeTest, TailLightFollowsItsListAndAMonochromeCameraHasNot
     EXPECT_FALSE(misc->FindWindow(kMiscTailLight)->IsEnabled());
     // Defaults reaches the negative all the same.
     ClickControl(misc->FindWindow(kMiscNegative));
-    EXPECT_TRUE(GuiWaitFor([&] { return Negative(Camera(live)) == 1; }, kWaitMs));
+    EXPECT_TRUE(GuiWaitFor([&] { return Negative(Camera(live)) == 1; }, kOptionWaitMs));
     ClickControl(misc->FindWindow(kMiscDefaults));
-    EXPECT_TRUE(GuiWaitFor([&] { return Negative(Camera(live)) == 0; }, kWaitMs));
+    EXPECT_TRUE(GuiWaitFor([&] { return Negative(Camera(live)) == 0; }, kOptionWaitMs));
     CloseLive(live);
 }
 

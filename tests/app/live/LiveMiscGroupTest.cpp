@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "LiveFrameFixture.h"
+#include "LiveSettingValues.h"
 #include "app/LibraryApi.h"
 #include "camera/picture/MiscUvcNetGroup.h"
 #include "platform/framehub/EngineDevices.h"
@@ -105,11 +106,6 @@ void TickNegativeAndSeeThePictureInverted(CCameraMiscUvcNetDlg* misc, FramehubHa
     ASSERT_TRUE(GuiWaitFor([&] { return framehub_get_negative(handle) == 1; }, 3000));
     EXPECT_TRUE(GuiWaitFor([&] { return std::abs(RedInTheCorner(handle) - (255 - before)) <= 2; }, 3000))
         << before << " " << RedInTheCorner(handle);
-}
-
-int32_t HisProperty(FramehubHandle handle, int32_t property) {
-    int32_t value = -1;
-    return framehub_get_his(handle, property, &value) >= 0 ? value : -1;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "LiveFrameFixture.h"
 #include "LiveFramePace.h"
 #include "LiveMagnification.h"
+#include "LiveSettingValues.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "app/live/VideoFrame.h"
 #include "app/stitch/LiveStitch.h"
@@ -20,14 +21,12 @@
 namespace {
 
 // 8 x 8 digital binning, averaged, keeps the frames and the panorama small.
-constexpr int kDigitalBinAveraged = 0x80 | 8;
-constexpr int kImageLayout = 1;
+constexpr int kEightByEightAveraged = kDigitalBinAveragedFlag | 8;
 constexpr int kStitchLayout = 5;
 constexpr int kSizePane = 154, kQualityPane = 151, kZoomPane = 152;
 constexpr int kMatchedIcon = 1;
 constexpr int kNoSuchState = 7;
-constexpr double kMagnificationPixelsPerMetre = 500000;
-constexpr int kWhole = 100;
+constexpr double kStitchPixelsPerMetre = 500000;
 
 class LiveStitchStatusTest : public LiveFrameFixture {
   protected:
@@ -55,7 +54,7 @@ TEST_F(LiveStitchStatusTest, StatusBarShowsCanvasZoomAndMatchAndThePanoramaIsCal
     const LiveFramePace pace(kPanFrameMilliseconds);
     CVideoFrame* live = OpenCamera("410", 2);
     ASSERT_NE(live, nullptr);
-    live->SetLiveDigitalBin(kDigitalBinAveraged, false);
+    live->SetLiveDigitalBin(kEightByEightAveraged, false);
     ASSERT_TRUE(GuiWaitFor(
         [&] {
             bool binned = false;
@@ -65,7 +64,7 @@ TEST_F(LiveStitchStatusTest, StatusBarShowsCanvasZoomAndMatchAndThePanoramaIsCal
             return binned;
         },
         kGuiLongWaitMilliseconds));
-    ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"4x", kMagnificationPixelsPerMetre));
+    ASSERT_TRUE(ChooseLiveTestMagnification(frame_, u"4x", kStitchPixelsPerMetre));
     ASSERT_TRUE(GuiWaitFor([&] { return live->View()->Layers().calibration.resolution > 0; }));
     const double liveResolution = live->View()->Layers().calibration.resolution;
 

@@ -13,6 +13,7 @@
 
 #include "LiveFrameFixture.h"
 #include "LiveFramePace.h"
+#include "LiveSettingValues.h"
 #include "app/DyeingCommand.h"
 #include "app/edf/LiveEdf.h"
 #include "app/live/VideoFrame.h"
@@ -32,8 +33,6 @@ namespace {
 // The camera's smallest resolution binned 4 x 4, averaged, keeps the frames, and the canvas of four by four
 // of them, small: the same frame as the 4K sensor's binned 8 x 8, at a quarter of the sensor's and the
 // demosaic's work.
-constexpr int kDigitalBinAveraged = 0x80 | 4;
-constexpr int kNoDigitalBin = 1;
 constexpr int kCanvasFrames = 4;
 constexpr int kStitchWaitMilliseconds = 60000;
 constexpr int kCloseRounds = 10;
