@@ -18,6 +18,7 @@ constexpr double kDiagonal = 1.4142135;
 constexpr float kSmallestCentreGain = 1.0f / 1024;
 constexpr float kLargestByte = 255.0f;
 // Colour order of the planes (red, green, blue) against the byte order of a pixel (blue, green, red).
+// The order is its own inverse: byte b comes from plane kByteOfPlane[b].
 constexpr int kByteOfPlane[EdfFft::kChannels] = {2, 1, 0};
 
 }  // namespace
@@ -111,17 +112,21 @@ int EdfFft::ApplyFilter() {
     return 0;
 }
 
-void EdfFft::StoreRow(const float* const* rows, uint8_t* row) const {
+void EdfFft::StoreRow(const float* const* rows, uint8_t* __restrict row) const {
     const float scale = 1.0f / (float(width_) * float(height_));
-    for (int c = 0; c < kChannels; ++c) {
-        const int byte = kByteOfPlane[c];
-        const float* from = rows[c];
-        for (int x = 0; x < width_; ++x) {
-            // The plane is real: an undershoot next to an edge stays dark instead of turning into a bright
-            // halo, as the magnitude would make it.
-            const float value = std::clamp(from[x] * scale + 0.5f, 0.0f, kLargestByte);
-            row[x * 3 + byte] = uint8_t(value);
-        }
+    // The plane is real: an undershoot next to an edge stays dark instead of turning into a bright halo, as
+    // the magnitude would make it.
+    const auto level = [&](float value) {
+        return uint8_t(std::clamp(value * scale + 0.5f, 0.0f, kLargestByte));
+    };
+    // The three colours of a pixel in one step, so that the compiler writes whole groups of pixels at once.
+    const float* __restrict blue = rows[kByteOfPlane[0]];
+    const float* __restrict green = rows[kByteOfPlane[1]];
+    const float* __restrict red = rows[kByteOfPlane[2]];
+    for (int x = 0; x < width_; ++x) {
+        row[x * 3] = level(blue[x]);
+        row[x * 3 + 1] = level(green[x]);
+        row[x * 3 + 2] = level(red[x]);
     }
 }
 

@@ -42,18 +42,20 @@ void SmoothPass(Measures& m, Measures& next, int w, int h) {
         ForImageBands(h - 2, int64_t(w) * (h - 2), [&](int, int first, int last) {
             std::vector<int32_t> columns(static_cast<size_t>(w));
             int32_t* __restrict column = columns.data();
+            // A copy of the width, which the stores below cannot change, lets the loops run on vectors.
+            const int n = w;
             for (int row = first; row < last; ++row) {
                 const size_t y = size_t(row) + 1;
-                const int32_t* __restrict up = m.data() + (y - 1) * size_t(w);
-                const int32_t* __restrict here = up + w;
-                const int32_t* __restrict down = here + w;
-                int32_t* __restrict to = next.data() + y * size_t(w);
-                for (int x = 0; x < w; ++x)
+                const int32_t* __restrict up = m.data() + (y - 1) * size_t(n);
+                const int32_t* __restrict here = up + n;
+                const int32_t* __restrict down = here + n;
+                int32_t* __restrict to = next.data() + y * size_t(n);
+                for (int x = 0; x < n; ++x)
                     column[x] = up[x] + here[x] + down[x];
-                for (int x = 1; x < w - 1; ++x)
+                for (int x = 1; x < n - 1; ++x)
                     to[x] = int32_t(uint32_t(column[x - 1] + column[x] + column[x + 1]) / 9u);
                 to[0] = here[0];
-                to[w - 1] = here[w - 1];
+                to[n - 1] = here[n - 1];
             }
         });
         std::copy_n(m.data(), w, next.data());
