@@ -1,10 +1,11 @@
-// EdfFft.cpp - colour planes, their FFTW transforms and the radial sharpening filter of method 2: the pixel
-// loops in row bands, the three planes' transforms side by side, each on its share of the processors.
+// EdfFft.cpp - colour planes, their transforms and the radial sharpening filter of method 2, every pass in
+// row or column bands.
 #include "imaging/multi/edf/EdfFft.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numbers>
 
 #include "imaging/ops/ImageBands.h"
@@ -17,49 +18,14 @@ constexpr double kDiagonal = 1.4142135;
 constexpr float kSmallestCentreGain = 1.0f / 1024;
 constexpr float kLargestByte = 255.0f;
 // Colour order of the planes (red, green, blue) against the byte order of a pixel (blue, green, red).
+// The order is its own inverse: byte b comes from plane kByteOfPlane[b].
 constexpr int kByteOfPlane[EdfFft::kChannels] = {2, 1, 0};
 
 }  // namespace
 
-EdfFft::~EdfFft() {
-    fftwf_free(filter_);
-    for (int c = 0; c < kChannels; ++c) {
-        fftwf_free(input_[c]);
-        fftwf_free(spectrum_[c]);
-    }
-    if (forward_) fftwf_destroy_plan(forward_);
-    if (backward_) fftwf_destroy_plan(backward_);
-}
-
-bool EdfFft::Ready() const {
-    if (!filter_ || !forward_ || !backward_) return false;
-    for (int c = 0; c < kChannels; ++c)
-        if (!input_[c] || !spectrum_[c]) return false;
-    return true;
-}
-
-size_t EdfFft::SpectrumCells() const {
-    return size_t(height_) * size_t(width_ / 2 + 1);
-}
-
-int EdfFft::ForChannels(const std::function<int(int channel)>& step) const {
-    if (!Ready()) return kEdfNotFused;
-    int results[kChannels] = {};
-    ForImageBands(kChannels, int64_t(width_) * height_ * kChannels, [&](int, int first, int last) {
-        for (int c = first; c < last; ++c)
-            results[c] = Cancelled() ? kEdfCancelled : step(c);
-    });
-    for (int result : results)
-        if (result != 0) return result;
-    return 0;
-}
-
-int EdfFft::ForRows(int count, const std::function<void(int first, int last)>& rows) const {
-    if (!Ready()) return kEdfNotFused;
-    if (Cancelled()) return kEdfCancelled;
-    ForImageBands(count, int64_t(width_) * height_ * kChannels,
-                  [&](int, int first, int last) { rows(first, last); });
-    return 0;
+int EdfFft::Check() const {
+    if (!filter_ || !planes_.Ready()) return kEdfNotFused;
+    return Cancelled() ? kEdfCancelled : 0;
 }
 
 void PlanOnThreads(int threads, const std::function<void()>& plan) {
@@ -69,116 +35,114 @@ void PlanOnThreads(int threads, const std::function<void()>& plan) {
     if (engine > 1) fftwf_plan_with_nthreads(engine);
 }
 
-int EdfFft::PlanThreads() {
-    return std::max(ImageBandCount() / kChannels, 1);
-}
-
 int EdfFft::Setup(int width, int height) {
     width_ = width;
     height_ = height;
-    const size_t cells = size_t(width) * size_t(height);
-    // The planes are real, so their spectra are symmetric: only the non-negative column frequencies are
-    // kept. The plans are made once, for the first plane, and run on each plane with its own arrays; every
-    // array is written before it is read.
-    for (int c = 0; c < kChannels; ++c) {
-        input_[c] = fftwf_alloc_real(cells);
-        spectrum_[c] = fftwf_alloc_complex(SpectrumCells());
+    if (!planes_.Setup(width, height, kChannels)) return kEdfNotFused;
+    filter_ = EdfLineAlignedFloats(filterStore_, size_t(planes_.Columns()) * planes_.ColumnStride());
+    try {
+        bandRows_.assign(size_t(ImageBandCount()), std::vector<uint8_t>(size_t(width) * kChannels));
+    } catch (const std::bad_alloc&) {
+        return kEdfNotFused;
     }
-    if (input_[0] && spectrum_[0])
-        PlanOnThreads(PlanThreads(), [&] {
-            forward_ = fftwf_plan_dft_r2c_2d(height, width, input_[0], spectrum_[0], FFTW_ESTIMATE);
-            backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_[0], input_[0], FFTW_ESTIMATE);
-        });
-    filter_ = fftwf_alloc_real(SpectrumCells());
-    return Ready() ? 0 : kEdfNotFused;
+    return filter_ ? 0 : kEdfNotFused;
 }
 
 int EdfFft::BuildFilter() {
-    if (!filter_) return kEdfNotFused;
-    const int columns = width_ / 2 + 1;
-    return ForRows(height_, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const float v = 1.0f - 2.0f * float(y) / float(height_);
-            for (int x = 0; x < columns; ++x) {
-                const float u = 1.0f - 2.0f * float(x) / float(width_);
+    if (const int e = Check(); e != 0) return e;
+    const int columns = planes_.Columns();
+    const size_t stride = planes_.ColumnStride();
+    ForImageBands(columns, int64_t(columns) * height_, [&](int, int first, int last) {
+        for (int x = first; x < last; ++x) {
+            const float u = 1.0f - 2.0f * float(x) / float(width_);
+            for (int y = 0; y < height_; ++y) {
+                const float v = 1.0f - 2.0f * float(y) / float(height_);
                 const float r = std::clamp(float(std::sqrt(u * u + v * v) / kDiagonal) - kCutOff, 0.0f, 1.0f);
                 float h =
                     1.0f +
                     std::sin(float(double(r) * (std::numbers::pi / 2) / kTransition - std::numbers::pi));
                 if (h < 0 || r > kTransition) h = 0;
-                filter_[size_t(y) * size_t(columns) + size_t(x)] = h;
+                filter_[size_t(x) * stride + size_t(y)] = h;
             }
         }
     });
+    return 0;
 }
 
 int EdfFft::LoadImage(const uint8_t* pixels, size_t rowLength) {
-    return ForRows(height_, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const uint8_t* row = pixels + y * rowLength;
-            const size_t at = size_t(y) * size_t(width_);
-            for (int c = 0; c < kChannels; ++c) {
-                const int byte = kByteOfPlane[c];
-                float* to = input_[c] + at;
-                for (int x = 0; x < width_; ++x)
-                    to[x] = row[x * 3 + byte];
-            }
+    if (const int e = Check(); e != 0) return e;
+    planes_.ForwardRows([&](int y, float* const* rows) {
+        const uint8_t* row = pixels + size_t(y) * rowLength;
+        for (int c = 0; c < kChannels; ++c) {
+            const int byte = kByteOfPlane[c];
+            float* to = rows[c];
+            for (int x = 0; x < width_; ++x)
+                to[x] = row[x * 3 + byte];
         }
     });
+    return 0;
 }
 
 int EdfFft::TransformPlanes(const float* const planes[kChannels]) {
-    return ForChannels([&](int c) {
-        std::memcpy(input_[c], planes[c], size_t(width_) * size_t(height_) * sizeof(float));
-        return 0;
+    if (const int e = Check(); e != 0) return e;
+    planes_.ForwardRows([&](int y, float* const* rows) {
+        for (int c = 0; c < kChannels; ++c)
+            std::memcpy(rows[c], planes[c] + size_t(y) * size_t(width_), size_t(width_) * sizeof(float));
     });
-}
-
-int EdfFft::Forward() {
-    return ForChannels([&](int c) {
-        fftwf_execute_dft_r2c(forward_, input_[c], spectrum_[c]);
-        return 0;
-    });
-}
-
-int EdfFft::Inverse() {
-    return ForChannels([&](int c) {
-        fftwf_execute_dft_c2r(backward_, spectrum_[c], input_[c]);
-        return 0;
-    });
+    return 0;
 }
 
 int EdfFft::ApplyFilter() {
-    if (!Ready()) return kEdfNotFused;
+    if (const int e = Check(); e != 0) return e;
     const float gain = filter_[0] > kSmallestCentreGain ? 1.0f / filter_[0] : 1.0f;
-    const size_t columns = size_t(width_ / 2 + 1);
-    return ForRows(height_, [&](int first, int last) {
-        for (size_t i = size_t(first) * columns, n = size_t(last) * columns; i < n; ++i) {
-            const float f = gain * filter_[i];
-            for (fftwf_complex* spectrum : spectrum_) {
-                spectrum[i][0] *= f;
-                spectrum[i][1] *= f;
-            }
-        }
-    });
-}
-
-int EdfFft::StoreImage(uint8_t* pixels, size_t rowLength) const {
-    const float scale = 1.0f / (float(width_) * float(height_));
-    return ForRows(height_, [&](int first, int last) {
-        for (int y = first; y < last; ++y) {
-            uint8_t* row = pixels + y * rowLength;
-            const size_t at = size_t(y) * size_t(width_);
-            for (int c = 0; c < kChannels; ++c) {
-                const int byte = kByteOfPlane[c];
-                const float* from = input_[c] + at;
-                for (int x = 0; x < width_; ++x) {
-                    // The plane is real: an undershoot next to an edge stays dark instead of turning into a
-                    // bright halo, as the magnitude would make it.
-                    const float value = std::clamp(from[x] * scale + 0.5f, 0.0f, kLargestByte);
-                    row[x * 3 + byte] = uint8_t(value);
+    const size_t stride = planes_.ColumnStride();
+    planes_.ColumnPass(
+        [&](int, int x, int count, fftwf_complex* cells) {
+            for (int j = 0; j < count; ++j) {
+                const float* filter = filter_ + size_t(x + j) * stride;
+                fftwf_complex* column = cells + size_t(j) * stride;
+                for (int y = 0; y < height_; ++y) {
+                    const float f = gain * filter[y];
+                    column[y][0] *= f;
+                    column[y][1] *= f;
                 }
             }
-        }
+        },
+        true);
+    return 0;
+}
+
+void EdfFft::StoreRow(const float* const* rows, uint8_t* __restrict row) const {
+    const float scale = 1.0f / (float(width_) * float(height_));
+    // The plane is real: an undershoot next to an edge stays dark instead of turning into a bright halo, as
+    // the magnitude would make it.
+    const auto level = [&](float value) {
+        return uint8_t(std::clamp(value * scale + 0.5f, 0.0f, kLargestByte));
+    };
+    // The three colours of a pixel in one step, so that the compiler writes whole groups of pixels at once.
+    const float* __restrict blue = rows[kByteOfPlane[0]];
+    const float* __restrict green = rows[kByteOfPlane[1]];
+    const float* __restrict red = rows[kByteOfPlane[2]];
+    for (int x = 0; x < width_; ++x) {
+        row[x * 3] = level(blue[x]);
+        row[x * 3 + 1] = level(green[x]);
+        row[x * 3 + 2] = level(red[x]);
+    }
+}
+
+int EdfFft::StoreImage(uint8_t* pixels, size_t rowLength) {
+    if (const int e = Check(); e != 0) return e;
+    planes_.BackwardRows(
+        [&](int, int y, const float* const* rows) { StoreRow(rows, pixels + size_t(y) * rowLength); });
+    return 0;
+}
+
+int EdfFft::SharpenedRows(const std::function<void(int y, const uint8_t* row)>& take) {
+    if (const int e = Check(); e != 0) return e;
+    planes_.BackwardRows([&](int band, int y, const float* const* rows) {
+        uint8_t* row = bandRows_[size_t(band)].data();
+        StoreRow(rows, row);
+        take(y, row);
     });
+    return 0;
 }

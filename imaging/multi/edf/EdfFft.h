@@ -6,55 +6,50 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "imaging/multi/EdfEngine.h"
+#include "imaging/multi/edf/EdfPlaneFft.h"
 
-// Three colour planes with their spectra and one radial filter that raises the high frequencies
-// while keeping the mean. Every step returns 0, kEdfNotFused when a buffer or plan is missing, or
-// kEdfCancelled when the run flag is clear.
+// Three colour planes with their spectra and one radial filter that raises the high frequencies while
+// keeping the mean. The rows are transformed as they are loaded and transformed back as they are stored; the
+// filter runs between the column transforms. Every step returns 0, kEdfNotFused when a buffer or plan is
+// missing, or kEdfCancelled when the run flag is clear.
 class EdfFft {
   public:
     static constexpr int kChannels = 3;
 
     explicit EdfFft(const std::atomic<int32_t>& run) : run_(run) {}
-    ~EdfFft();
+    ~EdfFft() = default;
     EdfFft(const EdfFft&) = delete;
     EdfFft& operator=(const EdfFft&) = delete;
 
-    // Threads of each plan: the planes are transformed side by side, so each takes a third of the
-    // processors allowed.
-    static int PlanThreads();
-
     int Setup(int width, int height);
     int BuildFilter();
+    // Each colour of the 24-bit rows as a plane, its rows transformed.
     int LoadImage(const uint8_t* pixels, size_t rowLength);
     int TransformPlanes(const float* const planes[kChannels]);  // red, green, blue
-    int Forward();
+    // Transforms the columns, multiplies every cell by the filter and transforms the columns back.
     int ApplyFilter();
-    int Inverse();
-    // The real part of each input cell, scaled back and clamped to 0..255.
-    int StoreImage(uint8_t* pixels, size_t rowLength) const;
+    // Transforms the rows back and writes each plane's values, scaled back and clamped to 0..255.
+    int StoreImage(uint8_t* pixels, size_t rowLength);
+    // As StoreImage, handing each 24-bit row to take(y, row) instead (rows of different bands at once).
+    int SharpenedRows(const std::function<void(int y, const uint8_t* row)>& take);
 
   private:
-    bool Ready() const;
-    // Cells of a plane's spectrum: the non-negative column frequencies of each row.
-    size_t SpectrumCells() const;
-    // Runs `step` for each plane, the planes side by side; the first non-zero result, kEdfNotFused when
-    // not ready, kEdfCancelled when the run flag is clear.
-    int ForChannels(const std::function<int(int channel)>& step) const;
-    // Runs `rows(first, last)` over rows [0, count) of every plane in bands on the processors allowed; 0,
-    // kEdfNotFused when not ready, kEdfCancelled when the run flag is clear.
-    int ForRows(int count, const std::function<void(int first, int last)>& rows) const;
+    // kEdfNotFused when not ready, kEdfCancelled when the run flag is clear, else 0.
+    int Check() const;
+    // One 24-bit row from the planes' rows.
+    void StoreRow(const float* const* rows, uint8_t* __restrict row) const;
     bool Cancelled() const { return run_.load(std::memory_order_relaxed) == 0; }
 
     const std::atomic<int32_t>& run_;
     int width_ = 0;
     int height_ = 0;
-    float* filter_ = nullptr;  // over the spectrum's cells
-    float* input_[kChannels] = {};
-    fftwf_complex* spectrum_[kChannels] = {};
-    fftwf_plan forward_ = nullptr;
-    fftwf_plan backward_ = nullptr;
+    EdfPlaneFft planes_;
+    EdfFloats filterStore_;
+    float* filter_ = nullptr;  // column by column, as the spectra
+    std::vector<std::vector<uint8_t>> bandRows_;
 };
 
 // Fuses `count` registered-to-image-0 images into `result` by focus-weighted averaging; progress

@@ -1,14 +1,14 @@
-// EdfPhaseMatch.cpp - phase correlation of focus-stack images against the first one with real-to-complex
-// transforms planned once and the first image's spectrum kept.
+// EdfPhaseMatch.cpp - phase correlation of focus-stack images against the first one with real transforms
+// made ready once, the first image's spectrum kept and the cross-power formed between the column transforms.
 #include "imaging/multi/edf/EdfPhaseMatch.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
-#include "imaging/multi/edf/EdfFft.h"
 #include "imaging/ops/ImageBands.h"
 #include "platform/pixwork/Pixwork.h"
 
@@ -25,31 +25,18 @@ constexpr int kPeakReach = 2;
 
 }  // namespace
 
-EdfPhaseMatch::~EdfPhaseMatch() {
-    if (forward_) fftwf_destroy_plan(forward_);
-    if (backward_) fftwf_destroy_plan(backward_);
-    fftwf_free(window_);
-    fftwf_free(plane_);
-    fftwf_free(reference_);
-    fftwf_free(spectrum_);
-}
-
 bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_t rowLength) {
     width_ = width;
     height_ = height;
     rowLength_ = rowLength;
     const size_t cells = size_t(width) * size_t(height);
-    window_ = fftwf_alloc_real(cells);
-    plane_ = fftwf_alloc_real(cells);
-    reference_ = fftwf_alloc_complex(SpectrumCells());
-    spectrum_ = fftwf_alloc_complex(SpectrumCells());
-    if (!window_ || !plane_ || !reference_ || !spectrum_) return false;
-    // Matching runs beside the planes' transforms: its plans take the processors those leave.
-    PlanOnThreads(std::max(ImageBandCount() - EdfFft::kChannels * EdfFft::PlanThreads(), 1), [&] {
-        forward_ = fftwf_plan_dft_r2c_2d(height, width, plane_, spectrum_, FFTW_ESTIMATE);
-        backward_ = fftwf_plan_dft_c2r_2d(height, width, spectrum_, plane_, FFTW_ESTIMATE);
-    });
-    if (!forward_ || !backward_) return false;
+    window_ = EdfLineAlignedFloats(windowStore_, cells);
+    plane_ = EdfLineAlignedFloats(planeStore_, cells);
+    if (!window_ || !plane_ || !transform_.Setup(width, height, 1)) return false;
+    const size_t stride = transform_.ColumnStride();
+    reference_ = reinterpret_cast<fftwf_complex*>(
+        EdfLineAlignedFloats(referenceStore_, size_t(transform_.Columns()) * stride * 2));
+    if (!reference_) return false;
     // The square root of a Hann window along each axis, multiplied.
     std::vector<double> across(size_t(width), 1.0);
     const double columnStep = 2 * std::numbers::pi / double(width - 1);
@@ -62,44 +49,55 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
         for (int x = 0; x < width; ++x)
             row[x] = std::sqrt(float(down * across[size_t(x)]));
     }
-    Transform(reference, reference_);
+    LoadLuminance(reference);
+    transform_.ColumnPass(
+        [&](int, int x, int count, fftwf_complex* cells) {
+            std::memcpy(reference_ + size_t(x) * stride, cells,
+                        size_t(count) * stride * sizeof(fftwf_complex));
+        },
+        false);
     return true;
 }
 
-void EdfPhaseMatch::Transform(const uint8_t* pixels, fftwf_complex* spectrum) {
-    ForImageBands(height_, int64_t(width_) * height_, [&](int, int first, int last) {
-        for (int y = first; y < last; ++y) {
-            const uint8_t* p = pixels + size_t(y) * rowLength_;
-            const float* w = window_ + size_t(y) * size_t(width_);
-            float* to = plane_ + size_t(y) * size_t(width_);
-            for (int x = 0; x < width_; ++x, p += 3) {
-                const int grey = (p[0] * kBlueWeight + p[1] * kGreenWeight + p[2] * kRedWeight +
-                                  (1 << (kWeightShift - 1))) >>
-                                 kWeightShift;
-                to[x] = w[x] * float(grey);
-            }
+void EdfPhaseMatch::LoadLuminance(const uint8_t* pixels) {
+    transform_.ForwardRows([&](int y, float* const* rows) {
+        const uint8_t* p = pixels + size_t(y) * rowLength_;
+        const float* w = window_ + size_t(y) * size_t(width_);
+        float* to = rows[0];
+        for (int x = 0; x < width_; ++x, p += 3) {
+            const int grey =
+                (p[0] * kBlueWeight + p[1] * kGreenWeight + p[2] * kRedWeight + (1 << (kWeightShift - 1))) >>
+                kWeightShift;
+            to[x] = w[x] * float(grey);
         }
     });
-    fftwf_execute_dft_r2c(forward_, plane_, spectrum);
 }
 
 int EdfPhaseMatch::Align(uint8_t* moving) {
-    if (!forward_ || !backward_ || width_ < 2 || height_ < 2) return -1;
-    Transform(moving, spectrum_);
+    if (!reference_ || !transform_.Ready() || width_ < 2 || height_ < 2) return -1;
+    LoadLuminance(moving);
     // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
-    const size_t columns = size_t(width_ / 2 + 1);
-    ForImageBands(height_, int64_t(width_) * height_, [&](int, int first, int last) {
-        for (size_t i = size_t(first) * columns, n = size_t(last) * columns; i < n; ++i) {
-            const double re =
-                double(reference_[i][0]) * spectrum_[i][0] + double(reference_[i][1]) * spectrum_[i][1];
-            const double im =
-                double(reference_[i][1]) * spectrum_[i][0] - double(reference_[i][0]) * spectrum_[i][1];
-            const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
-            spectrum_[i][0] = float(re * scale);
-            spectrum_[i][1] = float(im * scale);
-        }
+    const size_t stride = transform_.ColumnStride();
+    transform_.ColumnPass(
+        [&](int, int x, int count, fftwf_complex* cells) {
+            for (int j = 0; j < count; ++j) {
+                const fftwf_complex* reference = reference_ + size_t(x + j) * stride;
+                fftwf_complex* spectrum = cells + size_t(j) * stride;
+                for (int y = 0; y < height_; ++y) {
+                    const double re =
+                        double(reference[y][0]) * spectrum[y][0] + double(reference[y][1]) * spectrum[y][1];
+                    const double im =
+                        double(reference[y][1]) * spectrum[y][0] - double(reference[y][0]) * spectrum[y][1];
+                    const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
+                    spectrum[y][0] = float(re * scale);
+                    spectrum[y][1] = float(im * scale);
+                }
+            }
+        },
+        true);
+    transform_.BackwardRows([&](int, int y, const float* const* rows) {
+        std::memcpy(plane_ + size_t(y) * size_t(width_), rows[0], size_t(width_) * sizeof(float));
     });
-    fftwf_execute_dft_c2r(backward_, spectrum_, plane_);
     // The correlation with its zero shift moved to the centre cell (cx, cy): centred cell x is cell (x - cx)
     // mod width, and so for rows.
     const int cx = width_ / 2, cy = height_ / 2;

@@ -1,5 +1,5 @@
 // EdfPhaseMatch.h - registration of focus-stack images to the first one by phase correlation of their
-// luminance, the first image's windowed spectrum and the transform plans made once for the whole stack.
+// luminance, the first image's windowed spectrum and the transforms made ready once for the whole stack.
 #pragma once
 
 #include <fftw3.h>
@@ -7,13 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "imaging/multi/edf/EdfPlaneFft.h"
+
 // Finds the shift of an image against the reference as the phase correlation of the processing component
 // finds it (the luminance of 24-bit rows, a square-root Hann window, the peak's centroid over 5 x 5 cells)
 // and moves the image back by it.
 class EdfPhaseMatch {
   public:
     EdfPhaseMatch() = default;
-    ~EdfPhaseMatch();
+    ~EdfPhaseMatch() = default;
     EdfPhaseMatch(const EdfPhaseMatch&) = delete;
     EdfPhaseMatch& operator=(const EdfPhaseMatch&) = delete;
 
@@ -24,17 +26,15 @@ class EdfPhaseMatch {
     int Align(uint8_t* moving);
 
   private:
-    // The windowed luminance of `pixels` into plane_, then its spectrum into `spectrum`.
-    void Transform(const uint8_t* pixels, fftwf_complex* spectrum);
-    size_t SpectrumCells() const { return size_t(height_) * size_t(width_ / 2 + 1); }
+    // The windowed luminance of `pixels`, its rows transformed.
+    void LoadLuminance(const uint8_t* pixels);
 
     int width_ = 0;
     int height_ = 0;
     size_t rowLength_ = 0;
+    EdfFloats windowStore_, planeStore_, referenceStore_;
     float* window_ = nullptr;
-    float* plane_ = nullptr;
-    fftwf_complex* reference_ = nullptr;
-    fftwf_complex* spectrum_ = nullptr;
-    fftwf_plan forward_ = nullptr;
-    fftwf_plan backward_ = nullptr;
+    float* plane_ = nullptr;              // the correlation
+    fftwf_complex* reference_ = nullptr;  // column by column, as the transforms keep it
+    EdfPlaneFft transform_;
 };

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "imaging/multi/edf/EdfFft.h"
@@ -32,31 +30,36 @@ std::array<int32_t, kLevels> ToneTable() {
     return t;
 }
 
+using Measures = std::vector<int32_t, EdfAllocator<int32_t>>;
+
 // One smoothing pass: interior by its 3 by 3 mean, then the borders from the values as they stand. The means
-// go to `next`, which then takes the border cells and changes places with `m`.
-void SmoothPass(std::vector<int32_t>& m, std::vector<int32_t>& next, int w, int h) {
+// go to `next`, which then takes the border cells and changes places with `m`. Measures are never negative,
+// so the means divide as unsigned numbers, which costs less.
+void SmoothPass(Measures& m, Measures& next, int w, int h) {
     if (h > 2 && w > 2) {
         // The 3 by 3 sum as three column sums of the three rows added side by side: the same integers
         // with fewer additions.
         ForImageBands(h - 2, int64_t(w) * (h - 2), [&](int, int first, int last) {
             std::vector<int32_t> columns(static_cast<size_t>(w));
             int32_t* __restrict column = columns.data();
+            // A copy of the width, which the stores below cannot change, lets the loops run on vectors.
+            const int n = w;
             for (int row = first; row < last; ++row) {
                 const size_t y = size_t(row) + 1;
-                const int32_t* __restrict up = m.data() + (y - 1) * size_t(w);
-                const int32_t* __restrict here = up + w;
-                const int32_t* __restrict down = here + w;
-                int32_t* __restrict to = next.data() + y * size_t(w);
-                for (int x = 0; x < w; ++x)
+                const int32_t* __restrict up = m.data() + (y - 1) * size_t(n);
+                const int32_t* __restrict here = up + n;
+                const int32_t* __restrict down = here + n;
+                int32_t* __restrict to = next.data() + y * size_t(n);
+                for (int x = 0; x < n; ++x)
                     column[x] = up[x] + here[x] + down[x];
-                for (int x = 1; x < w - 1; ++x)
-                    to[x] = (column[x - 1] + column[x] + column[x + 1]) / 9;
+                for (int x = 1; x < n - 1; ++x)
+                    to[x] = int32_t(uint32_t(column[x - 1] + column[x] + column[x + 1]) / 9u);
                 to[0] = here[0];
-                to[w - 1] = here[w - 1];
+                to[n - 1] = here[n - 1];
             }
         });
-        std::copy_n(m.begin(), w, next.begin());
-        std::copy_n(m.end() - w, w, next.end() - w);
+        std::copy_n(m.data(), w, next.data());
+        std::copy_n(m.data() + size_t(h - 1) * size_t(w), w, next.data() + size_t(h - 1) * size_t(w));
         m.swap(next);
     }
     auto at = [&](int y, int x) -> int32_t& { return m[size_t(y) * w + x]; };
@@ -105,16 +108,15 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     const size_t rowLength = EdfRowLength(width);
     const size_t cells = size_t(width) * size_t(height);
     const size_t bytes = rowLength * size_t(height);
-    std::vector<int32_t> measure, before, weightSum;
-    std::vector<float> sums[EdfFft::kChannels];
-    std::vector<uint8_t> work;
+    // The measure and its smoothing partner are written whole before they are read; the sums start at 0.
+    Measures measure, before, weightSum;
+    EdfFloats sums[EdfFft::kChannels];
     try {
-        measure.assign(cells, 0);
-        before.assign(cells, 0);
-        weightSum.assign(cells, 0);
+        measure.resize(cells);
+        before.resize(cells);
+        AssignEdfZeroed(weightSum, cells);
         for (auto& s : sums)
-            s.assign(cells, 0.0f);
-        work.assign(bytes, 0);
+            AssignEdfZeroed(s, cells);
     } catch (const std::bad_alloc&) {
         return fail(kEdfNoMemory);
     }
@@ -124,61 +126,27 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     if (const int e = fft.BuildFilter(); e < 0) return fail(e);
 
     const auto tone = ToneTable();
-    // Every image is registered to the first, whose spectrum the matcher keeps, into one of two copies made
-    // once: image k + 1 is registered on a thread of its own while image k is filtered.
+    // Every image is registered to the first, whose spectrum the matcher keeps, in one copy made once.
     EdfPhaseMatch matcher;
-    std::unique_ptr<uint8_t[]> copies[2] = {std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]),
-                                            std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes])};
-    if (!copies[0] || !copies[1] || !matcher.Setup(images[0], width, height, rowLength))
-        return fail(kEdfNoMemory);
-    bool aligned[2] = {};
-    const auto registerImage = [&](int k) {
-        uint8_t* copy = copies[k & 1].get();
-        std::memcpy(copy, images[k], bytes);
-        aligned[k & 1] = matcher.Align(copy) == 0;
-    };
-    std::thread ahead;
-    const struct Joiner {
-        std::thread& thread;
-        ~Joiner() {
-            if (thread.joinable()) thread.join();
-        }
-    } joiner{ahead};
-    const auto registerAhead = [&](int k) {
-        if (k >= count) return;
-        try {
-            ahead = std::thread(registerImage, k);
-        } catch (const std::system_error&) {
-            registerImage(k);
-        }
-    };
-    registerAhead(1);
+    const std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
+    if (!copy || !matcher.Setup(images[0], width, height, rowLength)) return fail(kEdfNoMemory);
     bool registered = false;
     for (int k = 0; k < count; ++k) {
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            if (ahead.joinable()) ahead.join();
-            // Image k + 1 goes to the copy image k - 1 used, which nothing reads any more.
-            registerAhead(k + 1);
-            if (!aligned[k & 1]) continue;
+            std::memcpy(copy.get(), images[k], bytes);
+            if (matcher.Align(copy.get()) != 0) continue;
             registered = true;
-            image = copies[k & 1].get();
+            image = copy.get();
         }
         const uint32_t step = kStepsPerImage * uint32_t(k);
-        int e = fft.LoadImage(image, rowLength);
-        if (e == 0) e = fft.Forward();
-        if (e < 0) return fail(e);
+        if (const int e = fft.LoadImage(image, rowLength); e < 0) return fail(e);
         job.Progress(step + 200);
-        e = fft.ApplyFilter();
-        if (e == 0) e = fft.Inverse();
-        if (e < 0) return fail(e);
+        if (const int e = fft.ApplyFilter(); e < 0) return fail(e);
         job.Progress(step + 300);
-        if (e = fft.StoreImage(work.data(), rowLength); e < 0) return fail(e);
-
-        ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
-            const uint8_t* o = image + y * rowLength;
-            const uint8_t* p = work.data() + y * rowLength;
+        const int e = fft.SharpenedRows([&](int y, const uint8_t* p) {
+            const uint8_t* o = image + size_t(y) * rowLength;
             for (int x = 0; x < width; ++x) {
                 int32_t sum = 0;
                 for (int c = 0; c < EdfFft::kChannels; ++c) {
@@ -190,6 +158,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
                 measure[size_t(y) * width + x] = sum;
             }
         });
+        if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         for (int pass = 0; pass < kSmoothingPasses; ++pass)
             SmoothPass(measure, before, width, height);
@@ -214,9 +183,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     });
     const float* planes[EdfFft::kChannels] = {sums[0].data(), sums[1].data(), sums[2].data()};
     int e = fft.TransformPlanes(planes);
-    if (e == 0) e = fft.Forward();
     if (e == 0) e = fft.ApplyFilter();
-    if (e == 0) e = fft.Inverse();
     if (e == 0) e = fft.StoreImage(result, rowLength);
     if (e < 0) return fail(e);
     job.Report(kEdfDone);

@@ -5,16 +5,20 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <vector>
 
 #include "imaging/multi/edf/EdfAlignment.h"
+#include "imaging/multi/edf/EdfFft.h"
 #include "imaging/multi/edf/EdfJobRunner.h"
 #include "imaging/multi/edf/EdfPhaseMatch.h"
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
 #include "imaging/multi/edf/FftFriendlySize.h"
+#include "imaging/ops/ImageBands.h"
 #include "platform/pixwork/Pixwork.h"
 #include "tests/imaging/multi/FocusSeries.h"
 
@@ -319,20 +323,82 @@ TEST(EdfFusion, JobsOnWorkersGiveTheSameImageAsOneThread) {
     }
 }
 
-TEST(EdfFusion, FftMethodGivesTheSameImageWithItsTransformsOnThreads) {
-    // Large enough for the pixel loops to run in bands.
-    const auto slices = Slices(TexturedPicture(640, 560));
-    ASSERT_NE(fftwf_init_threads(), 0);
-    const int engine = fftwf_planner_nthreads();
-    std::vector<cv::Mat> fused;
-    for (const int threads : {1, 8}) {
-        fftwf_plan_with_nthreads(threads);
-        JobLog log;
-        fused.push_back(Fuse(slices, kEdfMethodFft, Params(0, 0, 0), log));
-        ASSERT_EQ(log.finals, std::vector<int32_t>{0});
+TEST(EdfFusion, FftMethodGivesTheSameImageInBandsAsOnOneThread) {
+    // Large enough for every pass to run in bands; the job started from inside a band runs them inline.
+    const auto all = Slices(TexturedPicture(1280, 840));
+    const std::vector<cv::Mat> slices(all.begin(), all.begin() + 2);
+    JobLog banded, inlined;
+    const cv::Mat fused = Fuse(slices, kEdfMethodFft, Params(0, 0, 0), banded);
+    cv::Mat alone;
+    ForImageBands(2, kImageBandMinPixels, [&](int band, int, int) {
+        if (band == 0) alone = Fuse(slices, kEdfMethodFft, Params(0, 0, 0), inlined);
+    });
+    ASSERT_EQ(banded.finals, std::vector<int32_t>{0});
+    ASSERT_EQ(inlined.finals, std::vector<int32_t>{0});
+    EXPECT_EQ(cv::norm(fused, alone, cv::NORM_INF), 0);
+}
+
+// The sharpening of every colour as whole-picture FFTW transforms would make it: forward, each cell times the
+// radial filter over its value at cell 0, back, scaled, rounded and clamped.
+cv::Mat SharpenedByWholeTransforms(const cv::Mat& picture) {
+    const int w = picture.cols, h = picture.rows, columns = w / 2 + 1;
+    std::vector<float> filter(size_t(columns) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const float u = 1.0f - 2.0f * float(x) / float(w), v = 1.0f - 2.0f * float(y) / float(h);
+            const float r = std::clamp(float(std::sqrt(u * u + v * v) / 1.4142135) - 0.65f, 0.0f, 1.0f);
+            filter[size_t(y) * size_t(columns) + size_t(x)] =
+                1.0f + std::sin(float(double(r) * CV_PI / 2 - CV_PI));
+        }
+    float* plane = fftwf_alloc_real(size_t(w) * size_t(h));
+    fftwf_complex* spectrum = fftwf_alloc_complex(filter.size());
+    const fftwf_plan forward = fftwf_plan_dft_r2c_2d(h, w, plane, spectrum, FFTW_ESTIMATE);
+    const fftwf_plan backward = fftwf_plan_dft_c2r_2d(h, w, spectrum, plane, FFTW_ESTIMATE);
+    cv::Mat sharpened(picture.size(), CV_8UC3);
+    for (int c = 0; c < 3; ++c) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                plane[size_t(y) * size_t(w) + size_t(x)] = picture.at<cv::Vec3b>(y, x)[c];
+        fftwf_execute(forward);
+        for (size_t i = 0; i < filter.size(); ++i)
+            for (float& part : spectrum[i])
+                part *= filter[i] / filter[0];
+        fftwf_execute(backward);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                sharpened.at<cv::Vec3b>(y, x)[c] = uint8_t(
+                    std::clamp(plane[size_t(y) * size_t(w) + size_t(x)] / float(w * h) + 0.5f, 0.0f, 255.0f));
     }
-    fftwf_plan_with_nthreads(engine);
-    EXPECT_EQ(cv::norm(fused[0], fused[1], cv::NORM_INF), 0);
+    fftwf_destroy_plan(forward);
+    fftwf_destroy_plan(backward);
+    fftwf_free(plane);
+    fftwf_free(spectrum);
+    return sharpened;
+}
+
+TEST(EdfFusion, FftSharpeningMatchesWholePictureTransforms) {
+    // Column counts that leave a partial block, heights that leave a partial row group, one size in bands.
+    for (const cv::Size size : {cv::Size(332, 250), cv::Size(36, 9), cv::Size(1284, 830)}) {
+        SCOPED_TRACE(size);
+        const cv::Mat picture = TexturedPicture(size.width, size.height);
+        std::atomic<int32_t> run{1};
+        EdfFft fft(run);
+        ASSERT_EQ(fft.Setup(size.width, size.height), 0);
+        ASSERT_EQ(fft.BuildFilter(), 0);
+        cv::Mat ours(size, CV_8UC3);
+        ASSERT_EQ(fft.LoadImage(picture.data, picture.step), 0);
+        ASSERT_EQ(fft.ApplyFilter(), 0);
+        ASSERT_EQ(fft.StoreImage(ours.data, ours.step), 0);
+        const cv::Mat whole = SharpenedByWholeTransforms(picture);
+        // Both round the same values summed in another order: a byte may land one level apart.
+        EXPECT_LE(cv::norm(ours, whole, cv::NORM_INF), 1.0);
+        cv::Mat differs;
+        cv::compare(ours.reshape(1), whole.reshape(1), differs, cv::CMP_NE);
+        EXPECT_LE(cv::countNonZero(differs), int(ours.total()) * 3 / 1000);
+        EXPECT_GT(cv::norm(ours, picture, cv::NORM_INF), 10.0);  // it did sharpen
+        run = 0;
+        EXPECT_EQ(fft.ApplyFilter(), kEdfCancelled);
+    }
 }
 
 TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
