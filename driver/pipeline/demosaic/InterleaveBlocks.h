@@ -2,8 +2,8 @@
 // shuffles.
 #pragma once
 
-// Included inside an AVX2 target region (InterleaveAvx2.cpp, DemosaicEdge8Avx2.cpp): byte shuffles beat
-// the compiler's own loops, which gather one sample at a time.
+// Included inside an AVX2 target region (InterleaveAvx2.cpp and the edge-directed row files): byte shuffles
+// beat the compiler's own loops, which gather one sample at a time.
 
 #include <immintrin.h>
 
