@@ -1,9 +1,10 @@
 // DemosaicVngAvx2.cpp - the gradient demosaic's rows for AVX2: runs of columns whose even-offset and
 // odd-offset halves are read from the row's columns split by parity, so that each site computes only its own
 // formula (VngRows.h). 8-bit samples go 32 columns at a time in 16-bit lanes (every gradient is at most 4 x
-// 255, its limit 1.5 times that, every sum of contributions 8 x 255), the rest of a row and 16-bit samples 16
-// at a time in 32-bit lanes. The division by the count of taken directions is done in float, which truncates
-// as the integer division does for sums below 2^24 and counts of 1 to 8. Gives the plain loop's bits.
+// 255, its limit 1.5 times that, every sum of contributions 8 x 255), rows too narrow for that and 16-bit
+// samples 16 at a time in 32-bit lanes. The division by the count of taken directions is done in float, which
+// truncates as the integer division does for sums below 2^24 and counts of 1 to 8. Gives the plain loop's
+// bits.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -100,13 +101,13 @@ struct VngAvx2ShortLanes {
     }
 };
 
-// Runs of 2 x L::kLanes columns from column c (even) while whole runs fit; returns the first column left.
+// Runs of 2 x L::kLanes columns from column c while whole runs fit, green sites in the even-offset lanes when
+// kGreenEven; returns the first column left.
 template <class L, bool kGreenEven, typename T>
 int VngRuns(const T* const halves[5][2], int c, int width, int max, T* own, T* mid, T* other) {
     using V = typename L::V;
     constexpr int kRun = 2 * L::kLanes;
     const V limit = L::Splat(max);
-    // Runs start at even columns, so the even-offset lanes hold even columns.
     for (; c + kRun - 1 <= width - 3; c += kRun) {
         VngWindow<L> even, odd;
 #pragma GCC unroll 5
@@ -133,13 +134,27 @@ int VngRuns(const T* const halves[5][2], int c, int width, int max, T* own, T* m
     return c;
 }
 
+// Whole runs from column c (even), then, for the columns left, one more run moved back so that it ends at
+// width - 3 (it repeats columns with the same values): the plain loop, many times slower, is left no column.
+// A run from an odd column has the other kind of site in its even-offset lanes. Returns the first column
+// left, c when no run fits.
+template <class L, bool kGreenEven, typename T>
+int VngRunsToEnd(const T* const halves[5][2], int c, int width, int max, T* own, T* mid, T* other) {
+    const int last = width - 3 - (2 * L::kLanes - 1);
+    if (last < c) return c;
+    c = VngRuns<L, kGreenEven>(halves, c, width, max, own, mid, other);
+    if (c > width - 3) return c;
+    if (last & 1) return VngRuns<L, !kGreenEven>(halves, last, width, max, own, mid, other);
+    return VngRuns<L, kGreenEven>(halves, last, width, max, own, mid, other);
+}
+
 template <bool kGreenEven, typename T>
 void VngRowSplit(const T* const raw[5], const T* const halves[5][2], int width, int max, T* own, T* mid,
                  T* other) {
     int c = 2;
     if constexpr (sizeof(T) == 1)
-        c = VngRuns<VngAvx2ShortLanes, kGreenEven>(halves, c, width, max, own, mid, other);
-    c = VngRuns<VngAvx2Lanes, kGreenEven>(halves, c, width, max, own, mid, other);
+        c = VngRunsToEnd<VngAvx2ShortLanes, kGreenEven>(halves, c, width, max, own, mid, other);
+    c = VngRunsToEnd<VngAvx2Lanes, kGreenEven>(halves, c, width, max, own, mid, other);
     VngScalarColumns(raw, c, width, max, kGreenEven ? 0 : 1, own, mid, other);
 }
 
