@@ -90,30 +90,6 @@ template <int O>
     return Limit(Pick(monotonic, linear, mean), max);
 }
 
-// 32 pixels from 32 samples of each plane: the shuffles of each 16-byte half, the low halves' pixels first.
-struct PixelShuffles {
-    __m256i mask[kInterleavePlanes][kInterleavePlanes];
-
-    PixelShuffles() {
-        const InterleaveShuffles<1> halves;
-        for (int block = 0; block < kInterleavePlanes; ++block)
-            for (int plane = 0; plane < kInterleavePlanes; ++plane)
-                mask[block][plane] = _mm256_broadcastsi128_si256(halves.mask[block][plane]);
-    }
-};
-
-[[gnu::always_inline]] inline void StorePixels(const PixelShuffles& s, __m256i first, __m256i mid,
-                                               __m256i last, uint8_t* out) {
-    auto* to = reinterpret_cast<__m128i*>(out);
-    for (int block = 0; block < kInterleavePlanes; ++block) {
-        const __m256i v = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(first, s.mask[block][0]),
-                                                          _mm256_shuffle_epi8(mid, s.mask[block][1])),
-                                          _mm256_shuffle_epi8(last, s.mask[block][2]));
-        _mm_storeu_si128(to + block, _mm256_castsi256_si128(v));
-        _mm_storeu_si128(to + kInterleavePlanes + block, _mm256_extracti128_si256(v, 1));
-    }
-}
-
 // Steps of kRun columns from column 2, the last one moved back (to an even column) so that it ends at width -
 // 3 or, in a row of odd width, one column before; it repeats a few columns with the same values. Returns the
 // column after the last step's.
@@ -175,7 +151,7 @@ void OutputRow(const uint8_t* const raw[5], const uint8_t* const green[3], int w
                uint8_t* const planes[3], uint8_t* out) {
     constexpr int kColour = 1 - Green;
     const __m256i limit = _mm256_set1_epi16(static_cast<int16_t>(max));
-    const PixelShuffles shuffles;
+    const PixelShuffles32 shuffles;
     const int rest = EachRun(
         width, [&](int c) __attribute__((always_inline)) {
             const uint8_t* up2 = raw[0] + c;
@@ -220,7 +196,8 @@ void OutputRow(const uint8_t* const raw[5], const uint8_t* const green[3], int w
             const __m256i mid = join(sampleG, g);
             const __m256i other = join(otherG, otherC);
             if constexpr (Pixels) {
-                StorePixels(shuffles, ownFirst ? own : other, mid, ownFirst ? other : own, out + 3 * (c - 2));
+                StorePixels32(shuffles, ownFirst ? own : other, mid, ownFirst ? other : own,
+                              out + 3 * (c - 2));
             } else {
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(planes[0] + c), own);
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(planes[1] + c), mid);

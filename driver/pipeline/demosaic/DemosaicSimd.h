@@ -54,6 +54,10 @@ void VngRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], 
                 int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other);
 void VngRowAvx2(const uint16_t* const raw[5], const uint16_t* const halves[5][2], int width, int max,
                 int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other);
+// The same 8-bit row straight into 3-sample pixels at `out` (column 2): own, green, other when `ownFirst`,
+// else other, green, own; `planes` are width-long scratch rows for rows too narrow for whole vectors.
+void VngPixelRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], int width, int max,
+                     int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out);
 // Column c of a raw row into even[c / 2] (even c) or odd[c / 2] (odd c).
 void VngSplitColumnsAvx2(const uint8_t* row, int width, uint8_t* even, uint8_t* odd);
 void VngSplitColumnsAvx2(const uint16_t* row, int width, uint16_t* even, uint16_t* odd);

@@ -243,6 +243,14 @@ void VngPiece(const PlaneFrame<T>& f, int first, int last) {
                 halves[i][0] = row[0];
                 halves[i][1] = row[1];
             }
+            if constexpr (sizeof(T) == 1) {
+                if (f.channels == 3) {
+                    zv::VngPixelRowAvx2(rows, halves, f.width, f.max, greenParity,
+                                        f.Code(r, greenParity ^ 1) == 0, b.plane,
+                                        f.OutRow(r) + 2 * f.channels);
+                    continue;
+                }
+            }
             zv::VngRowAvx2(rows, halves, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
         } else {
             zv::VngScalarColumns(rows, 2, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
