@@ -135,8 +135,11 @@ void GreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* green) {
             const __m256i pair = Pick(horizontal, _mm256_add_epi16(w1, e1), _mm256_add_epi16(n1, s1));
             const __m256i sum =
                 _mm256_sub_epi16(_mm256_add_epi16(_mm256_add_epi16(Twice(near), pair), own), far);
-            const __m256i estimates = Limit(Quarter(sum), limit);
+            // A negative sum's quarter, truncated toward zero, is limited to 0 anyway: the quarter of the sum
+            // raised to 0 gives the same.
             const __m256i zero = _mm256_setzero_si256();
+            const __m256i estimates =
+                _mm256_min_epi16(_mm256_srli_epi16(_mm256_max_epi16(sum, zero), 2), limit);
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(green + c),
                                 Colour == 0 ? Join(estimates, zero) : Join(zero, estimates));
         });
