@@ -2,7 +2,7 @@
 // files.
 #pragma once
 
-// Included only by DemosaicEdgeVector.cpp and DemosaicEdgeAvx2.cpp, after each has chosen its instruction
+// Included by DemosaicVector.cpp and the AVX2 edge-directed row files, after each has chosen its instruction
 // set. Every loop computes the same formula for every column, with the choices made by selects instead of
 // branches, so that the compiler turns it into vector code for the file's instruction set. The guided
 // value's division is done in floating point: for 8-bit samples the quotient of two integers below 2^17 and

@@ -1,7 +1,7 @@
-// DemosaicEdgeShortAvx2.cpp - the edge-directed demosaic's rows for samples of at most 12 bits with AVX2, 16
-// columns at a time in 16-bit lanes (every sum and difference of such samples fits, and every product the
-// guided value divides fits a float's 24 bits), the output written straight as 3-sample pixels. Gives the
-// plain loop's bits.
+// DemosaicEdgeShortAvx2.cpp - the edge-directed demosaic's rows for 16-bit samples of at most 12 bits with
+// AVX2, 16 columns at a time in 16-bit lanes (every sum and difference of such samples fits, and every
+// product the guided value divides fits a float's 24 bits), the output written straight as 3-sample pixels.
+// Gives the plain loop's bits.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -19,35 +19,15 @@ namespace {
 
 constexpr int kLanes = 16;
 
-// 16 samples as 16-bit lanes.
-[[gnu::always_inline]] inline __m256i Load16(const uint8_t* p) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
+// 16 samples as 16-bit lanes, and back.
 [[gnu::always_inline]] inline __m256i Load16(const uint16_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// 16 lanes within the sample's range as samples, in lane order: 8-bit ones in the low half.
-[[gnu::always_inline]] inline __m256i Narrow(uint8_t, __m256i v) {
-    return _mm256_permute4x64_epi64(_mm256_packus_epi16(v, v), 0x08);
-}
-[[gnu::always_inline]] inline __m256i Narrow(uint16_t, __m256i v) {
-    return v;
-}
-
-[[gnu::always_inline]] inline void Store16(uint8_t* p, __m256i samples) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_castsi256_si128(samples));
 }
 [[gnu::always_inline]] inline void Store16(uint16_t* p, __m256i samples) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), samples);
 }
 
 // 16 pixels from 16 samples of each plane.
-[[gnu::always_inline]] inline void StorePixels(const InterleaveShuffles<1>& s, __m256i first, __m256i mid,
-                                               __m256i last, uint8_t* out) {
-    StoreInterleaved(s, _mm256_castsi256_si128(first), _mm256_castsi256_si128(mid),
-                     _mm256_castsi256_si128(last), out);
-}
 [[gnu::always_inline]] inline void StorePixels(const InterleaveShuffles<2>& s, __m256i first, __m256i mid,
                                                __m256i last, uint16_t* out) {
     StoreInterleaved(s, _mm256_castsi256_si128(first), _mm256_castsi256_si128(mid),
@@ -119,13 +99,12 @@ constexpr int kLanes = 16;
 
 namespace {
 
-template <typename T>
-void GreenRow(const T* const raw[5], int width, int max, T* green) {
-    const T* up2 = raw[0];
-    const T* up = raw[1];
-    const T* row = raw[2];
-    const T* down = raw[3];
-    const T* down2 = raw[4];
+void GreenRow(const uint16_t* const raw[5], int width, int max, uint16_t* green) {
+    const uint16_t* up2 = raw[0];
+    const uint16_t* up = raw[1];
+    const uint16_t* row = raw[2];
+    const uint16_t* down = raw[3];
+    const uint16_t* down2 = raw[4];
     const __m256i limit = _mm256_set1_epi16(static_cast<int16_t>(max));
     int c = 2;
     for (; c + kLanes - 1 <= width - 3; c += kLanes) {
@@ -150,27 +129,26 @@ void GreenRow(const T* const raw[5], int width, int max, T* green) {
             Pick(_mm256_cmpgt_epi16(west, south), Weighted(s1, n1, own, s2), Weighted(w1, e1, own, w2));
         sum = Pick(notEast, sum, Weighted(e1, w1, own, e2));
         sum = Pick(notNorth, sum, Weighted(n1, own, s1, n2));
-        Store16(green + c, Narrow(T{}, Limit(Quarter(sum), limit)));
+        Store16(green + c, Limit(Quarter(sum), limit));
     }
     EdgeGreenRowBody(raw, c, width, max, green);
 }
 
-// Columns 2..width - 3 of a row's output: as 3-sample pixels at `out` (column 2) in the order own, green,
-// other or other, green, own, or as the three planes when `Pixels` is off. The columns past the last whole
-// vector go through the plain loop's body, into the planes.
-template <bool Pixels, typename T>
-void OutputRow(const T* const raw[5], const T* const green[3], int width, int max, int greenParity,
-               bool ownFirst, T* const planes[3], T* out) {
-    const T* up2 = raw[0];
-    const T* up = raw[1];
-    const T* row = raw[2];
-    const T* down = raw[3];
-    const T* down2 = raw[4];
-    const T* gUp = green[0];
-    const T* gRow = green[1];
-    const T* gDown = green[2];
+// Columns 2..width - 3 of a row's output as 3-sample pixels at `out` (column 2) in the order own, green,
+// other or other, green, own. The columns past the last whole vector go through the plain loop's body, into
+// the planes.
+void OutputRow(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
+               int greenParity, bool ownFirst, uint16_t* const planes[3], uint16_t* out) {
+    const uint16_t* up2 = raw[0];
+    const uint16_t* up = raw[1];
+    const uint16_t* row = raw[2];
+    const uint16_t* down = raw[3];
+    const uint16_t* down2 = raw[4];
+    const uint16_t* gUp = green[0];
+    const uint16_t* gRow = green[1];
+    const uint16_t* gDown = green[2];
     const __m256i limit = _mm256_set1_epi16(static_cast<int16_t>(max));
-    const InterleaveShuffles<sizeof(T)> shuffles;
+    const InterleaveShuffles<2> shuffles;
     // Columns start at 2 and step by 16, so lane i has the parity of i.
     const __m256i greenSite = _mm256_cmpeq_epi16(
         _mm256_and_si256(_mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
@@ -205,47 +183,28 @@ void OutputRow(const T* const raw[5], const T* const green[3], int width, int ma
         const __m256i gB = Pick(greenSite, gDownHere, Pick(alongDiag, gDownRight, gDownLeft));
         const __m256i pA = Pick(greenSite, upHere, Pick(alongDiag, upLeft, upRight));
         const __m256i pB = Pick(greenSite, downHere, Pick(alongDiag, downRight, downLeft));
-        const __m256i own = Narrow(T{}, Pick(greenSite, across, sample));
-        const __m256i mid = Narrow(T{}, Pick(greenSite, sample, g));
-        const __m256i other = Narrow(T{}, Guided(a, gA, gB, pA, pB, limit));
-        if constexpr (Pixels) {
-            StorePixels(shuffles, ownFirst ? own : other, mid, ownFirst ? other : own, out + 3 * (c - 2));
-        } else {
-            Store16(planes[0] + c, own);
-            Store16(planes[1] + c, mid);
-            Store16(planes[2] + c, other);
-        }
+        const __m256i own = Pick(greenSite, across, sample);
+        const __m256i mid = Pick(greenSite, sample, g);
+        const __m256i other = Guided(a, gA, gB, pA, pB, limit);
+        StorePixels(shuffles, ownFirst ? own : other, mid, ownFirst ? other : own, out + 3 * (c - 2));
     }
     if (c > width - 3) return;
     EdgeOutputRowBody(raw, green, c, width, max, greenParity, planes[0], planes[1], planes[2]);
-    if constexpr (Pixels) {
-        const T* first = ownFirst ? planes[0] : planes[2];
-        const T* last = ownFirst ? planes[2] : planes[0];
-        for (; c <= width - 3; ++c) {
-            T* px = out + 3 * (c - 2);
-            px[0] = first[c];
-            px[1] = planes[1][c];
-            px[2] = last[c];
-        }
+    const uint16_t* first = ownFirst ? planes[0] : planes[2];
+    const uint16_t* last = ownFirst ? planes[2] : planes[0];
+    for (; c <= width - 3; ++c) {
+        uint16_t* px = out + 3 * (c - 2);
+        px[0] = first[c];
+        px[1] = planes[1][c];
+        px[2] = last[c];
     }
 }
 
 }  // namespace
 
-void EdgeGreenRowAvx2(const uint8_t* const raw[5], int width, int max, uint8_t* green) {
-    GreenRow(raw, width, max, green);
-}
-
-void EdgeOutputRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
-                       int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other) {
-    uint8_t* const planes[3] = {own, mid, other};
-    OutputRow<false>(raw, green, width, max, greenParity, true, planes, static_cast<uint8_t*>(nullptr));
-}
-
-template <typename T>
-void EdgeShortPixelRowAvx2(const T* const raw[5], const T* const green[3], int width, int max,
-                           int greenParity, bool ownFirst, T* const planes[3], T* out) {
-    OutputRow<true>(raw, green, width, max, greenParity, ownFirst, planes, out);
+void EdgeShortPixelRowAvx2(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
+                           int greenParity, bool ownFirst, uint16_t* const planes[3], uint16_t* out) {
+    OutputRow(raw, green, width, max, greenParity, ownFirst, planes, out);
 }
 
 void EdgeShortGreenRowAvx2(const uint16_t* const raw[5], int width, int max, uint16_t* green) {
@@ -263,11 +222,6 @@ bool SamplesBelow12BitsAvx2(const uint16_t* row, int width) {
     const __m256i high = _mm256_set1_epi16(static_cast<int16_t>(-kEdgeShortSampleLimit));
     return _mm256_testz_si256(any, high) && (rest & -kEdgeShortSampleLimit) == 0;
 }
-
-template void EdgeShortPixelRowAvx2(const uint8_t* const[5], const uint8_t* const[3], int, int, int, bool,
-                                    uint8_t* const[3], uint8_t*);
-template void EdgeShortPixelRowAvx2(const uint16_t* const[5], const uint16_t* const[3], int, int, int, bool,
-                                    uint16_t* const[3], uint16_t*);
 
 }  // namespace zv
 

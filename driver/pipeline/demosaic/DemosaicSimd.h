@@ -22,8 +22,9 @@ int BilinearRowAvx2(const uint8_t* up, const uint8_t* row, const uint8_t* down, 
 int BilinearRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint16_t* out,
                     int cellColumns, int evenSite, bool bgr);
 
-// The AVX2 builds of the edge-directed row loops (DemosaicEdgeRows.h gives what each computes).
-void EdgeGreenRowAvx2(const uint8_t* const raw[5], int width, int max, uint8_t* green);
+// The AVX2 builds of the edge-directed row loops (DemosaicEdgeRows.h gives what each computes). The 8-bit
+// green row makes the estimates at the columns of parity `colourParity` (the row's red or blue sites) only.
+void EdgeGreenRowAvx2(const uint8_t* const raw[5], int width, int max, int colourParity, uint8_t* green);
 void EdgeGreenRowAvx2(const uint16_t* const raw[5], int width, int max, uint16_t* green);
 void EdgeOutputRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
                        int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other);
@@ -35,9 +36,10 @@ void EdgeOutputRowAvx2(const uint16_t* const raw[5], const uint16_t* const green
 // other, green, own; `planes` are width-long scratch rows for the last columns.
 constexpr int kEdgeShortSampleLimit = 1 << 12;
 void EdgeShortGreenRowAvx2(const uint16_t* const raw[5], int width, int max, uint16_t* green);
-template <typename T>
-void EdgeShortPixelRowAvx2(const T* const raw[5], const T* const green[3], int width, int max,
-                           int greenParity, bool ownFirst, T* const planes[3], T* out);
+void EdgeShortPixelRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                           int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out);
+void EdgeShortPixelRowAvx2(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
+                           int greenParity, bool ownFirst, uint16_t* const planes[3], uint16_t* out);
 bool SamplesBelow12BitsAvx2(const uint16_t* row, int width);
 void InterleavePlanes3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
                            uint8_t* out);
@@ -52,6 +54,10 @@ void VngRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], 
                 int greenParity, uint8_t* own, uint8_t* mid, uint8_t* other);
 void VngRowAvx2(const uint16_t* const raw[5], const uint16_t* const halves[5][2], int width, int max,
                 int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other);
+// The same 8-bit row straight into 3-sample pixels at `out` (column 2): own, green, other when `ownFirst`,
+// else other, green, own; `planes` are width-long scratch rows for rows too narrow for whole vectors.
+void VngPixelRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], int width, int max,
+                     int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out);
 // Column c of a raw row into even[c / 2] (even c) or odd[c / 2] (odd c).
 void VngSplitColumnsAvx2(const uint8_t* row, int width, uint8_t* even, uint8_t* odd);
 void VngSplitColumnsAvx2(const uint16_t* row, int width, uint16_t* even, uint16_t* odd);

@@ -66,11 +66,12 @@ RowBuffers<T>& ThreadBuffers() {
 }
 
 // The row loops of the processor: AVX2 builds when it has them, else the baseline builds of the same loops.
-void GreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* green) {
-    if (cpuHasAvx2) return zv::EdgeGreenRowAvx2(raw, width, max, green);
+// `colourParity` is the column parity of the row's red or blue sites, the only ones whose estimates are read.
+void GreenRow(const uint8_t* const raw[5], int width, int max, int colourParity, uint8_t* green) {
+    if (cpuHasAvx2) return zv::EdgeGreenRowAvx2(raw, width, max, colourParity, green);
     GreenRowBaseline(raw, width, max, green);
 }
-void GreenRow(const uint16_t* const raw[5], int width, int max, uint16_t* green) {
+void GreenRow(const uint16_t* const raw[5], int width, int max, int, uint16_t* green) {
     if (cpuHasAvx2) return zv::EdgeGreenRowAvx2(raw, width, max, green);
     GreenRowBaseline(raw, width, max, green);
 }
@@ -141,7 +142,7 @@ void FillGreen(const PlaneFrame<T>& f, int r, ShortRows<T>& shortRows, T* green)
     if constexpr (sizeof(T) == 2) {
         if (shortRows.Window(r)) return zv::EdgeShortGreenRowAvx2(rows, f.width, f.max, green);
     }
-    GreenRow(rows, f.width, f.max, green);
+    GreenRow(rows, f.width, f.max, f.Code(r, 0) == 1 ? 1 : 0, green);
 }
 
 // Columns 2..width - 3 of frame row r from the planes of the row's red or blue colour q, green and the
@@ -241,6 +242,14 @@ void VngPiece(const PlaneFrame<T>& f, int first, int last) {
                 const T* const* row = split.Row(f, r - 2 + i);
                 halves[i][0] = row[0];
                 halves[i][1] = row[1];
+            }
+            if constexpr (sizeof(T) == 1) {
+                if (f.channels == 3) {
+                    zv::VngPixelRowAvx2(rows, halves, f.width, f.max, greenParity,
+                                        f.Code(r, greenParity ^ 1) == 0, b.plane,
+                                        f.OutRow(r) + 2 * f.channels);
+                    continue;
+                }
             }
             zv::VngRowAvx2(rows, halves, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
         } else {

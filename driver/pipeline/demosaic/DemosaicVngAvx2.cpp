@@ -1,9 +1,10 @@
 // DemosaicVngAvx2.cpp - the gradient demosaic's rows for AVX2: runs of columns whose even-offset and
 // odd-offset halves are read from the row's columns split by parity, so that each site computes only its own
 // formula (VngRows.h). 8-bit samples go 32 columns at a time in 16-bit lanes (every gradient is at most 4 x
-// 255, its limit 1.5 times that, every sum of contributions 8 x 255), the rest of a row and 16-bit samples 16
-// at a time in 32-bit lanes. The division by the count of taken directions is done in float, which truncates
-// as the integer division does for sums below 2^24 and counts of 1 to 8. Gives the plain loop's bits.
+// 255, its limit 1.5 times that, every sum of contributions 8 x 255), rows too narrow for that and 16-bit
+// samples 16 at a time in 32-bit lanes. The division by the count of taken directions is done in float, which
+// truncates as the integer division does for sums below 2^24 and counts of 1 to 8. Gives the plain loop's
+// bits.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 ZV_TARGET_BEGIN("avx2")
 
+#include "driver/pipeline/demosaic/InterleaveBlocks.h"
 #include "driver/pipeline/demosaic/VngRows.h"
 
 namespace zv {
@@ -100,13 +102,14 @@ struct VngAvx2ShortLanes {
     }
 };
 
-// Runs of 2 x L::kLanes columns from column c (even) while whole runs fit; returns the first column left.
-template <class L, bool kGreenEven, typename T>
-int VngRuns(const T* const halves[5][2], int c, int width, int max, T* own, T* mid, T* other) {
+// Runs of 2 x L::kLanes columns from column c while whole runs fit, green sites in the even-offset lanes when
+// kGreenEven; each run's {own, mid, other} of its even- and odd-offset lanes go to store(c, even, odd).
+// Returns the first column left.
+template <class L, bool kGreenEven, typename T, class Store>
+int VngRuns(const T* const halves[5][2], int c, int width, int max, const Store& store) {
     using V = typename L::V;
     constexpr int kRun = 2 * L::kLanes;
     const V limit = L::Splat(max);
-    // Runs start at even columns, so the even-offset lanes hold even columns.
     for (; c + kRun - 1 <= width - 3; c += kRun) {
         VngWindow<L> even, odd;
 #pragma GCC unroll 5
@@ -126,11 +129,34 @@ int VngRuns(const T* const halves[5][2], int c, int width, int max, T* own, T* m
             VngColourSite<L>(even, limit, e);
             VngGreenSite<L>(odd, limit, o);
         }
+        store(c, e, o);
+    }
+    return c;
+}
+
+// Whole runs from column c (even), then, for the columns left, one more run moved back so that it ends at
+// width - 3 (it repeats columns with the same values): the plain loop, many times slower, is left no column.
+// A run from an odd column has the other kind of site in its even-offset lanes. Returns the first column
+// left, c when no run fits.
+template <class L, bool kGreenEven, typename T, class Store>
+int VngRunsToEnd(const T* const halves[5][2], int c, int width, int max, const Store& store) {
+    const int last = width - 3 - (2 * L::kLanes - 1);
+    if (last < c) return c;
+    c = VngRuns<L, kGreenEven>(halves, c, width, max, store);
+    if (c > width - 3) return c;
+    if (last & 1) return VngRuns<L, !kGreenEven>(halves, last, width, max, store);
+    return VngRuns<L, kGreenEven>(halves, last, width, max, store);
+}
+
+// Stores each run into the three planes.
+template <class L, typename T>
+auto PlaneStore(T* own, T* mid, T* other) {
+    using V = typename L::V;
+    return [=](int c, const V e[3], const V o[3]) __attribute__((always_inline)) {
         L::StoreRun(own + c, e[0], o[0]);
         L::StoreRun(mid + c, e[1], o[1]);
         L::StoreRun(other + c, e[2], o[2]);
-    }
-    return c;
+    };
 }
 
 template <bool kGreenEven, typename T>
@@ -138,8 +164,10 @@ void VngRowSplit(const T* const raw[5], const T* const halves[5][2], int width, 
                  T* other) {
     int c = 2;
     if constexpr (sizeof(T) == 1)
-        c = VngRuns<VngAvx2ShortLanes, kGreenEven>(halves, c, width, max, own, mid, other);
-    c = VngRuns<VngAvx2Lanes, kGreenEven>(halves, c, width, max, own, mid, other);
+        c = VngRunsToEnd<VngAvx2ShortLanes, kGreenEven>(halves, c, width, max,
+                                                        PlaneStore<VngAvx2ShortLanes>(own, mid, other));
+    c = VngRunsToEnd<VngAvx2Lanes, kGreenEven>(halves, c, width, max,
+                                               PlaneStore<VngAvx2Lanes>(own, mid, other));
     VngScalarColumns(raw, c, width, max, kGreenEven ? 0 : 1, own, mid, other);
 }
 
@@ -148,6 +176,22 @@ void VngRow(const T* const raw[5], const T* const halves[5][2], int width, int m
             T* mid, T* other) {
     if (greenParity == 0) return VngRowSplit<true>(raw, halves, width, max, own, mid, other);
     VngRowSplit<false>(raw, halves, width, max, own, mid, other);
+}
+
+// An 8-bit row as 3-sample pixels, 32 at a time: the 16-bit lanes of the even and the odd columns hold
+// samples, so each plane's 32 bytes are the even lanes' low bytes and the odd lanes' low bytes interleaved.
+template <bool kGreenEven>
+void VngPixelRowSplit(const uint8_t* const halves[5][2], int width, int max, bool ownFirst, uint8_t* out) {
+    using V = VngAvx2ShortLanes::V;
+    const PixelShuffles32 shuffles;
+    const auto join = [](V even, V odd) { return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)); };
+    const auto store = [&](int c, const V e[3], const V o[3]) __attribute__((always_inline)) {
+        const V own = join(e[0], o[0]);
+        const V other = join(e[2], o[2]);
+        StorePixels32(shuffles, ownFirst ? own : other, join(e[1], o[1]), ownFirst ? other : own,
+                      out + 3 * (c - 2));
+    };
+    VngRunsToEnd<VngAvx2ShortLanes, kGreenEven>(halves, 2, width, max, store);
 }
 
 template <typename T>
@@ -169,6 +213,23 @@ void VngRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], 
 void VngRowAvx2(const uint16_t* const raw[5], const uint16_t* const halves[5][2], int width, int max,
                 int greenParity, uint16_t* own, uint16_t* mid, uint16_t* other) {
     VngRow(raw, halves, width, max, greenParity, own, mid, other);
+}
+
+void VngPixelRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5][2], int width, int max,
+                     int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
+    if (width - 3 - (2 * VngAvx2ShortLanes::kLanes - 1) >= 2) {
+        if (greenParity == 0) return VngPixelRowSplit<true>(halves, width, max, ownFirst, out);
+        return VngPixelRowSplit<false>(halves, width, max, ownFirst, out);
+    }
+    VngRow(raw, halves, width, max, greenParity, planes[0], planes[1], planes[2]);
+    const uint8_t* first = ownFirst ? planes[0] : planes[2];
+    const uint8_t* last = ownFirst ? planes[2] : planes[0];
+    for (int c = 2; c <= width - 3; ++c) {
+        uint8_t* px = out + 3 * (c - 2);
+        px[0] = first[c];
+        px[1] = planes[1][c];
+        px[2] = last[c];
+    }
 }
 
 void VngSplitColumnsAvx2(const uint8_t* row, int width, uint8_t* even, uint8_t* odd) {
