@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -102,9 +103,15 @@ void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int m
 }
 
 template <typename T>
-void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
-                      AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
-    AhdCountsRowBody<T>(h, v, width, luma, chroma, hCounts, vCounts,
+void AhdVerticalStepsRowAvx2(const T* const upper[3], const T* const lower[3], int width, AhdCalc<T>* luma,
+                             AhdDistance<T>* chroma) {
+    AhdVerticalStepsRowBody(upper, lower, width, luma, chroma);
+}
+
+template <typename T>
+void AhdCountsRowAvx2(const T* const h[3], const T* const v[3], const AhdSteps<T> vertical[2][2], int width,
+                      AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+    AhdCountsRowBody<T>(h, v, vertical, width, luma, chroma, hCounts, vCounts,
                         [](AhdDistance<T>* m, int w) { ChromaSquares(m, w); });
 }
 
@@ -116,7 +123,7 @@ void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const 
 
 template <typename T>
 void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channels, int width, int max) {
-    using L = AhdWaveLane<T>;
+    using L = AhdCalc<T>;
     const auto transpose = [](const L* const* from, L* const* to) {
         if constexpr (sizeof(L) == 2) {
             Transpose16(from, to);
@@ -128,14 +135,16 @@ void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channel
     AhdRefineGroupBody<T, 4>(lanes, count, width, max, transpose);
 }
 
-#define INSTANTIATE_AHD_AVX2(T)                                                                          \
-    template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                          \
-    template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);  \
-    template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, int, T*, T*, T*);             \
-    template void AhdCountsRowAvx2<T>(const T* const[3][3], const T* const[3][3], int, int*,             \
-                                      AhdDistance<T>*, uint8_t*, uint8_t*);                              \
-    template void AhdRefineGroupAvx2<T>(T* const[kAhdWaveRows + 2], int, int, int, int);                 \
-    template void AhdTakeRowAvx2<T>(const uint8_t* const[3], const uint8_t* const[3], const T* const[3], \
+#define INSTANTIATE_AHD_AVX2(T)                                                                           \
+    template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                           \
+    template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);   \
+    template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, int, T*, T*, T*);              \
+    template void AhdVerticalStepsRowAvx2<T>(const T* const[3], const T* const[3], int, AhdCalc<T>*,      \
+                                             AhdDistance<T>*);                                            \
+    template void AhdCountsRowAvx2<T>(const T* const[3], const T* const[3], const AhdSteps<T>[2][2], int, \
+                                      AhdCalc<T>*, AhdDistance<T>*, uint8_t*, uint8_t*);                  \
+    template void AhdRefineGroupAvx2<T>(T* const[kAhdWaveRows + 2], int, int, int, int);                  \
+    template void AhdTakeRowAvx2<T>(const uint8_t* const[3], const uint8_t* const[3], const T* const[3],  \
                                     const T* const[3], int, uint16_t*, uint8_t*, T* const[3]);
 
 INSTANTIATE_AHD_AVX2(uint8_t)
