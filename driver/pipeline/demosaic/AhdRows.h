@@ -295,24 +295,29 @@ template <typename T>
     }
 }
 
-// The refinement runs kAhdWaveRows rows side by side, one per lane, as a diagonal wavefront: each row runs
-// kAhdWaveSkew columns behind the row above, whose site up and to the right it must read refined.
+// The refinement runs Rows rows side by side (kAhdWaveRows, or kAhdWideWaveRows in the AVX-512 build), one
+// per lane, as a diagonal wavefront: each row runs kAhdWaveSkew columns behind the row above, whose site up
+// and to the right it must read refined.
 constexpr int kAhdWaveSkew = 2;
-// A step reads the three slots before its own and the three after. Steps go in blocks of kAhdWaveRows, so
-// that columns move between the picture and the ring as squares of lanes by columns, through a transpose;
-// the ring holds a block and the reach on both sides.
+// A step reads the three slots before its own and the three after. Steps go in blocks of Rows, so that
+// columns move between the picture and the ring as squares of lanes by columns, through a transpose; the
+// ring holds a block and the reach on both sides, in a power of two of slots.
 constexpr int kAhdWaveReach = 3;
-constexpr int kAhdWaveSlots = 32;
+constexpr int AhdWaveSlots(int rows) {
+    int slots = 1;
+    while (slots < rows + 2 * kAhdWaveReach)
+        slots *= 2;
+    return slots;
+}
 // How many columns ahead of a block the refinement asks for its rows' samples.
-constexpr int kAhdWavePrefetch = 8 * kAhdWaveRows;
-static_assert(kAhdWaveRows + 2 * kAhdWaveReach <= kAhdWaveSlots);
+constexpr int kAhdWavePrefetch = 128;
 
 // One wavefront column: lane j holds the row j - 1 of the group (lane 0 the row above it, lane count + 1
 // the row below it) at the column u - kAhdWaveSkew * j of the slot's step u.
-template <typename L>
+template <typename L, int Rows>
 struct AhdWaveSlot {
-    L diff[2][kAhdWaveRows + 2];  // samples 0 and 2 less green
-    L green[kAhdWaveRows + 2];
+    L diff[2][Rows + 2];  // samples 0 and 2 less green
+    L green[Rows + 2];
 };
 
 // Sorts a pair: the smaller first.
@@ -325,13 +330,13 @@ template <typename L>
 
 // The lanes of a wavefront column as one vector value (a compiler vector type, so that every lane's formula
 // is one instruction for all of them).
-template <typename L>
-using AhdWaveVector [[gnu::vector_size(kAhdWaveRows * sizeof(L))]] = L;
+template <typename L, int Rows>
+using AhdWaveVector [[gnu::vector_size(Rows * sizeof(L))]] = L;
 
-// kAhdWaveRows lane values from `from` on.
-template <typename L>
-[[gnu::always_inline]] inline AhdWaveVector<L> AhdWaveLoad(const L* from) {
-    AhdWaveVector<L> v;
+// Rows lane values from `from` on.
+template <int Rows, typename L>
+[[gnu::always_inline]] inline AhdWaveVector<L, Rows> AhdWaveLoad(const L* from) {
+    AhdWaveVector<L, Rows> v;
     std::memcpy(&v, from, sizeof v);
     return v;
 }
@@ -342,34 +347,36 @@ template <typename L>
 // (the seven other than the left one sorted, the left one placed by clamping), green the middle pairs of the
 // four cross neighbours' differences. Every value stays within the lane type: for 8-bit samples differences
 // are within +-255 and the sums below within +-1020.
-template <typename L>
-[[gnu::always_inline]] inline void AhdWaveStepBody(const AhdWaveSlot<L>* ring, int u, int max,
-                                                   L (&out)[3][kAhdWaveRows]) {
-    using V = AhdWaveVector<L>;
+template <typename L, int Rows>
+[[gnu::always_inline]] inline void AhdWaveStepBody(const AhdWaveSlot<L, Rows>* ring, int u, int max,
+                                                   L (&out)[3][Rows]) {
+    using V = AhdWaveVector<L, Rows>;
+    using Slot = AhdWaveSlot<L, Rows>;
+    constexpr int kSlots = AhdWaveSlots(Rows);
     constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
                                           {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
-    const auto slot = [ring](int s) -> const AhdWaveSlot<L>& { return ring[s & (kAhdWaveSlots - 1)]; };
-    const AhdWaveSlot<L>& a3 = slot(u - 3);
-    const AhdWaveSlot<L>& a2 = slot(u - 2);
-    const AhdWaveSlot<L>& a1 = slot(u - 1);
-    const AhdWaveSlot<L>& here = slot(u);
-    const AhdWaveSlot<L>& b1 = slot(u + 1);
-    const AhdWaveSlot<L>& b2 = slot(u + 2);
-    const AhdWaveSlot<L>& b3 = slot(u + 3);
+    const auto slot = [ring](int s) -> const Slot& { return ring[s & (kSlots - 1)]; };
+    const Slot& a3 = slot(u - 3);
+    const Slot& a2 = slot(u - 2);
+    const Slot& a1 = slot(u - 1);
+    const Slot& here = slot(u);
+    const Slot& b1 = slot(u + 1);
+    const Slot& b2 = slot(u + 2);
+    const Slot& b3 = slot(u + 3);
+    const auto load = [](const L* from) { return AhdWaveLoad<Rows>(from); };
     // Lane i of a vector loaded at offset 0 is the row above lane i + 1, at offset 2 the row below it.
     V eight[2];
     V four[2];
 #pragma GCC unroll 2
     for (int k = 0; k < 2; ++k) {
-        V v[7] = {AhdWaveLoad(a3.diff[k]),     AhdWaveLoad(a2.diff[k]),     AhdWaveLoad(a1.diff[k]),
-                  AhdWaveLoad(b1.diff[k] + 1), AhdWaveLoad(b1.diff[k] + 2), AhdWaveLoad(b2.diff[k] + 2),
-                  AhdWaveLoad(b3.diff[k] + 2)};
+        V v[7] = {load(a3.diff[k]),     load(a2.diff[k]),     load(a1.diff[k]),    load(b1.diff[k] + 1),
+                  load(b1.diff[k] + 2), load(b2.diff[k] + 2), load(b3.diff[k] + 2)};
 #pragma GCC unroll 16
         for (const auto& e : kSevenNetwork)
             AhdSortPair(v[e[0]], v[e[1]]);
-        const V x = AhdWaveLoad(a1.diff[k] + 1);
+        const V x = load(a1.diff[k] + 1);
         eight[k] = (AhdClamp(x, v[2], v[3]) + AhdClamp(x, v[3], v[4])) / 2;
-        V c[3] = {-AhdWaveLoad(a2.diff[k]), -AhdWaveLoad(b1.diff[k] + 1), -AhdWaveLoad(b2.diff[k] + 2)};
+        V c[3] = {-load(a2.diff[k]), -load(b1.diff[k] + 1), -load(b2.diff[k] + 2)};
         AhdSortPair(c[0], c[1]);
         AhdSortPair(c[1], c[2]);
         AhdSortPair(c[0], c[1]);
@@ -378,7 +385,7 @@ template <typename L>
     }
     const V zero{};
     const V top = zero + static_cast<L>(max);
-    const V g = AhdWaveLoad(here.green + 1);
+    const V g = load(here.green + 1);
     const V red = AhdClamp(eight[0] + g, zero, top);
     const V blue = AhdClamp(eight[1] + g, zero, top);
     const V green = AhdClamp((four[1] + red + blue + four[0]) / 2, zero, top);
@@ -387,34 +394,34 @@ template <typename L>
         std::memcpy(out[q], &results[q], sizeof(V));
 }
 
-// The plain transpose of a square of kAhdWaveRows x kAhdWaveRows lane values: to[k][i] = from[i][k].
-template <typename L>
-[[gnu::always_inline]] inline void AhdTransposeScalar(const L* const from[kAhdWaveRows],
-                                                      L* const to[kAhdWaveRows]) {
-    for (int k = 0; k < kAhdWaveRows; ++k)
-        for (int i = 0; i < kAhdWaveRows; ++i)
+// The plain transpose of a square of Rows x Rows lane values: to[k][i] = from[i][k].
+template <int Rows, typename L>
+[[gnu::always_inline]] inline void AhdTransposeScalar(const L* const from[Rows], L* const to[Rows]) {
+    for (int k = 0; k < Rows; ++k)
+        for (int i = 0; i < Rows; ++i)
             to[k][i] = from[i][k];
 }
 
-// The refinement of `count` (1..kAhdWaveRows) consecutive interior rows in place, columns 2..width - 3:
+// The refinement of `count` (1..Rows) consecutive interior rows in place, columns 2..width - 3:
 // `lanes[0]` is the row above them, refined, `lanes[1..count]` the rows, `lanes[count + 1]` the row below
 // them, not yet refined; Ch samples per pixel. Site (row, c) of lane j goes at step c + kAhdWaveSkew * j,
 // all lanes at once, so every site still reads what the plain loop's row order gives it. A block of steps
 // whose sites are all interior (most of them in a whole group) moves its columns with `transpose`
 // (AhdTransposeScalar or a vector form of it); the others go site by site.
-template <typename T, int Ch, typename Transpose>
-[[gnu::always_inline]] inline void AhdRefineGroupBody(T* const lanes[kAhdWaveRows + 2], int count, int width,
-                                                      int max, Transpose transpose) {
+template <typename T, int Ch, int Rows, typename Transpose>
+[[gnu::always_inline]] inline void AhdRefineGroupBody(T* const lanes[Rows + 2], int count, int width, int max,
+                                                      Transpose transpose) {
     using L = AhdCalc<T>;
-    constexpr int kLanes = kAhdWaveRows + 2;
-    constexpr int kBlock = kAhdWaveRows;
-    AhdWaveSlot<L> ring[kAhdWaveSlots];
+    constexpr int kLanes = Rows + 2;
+    constexpr int kBlock = Rows;
+    constexpr int kSlots = AhdWaveSlots(Rows);
+    AhdWaveSlot<L, Rows> ring[kSlots];
     const auto plane = [&ring](int s, int q) -> L* {
-        AhdWaveSlot<L>& slot = ring[s & (kAhdWaveSlots - 1)];
+        AhdWaveSlot<L, Rows>& slot = ring[s & (kSlots - 1)];
         return q < 2 ? slot.diff[q] : slot.green;
     };
     const int below = count + 1;
-    const bool whole = count == kAhdWaveRows;
+    const bool whole = count == Rows;
     // Slot s from the picture, lane by lane: the samples of lane j's column s - kAhdWaveSkew * j.
     const auto fillSlot = [&](int s) {
         for (int j = 0; j < kLanes; ++j) {
@@ -445,31 +452,31 @@ template <typename T, int Ch, typename Transpose>
             }
         }
         for (int q = 0; q < 3; ++q) {
-            const L* from[kAhdWaveRows];
-            L* to[kAhdWaveRows];
-            for (int i = 0; i < kAhdWaveRows; ++i) {
+            const L* from[Rows];
+            L* to[Rows];
+            for (int i = 0; i < Rows; ++i) {
                 from[i] = run[q][i];
                 to[i] = plane(s + i, q);
             }
             transpose(from, to);
-            for (int j = kAhdWaveRows; j < kLanes; ++j)
+            for (int j = Rows; j < kLanes; ++j)
                 for (int k = 0; k < kBlock; ++k)
                     plane(s + k, q)[j] = run[q][j][k];
         }
     };
     // The refined sites of steps u .. u + kBlock - 1 of a whole group, all interior, into the picture.
     const auto storeBlock = [&](int u) {
-        L run[3][kAhdWaveRows][kBlock];
+        L run[3][Rows][kBlock];
         for (int q = 0; q < 3; ++q) {
-            const L* from[kAhdWaveRows];
-            L* to[kAhdWaveRows];
+            const L* from[Rows];
+            L* to[Rows];
             for (int k = 0; k < kBlock; ++k) {
                 from[k] = plane(u + k, q) + 1;
                 to[k] = run[q][k];
             }
             transpose(from, to);
         }
-        for (int i = 0; i < kAhdWaveRows; ++i) {
+        for (int i = 0; i < Rows; ++i) {
             T* p = lanes[i + 1] + static_cast<size_t>(u - kAhdWaveSkew * (i + 1)) * Ch;
             for (int k = 0; k < kBlock; ++k) {
                 const int g = run[2][i][k];
@@ -483,7 +490,7 @@ template <typename T, int Ch, typename Transpose>
     const int lastStep = width - 3 + kAhdWaveSkew * count;
     for (int s = firstStep - kAhdWaveReach; s < firstStep + kAhdWaveReach; ++s)
         fillSlot(s);
-    L out[3][kAhdWaveRows];
+    L out[3][Rows];
     for (int u0 = firstStep; u0 <= lastStep; u0 += kBlock) {
         const int u1 = AhdSmaller(u0 + kBlock, lastStep + 1);
         const int s0 = u0 + kAhdWaveReach;
@@ -494,13 +501,13 @@ template <typename T, int Ch, typename Transpose>
             for (int s = s0; s < u1 + kAhdWaveReach; ++s)
                 fillSlot(s);
         }
-        const bool interior = whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * kAhdWaveRows >= 2 &&
-                              u1 - 1 - kAhdWaveSkew <= width - 3;
+        const bool interior =
+            whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * Rows >= 2 && u1 - 1 - kAhdWaveSkew <= width - 3;
         for (int u = u0; u < u1; ++u) {
-            AhdWaveStepBody<L>(ring, u, max, out);
+            AhdWaveStepBody<L, Rows>(ring, u, max, out);
             if (interior) {
                 for (int q = 0; q < 3; ++q)
-                    for (int i = 0; i < kAhdWaveRows; ++i)
+                    for (int i = 0; i < Rows; ++i)
                         plane(u, q)[i + 1] = out[q][i];
                 continue;
             }

@@ -19,6 +19,7 @@ ZV_TARGET_BEGIN("avx2,avx512f,avx512bw,avx512vl,avx512dq")
 ZV_VECTORIZE_BEGIN
 
 #include "driver/pipeline/demosaic/AhdRows.h"
+#include "driver/pipeline/demosaic/AhdTranspose.h"
 
 namespace zv {
 namespace {
@@ -94,6 +95,21 @@ void AhdTakeRowAvx512(const uint8_t* const h[3], const uint8_t* const v[3], cons
     AhdTakeRowBody(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
+template <typename T>
+void AhdRefineGroupAvx512(T* const lanes[kAhdWideWaveRows + 2], int count, int channels, int width, int max) {
+    using L = AhdCalc<T>;
+    constexpr int kRows = kAhdWideWaveRows;
+    const auto transpose = [](const L* const* from, L* const* to) {
+        if constexpr (sizeof(L) == 2) {
+            AhdTranspose32(from, to);
+        } else {
+            AhdTransposeScalar<kRows>(from, to);
+        }
+    };
+    if (channels == 3) return AhdRefineGroupBody<T, 3, kRows>(lanes, count, width, max, transpose);
+    AhdRefineGroupBody<T, 4, kRows>(lanes, count, width, max, transpose);
+}
+
 #define INSTANTIATE_AHD_AVX512(T)                                                                           \
     template void AhdGreenRowAvx512<T>(const T* const[5], int, int, int, T*, T*);                           \
     template void AhdColourRowAvx512<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);   \
@@ -103,7 +119,8 @@ void AhdTakeRowAvx512(const uint8_t* const h[3], const uint8_t* const v[3], cons
     template void AhdCountsRowAvx512<T>(const T* const[3], const T* const[3], const AhdSteps<T>[2][2], int, \
                                         AhdCalc<T>*, AhdDistance<T>*, uint8_t*, uint8_t*);                  \
     template void AhdTakeRowAvx512<T>(const uint8_t* const[3], const uint8_t* const[3], const T* const[3],  \
-                                      const T* const[3], int, uint16_t*, uint8_t*, T* const[3]);
+                                      const T* const[3], int, uint16_t*, uint8_t*, T* const[3]);            \
+    template void AhdRefineGroupAvx512<T>(T* const[kAhdWideWaveRows + 2], int, int, int, int);
 
 INSTANTIATE_AHD_AVX512(uint8_t)
 INSTANTIATE_AHD_AVX512(uint16_t)

@@ -70,9 +70,12 @@ template <typename T>
 void AhdRefineGroupBaseline(T* const lanes[zv::kAhdWaveRows + 2], int count, int channels, int width,
                             int max) {
     using L = zv::AhdCalc<T>;
-    const auto transpose = [](const L* const* from, L* const* to) { zv::AhdTransposeScalar(from, to); };
-    if (channels == 3) return zv::AhdRefineGroupBody<T, 3>(lanes, count, width, max, transpose);
-    zv::AhdRefineGroupBody<T, 4>(lanes, count, width, max, transpose);
+    constexpr int kRows = zv::kAhdWaveRows;
+    const auto transpose = [](const L* const* from, L* const* to) {
+        zv::AhdTransposeScalar<kRows>(from, to);
+    };
+    if (channels == 3) return zv::AhdRefineGroupBody<T, 3, kRows>(lanes, count, width, max, transpose);
+    zv::AhdRefineGroupBody<T, 4, kRows>(lanes, count, width, max, transpose);
 }
 
 template <typename T>
@@ -141,8 +144,15 @@ void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* c
     AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
+// The rows the refinement runs at once in the build AhdRefineGroup takes.
+int AhdWaveRows() {
+    return AhdWide() ? zv::kAhdWideWaveRows : zv::kAhdWaveRows;
+}
+
+// `lanes` holds AhdWaveRows() + 2 rows.
 template <typename T>
-void AhdRefineGroup(T* const lanes[zv::kAhdWaveRows + 2], int count, int channels, int width, int max) {
+void AhdRefineGroup(T* const lanes[zv::kAhdWideWaveRows + 2], int count, int channels, int width, int max) {
+    if (AhdWide()) return zv::AhdRefineGroupAvx512(lanes, count, channels, width, max);
     if (cpuHasAvx2) return zv::AhdRefineGroupAvx2(lanes, count, channels, width, max);
     AhdRefineGroupBaseline(lanes, count, channels, width, max);
 }
@@ -319,7 +329,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
 // Each site reads its neighbours above and to its left as this pass left them and those below as the steps
 // before left them. A band's outer neighbour rows come from copies taken before any band starts, so bands
 // run apart: whichever thread the split runs takes the next band from one counter and never waits. Inside a
-// band a thread refines groups of kAhdWaveRows rows in order, each group as one wavefront.
+// band a thread refines groups of AhdWaveRows() rows in order, each group as one wavefront.
 template <typename T>
 void AhdRefineRows(const PlaneFrame<T>& f, const zv::RowSplit& split, std::vector<T>& halo) {
     const int first = 2, last = f.height - 3;
@@ -336,12 +346,13 @@ void AhdRefineRows(const PlaneFrame<T>& f, const zv::RowSplit& split, std::vecto
         std::copy_n(f.OutRow(top - 1), rowSamples, haloRow(b, 0));
         std::copy_n(f.OutRow(top), rowSamples, haloRow(b - 1, 1));
     }
+    const int waveRows = AhdWaveRows();
     const auto band = [&](int b) {
         const int top = first + b * zv::kAhdRefineBandRows;
         const int bottom = std::min(top + zv::kAhdRefineBandRows, last + 1);
-        for (int r = top; r < bottom; r += zv::kAhdWaveRows) {
-            const int count = std::min(zv::kAhdWaveRows, bottom - r);
-            T* lanes[zv::kAhdWaveRows + 2];
+        for (int r = top; r < bottom; r += waveRows) {
+            const int count = std::min(waveRows, bottom - r);
+            T* lanes[zv::kAhdWideWaveRows + 2];
             lanes[0] = r == top && b > 0 ? haloRow(b, 0) : f.OutRow(r - 1);
             for (int j = 1; j <= count; ++j)
                 lanes[j] = f.OutRow(r + j - 1);

@@ -92,8 +92,7 @@ void AhdVerticalStepsRowAvx2(const T* const upper[3], const T* const lower[3], i
 template <typename T>
 void AhdCountsRowAvx2(const T* const h[3], const T* const v[3], const AhdSteps<T> vertical[2][2], int width,
                       AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
-// The same rows built for AVX-512 (the refinement keeps its AVX2 build, whose lanes fill a 32-byte vector),
-// and whether the processor and the system run them.
+// The same rows built for AVX-512, and whether the processor and the system run them.
 bool AhdRowsAvx512Supported();
 // Whether the homogeneity-directed rows take their AVX-512 builds where those run (while cpuHasAvx2 is set):
 // on unless cleared, which leaves them the AVX2 builds.
@@ -115,10 +114,14 @@ void AhdCountsRowAvx512(const T* const h[3], const T* const v[3], const AhdSteps
 template <typename T>
 void AhdTakeRowAvx512(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                       const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);
-// Rows the homogeneity-directed refinement runs at once (AhdRows.h).
+// Rows the homogeneity-directed refinement runs at once (AhdRows.h): one per 16-bit lane of a 32-byte vector,
+// or of a 64-byte one in the AVX-512 build.
 constexpr int kAhdWaveRows = 16;
+constexpr int kAhdWideWaveRows = 32;
 template <typename T>
 void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channels, int width, int max);
+template <typename T>
+void AhdRefineGroupAvx512(T* const lanes[kAhdWideWaveRows + 2], int count, int channels, int width, int max);
 template <typename T>
 void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                     const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);

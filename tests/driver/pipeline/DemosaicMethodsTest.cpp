@@ -252,9 +252,12 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
 
 // The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
 // it made again, and its refinement in bands over the band workers, each band as wavefronts of up to sixteen
-// rows: on frames a few bands tall, whose last band ends in a short wavefront, and seven workers racing, it
-// still gives the plain loop's bits.
+// rows (thirty-two in the AVX-512 build): on frames a few bands tall, whose last band ends in a short
+// wavefront, and seven workers racing, it still gives the plain loop's bits in every build.
 TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
+    DetectCpuFeatures();
+    const bool hasAvx2 = cpuHasAvx2;
+    const std::vector<Build> builds = BuildsOf(hasAvx2);
     constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
     BandWorkers band;
     ASSERT_EQ(band.Start(7), 7u);
@@ -273,8 +276,12 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
         std::vector<T> plain(samples, T{0}), wave(samples, T{0});
         zv::AhdWork<T> plainWork, waveWork;
         zv::DemosaicAhd(plainWork, 1, kBgr, 2, w, h, raw.data(), plain.data(), depth, 3, true);
-        zv::DemosaicAhdVector(waveWork, 1, kBgr, 2, w, h, raw.data(), wave.data(), depth, 3, true, split);
-        EXPECT_EQ(wave, plain) << sizeof(T) << " bytes, " << w << " x " << h;
+        for (const Build build : builds) {
+            UseBuild(&build, hasAvx2);
+            zv::DemosaicAhdVector(waveWork, 1, kBgr, 2, w, h, raw.data(), wave.data(), depth, 3, true, split);
+            UseBuild(nullptr, hasAvx2);
+            EXPECT_EQ(wave, plain) << sizeof(T) << " bytes, " << w << " x " << h << kBuildNames[int(build)];
+        }
     };
     for (int round = 0; round < 3; ++round) {
         compare(uint8_t{}, 8, 1100, 61);
