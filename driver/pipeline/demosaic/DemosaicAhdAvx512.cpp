@@ -53,12 +53,6 @@ void ChromaSquares(int* chroma, int width) {
 
 }  // namespace
 
-bool AhdRowsAvx512Supported() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-    return has;
-}
-
 template <typename T>
 void AhdGreenRowAvx512(const T* const raw[5], int width, int max, int greenParity, T* across, T* along) {
     AhdGreenRowBody(raw, width, max, greenParity, across, along);

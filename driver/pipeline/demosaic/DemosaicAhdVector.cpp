@@ -89,6 +89,14 @@ ZV_VECTORIZE_END
 
 bool zv::ahdRowsAvx512 = true;
 
+// Outside the AVX-512 file, whose functions may hold its instructions: this one runs before anything knows
+// the processor has them. The compiler's check also asks whether the system saves the wide registers.
+bool zv::AhdRowsAvx512Supported() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    return has;
+}
+
 namespace {
 
 // Whether the row loops below take their AVX-512 builds.
