@@ -20,11 +20,6 @@
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
 #include "driver/pipeline/tone/ToneColour.h"
 
-// The helpers below also take and give vector values (AhdWaveVector); all are always inlined, so no such
-// value crosses a call and the baseline build's warning about their calling convention does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace zv {
 namespace {
 
@@ -320,25 +315,32 @@ struct AhdWaveSlot {
     L green[Rows + 2];
 };
 
-// Sorts a pair: the smaller first.
+// Sorts a pair in place: the smaller first. Taken by reference, so that it serves the wavefront's vectors too
+// (see AhdWaveVector).
 template <typename L>
 [[gnu::always_inline]] inline void AhdSortPair(L& a, L& b) {
-    const L lo = AhdSmaller(a, b);
-    b = AhdLarger(a, b);
+    const L lo = b < a ? b : a;
+    b = a < b ? b : a;
     a = lo;
 }
 
 // The lanes of a wavefront column as one vector value (a compiler vector type, so that every lane's formula
-// is one instruction for all of them).
+// is one instruction for all of them). No function takes or gives one by value: how that is passed depends
+// on the instruction set, which the compilers warn of.
 template <typename L, int Rows>
 using AhdWaveVector [[gnu::vector_size(Rows * sizeof(L))]] = L;
 
-// Rows lane values from `from` on.
-template <int Rows, typename L>
-[[gnu::always_inline]] inline AhdWaveVector<L, Rows> AhdWaveLoad(const L* from) {
-    AhdWaveVector<L, Rows> v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
+// The lane values from `from` on into `to`.
+template <typename V, typename L>
+[[gnu::always_inline]] inline void AhdWaveLoad(V& to, const L* from) {
+    std::memcpy(&to, from, sizeof to);
+}
+
+// `to` = x limited to lo..hi (lo <= hi), lane by lane, as AhdClamp.
+template <typename V>
+[[gnu::always_inline]] inline void AhdWaveClamp(V& to, const V& x, const V& lo, const V& hi) {
+    to = x < lo ? lo : x;
+    to = hi < to ? hi : to;
 }
 
 // The refined differences and green of every lane at step u, as the plain loop's last step gives them: of a
@@ -363,32 +365,46 @@ template <typename L, int Rows>
     const Slot& b1 = slot(u + 1);
     const Slot& b2 = slot(u + 2);
     const Slot& b3 = slot(u + 3);
-    const auto load = [](const L* from) { return AhdWaveLoad<Rows>(from); };
     // Lane i of a vector loaded at offset 0 is the row above lane i + 1, at offset 2 the row below it.
     V eight[2];
     V four[2];
 #pragma GCC unroll 2
     for (int k = 0; k < 2; ++k) {
-        V v[7] = {load(a3.diff[k]),     load(a2.diff[k]),     load(a1.diff[k]),    load(b1.diff[k] + 1),
-                  load(b1.diff[k] + 2), load(b2.diff[k] + 2), load(b3.diff[k] + 2)};
+        V v[7];
+        const L* const from[7] = {a3.diff[k],     a2.diff[k],     a1.diff[k],    b1.diff[k] + 1,
+                                  b1.diff[k] + 2, b2.diff[k] + 2, b3.diff[k] + 2};
+#pragma GCC unroll 7
+        for (int i = 0; i < 7; ++i)
+            AhdWaveLoad(v[i], from[i]);
 #pragma GCC unroll 16
         for (const auto& e : kSevenNetwork)
             AhdSortPair(v[e[0]], v[e[1]]);
-        const V x = load(a1.diff[k] + 1);
-        eight[k] = (AhdClamp(x, v[2], v[3]) + AhdClamp(x, v[3], v[4])) / 2;
-        V c[3] = {-load(a2.diff[k]), -load(b1.diff[k] + 1), -load(b2.diff[k] + 2)};
+        V x, low, high;
+        AhdWaveLoad(x, a1.diff[k] + 1);
+        AhdWaveClamp(low, x, v[2], v[3]);
+        AhdWaveClamp(high, x, v[3], v[4]);
+        eight[k] = (low + high) / 2;
+        V c[3];
+        AhdWaveLoad(c[0], a2.diff[k]);
+        AhdWaveLoad(c[1], b1.diff[k] + 1);
+        AhdWaveLoad(c[2], b2.diff[k] + 2);
+        for (V& d : c)
+            d = -d;
         AhdSortPair(c[0], c[1]);
         AhdSortPair(c[1], c[2]);
         AhdSortPair(c[0], c[1]);
         const V minus = -x;
-        four[k] = (AhdClamp(minus, c[0], c[1]) + AhdClamp(minus, c[1], c[2])) / 2;
+        AhdWaveClamp(low, minus, c[0], c[1]);
+        AhdWaveClamp(high, minus, c[1], c[2]);
+        four[k] = (low + high) / 2;
     }
     const V zero{};
     const V top = zero + static_cast<L>(max);
-    const V g = load(here.green + 1);
-    const V red = AhdClamp(eight[0] + g, zero, top);
-    const V blue = AhdClamp(eight[1] + g, zero, top);
-    const V green = AhdClamp((four[1] + red + blue + four[0]) / 2, zero, top);
+    V g, red, blue, green;
+    AhdWaveLoad(g, here.green + 1);
+    AhdWaveClamp(red, eight[0] + g, zero, top);
+    AhdWaveClamp(blue, eight[1] + g, zero, top);
+    AhdWaveClamp(green, (four[1] + red + blue + four[0]) / 2, zero, top);
     const V results[3] = {red - green, blue - green, green};
     for (int q = 0; q < 3; ++q)
         std::memcpy(out[q], &results[q], sizeof(V));
@@ -531,5 +547,3 @@ template <typename T, int Ch, int Rows, typename Transpose>
 
 }  // namespace
 }  // namespace zv
-
-#pragma GCC diagnostic pop

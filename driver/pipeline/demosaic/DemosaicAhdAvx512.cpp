@@ -26,13 +26,19 @@ namespace {
 
 constexpr int kRootLanes = 8;
 constexpr int kFloatRootLanes = 16;
+// Every lane, for the masked forms of the conversions, square roots and rounding: GCC's unmasked ones start
+// from an undefined vector that its warnings take for an uninitialized one.
+constexpr __mmask8 kAllDoubleLanes = 0xFF;
+constexpr __mmask16 kAllFloatLanes = 0xFFFF;
 
 // AhdChromaSquaresScalar with correctly rounded square roots truncated, eight columns at a time.
 void ChromaSquares(double* chroma, int width) {
     int c = 2;
     for (; c + kRootLanes - 1 <= width - 3; c += kRootLanes) {
-        const __m512d root = _mm512_roundscale_pd(_mm512_sqrt_pd(_mm512_loadu_pd(chroma + c)),
-                                                  _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+        const __m512d distance = _mm512_loadu_pd(chroma + c);
+        const __m512d root =
+            _mm512_maskz_roundscale_pd(kAllDoubleLanes, _mm512_maskz_sqrt_pd(kAllDoubleLanes, distance),
+                                       _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
         _mm512_storeu_pd(chroma + c, _mm512_mul_pd(root, root));
     }
     AhdChromaSquaresScalar(chroma, c, width);
@@ -44,8 +50,9 @@ void ChromaSquares(double* chroma, int width) {
 void ChromaSquares(int* chroma, int width) {
     int c = 2;
     for (; c + kFloatRootLanes - 1 <= width - 3; c += kFloatRootLanes) {
-        const __m512 distance = _mm512_cvtepi32_ps(_mm512_loadu_si512(chroma + c));
-        const __m512i root = _mm512_cvttps_epi32(_mm512_sqrt_ps(distance));
+        const __m512 distance = _mm512_maskz_cvtepi32_ps(kAllFloatLanes, _mm512_loadu_si512(chroma + c));
+        const __m512i root =
+            _mm512_maskz_cvttps_epi32(kAllFloatLanes, _mm512_maskz_sqrt_ps(kAllFloatLanes, distance));
         _mm512_storeu_si512(chroma + c, _mm512_mullo_epi32(root, root));
     }
     AhdChromaSquaresScalar(chroma, c, width);
