@@ -1,17 +1,19 @@
-// AhdRows.h - the row loops of the vector homogeneity-directed demosaic, shared by its baseline and AVX2
-// files.
+// AhdRows.h - the row loops of the vector homogeneity-directed demosaic, shared by its baseline, AVX2 and
+// AVX-512 files.
 #pragma once
 
-// Included only by DemosaicAhdVector.cpp and DemosaicAhdAvx2.cpp, after each has chosen its instruction set.
-// Every loop computes one formula for every column of a row, with the choices made by selects, so that the
-// compiler turns it into vector code. Each gives what the plain loop (DemosaicMethods.cpp) gives for the
-// row: the integer divisions truncate alike, Y, Cb and Cr come from the same fixed-point sums, and the
-// chroma distances are exact in their type (AhdDistance).
+// Included only by DemosaicAhdVector.cpp, DemosaicAhdAvx2.cpp and DemosaicAhdAvx512.cpp, after each has
+// chosen its instruction set. Every loop computes one formula for every column of a row, with the choices
+// made by selects, so that the compiler turns it into vector code. Each gives what the plain loop
+// (DemosaicMethods.cpp) gives for the row: the integer divisions truncate alike, Y, Cb and Cr come from the
+// same fixed-point sums, the chroma distances are exact in their type (AhdDistance), and sums of 8-bit
+// samples are taken in 16-bit lanes (AhdCalc), which hold them.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "driver/pipeline/demosaic/DemosaicEdgeRows.h"
@@ -32,6 +34,18 @@ template <typename V>
     return b < a ? b : a;
 }
 
+// x limited to lo..hi (lo <= hi).
+template <typename L>
+[[gnu::always_inline]] inline L AhdClamp(L x, L lo, L hi) {
+    return AhdSmaller(AhdLarger(x, lo), hi);
+}
+
+// a when `take` is set, else b, as bit operations in C (see Pick).
+template <typename C>
+[[gnu::always_inline]] inline C AhdPick(bool take, C a, C b) {
+    return static_cast<C>(b ^ ((a ^ b) & -static_cast<C>(take)));
+}
+
 // Green of both candidates of a frame row, columns 2..width - 3, from the raw rows r - 2 .. r + 2
 // (`raw[0..4]`): the raw sample at green sites, else the estimate along the row (`across`) and along the
 // column (`along`). Halves and quarters are summed before the one division, rounded down.
@@ -43,14 +57,33 @@ template <typename T>
     const T* __restrict row = raw[2];
     const T* __restrict down = raw[3];
     const T* __restrict down2 = raw[4];
+    using C = AhdCalc<T>;
+    const auto parity = static_cast<C>(greenParity);
+    const auto top = static_cast<C>(max);
+    const C zero = 0;
+    // 2 x (three samples) less two more, within -2 and +6 times the largest sample: C holds it.
+    const auto estimate = [](C near1, C near2, C own, C far1, C far2) {
+        return static_cast<C>(static_cast<C>(2 * (near1 + near2 + own) - far1 - far2) >> 2);
+    };
     for (int c = 2; c <= width - 3; ++c) {
-        const int own = row[c];
-        const bool greenSite = (c & 1) == greenParity;
-        const int h = Limit((2 * (row[c - 1] + row[c + 1] + own) - row[c + 2] - row[c - 2]) >> 2, max);
-        const int v = Limit((2 * (up[c] + down[c] + own) - up2[c] - down2[c]) >> 2, max);
-        across[c] = static_cast<T>(Pick(greenSite, own, h));
-        along[c] = static_cast<T>(Pick(greenSite, own, v));
+        const auto own = static_cast<C>(row[c]);
+        const bool greenSite = (static_cast<C>(c & 1) ^ parity) == 0;
+        const C h = AhdClamp(estimate(row[c - 1], row[c + 1], own, row[c + 2], row[c - 2]), zero, top);
+        const C v = AhdClamp(estimate(up[c], down[c], own, up2[c], down2[c]), zero, top);
+        across[c] = static_cast<T>(AhdPick(greenSite, own, h));
+        along[c] = static_cast<T>(AhdPick(greenSite, own, v));
     }
+}
+
+// x / 2 and x / 4 truncated toward zero, in C: a negative x first raised by 1 or 3.
+// The sums are taken back to C before the shift, so that the compiler keeps them in lanes of C.
+template <typename C>
+[[gnu::always_inline]] inline C AhdHalf(C x) {
+    return static_cast<C>(static_cast<C>(x + ((x >> (8 * sizeof(C) - 1)) & 1)) >> 1);
+}
+template <typename C>
+[[gnu::always_inline]] inline C AhdQuarter(C x) {
+    return static_cast<C>(static_cast<C>(x + ((x >> (8 * sizeof(C) - 1)) & 3)) >> 2);
 }
 
 // Red and blue of one candidate for a frame row, columns 2..width - 3, as the planes `own` (the row's red or
@@ -60,25 +93,36 @@ template <typename T>
 [[gnu::always_inline]] inline void AhdColourRowBody(const T* const raw[3], const T* const green[3], int width,
                                                     int max, int greenParity, T* __restrict own,
                                                     T* __restrict mid, T* __restrict other) {
+    using C = AhdCalc<T>;
     const T* __restrict up = raw[0];
     const T* __restrict row = raw[1];
     const T* __restrict down = raw[2];
     const T* __restrict gUp = green[0];
     const T* __restrict gRow = green[1];
     const T* __restrict gDown = green[2];
+    const auto top = static_cast<C>(max);
+    const auto d = [](const T* samples, const T* greens, int c) {
+        return static_cast<C>(static_cast<C>(samples[c]) - static_cast<C>(greens[c]));
+    };
+    const auto parity = static_cast<C>(greenParity);
     for (int c = 2; c <= width - 3; ++c) {
-        const bool greenSite = (c & 1) == greenParity;
-        const int g = gRow[c];
+        // The column's parity in C too, so that no lane is wider than the samples' sums.
+        const bool greenSite = (static_cast<C>(c & 1) ^ parity) == 0;
+        const auto g = static_cast<C>(gRow[c]);
+        const C zero = 0;
         // At a green site: the row's colour from left and right, the other from above and below.
-        const int across = Limit(g + (row[c - 1] - gRow[c - 1]) / 2 + (row[c + 1] - gRow[c + 1]) / 2, max);
-        const int vertical = Limit(g + (up[c] - gUp[c]) / 2 + (down[c] - gDown[c]) / 2, max);
+        const C across = AhdClamp<C>(
+            static_cast<C>(g + AhdHalf(d(row, gRow, c - 1)) + AhdHalf(d(row, gRow, c + 1))), zero, top);
+        const C vertical =
+            AhdClamp<C>(static_cast<C>(g + AhdHalf(d(up, gUp, c)) + AhdHalf(d(down, gDown, c))), zero, top);
         // At a red or blue site: the other colour from the four diagonal neighbours.
-        const int diagonal = Limit(g + (down[c - 1] - gDown[c - 1]) / 4 + (up[c + 1] - gUp[c + 1]) / 4 +
-                                       (up[c - 1] - gUp[c - 1]) / 4 + (down[c + 1] - gDown[c + 1]) / 4,
-                                   max);
-        own[c] = static_cast<T>(Pick(greenSite, across, row[c]));
+        const C diagonal =
+            AhdClamp<C>(static_cast<C>(g + AhdQuarter(d(down, gDown, c - 1)) + AhdQuarter(d(up, gUp, c + 1)) +
+                                       AhdQuarter(d(up, gUp, c - 1)) + AhdQuarter(d(down, gDown, c + 1))),
+                        zero, top);
+        own[c] = static_cast<T>(AhdPick(greenSite, across, static_cast<C>(row[c])));
         mid[c] = static_cast<T>(g);
-        other[c] = static_cast<T>(Pick(greenSite, vertical, diagonal));
+        other[c] = static_cast<T>(AhdPick(greenSite, vertical, diagonal));
     }
 }
 
@@ -97,10 +141,6 @@ template <typename T>
     }
 }
 
-// One candidate's Y, Cb, Cr planes on the rows r - 1 .. r + 1: plane[row][sample].
-template <typename T>
-using AhdYccRows = const T* const (*)[3];
-
 // The squared chroma distance of column c to column c + d of the planes.
 template <typename T>
 [[gnu::always_inline]] inline AhdDistance<T> AhdChroma(const T* cbFrom, const T* crFrom, const T* cbTo,
@@ -112,39 +152,57 @@ template <typename T>
 }
 
 // Rows of the scratch rows `luma` and `chroma` of AhdCountsRowBody: the limits, then the steps of the
-// horizontal and of the vertical candidate.
+// horizontal and of the vertical candidate along the row.
 constexpr int kAhdCountScratchRows = 3;
 
 // The luma and chroma steps of a candidate's row (its Y, Cb, Cr planes `k`) from each column c to c + 1,
 // columns 1..width - 3: each is the right step of column c and the left step of column c + 1.
 template <typename T>
-[[gnu::always_inline]] inline void AhdStepsRowBody(const T* const k[3], int width, int* __restrict luma,
+[[gnu::always_inline]] inline void AhdStepsRowBody(const T* const k[3], int width,
+                                                   AhdCalc<T>* __restrict luma,
                                                    AhdDistance<T>* __restrict chroma) {
+    using C = AhdCalc<T>;
     const T* __restrict y = k[0];
     for (int c = 1; c <= width - 3; ++c) {
-        luma[c] = std::abs(y[c + 1] - y[c]);
+        const auto step = static_cast<C>(static_cast<C>(y[c + 1]) - static_cast<C>(y[c]));
+        luma[c] = AhdLarger<C>(step, static_cast<C>(-step));
         chroma[c] = AhdChroma(k[1], k[2], k[1], k[2], c, 1);
     }
 }
 
-// The limits of columns 2..width - 3 of an interior row: the luma limit, and the smaller of the chroma
-// distances the two candidates have along their own direction (vertical `v`, horizontal `h`, whose steps
-// are `hLuma` and `hChroma`), whose floor square root squared is the chroma limit.
+// The luma and chroma steps of a candidate from row r (its Y, Cb, Cr planes `upper`) to row r + 1 (`lower`),
+// columns 2..width - 3: the step down of row r and the step up of row r + 1, found once for both.
 template <typename T>
-[[gnu::always_inline]] inline void AhdLimitsRowBody(AhdYccRows<T> v, const int* __restrict hLuma,
-                                                    const AhdDistance<T>* __restrict hChroma, int width,
-                                                    int* __restrict luma, AhdDistance<T>* __restrict chroma) {
-    const T* __restrict yUp = v[0][0];
-    const T* __restrict yHere = v[1][0];
-    const T* __restrict yDown = v[2][0];
+[[gnu::always_inline]] inline void AhdVerticalStepsRowBody(const T* const upper[3], const T* const lower[3],
+                                                           int width, AhdCalc<T>* __restrict luma,
+                                                           AhdDistance<T>* __restrict chroma) {
+    using C = AhdCalc<T>;
+    const T* __restrict yUp = upper[0];
+    const T* __restrict yDown = lower[0];
     for (int c = 2; c <= width - 3; ++c) {
-        const int lv = AhdLarger(std::abs(yUp[c] - yHere[c]), std::abs(yDown[c] - yHere[c]));
-        const int lh = AhdLarger(hLuma[c], hLuma[c - 1]);
-        luma[c] = AhdSmaller(lv, lh);
-        const AhdDistance<T> cv = AhdLarger(AhdChroma(v[1][1], v[1][2], v[0][1], v[0][2], c, 0),
-                                            AhdChroma(v[1][1], v[1][2], v[2][1], v[2][2], c, 0));
-        const AhdDistance<T> ch = AhdLarger(hChroma[c], hChroma[c - 1]);
-        chroma[c] = AhdSmaller(cv, ch);
+        const auto step = static_cast<C>(static_cast<C>(yDown[c]) - static_cast<C>(yUp[c]));
+        luma[c] = AhdLarger<C>(step, static_cast<C>(-step));
+        chroma[c] = AhdChroma(upper[1], upper[2], lower[1], lower[2], c, 0);
+    }
+}
+
+// The limits of columns 2..width - 3 of an interior row: the luma limit, and the smaller of the chroma
+// distances the two candidates have along their own direction (the vertical one's steps up and down `up`
+// and `down`, the horizontal one's steps along the row `hLuma` and `hChroma`), whose floor square root
+// squared is the chroma limit.
+template <typename T>
+[[gnu::always_inline]] inline void AhdLimitsRowBody(AhdSteps<T> up, AhdSteps<T> down,
+                                                    const AhdCalc<T>* __restrict hLuma,
+                                                    const AhdDistance<T>* __restrict hChroma, int width,
+                                                    AhdCalc<T>* __restrict luma,
+                                                    AhdDistance<T>* __restrict chroma) {
+    const AhdCalc<T>* __restrict upLuma = up.luma;
+    const AhdCalc<T>* __restrict downLuma = down.luma;
+    const AhdDistance<T>* __restrict upChroma = up.chroma;
+    const AhdDistance<T>* __restrict downChroma = down.chroma;
+    for (int c = 2; c <= width - 3; ++c) {
+        luma[c] = AhdSmaller(AhdLarger(upLuma[c], downLuma[c]), AhdLarger(hLuma[c], hLuma[c - 1]));
+        chroma[c] = AhdSmaller(AhdLarger(upChroma[c], downChroma[c]), AhdLarger(hChroma[c], hChroma[c - 1]));
     }
 }
 
@@ -159,49 +217,51 @@ template <typename D>
 }
 
 // One candidate's homogeneity counts of columns 2..width - 3 of an interior row: 1 + the neighbours above,
-// below, left and right within both limits; `stepLuma` and `stepChroma` are its row's steps.
+// below, left and right within both limits; `up`, `down` and `along` are its steps up, down and along the
+// row.
 template <typename T>
-[[gnu::always_inline]] inline void AhdCandidateCountsBody(AhdYccRows<T> k, const int* __restrict stepLuma,
-                                                          const AhdDistance<T>* __restrict stepChroma,
-                                                          int width, const int* __restrict luma,
+[[gnu::always_inline]] inline void AhdCandidateCountsBody(AhdSteps<T> up, AhdSteps<T> down, AhdSteps<T> along,
+                                                          int width, const AhdCalc<T>* __restrict luma,
                                                           const AhdDistance<T>* __restrict chromaSquare,
                                                           uint8_t* __restrict counts) {
-    const T* __restrict yUp = k[0][0];
-    const T* __restrict yHere = k[1][0];
-    const T* __restrict yDown = k[2][0];
+    const AhdCalc<T>* __restrict upLuma = up.luma;
+    const AhdCalc<T>* __restrict downLuma = down.luma;
+    const AhdCalc<T>* __restrict alongLuma = along.luma;
+    const AhdDistance<T>* __restrict upChroma = up.chroma;
+    const AhdDistance<T>* __restrict downChroma = down.chroma;
+    const AhdDistance<T>* __restrict alongChroma = along.chroma;
     for (int c = 2; c <= width - 3; ++c) {
-        const int y = yHere[c];
-        const int l = luma[c];
+        const AhdCalc<T> l = luma[c];
         const AhdDistance<T> limit = chromaSquare[c];
-        const bool up =
-            (std::abs(yUp[c] - y) <= l) & (AhdChroma(k[1][1], k[1][2], k[0][1], k[0][2], c, 0) <= limit);
-        const bool down =
-            (std::abs(yDown[c] - y) <= l) & (AhdChroma(k[1][1], k[1][2], k[2][1], k[2][2], c, 0) <= limit);
-        const bool left = (stepLuma[c - 1] <= l) & (stepChroma[c - 1] <= limit);
-        const bool right = (stepLuma[c] <= l) & (stepChroma[c] <= limit);
-        counts[c] = static_cast<uint8_t>(1 + up + down + left + right);
+        const bool above = (upLuma[c] <= l) & (upChroma[c] <= limit);
+        const bool below = (downLuma[c] <= l) & (downChroma[c] <= limit);
+        const bool left = (alongLuma[c - 1] <= l) & (alongChroma[c - 1] <= limit);
+        const bool right = (alongLuma[c] <= l) & (alongChroma[c] <= limit);
+        counts[c] = static_cast<uint8_t>(1 + above + below + left + right);
     }
 }
 
-// Both candidates' homogeneity counts of columns 2..width - 3 of an interior row; `luma` and `chroma` are
-// kAhdCountScratchRows scratch rows of `width`; `squares` turns the chroma distances into the chroma limits
-// squared (AhdChromaSquaresScalar or a vector form of it). The steps between neighbours along a row are
-// found once and read by both columns beside them.
+// Both candidates' homogeneity counts of columns 2..width - 3 of an interior row from their Y, Cb, Cr planes
+// on it (`h`, `v`) and their steps up and down (`vertical`, as AhdCountsRowAvx2 takes them); `luma` and
+// `chroma` are kAhdCountScratchRows scratch rows of `width`; `squares` turns the chroma distances into the
+// chroma limits squared (AhdChromaSquaresScalar or a vector form of it). The steps between neighbours along
+// a row are found once and read by both columns beside them.
 template <typename T, typename Squares>
-[[gnu::always_inline]] inline void AhdCountsRowBody(AhdYccRows<T> h, AhdYccRows<T> v, int width, int* luma,
-                                                    AhdDistance<T>* chroma, uint8_t* hCounts,
-                                                    uint8_t* vCounts, Squares squares) {
+[[gnu::always_inline]] inline void AhdCountsRowBody(const T* const h[3], const T* const v[3],
+                                                    const AhdSteps<T> vertical[2][2], int width,
+                                                    AhdCalc<T>* luma, AhdDistance<T>* chroma,
+                                                    uint8_t* hCounts, uint8_t* vCounts, Squares squares) {
     const auto w = static_cast<size_t>(width);
-    int* hLuma = luma + w;
-    int* vLuma = luma + 2 * w;
+    AhdCalc<T>* hLuma = luma + w;
+    AhdCalc<T>* vLuma = luma + 2 * w;
     AhdDistance<T>* hChroma = chroma + w;
     AhdDistance<T>* vChroma = chroma + 2 * w;
-    AhdStepsRowBody<T>(h[1], width, hLuma, hChroma);
-    AhdStepsRowBody<T>(v[1], width, vLuma, vChroma);
-    AhdLimitsRowBody<T>(v, hLuma, hChroma, width, luma, chroma);
+    AhdStepsRowBody<T>(h, width, hLuma, hChroma);
+    AhdStepsRowBody<T>(v, width, vLuma, vChroma);
+    AhdLimitsRowBody<T>(vertical[1][0], vertical[1][1], hLuma, hChroma, width, luma, chroma);
     squares(chroma, width);
-    AhdCandidateCountsBody<T>(h, hLuma, hChroma, width, luma, chroma, hCounts);
-    AhdCandidateCountsBody<T>(v, vLuma, vChroma, width, luma, chroma, vCounts);
+    AhdCandidateCountsBody<T>(vertical[0][0], vertical[0][1], {hLuma, hChroma}, width, luma, chroma, hCounts);
+    AhdCandidateCountsBody<T>(vertical[1][0], vertical[1][1], {vLuma, vChroma}, width, luma, chroma, vCounts);
 }
 
 // The choice of columns 2..width - 3 of an interior row from the counts of the rows r - 1 .. r + 1 of both
@@ -230,119 +290,154 @@ template <typename T>
     }
 }
 
-// The refinement runs kAhdWaveRows rows side by side, one per lane, as a diagonal wavefront: each row runs
-// kAhdWaveSkew columns behind the row above, whose site up and to the right it must read refined.
+// The refinement runs Rows rows side by side (kAhdWaveRows, or kAhdWideWaveRows in the AVX-512 build), one
+// per lane, as a diagonal wavefront: each row runs kAhdWaveSkew columns behind the row above, whose site up
+// and to the right it must read refined.
 constexpr int kAhdWaveSkew = 2;
-// A step reads the three slots before its own and the three after. Steps go in blocks of kAhdWaveRows, so
-// that columns move between the picture and the ring as squares of lanes by columns, through a transpose;
-// the ring holds a block and the reach on both sides.
+// A step reads the three slots before its own and the three after. Steps go in blocks of Rows, so that
+// columns move between the picture and the ring as squares of lanes by columns, through a transpose; the
+// ring holds a block and the reach on both sides, in a power of two of slots.
 constexpr int kAhdWaveReach = 3;
-constexpr int kAhdWaveSlots = 32;
-static_assert(kAhdWaveRows + 2 * kAhdWaveReach <= kAhdWaveSlots);
-
-// A lane's sample differences: 16 bits hold them for 8-bit samples, so twice the lanes fit a vector.
-template <typename T>
-using AhdWaveLane = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
+constexpr int AhdWaveSlots(int rows) {
+    int slots = 1;
+    while (slots < rows + 2 * kAhdWaveReach)
+        slots *= 2;
+    return slots;
+}
+// How many columns ahead of a block the refinement asks for its rows' samples.
+constexpr int kAhdWavePrefetch = 128;
 
 // One wavefront column: lane j holds the row j - 1 of the group (lane 0 the row above it, lane count + 1
 // the row below it) at the column u - kAhdWaveSkew * j of the slot's step u.
-template <typename L>
+template <typename L, int Rows>
 struct AhdWaveSlot {
-    L diff[2][kAhdWaveRows + 2];  // samples 0 and 2 less green
-    L green[kAhdWaveRows + 2];
+    L diff[2][Rows + 2];  // samples 0 and 2 less green
+    L green[Rows + 2];
 };
 
-// x limited to lo..hi (lo <= hi).
-template <typename L>
-[[gnu::always_inline]] inline L AhdClamp(L x, L lo, L hi) {
-    return AhdSmaller(AhdLarger(x, lo), hi);
-}
-
-// Sorts a pair: the smaller first.
+// Sorts a pair in place: the smaller first. Taken by reference, so that it serves the wavefront's vectors too
+// (see AhdWaveVector).
 template <typename L>
 [[gnu::always_inline]] inline void AhdSortPair(L& a, L& b) {
-    const L lo = AhdSmaller(a, b);
-    b = AhdLarger(a, b);
+    const L lo = b < a ? b : a;
+    b = a < b ? b : a;
     a = lo;
+}
+
+// The lanes of a wavefront column as one vector value (a compiler vector type, so that every lane's formula
+// is one instruction for all of them). No function takes or gives one by value: how that is passed depends
+// on the instruction set, which the compilers warn of.
+template <typename L, int Rows>
+using AhdWaveVector [[gnu::vector_size(Rows * sizeof(L))]] = L;
+
+// The lane values from `from` on into `to`.
+template <typename V, typename L>
+[[gnu::always_inline]] inline void AhdWaveLoad(V& to, const L* from) {
+    std::memcpy(&to, from, sizeof to);
+}
+
+// `to` = x limited to lo..hi (lo <= hi), lane by lane, as AhdClamp.
+template <typename V>
+[[gnu::always_inline]] inline void AhdWaveClamp(V& to, const V& x, const V& lo, const V& hi) {
+    to = x < lo ? lo : x;
+    to = hi < to ? hi : to;
 }
 
 // The refined differences and green of every lane at step u, as the plain loop's last step gives them: of a
 // site's eight neighbours the left one and those above come refined from the earlier slots, the right one
 // and those below unrefined from the later ones. Red and blue take the middle pair of the eight differences
 // (the seven other than the left one sorted, the left one placed by clamping), green the middle pairs of the
-// four cross neighbours' differences.
-template <typename L>
-[[gnu::always_inline]] inline void AhdWaveStepBody(const AhdWaveSlot<L>* ring, int u, int max,
-                                                   L (&out)[3][kAhdWaveRows]) {
+// four cross neighbours' differences. Every value stays within the lane type: for 8-bit samples differences
+// are within +-255 and the sums below within +-1020.
+template <typename L, int Rows>
+[[gnu::always_inline]] inline void AhdWaveStepBody(const AhdWaveSlot<L, Rows>* ring, int u, int max,
+                                                   L (&out)[3][Rows]) {
+    using V = AhdWaveVector<L, Rows>;
+    using Slot = AhdWaveSlot<L, Rows>;
+    constexpr int kSlots = AhdWaveSlots(Rows);
     constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
                                           {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
-    const auto slot = [ring](int s) -> const AhdWaveSlot<L>& { return ring[s & (kAhdWaveSlots - 1)]; };
-    const AhdWaveSlot<L>& a3 = slot(u - 3);
-    const AhdWaveSlot<L>& a2 = slot(u - 2);
-    const AhdWaveSlot<L>& a1 = slot(u - 1);
-    const AhdWaveSlot<L>& here = slot(u);
-    const AhdWaveSlot<L>& b1 = slot(u + 1);
-    const AhdWaveSlot<L>& b2 = slot(u + 2);
-    const AhdWaveSlot<L>& b3 = slot(u + 3);
-    for (int i = 0; i < kAhdWaveRows; ++i) {
-        int eight[2];
-        int four[2];
+    const auto slot = [ring](int s) -> const Slot& { return ring[s & (kSlots - 1)]; };
+    const Slot& a3 = slot(u - 3);
+    const Slot& a2 = slot(u - 2);
+    const Slot& a1 = slot(u - 1);
+    const Slot& here = slot(u);
+    const Slot& b1 = slot(u + 1);
+    const Slot& b2 = slot(u + 2);
+    const Slot& b3 = slot(u + 3);
+    // Lane i of a vector loaded at offset 0 is the row above lane i + 1, at offset 2 the row below it.
+    V eight[2];
+    V four[2];
 #pragma GCC unroll 2
-        for (int k = 0; k < 2; ++k) {
-            const L* above = a1.diff[k] + i;  // lane i is the row above lane i + 1
-            L v[7] = {a3.diff[k][i],     a2.diff[k][i],     above[0],         b1.diff[k][i + 1],
-                      b1.diff[k][i + 2], b2.diff[k][i + 2], b3.diff[k][i + 2]};
+    for (int k = 0; k < 2; ++k) {
+        V v[7];
+        const L* const from[7] = {a3.diff[k],     a2.diff[k],     a1.diff[k],    b1.diff[k] + 1,
+                                  b1.diff[k] + 2, b2.diff[k] + 2, b3.diff[k] + 2};
+#pragma GCC unroll 7
+        for (int i = 0; i < 7; ++i)
+            AhdWaveLoad(v[i], from[i]);
 #pragma GCC unroll 16
-            for (const auto& e : kSevenNetwork)
-                AhdSortPair(v[e[0]], v[e[1]]);
-            const L x = a1.diff[k][i + 1];
-            eight[k] = (AhdClamp(x, v[2], v[3]) + AhdClamp(x, v[3], v[4])) / 2;
-            L c[3] = {static_cast<L>(-a2.diff[k][i]), static_cast<L>(-b1.diff[k][i + 1]),
-                      static_cast<L>(-b2.diff[k][i + 2])};
-            AhdSortPair(c[0], c[1]);
-            AhdSortPair(c[1], c[2]);
-            AhdSortPair(c[0], c[1]);
-            const L minus = static_cast<L>(-x);
-            four[k] = (AhdClamp(minus, c[0], c[1]) + AhdClamp(minus, c[1], c[2])) / 2;
-        }
-        const int g = here.green[i + 1];
-        const int red = Limit(eight[0] + g, max);
-        const int blue = Limit(eight[1] + g, max);
-        const int green = Limit((four[1] + red + blue + four[0]) / 2, max);
-        out[0][i] = static_cast<L>(red - green);
-        out[1][i] = static_cast<L>(blue - green);
-        out[2][i] = static_cast<L>(green);
+        for (const auto& e : kSevenNetwork)
+            AhdSortPair(v[e[0]], v[e[1]]);
+        V x, low, high;
+        AhdWaveLoad(x, a1.diff[k] + 1);
+        AhdWaveClamp(low, x, v[2], v[3]);
+        AhdWaveClamp(high, x, v[3], v[4]);
+        eight[k] = (low + high) / 2;
+        V c[3];
+        AhdWaveLoad(c[0], a2.diff[k]);
+        AhdWaveLoad(c[1], b1.diff[k] + 1);
+        AhdWaveLoad(c[2], b2.diff[k] + 2);
+        for (V& d : c)
+            d = -d;
+        AhdSortPair(c[0], c[1]);
+        AhdSortPair(c[1], c[2]);
+        AhdSortPair(c[0], c[1]);
+        const V minus = -x;
+        AhdWaveClamp(low, minus, c[0], c[1]);
+        AhdWaveClamp(high, minus, c[1], c[2]);
+        four[k] = (low + high) / 2;
     }
+    const V zero{};
+    const V top = zero + static_cast<L>(max);
+    V g, red, blue, green;
+    AhdWaveLoad(g, here.green + 1);
+    AhdWaveClamp(red, eight[0] + g, zero, top);
+    AhdWaveClamp(blue, eight[1] + g, zero, top);
+    AhdWaveClamp(green, (four[1] + red + blue + four[0]) / 2, zero, top);
+    const V results[3] = {red - green, blue - green, green};
+    for (int q = 0; q < 3; ++q)
+        std::memcpy(out[q], &results[q], sizeof(V));
 }
 
-// The plain transpose of a square of kAhdWaveRows x kAhdWaveRows lane values: to[k][i] = from[i][k].
-template <typename L>
-[[gnu::always_inline]] inline void AhdTransposeScalar(const L* const from[kAhdWaveRows],
-                                                      L* const to[kAhdWaveRows]) {
-    for (int k = 0; k < kAhdWaveRows; ++k)
-        for (int i = 0; i < kAhdWaveRows; ++i)
+// The plain transpose of a square of Rows x Rows lane values: to[k][i] = from[i][k].
+template <int Rows, typename L>
+[[gnu::always_inline]] inline void AhdTransposeScalar(const L* const from[Rows], L* const to[Rows]) {
+    for (int k = 0; k < Rows; ++k)
+        for (int i = 0; i < Rows; ++i)
             to[k][i] = from[i][k];
 }
 
-// The refinement of `count` (1..kAhdWaveRows) consecutive interior rows in place, columns 2..width - 3:
+// The refinement of `count` (1..Rows) consecutive interior rows in place, columns 2..width - 3:
 // `lanes[0]` is the row above them, refined, `lanes[1..count]` the rows, `lanes[count + 1]` the row below
 // them, not yet refined; Ch samples per pixel. Site (row, c) of lane j goes at step c + kAhdWaveSkew * j,
 // all lanes at once, so every site still reads what the plain loop's row order gives it. A block of steps
 // whose sites are all interior (most of them in a whole group) moves its columns with `transpose`
 // (AhdTransposeScalar or a vector form of it); the others go site by site.
-template <typename T, int Ch, typename Transpose>
-[[gnu::always_inline]] inline void AhdRefineGroupBody(T* const lanes[kAhdWaveRows + 2], int count, int width,
-                                                      int max, Transpose transpose) {
-    using L = AhdWaveLane<T>;
-    constexpr int kLanes = kAhdWaveRows + 2;
-    constexpr int kBlock = kAhdWaveRows;
-    AhdWaveSlot<L> ring[kAhdWaveSlots];
+template <typename T, int Ch, int Rows, typename Transpose>
+[[gnu::always_inline]] inline void AhdRefineGroupBody(T* const lanes[Rows + 2], int count, int width, int max,
+                                                      Transpose transpose) {
+    using L = AhdCalc<T>;
+    constexpr int kLanes = Rows + 2;
+    constexpr int kBlock = Rows;
+    constexpr int kSlots = AhdWaveSlots(Rows);
+    AhdWaveSlot<L, Rows> ring[kSlots];
     const auto plane = [&ring](int s, int q) -> L* {
-        AhdWaveSlot<L>& slot = ring[s & (kAhdWaveSlots - 1)];
+        AhdWaveSlot<L, Rows>& slot = ring[s & (kSlots - 1)];
         return q < 2 ? slot.diff[q] : slot.green;
     };
     const int below = count + 1;
-    const bool whole = count == kAhdWaveRows;
+    const bool whole = count == Rows;
     // Slot s from the picture, lane by lane: the samples of lane j's column s - kAhdWaveSkew * j.
     const auto fillSlot = [&](int s) {
         for (int j = 0; j < kLanes; ++j) {
@@ -363,6 +458,8 @@ template <typename T, int Ch, typename Transpose>
         L run[3][kLanes][kBlock];
         for (int j = 0; j < kLanes; ++j) {
             const T* p = lanes[j] + static_cast<size_t>(s - kAhdWaveSkew * j) * Ch;
+            // The lanes read eighteen rows at once, more than the processor follows on its own.
+            __builtin_prefetch(p + kAhdWavePrefetch * Ch);
             for (int k = 0; k < kBlock; ++k) {
                 const int g = p[k * Ch + 1];
                 run[0][j][k] = static_cast<L>(int{p[k * Ch]} - g);
@@ -371,31 +468,31 @@ template <typename T, int Ch, typename Transpose>
             }
         }
         for (int q = 0; q < 3; ++q) {
-            const L* from[kAhdWaveRows];
-            L* to[kAhdWaveRows];
-            for (int i = 0; i < kAhdWaveRows; ++i) {
+            const L* from[Rows];
+            L* to[Rows];
+            for (int i = 0; i < Rows; ++i) {
                 from[i] = run[q][i];
                 to[i] = plane(s + i, q);
             }
             transpose(from, to);
-            for (int j = kAhdWaveRows; j < kLanes; ++j)
+            for (int j = Rows; j < kLanes; ++j)
                 for (int k = 0; k < kBlock; ++k)
                     plane(s + k, q)[j] = run[q][j][k];
         }
     };
     // The refined sites of steps u .. u + kBlock - 1 of a whole group, all interior, into the picture.
     const auto storeBlock = [&](int u) {
-        L run[3][kAhdWaveRows][kBlock];
+        L run[3][Rows][kBlock];
         for (int q = 0; q < 3; ++q) {
-            const L* from[kAhdWaveRows];
-            L* to[kAhdWaveRows];
+            const L* from[Rows];
+            L* to[Rows];
             for (int k = 0; k < kBlock; ++k) {
                 from[k] = plane(u + k, q) + 1;
                 to[k] = run[q][k];
             }
             transpose(from, to);
         }
-        for (int i = 0; i < kAhdWaveRows; ++i) {
+        for (int i = 0; i < Rows; ++i) {
             T* p = lanes[i + 1] + static_cast<size_t>(u - kAhdWaveSkew * (i + 1)) * Ch;
             for (int k = 0; k < kBlock; ++k) {
                 const int g = run[2][i][k];
@@ -409,7 +506,7 @@ template <typename T, int Ch, typename Transpose>
     const int lastStep = width - 3 + kAhdWaveSkew * count;
     for (int s = firstStep - kAhdWaveReach; s < firstStep + kAhdWaveReach; ++s)
         fillSlot(s);
-    L out[3][kAhdWaveRows];
+    L out[3][Rows];
     for (int u0 = firstStep; u0 <= lastStep; u0 += kBlock) {
         const int u1 = AhdSmaller(u0 + kBlock, lastStep + 1);
         const int s0 = u0 + kAhdWaveReach;
@@ -420,13 +517,13 @@ template <typename T, int Ch, typename Transpose>
             for (int s = s0; s < u1 + kAhdWaveReach; ++s)
                 fillSlot(s);
         }
-        const bool interior = whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * kAhdWaveRows >= 2 &&
-                              u1 - 1 - kAhdWaveSkew <= width - 3;
+        const bool interior =
+            whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * Rows >= 2 && u1 - 1 - kAhdWaveSkew <= width - 3;
         for (int u = u0; u < u1; ++u) {
-            AhdWaveStepBody<L>(ring, u, max, out);
+            AhdWaveStepBody<L, Rows>(ring, u, max, out);
             if (interior) {
                 for (int q = 0; q < 3; ++q)
-                    for (int i = 0; i < kAhdWaveRows; ++i)
+                    for (int i = 0; i < Rows; ++i)
                         plane(u, q)[i + 1] = out[q][i];
                 continue;
             }

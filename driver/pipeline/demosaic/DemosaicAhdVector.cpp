@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -45,9 +46,16 @@ void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, i
 }
 
 template <typename T>
-void AhdCountsRowBaseline(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
-                          zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
-    zv::AhdCountsRowBody<T>(h, v, width, luma, chroma, hCounts, vCounts,
+void AhdVerticalStepsRowBaseline(const T* const upper[3], const T* const lower[3], int width,
+                                 zv::AhdCalc<T>* luma, zv::AhdDistance<T>* chroma) {
+    zv::AhdVerticalStepsRowBody(upper, lower, width, luma, chroma);
+}
+
+template <typename T>
+void AhdCountsRowBaseline(const T* const h[3], const T* const v[3], const zv::AhdSteps<T> vertical[2][2],
+                          int width, zv::AhdCalc<T>* luma, zv::AhdDistance<T>* chroma, uint8_t* hCounts,
+                          uint8_t* vCounts) {
+    zv::AhdCountsRowBody<T>(h, v, vertical, width, luma, chroma, hCounts, vCounts,
                             [](zv::AhdDistance<T>* m, int w) { zv::AhdChromaSquaresScalar(m, 2, w); });
 }
 
@@ -61,10 +69,13 @@ void AhdTakeRowBaseline(const uint8_t* const h[3], const uint8_t* const v[3], co
 template <typename T>
 void AhdRefineGroupBaseline(T* const lanes[zv::kAhdWaveRows + 2], int count, int channels, int width,
                             int max) {
-    using L = zv::AhdWaveLane<T>;
-    const auto transpose = [](const L* const* from, L* const* to) { zv::AhdTransposeScalar(from, to); };
-    if (channels == 3) return zv::AhdRefineGroupBody<T, 3>(lanes, count, width, max, transpose);
-    zv::AhdRefineGroupBody<T, 4>(lanes, count, width, max, transpose);
+    using L = zv::AhdCalc<T>;
+    constexpr int kRows = zv::kAhdWaveRows;
+    const auto transpose = [](const L* const* from, L* const* to) {
+        zv::AhdTransposeScalar<kRows>(from, to);
+    };
+    if (channels == 3) return zv::AhdRefineGroupBody<T, 3, kRows>(lanes, count, width, max, transpose);
+    zv::AhdRefineGroupBody<T, 4, kRows>(lanes, count, width, max, transpose);
 }
 
 template <typename T>
@@ -76,11 +87,28 @@ void AhdInterleave3Baseline(const T* first, const T* mid, const T* last, int wid
 
 ZV_VECTORIZE_END
 
+bool zv::ahdRowsAvx512 = true;
+
+// Outside the AVX-512 file, whose functions may hold its instructions: this one runs before anything knows
+// the processor has them. The compiler's check also asks whether the system saves the wide registers.
+bool zv::AhdRowsAvx512Supported() {
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
+    return has;
+}
+
 namespace {
 
-// The row loops of the processor: AVX2 builds when it has them, else the baseline builds of the same loops.
+// Whether the row loops below take their AVX-512 builds.
+bool AhdWide() {
+    return cpuHasAvx2 && zv::ahdRowsAvx512 && zv::AhdRowsAvx512Supported();
+}
+
+// The row loops of the processor: AVX-512 or AVX2 builds when it has them, else the baseline builds of the
+// same loops.
 template <typename T>
 void AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* across, T* along) {
+    if (AhdWide()) return zv::AhdGreenRowAvx512(raw, width, max, greenParity, across, along);
     if (cpuHasAvx2) return zv::AhdGreenRowAvx2(raw, width, max, greenParity, across, along);
     AhdGreenRowBaseline(raw, width, max, greenParity, across, along);
 }
@@ -88,32 +116,51 @@ void AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* 
 template <typename T>
 void AhdColourRow(const T* const raw[3], const T* const green[3], int width, int max, int greenParity, T* own,
                   T* mid, T* other) {
+    if (AhdWide()) return zv::AhdColourRowAvx512(raw, green, width, max, greenParity, own, mid, other);
     if (cpuHasAvx2) return zv::AhdColourRowAvx2(raw, green, width, max, greenParity, own, mid, other);
     AhdColourRowBaseline(raw, green, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
 void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, int scale, T* const ycc[3]) {
+    if (AhdWide()) return zv::AhdYccRowAvx512(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
     if (cpuHasAvx2) return zv::AhdYccRowAvx2(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
     AhdYccRowBaseline(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
 }
 
 template <typename T>
-void AhdCountsRow(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
-                  zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
-    if (cpuHasAvx2) return zv::AhdCountsRowAvx2(h, v, width, luma, chroma, hCounts, vCounts);
-    AhdCountsRowBaseline(h, v, width, luma, chroma, hCounts, vCounts);
+void AhdVerticalStepsRow(const T* const upper[3], const T* const lower[3], int width, zv::AhdCalc<T>* luma,
+                         zv::AhdDistance<T>* chroma) {
+    if (AhdWide()) return zv::AhdVerticalStepsRowAvx512(upper, lower, width, luma, chroma);
+    if (cpuHasAvx2) return zv::AhdVerticalStepsRowAvx2(upper, lower, width, luma, chroma);
+    AhdVerticalStepsRowBaseline(upper, lower, width, luma, chroma);
+}
+
+template <typename T>
+void AhdCountsRow(const T* const h[3], const T* const v[3], const zv::AhdSteps<T> vertical[2][2], int width,
+                  zv::AhdCalc<T>* luma, zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+    if (AhdWide()) return zv::AhdCountsRowAvx512(h, v, vertical, width, luma, chroma, hCounts, vCounts);
+    if (cpuHasAvx2) return zv::AhdCountsRowAvx2(h, v, vertical, width, luma, chroma, hCounts, vCounts);
+    AhdCountsRowBaseline(h, v, vertical, width, luma, chroma, hCounts, vCounts);
 }
 
 template <typename T>
 void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                 const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]) {
+    if (AhdWide()) return zv::AhdTakeRowAvx512(h, v, hPlanes, vPlanes, width, sums, choice, to);
     if (cpuHasAvx2) return zv::AhdTakeRowAvx2(h, v, hPlanes, vPlanes, width, sums, choice, to);
     AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
+// The rows the refinement runs at once in the build AhdRefineGroup takes.
+int AhdWaveRows() {
+    return AhdWide() ? zv::kAhdWideWaveRows : zv::kAhdWaveRows;
+}
+
+// `lanes` holds AhdWaveRows() + 2 rows.
 template <typename T>
-void AhdRefineGroup(T* const lanes[zv::kAhdWaveRows + 2], int count, int channels, int width, int max) {
+void AhdRefineGroup(T* const lanes[zv::kAhdWideWaveRows + 2], int count, int channels, int width, int max) {
+    if (AhdWide()) return zv::AhdRefineGroupAvx512(lanes, count, channels, width, max);
     if (cpuHasAvx2) return zv::AhdRefineGroupAvx2(lanes, count, channels, width, max);
     AhdRefineGroupBaseline(lanes, count, channels, width, max);
 }
@@ -129,18 +176,22 @@ constexpr int kAhdRing = 3;
 constexpr int kAhdCandidates = 2;  // horizontal, vertical
 
 // The rings of one thread, a row of `width` each, kept for the thread's next frame: both candidates' green,
-// samples in output order and Y, Cb, Cr planes, their homogeneity counts, the chosen samples and scratch.
+// samples in output order and Y, Cb, Cr planes, their steps from row to row, their homogeneity counts, the
+// chosen samples and scratch.
 template <typename T>
 struct AhdRing {
     std::vector<T> samples;
     std::vector<uint8_t> counts;
-    std::vector<int> luma;
+    std::vector<zv::AhdCalc<T>> luma;
     std::vector<zv::AhdDistance<T>> chroma;
     std::vector<uint16_t> sums;
     T* green[kAhdCandidates][kAhdRing];
     T* candidate[kAhdCandidates][kAhdRing][3];
     T* ycc[kAhdCandidates][kAhdRing][3];
     uint8_t* homogeneity[kAhdCandidates][kAhdRing];
+    // The steps from row r - 1 to row r in slot r, luma then chroma.
+    zv::AhdCalc<T>* stepLuma[kAhdCandidates][kAhdRing];
+    zv::AhdDistance<T>* stepChroma[kAhdCandidates][kAhdRing];
     T* chosen[3];
 
     void Size(int width) {
@@ -148,9 +199,11 @@ struct AhdRing {
         constexpr size_t kSampleRows = kAhdCandidates * kAhdRing * 7 + 3;
         if (samples.size() < kSampleRows * w) samples.resize(kSampleRows * w);
         if (counts.size() < kAhdCandidates * kAhdRing * w) counts.resize(kAhdCandidates * kAhdRing * w);
+        // The scratch rows of the counts, then the vertical steps.
         constexpr size_t kScratch = zv::kAhdCountScratchRows;
-        if (luma.size() < kScratch * w) luma.resize(kScratch * w);
-        if (chroma.size() < kScratch * w) chroma.resize(kScratch * w);
+        constexpr size_t kStepRows = kScratch + kAhdCandidates * kAhdRing;
+        if (luma.size() < kStepRows * w) luma.resize(kStepRows * w);
+        if (chroma.size() < kStepRows * w) chroma.resize(kStepRows * w);
         if (sums.size() < 2 * w) sums.resize(2 * w);
         T* next = samples.data();
         const auto take = [&next, w] { return std::exchange(next, next + w); };
@@ -162,6 +215,8 @@ struct AhdRing {
                     ycc[k][r][s] = take();
                 }
                 homogeneity[k][r] = counts.data() + (k * kAhdRing + r) * w;
+                stepLuma[k][r] = luma.data() + (kScratch + k * kAhdRing + r) * w;
+                stepChroma[k][r] = chroma.data() + (kScratch + k * kAhdRing + r) * w;
             }
         for (T*& plane : chosen)
             plane = take();
@@ -234,20 +289,22 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         for (int k = 0; k < kAhdCandidates; ++k) {
             T* const* planes = b.candidate[k][slot];
             AhdYccRow<T>(planes[redIndex], planes[1], planes[2 - redIndex], w, f.max, scale, b.ycc[k][slot]);
+            if (y >= first - 1)
+                AhdVerticalStepsRow<T>(b.ycc[k][(y - 1) % kAhdRing], b.ycc[k][slot], w, b.stepLuma[k][slot],
+                                       b.stepChroma[k][slot]);
         }
         const int r = y - 1;
         if (r >= first - 1) {
             uint8_t* hCounts = b.homogeneity[0][r % kAhdRing];
             uint8_t* vCounts = b.homogeneity[1][r % kAhdRing];
             if (interior(r)) {
-                const auto rows = [&](int k, int i) { return b.ycc[k][(r - 1 + i) % kAhdRing]; };
-                const T* const h[3][3] = {{rows(0, 0)[0], rows(0, 0)[1], rows(0, 0)[2]},
-                                          {rows(0, 1)[0], rows(0, 1)[1], rows(0, 1)[2]},
-                                          {rows(0, 2)[0], rows(0, 2)[1], rows(0, 2)[2]}};
-                const T* const v[3][3] = {{rows(1, 0)[0], rows(1, 0)[1], rows(1, 0)[2]},
-                                          {rows(1, 1)[0], rows(1, 1)[1], rows(1, 1)[2]},
-                                          {rows(1, 2)[0], rows(1, 2)[1], rows(1, 2)[2]}};
-                AhdCountsRow(h, v, w, b.luma.data(), b.chroma.data(), hCounts, vCounts);
+                const auto steps = [&](int k, int row) {
+                    return zv::AhdSteps<T>{b.stepLuma[k][row % kAhdRing], b.stepChroma[k][row % kAhdRing]};
+                };
+                const zv::AhdSteps<T> vertical[kAhdCandidates][2] = {{steps(0, r), steps(0, r + 1)},
+                                                                     {steps(1, r), steps(1, r + 1)}};
+                AhdCountsRow<T>(b.ycc[0][r % kAhdRing], b.ycc[1][r % kAhdRing], vertical, w, b.luma.data(),
+                                b.chroma.data(), hCounts, vCounts);
                 for (int c : edges)
                     hCounts[c] = vCounts[c] = 0;
             } else {
@@ -280,7 +337,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
 // Each site reads its neighbours above and to its left as this pass left them and those below as the steps
 // before left them. A band's outer neighbour rows come from copies taken before any band starts, so bands
 // run apart: whichever thread the split runs takes the next band from one counter and never waits. Inside a
-// band a thread refines groups of kAhdWaveRows rows in order, each group as one wavefront.
+// band a thread refines groups of AhdWaveRows() rows in order, each group as one wavefront.
 template <typename T>
 void AhdRefineRows(const PlaneFrame<T>& f, const zv::RowSplit& split, std::vector<T>& halo) {
     const int first = 2, last = f.height - 3;
@@ -297,12 +354,13 @@ void AhdRefineRows(const PlaneFrame<T>& f, const zv::RowSplit& split, std::vecto
         std::copy_n(f.OutRow(top - 1), rowSamples, haloRow(b, 0));
         std::copy_n(f.OutRow(top), rowSamples, haloRow(b - 1, 1));
     }
+    const int waveRows = AhdWaveRows();
     const auto band = [&](int b) {
         const int top = first + b * zv::kAhdRefineBandRows;
         const int bottom = std::min(top + zv::kAhdRefineBandRows, last + 1);
-        for (int r = top; r < bottom; r += zv::kAhdWaveRows) {
-            const int count = std::min(zv::kAhdWaveRows, bottom - r);
-            T* lanes[zv::kAhdWaveRows + 2];
+        for (int r = top; r < bottom; r += waveRows) {
+            const int count = std::min(waveRows, bottom - r);
+            T* lanes[zv::kAhdWideWaveRows + 2];
             lanes[0] = r == top && b > 0 ? haloRow(b, 0) : f.OutRow(r - 1);
             for (int j = 1; j <= count; ++j)
                 lanes[j] = f.OutRow(r + j - 1);

@@ -64,10 +64,11 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
                  int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels, bool topDown,
                  const RowSplit& split = {});
 
-// The same as vector row loops (AVX2 builds when the processor has them): each piece of rows of the split in
-// one pass over rings of rows, so that no step's frame leaves the cache, then the refinement in its bands
-// over the split, sixteen rows at a time as a diagonal wavefront with one row per vector lane; the bits of
-// DemosaicAhd, which stays the reference. Of `work` it fills only `choice` and `refineHalo`.
+// The same as vector row loops (AVX-512 or AVX2 builds when the processor has them): each piece of rows of
+// the split in one pass over rings of rows, so that no step's frame leaves the cache, then the refinement in
+// its bands over the split, thirty-two (AVX-512) or sixteen rows at a time as a diagonal wavefront with one
+// row per vector lane; the bits of DemosaicAhd, which stays the reference. Of `work` it fills only `choice`
+// and `refineHalo`.
 template <typename T>
 void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
                        int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,

@@ -67,9 +67,23 @@ void VngSplitColumnsAvx2(const uint16_t* row, int width, uint16_t* even, uint16_
 template <typename T>
 using AhdDistance = std::conditional_t<sizeof(T) == 1, int, double>;
 
+// The type the homogeneity-directed rows compute in: 16 bits hold every sum and difference of 8-bit samples
+// they take, so twice the columns fit a vector.
+template <typename T>
+using AhdCalc = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
+
+// One candidate's luma and chroma steps between neighbouring sites, a row of each.
+template <typename T>
+struct AhdSteps {
+    const AhdCalc<T>* luma;
+    const AhdDistance<T>* chroma;
+};
+
 // The AVX2 builds of the homogeneity-directed demosaic's rows (AhdRows.h gives what each computes), for 8-
-// and 16-bit samples. AhdCountsRowAvx2 gives both candidates' homogeneity counts of an interior row from
-// their Y, Cb, Cr planes on the rows r - 1 .. r + 1 (`luma` and `chroma` are scratch rows, three each).
+// and 16-bit samples. AhdVerticalStepsRowAvx2 gives a candidate's steps from one row of Y, Cb, Cr planes to
+// the next; AhdCountsRowAvx2 both candidates' homogeneity counts of an interior row from their planes on it
+// and their steps up and down (`vertical[candidate][0 up, 1 down]`; `luma` and `chroma` are scratch rows,
+// three each).
 template <typename T>
 void AhdGreenRowAvx2(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
 template <typename T>
@@ -79,12 +93,41 @@ template <typename T>
 void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
                    T* cr);
 template <typename T>
-void AhdCountsRowAvx2(const T* const h[3][3], const T* const v[3][3], int width, int* luma,
-                      AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
-// Rows the homogeneity-directed refinement runs at once (AhdRows.h).
+void AhdVerticalStepsRowAvx2(const T* const upper[3], const T* const lower[3], int width, AhdCalc<T>* luma,
+                             AhdDistance<T>* chroma);
+template <typename T>
+void AhdCountsRowAvx2(const T* const h[3], const T* const v[3], const AhdSteps<T> vertical[2][2], int width,
+                      AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
+// The same rows built for AVX-512, and whether the processor and the system run them.
+bool AhdRowsAvx512Supported();
+// Whether the homogeneity-directed rows take their AVX-512 builds where those run (while cpuHasAvx2 is set):
+// on unless cleared, which leaves them the AVX2 builds.
+extern bool ahdRowsAvx512;
+template <typename T>
+void AhdGreenRowAvx512(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
+template <typename T>
+void AhdColourRowAvx512(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
+                        T* own, T* mid, T* other);
+template <typename T>
+void AhdYccRowAvx512(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
+                     T* cr);
+template <typename T>
+void AhdVerticalStepsRowAvx512(const T* const upper[3], const T* const lower[3], int width, AhdCalc<T>* luma,
+                               AhdDistance<T>* chroma);
+template <typename T>
+void AhdCountsRowAvx512(const T* const h[3], const T* const v[3], const AhdSteps<T> vertical[2][2], int width,
+                        AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
+template <typename T>
+void AhdTakeRowAvx512(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
+                      const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);
+// Rows the homogeneity-directed refinement runs at once (AhdRows.h): one per 16-bit lane of a 32-byte vector,
+// or of a 64-byte one in the AVX-512 build.
 constexpr int kAhdWaveRows = 16;
+constexpr int kAhdWideWaveRows = 32;
 template <typename T>
 void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channels, int width, int max);
+template <typename T>
+void AhdRefineGroupAvx512(T* const lanes[kAhdWideWaveRows + 2], int count, int channels, int width, int max);
 template <typename T>
 void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                     const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);

@@ -12,8 +12,27 @@
 #include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/RawStages.h"
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
 
 namespace {
+
+// The builds a vector kernel runs in: the baseline one, AVX2, and where the processor has it AVX-512, which
+// only the homogeneity-directed rows have (method 3).
+enum class Build { kBaseline, kAvx2, kAvx512 };
+constexpr const char* kBuildNames[] = {", baseline", ", AVX2", ", AVX-512"};
+
+std::vector<Build> BuildsOf(bool hasAvx2) {
+    std::vector<Build> builds = {Build::kBaseline};
+    if (hasAvx2) builds.push_back(Build::kAvx2);
+    if (hasAvx2 && zv::AhdRowsAvx512Supported()) builds.push_back(Build::kAvx512);
+    return builds;
+}
+
+// Sets the switches the kernels choose their build by; `build` nullptr restores the processor's own.
+void UseBuild(const Build* build, bool hasAvx2) {
+    cpuHasAvx2 = build ? *build != Build::kBaseline : hasAvx2;
+    zv::ahdRowsAvx512 = !build || *build == Build::kAvx512;
+}
 
 // Demosaics `raw` with `method` in a pipeline of the given depth and returns the picture.
 template <typename T>
@@ -143,7 +162,7 @@ TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
 // The vector gradient, edge-directed and homogeneity-directed kernels against their plain loops: every
 // pattern in both byte orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row frames
 // and rows wider than a vector, noise over the whole range (16-bit samples above the depth's largest value
-// too, in every row or in a few), on one thread and in bands, with the AVX2 build and with the baseline one.
+// too, in every row or in a few), on one thread and in bands, in every build the processor runs.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -164,8 +183,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     };
     std::mt19937 rng(5);
     // The plain loop once per case, then the vector kernel of each build, on one thread and in bands.
-    std::vector<bool> builds = {false};
-    if (hasAvx2) builds.push_back(true);
+    const std::vector<Build> builds = BuildsOf(hasAvx2);
     // `spikeEvery`: every so many samples the largest 16-bit value, so that rows within the depth and rows
     // beyond it meet in one frame.
     const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax, size_t spikeEvery = 0) {
@@ -196,9 +214,10 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                             zv::DemosaicAhd(work, pattern, codes, red, s.w, s.h, raw.data(), plain.data(),
                                             depth, c, topDown);
                         }
-                        for (const bool avx2 : builds)
+                        for (const Build build : builds)
                             for (const bool banded : {false, true}) {
-                                cpuHasAvx2 = avx2;
+                                if (build == Build::kAvx512 && method != 3) continue;
+                                UseBuild(&build, hasAvx2);
                                 const zv::RowSplit none;
                                 const zv::RowSplit& rows = banded ? split : none;
                                 std::vector<T> vector(samples, T{0x5A});
@@ -212,11 +231,11 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                                     zv::DemosaicAhdVector(work, pattern, codes, red, s.w, s.h, raw.data(),
                                                           vector.data(), depth, c, topDown, rows);
                                 }
-                                cpuHasAvx2 = hasAvx2;
+                                UseBuild(nullptr, hasAvx2);
                                 ASSERT_EQ(vector, plain)
                                     << "method " << method << ", " << sizeof(T) << " bytes, depth "
                                     << int{depth} << ", " << s.w << " x " << s.h << ", " << channels
-                                    << " samples, variant " << variant << (avx2 ? ", AVX2" : ", baseline")
+                                    << " samples, variant " << variant << kBuildNames[int(build)]
                                     << (banded ? ", bands" : "");
                             }
                     }
@@ -228,14 +247,17 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     compare(uint16_t{}, 12, 4095, 701);
     compare(uint16_t{}, 12, 65535);
     compare(uint16_t{}, 16, 65535);
-    cpuHasAvx2 = hasAvx2;
+    UseBuild(nullptr, hasAvx2);
 }
 
 // The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
 // it made again, and its refinement in bands over the band workers, each band as wavefronts of up to sixteen
-// rows: on frames a few bands tall, whose last band ends in a short wavefront, and seven workers racing, it
-// still gives the plain loop's bits.
+// rows (thirty-two in the AVX-512 build): on frames a few bands tall, whose last band ends in a short
+// wavefront, and seven workers racing, it still gives the plain loop's bits in every build.
 TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
+    DetectCpuFeatures();
+    const bool hasAvx2 = cpuHasAvx2;
+    const std::vector<Build> builds = BuildsOf(hasAvx2);
     constexpr uint8_t kBgr[16] = {1, 0, 2, 1, 2, 1, 1, 0, 0, 1, 1, 2, 1, 2, 0, 1};
     BandWorkers band;
     ASSERT_EQ(band.Start(7), 7u);
@@ -254,8 +276,12 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
         std::vector<T> plain(samples, T{0}), wave(samples, T{0});
         zv::AhdWork<T> plainWork, waveWork;
         zv::DemosaicAhd(plainWork, 1, kBgr, 2, w, h, raw.data(), plain.data(), depth, 3, true);
-        zv::DemosaicAhdVector(waveWork, 1, kBgr, 2, w, h, raw.data(), wave.data(), depth, 3, true, split);
-        EXPECT_EQ(wave, plain) << sizeof(T) << " bytes, " << w << " x " << h;
+        for (const Build build : builds) {
+            UseBuild(&build, hasAvx2);
+            zv::DemosaicAhdVector(waveWork, 1, kBgr, 2, w, h, raw.data(), wave.data(), depth, 3, true, split);
+            UseBuild(nullptr, hasAvx2);
+            EXPECT_EQ(wave, plain) << sizeof(T) << " bytes, " << w << " x " << h << kBuildNames[int(build)];
+        }
     };
     for (int round = 0; round < 3; ++round) {
         compare(uint8_t{}, 8, 1100, 61);
@@ -284,8 +310,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
             body(static_cast<int>(first), static_cast<int>(first + n));
         });
     };
-    std::vector<bool> builds = {false};
-    if (hasAvx2) builds.push_back(true);
+    const std::vector<Build> builds = BuildsOf(hasAvx2);
     std::mt19937 rng(11);
     const auto compare = [&](auto zero, uint8_t depth) {
         using T = decltype(zero);
@@ -317,19 +342,20 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
                     return out;
                 };
                 const std::vector<T> plain = run(false, {});
-                for (const bool avx2 : builds)
+                for (const Build build : builds)
                     for (const bool banded : {false, true}) {
-                        cpuHasAvx2 = avx2;
+                        if (build == Build::kAvx512 && method != 3) continue;
+                        UseBuild(&build, hasAvx2);
                         const std::vector<T> vector = run(true, banded ? split : zv::RowSplit{});
-                        cpuHasAvx2 = hasAvx2;
+                        UseBuild(nullptr, hasAvx2);
                         ASSERT_EQ(vector, plain)
                             << "method " << method << ", " << sizeof(T) << " bytes, " << s.w << " x " << s.h
-                            << (avx2 ? ", AVX2" : ", baseline") << (banded ? ", bands" : "");
+                            << kBuildNames[int(build)] << (banded ? ", bands" : "");
                     }
             }
         }
     };
     compare(uint8_t{}, 8);
     compare(uint16_t{}, 12);
-    cpuHasAvx2 = hasAvx2;
+    UseBuild(nullptr, hasAvx2);
 }
