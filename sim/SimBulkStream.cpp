@@ -32,7 +32,10 @@ uint32_t SimBulkStream::read(uint8_t* dst, uint32_t length) {
             drop();
             break;
         }
-        uint32_t chunk = std::min({packetSize_, end_ - pos_, length - n});
+        // Every whole packet that fits goes in one copy; a shorter rest is the short packet that ends the
+        // read.
+        uint32_t chunk = std::min(end_ - pos_, length - n);
+        if (chunk >= packetSize_) chunk -= chunk % packetSize_;
         std::memcpy(dst + n, data_.data() + pos_, chunk);
         n += chunk;
         pos_ += chunk;

@@ -275,15 +275,57 @@ void ReduceTo8(FrameJob<T>& job, bool keep16) {
     }
 }
 
-// The stages after the histogram, to the caller's output.
 template <typename T>
-void PictureEnd(Steps<T>& held, FrameJob<T>& job, bool keep16) {
+bool ThresholdDefectsRun(const Pipeline<T>& p, FrameShape shape) {
+    return !p.noThresholdDefect && shape != FrameShape::Mono;
+}
+
+// The stages after the histogram, to the caller's output; `reduced` when the 8-bit picture is made already.
+template <typename T>
+void PictureEnd(Steps<T>& held, FrameJob<T>& job, bool keep16, bool reduced) {
     Pipeline<T>& p = job.p;
     held.Run(true, [&] { UnsharpMask(job); })
-        .Run(!p.noThresholdDefect && job.shape != FrameShape::Mono, [&] { ThresholdDefects(job); })
+        .Run(ThresholdDefectsRun(p, job.shape), [&] { ThresholdDefects(job); })
         .Run(p.aeRectDisplay, [&] { AeRectDisplay(job); })
-        .Run(true, [&] { ReduceTo8(job, keep16); })
+        .Run(!reduced, [&] { ReduceTo8(job, keep16); })
         .Run(true, [&] { FinalOutput(job); });
+}
+
+// Whether the 16-bit picture becomes the caller's 8-bit one straight after its finishing: nothing between
+// them (unsharp mask, threshold defect filter, exposure rectangle) changes the 16-bit picture.
+template <typename T>
+bool ReduceAfterFinish(const FrameJob<T>& job, bool keep16) {
+    const Pipeline<T>& p = job.p;
+    const PipelineSettings& s = p.settings;
+    return sizeof(T) == 2 && !keep16 && job.out && job.picture != reinterpret_cast<T*>(job.out) &&
+           p.usmStrength * 128 / 100 == 0 &&
+           (!ThresholdDefectsRun(p, job.shape) || (s.defectT1 == 0 && s.defectT2 == 0)) && !p.aeRectDisplay;
+}
+
+// Bilinear demosaic, finishing and, when `reduce`, the reduction to 8 bits, a few rows at a time while they
+// are in the cache, instead of three passes over the whole picture. Gives the same picture as the passes:
+// every stage works on its own rows.
+template <typename T>
+void DemosaicFinishInRuns(FrameJob<T>& job, bool reduce) {
+    Pipeline<T>& p = job.p;
+    const bool mono = p.settings.mono != 0;
+    const size_t pitch = zv::RowPitch<T>(job.width, p.comp);
+    const size_t pitch8 = zv::RowPitch8(job.width, p.comp);
+    PL_ClearBandHistograms(p);
+    p.finishFrame = job.picture;
+    DemosaicInRuns(p, job.bayerCode, job.width, job.height, job.raw, job.picture,
+                   [&](int first, int rows, uint32_t band) {
+                       T* at = job.picture + pitch * static_cast<size_t>(first);
+                       if (FinishBand(p, mono, job.roi, job.width, rows, at, band, PL_BandHistogram(p, band)))
+                           return;
+                       if constexpr (sizeof(T) == 2) {
+                           if (reduce)
+                               zv::Rows16To8(at, job.out + pitch8 * static_cast<size_t>(first), job.width,
+                                             rows, p.comp, p.bitDepth, p.useSimd);
+                       }
+                   });
+    p.finishFrame = nullptr;
+    PL_MergeBandHistograms(p);
 }
 
 template <typename T>
@@ -332,15 +374,19 @@ int32_t ProcessFrameT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, con
     if (steps.stopped() || !out) return steps.stopped();
 
     const bool keep16 = p.outputFormat == kRgb48 || p.outputFormat == kRgb64;
+    const bool inRuns = DemosaicRunsApply(p, method, job.width, job.height);
+    const bool reduced = inRuns && ReduceAfterFinish(job, keep16);
     steps
-        .Run(true,
+        .Run(!inRuns,
              [&] {
                  DemosaicDispatch(p, still, job.bayerCode, method, job.width, job.height, raw, job.picture);
              })
-        .Held([&](Steps<T>& held) { held.Run(true, [&] { Finish(job); }); })
+        .Held([&](Steps<T>& held) {
+            held.Run(inRuns, [&] { DemosaicFinishInRuns(job, reduced); }).Run(!inRuns, [&] { Finish(job); });
+        })
         .Run(p.histThisFrame, [&] { DeliverHistogram(job); })
         .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
-        .Held([&](Steps<T>& held) { PictureEnd(held, job, keep16); });
+        .Held([&](Steps<T>& held) { PictureEnd(held, job, keep16, reduced); });
     return steps.stopped();
 }
 
@@ -390,7 +436,7 @@ int32_t ProcessMonoT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, cons
             held.Run(!deviceLevels, [&] {
                 ApplyLevelRange(p, true, job.width, job.height, job.picture, p.band.workerCount());
             });
-            PictureEnd(held, job, keep16);
+            PictureEnd(held, job, keep16, false);
         });
     return steps.stopped();
 }
@@ -497,7 +543,7 @@ int32_t PL_ProcessRgbFrame(Pipeline8& p, uint8_t* out, const int32_t* roi, uint3
         .Run(p.hist2Callback != nullptr, [&] { HistogramV2Limited(job); })
         .Held([&](Steps<uint8_t>& held) {
             held.Run(true, [&] { RgbTableStage(p, w, h, out); });
-            PictureEnd(held, job, false);
+            PictureEnd(held, job, false, false);
         });
     return steps.stopped();
 }

@@ -316,12 +316,30 @@ void PL_DispatchBands(Pipeline<T>& p, uint8_t* output, size_t rowPitch, uint32_t
                         if (counting) std::memset(p.histBands[index], 0, sizeof p.histBands[index]);
                         body(start, bandRows, index, p.histBands[index]);
                     });
-    if (!counting || workers == 0) return;
+    PL_MergeBandHistograms(p);
+}
+
+template <typename T>
+void PL_ClearBandHistograms(Pipeline<T>& p) {
+    if (!p.histThisFrame) return;
+    for (uint32_t w = 0; w < p.band.workerCount(); ++w)
+        std::memset(p.histBands[w], 0, sizeof p.histBands[w]);
+}
+
+template <typename T>
+void PL_MergeBandHistograms(Pipeline<T>& p) {
+    const uint32_t workers = p.band.workerCount();
+    if (!p.histThisFrame || workers == 0) return;
     std::lock_guard<std::mutex> lock(p.histLock);
     for (uint32_t w = 0; w < workers; ++w)
         for (int c = 0; c < 4; ++c)
             for (int i = 0; i < 256; ++i)
                 p.histFrame[c][i] += p.histBands[w][c][i];
+}
+
+template <typename T>
+uint32_t (*PL_BandHistogram(Pipeline<T>& p, uint32_t band))[256] {
+    return band < p.band.workerCount() ? p.histBands[band] : p.histFrame;
 }
 
 template <typename T>
@@ -357,6 +375,9 @@ void PL_Delete(std::unique_ptr<Pipeline<T>> p) {
     template void PL_InitAeParams<T>(Pipeline<T>&, PipelineSettings&);                             \
     template uint32_t PL_Start<T>(Pipeline<T>&, uint32_t);                                         \
     template void PL_DispatchBands<T>(Pipeline<T>&, uint8_t*, size_t, uint32_t, const BandStage&); \
+    template void PL_ClearBandHistograms<T>(Pipeline<T>&);                                         \
+    template void PL_MergeBandHistograms<T>(Pipeline<T>&);                                         \
+    template uint32_t(*PL_BandHistogram<T>(Pipeline<T>&, uint32_t))[256];                          \
     template void PL_Stop<T>(Pipeline<T>*);                                                        \
     template void PL_Delete<T>(std::unique_ptr<Pipeline<T>>);                                      \
     template void PL_DefectClear<T>(Pipeline<T>&);                                                 \

@@ -296,6 +296,15 @@ using BandStage = std::function<void(uint8_t* start, uint32_t rows, uint32_t ban
 template <typename T>
 void PL_DispatchBands(Pipeline<T>& pipeline, uint8_t* output, size_t rowPitch, uint32_t rows,
                       const BandStage& body);
+// For a stage whose threads take pieces in turn (BandWorkers::DispatchRange): clears the workers' histogram
+// sets before it when this frame counts them, and adds them into histFrame after it. Each thread counts into
+// the set of its band, the frame thread (band workerCount) into histFrame.
+template <typename T>
+void PL_ClearBandHistograms(Pipeline<T>& pipeline);
+template <typename T>
+void PL_MergeBandHistograms(Pipeline<T>& pipeline);
+template <typename T>
+uint32_t (*PL_BandHistogram(Pipeline<T>& pipeline, uint32_t band))[256];
 
 template <typename T>
 void PL_Stop(Pipeline<T>* pipeline);

@@ -19,6 +19,10 @@ constexpr uint8_t kBlue = 2;
 // way): the edge-directed kernel of method 2.
 constexpr uint8_t kDemosaicEdgeAware = 4;
 
+// Cell rows (two frame rows each) that DemosaicInRuns hands on at a time: at 4K, 16 rows of a 16-bit picture
+// are under 400 kB, which stay in a core's second-level cache until the run's reader takes them.
+constexpr int kRunCellRows = 8;
+
 // Colours of a 2 x 2 cell per Bayer code: first row, then second row.
 constexpr uint8_t kRawCells[4][4] = {{kGreen, kRed, kBlue, kGreen},
                                      {kRed, kGreen, kGreen, kBlue},
@@ -66,6 +70,11 @@ void CopyGreyRows(const Pipeline<T>& p, int width, int height, const T* raw, T* 
             if (comp == 4) dst[3] = 0;
         }
     }
+}
+
+// DemosaicDispatch runs its own kernels for methods 1 to 4; every other value takes the bilinear kernel.
+bool BilinearMethod(uint8_t method) {
+    return method != 1 && method != 2 && method != 3 && method != kDemosaicEdgeAware;
 }
 
 }  // namespace
@@ -255,6 +264,52 @@ void DemosaicDispatch(Pipeline<T>& p, bool still, uint8_t code, uint8_t method, 
 }
 
 template <typename T>
+bool DemosaicRunsApply(const Pipeline<T>& p, uint8_t method, int width, int height) {
+    return BilinearMethod(method) && !p.processCallback && !p.demosaicCallback && p.comp >= 3 &&
+           zv::BilinearSplitsBorder(width, height);
+}
+
+template <typename T>
+void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T* raw, T* out,
+                    const PictureRowRun& run) {
+    const bool simd = LogOn(USE_SIMD);
+    // Frame rows [from, to) are the same picture rows top-down, mirrored otherwise.
+    const auto handOn = [&](int from, int to, uint32_t band) {
+        run(p.upsideDown ? from : height - to, to - from, band);
+    };
+    const auto cells = [&](int first, int last, uint32_t band) {
+        for (int from = first; from < last; from += kRunCellRows) {
+            const int to = std::min(from + kRunCellRows, last);
+            zv::DemosaicBorderRowEnds<T>(code, p.channelPos, raw, out, width, height, p.bitDepth, p.comp,
+                                         p.upsideDown, from, to);
+            zv::DemosaicBilinearCells<T>(p.bgr, code, width, height, raw, out, p.comp, p.upsideDown, from, to,
+                                         simd);
+            handOn(2 + 2 * from, 2 + 2 * to, band);
+        }
+    };
+    // The border's two full rows at the top and the two at the bottom, on the frame thread.
+    const auto edgeRows = [&] {
+        const uint32_t band = p.band.workerCount();
+        zv::DemosaicBorderEdgeRows<T>(code, p.channelPos, raw, out, width, height, p.bitDepth, p.comp,
+                                      p.upsideDown);
+        handOn(0, 2, band);
+        handOn(height - 2, height, band);
+    };
+    const int cellRows = zv::BilinearCellRows(width, height);
+    if (!p.band.hasWorkers()) {
+        edgeRows();
+        cells(0, cellRows, 0);
+        return;
+    }
+    p.band.DispatchRange(
+        static_cast<uint32_t>(cellRows),
+        [&](uint32_t first, uint32_t n, uint32_t band) {
+            cells(static_cast<int>(first), static_cast<int>(first + n), band);
+        },
+        edgeRows);
+}
+
+template <typename T>
 void MonoExpand(Pipeline<T>& p, bool still, int width, int height, T* raw, T* out) {
     CallProcessHook(p, still, width, height, raw);
     if (p.demosaicCallback) {
@@ -271,7 +326,9 @@ void MonoExpand(Pipeline<T>& p, bool still, int width, int height, T* raw, T* ou
     template void RgbChannelTables<T>(const T*, const T*, const T*, int, int, T*, int, bool);     \
     template void RawTable<T>(const T*, uint8_t, size_t, T*);                                     \
     template void DemosaicDispatch<T>(Pipeline<T>&, bool, uint8_t, uint8_t, int, int, T*, T*);    \
-    template void MonoExpand<T>(Pipeline<T>&, bool, int, int, T*, T*);
+    template void MonoExpand<T>(Pipeline<T>&, bool, int, int, T*, T*);                            \
+    template bool DemosaicRunsApply<T>(const Pipeline<T>&, uint8_t, int, int);                    \
+    template void DemosaicInRuns<T>(Pipeline<T>&, uint8_t, int, int, const T*, T*, const PictureRowRun&);
 
 INSTANTIATE_RAW_STAGES(uint8_t)
 INSTANTIATE_RAW_STAGES(uint16_t)

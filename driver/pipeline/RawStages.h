@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "driver/pipeline/Pipeline.h"
 
@@ -45,6 +46,19 @@ void RawTable(const T* table, uint8_t bitDepth, size_t samples, T* frame);
 template <typename T>
 void DemosaicDispatch(Pipeline<T>& pipeline, bool still, uint8_t code, uint8_t method, int width, int height,
                       T* raw, T* out);
+
+// Whether DemosaicInRuns can take the frame: the bilinear method, no hook of the caller's before or instead
+// of demosaicing, three or four samples per pixel, and a frame whose border splits from its cell rows.
+template <typename T>
+bool DemosaicRunsApply(const Pipeline<T>& pipeline, uint8_t method, int width, int height);
+
+// The bilinear kernel a few rows at a time (on the band workers when there are any), each run of picture
+// rows handed to `run(firstRow, rows, band)` as soon as it is written, while it is still in the thread's
+// cache; runs never overlap and together cover the picture, and `band` names the thread as in DispatchRange.
+using PictureRowRun = std::function<void(int firstRow, int rows, uint32_t band)>;
+template <typename T>
+void DemosaicInRuns(Pipeline<T>& pipeline, uint8_t code, int width, int height, const T* raw, T* out,
+                    const PictureRowRun& run);
 
 // Copies grey raw rows into the picture (the value in the first three samples, 0 in a fourth), or hands
 // the frame to the caller's demosaic hook.

@@ -23,6 +23,7 @@ TEST(SimBulkStream, FramesSplitIntoBlocksAndEndInAShortOrEmptyRead) {
         {4096, 2048, {2048, 2048, 0}},      // whole blocks: an empty read closes the frame
         {4096 + 1, 2048, {2048, 2048, 1}},  // remainder in the closing read
         {2048 + 1024, 2048, {2048, 1024}},  // remainder of whole packets ends with a zero packet
+        {4096, 1500, {1500}},               // a block off the packet size ends the frame in its part packet
         {1, 2048, {1}},
         {0, 2048, {0}},
     };

@@ -14,6 +14,7 @@
 #include "driver/api/camera/CamInterfaces.h"
 #include "driver/api/camera/FrameDelivery.h"
 #include "driver/api/camera/FrontBufferPool.h"
+#include "driver/api/camera/PullCopyThreads.h"
 #include "driver/api/camera/PullGuard.h"
 #include "driver/api/camera/SnapRequest.h"
 #include "driver/api/camera/ThreadGate.h"
@@ -156,6 +157,7 @@ class BaseImpl : public ImplBase,
     uint8_t stillResolution = 0;
     usb::SyncEvent interruptEvent;
     PullGuard pullGuard;
+    PullCopyThreads pullCopy;  // running while the stream runs in pull mode
     void* hwnd = nullptr;
     uint32_t hwndMessage = 0;
     usb::SyncEvent softTriggerEvent;

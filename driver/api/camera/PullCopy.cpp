@@ -2,6 +2,7 @@
 #include "driver/api/camera/PullCopy.h"
 
 #include <cstring>
+#include <functional>
 
 #include "driver/api/camera/DeliveryHeader.h"
 #include "driver/core/Log.h"
@@ -32,6 +33,14 @@ void ConvertRow(const T* in, T* out, uint32_t width, uint32_t from, uint32_t to)
     }
 }
 
+// The rows 0..height - 1 through `split`, or at once on this thread when it is empty.
+void InRows(const zv::RowSplit& split, uint32_t height, const std::function<void(int, int)>& rows) {
+    if (split)
+        split(static_cast<int>(height), rows);
+    else
+        rows(0, static_cast<int>(height));
+}
+
 }  // namespace
 
 HRESULT CheckBits(uint32_t kind, int32_t& bits) {
@@ -57,7 +66,7 @@ HRESULT CheckBits(uint32_t kind, int32_t& bits) {
 }
 
 HRESULT CopyProcessed(const uint8_t* source, uint32_t width, uint32_t height, uint32_t kind, void* out,
-                      int32_t bits, int32_t rowPitch) {
+                      int32_t bits, int32_t rowPitch, const zv::RowSplit& split) {
     const uint32_t from = kKindChannels[kind];
     const uint32_t sampleBytes = Deep(kind) ? 2 : 1;
     const uint32_t to = static_cast<uint32_t>(bits) / (8 * sampleBytes);
@@ -74,41 +83,44 @@ HRESULT CopyProcessed(const uint8_t* source, uint32_t width, uint32_t height, ui
         return E_INVALIDARG;
     }
     auto* dest = static_cast<uint8_t*>(out);
-    if (from == to) {
-        if (pitch == sourceStride) {
-            std::memcpy(dest, source, static_cast<size_t>(pitch) * height);
-        } else {
-            for (uint32_t y = 0; y < height; ++y)
-                std::memcpy(dest + static_cast<size_t>(y) * pitch,
-                            source + static_cast<size_t>(y) * sourceStride, width * pixelBytes);
+    const auto rows = [&](int first, int last) {
+        if (from == to && pitch == sourceStride) {
+            const size_t at = static_cast<size_t>(first) * pitch;
+            std::memcpy(dest + at, source + at, static_cast<size_t>(last - first) * pitch);
+            return;
         }
-        return S_OK;
-    }
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* in = source + static_cast<size_t>(y) * sourceStride;
-        uint8_t* row = dest + static_cast<size_t>(y) * pitch;
-        if (sampleBytes == 1)
-            ConvertRow(in, row, width, from, to);
-        else
-            ConvertRow(reinterpret_cast<const uint16_t*>(in), reinterpret_cast<uint16_t*>(row), width, from,
-                       to);
-    }
+        for (auto y = static_cast<uint32_t>(first); y < static_cast<uint32_t>(last); ++y) {
+            const uint8_t* in = source + static_cast<size_t>(y) * sourceStride;
+            uint8_t* row = dest + static_cast<size_t>(y) * pitch;
+            if (from == to)
+                std::memcpy(row, in, width * pixelBytes);
+            else if (sampleBytes == 1)
+                ConvertRow(in, row, width, from, to);
+            else
+                ConvertRow(reinterpret_cast<const uint16_t*>(in), reinterpret_cast<uint16_t*>(row), width,
+                           from, to);
+        }
+    };
+    InRows(split, height, rows);
     return S_OK;
 }
 
-HRESULT CopyRaw(const uint8_t* source, uint32_t rowBytes, uint32_t height, void* out, int32_t rowPitch) {
+HRESULT CopyRaw(const uint8_t* source, uint32_t rowBytes, uint32_t height, void* out, int32_t rowPitch,
+                const zv::RowSplit& split) {
     const uint32_t pitch = (rowPitch == 0 || rowPitch == -1) ? rowBytes : static_cast<uint32_t>(rowPitch);
     if ((rowPitch < 0 && rowPitch != -1) || pitch < rowBytes) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: bad, rowpitch = %d", "pullbuffer", rowPitch);
         return E_INVALIDARG;
     }
     auto* dest = static_cast<uint8_t*>(out);
-    if (pitch == rowBytes) {
-        std::memcpy(dest, source, static_cast<size_t>(rowBytes) * height);
-        return S_OK;
-    }
-    for (uint32_t y = 0; y < height; ++y)
-        std::memcpy(dest + static_cast<size_t>(y) * pitch, source + static_cast<size_t>(y) * rowBytes,
-                    rowBytes);
+    InRows(split, height, [&](int first, int last) {
+        if (pitch == rowBytes) {
+            const size_t at = static_cast<size_t>(first) * rowBytes;
+            std::memcpy(dest + at, source + at, static_cast<size_t>(last - first) * rowBytes);
+            return;
+        }
+        for (auto y = static_cast<size_t>(first); y < static_cast<size_t>(last); ++y)
+            std::memcpy(dest + y * pitch, source + y * rowBytes, rowBytes);
+    });
     return S_OK;
 }

@@ -4,16 +4,18 @@
 #include <cstdint>
 
 #include "driver/core/HResult.h"
+#include "driver/pipeline/RowSplit.h"
 
 // Checks the bit count a caller asks for against the output kind; bits 0 becomes the kind's own count.
 // E_INVALIDARG for a combination the copy cannot make.
 HRESULT CheckBits(uint32_t kind, int32_t& bits);
 
 // Copies a processed frame of output kind `kind` into the caller's buffer at `bits` per pixel (checked by
-// CheckBits) and row pitch `rowPitch` (0 the padded stride, -1 packed rows). E_INVALIDARG for a pitch below
-// one row.
+// CheckBits) and row pitch `rowPitch` (0 the padded stride, -1 packed rows), its rows shared out by `split`
+// (empty: all on this thread). E_INVALIDARG for a pitch below one row.
 HRESULT CopyProcessed(const uint8_t* source, uint32_t width, uint32_t height, uint32_t kind, void* out,
-                      int32_t bits, int32_t rowPitch);
+                      int32_t bits, int32_t rowPitch, const zv::RowSplit& split = {});
 
 // Copies a raw frame whose rows are `rowBytes` long; rowPitch 0 or -1 packs the rows.
-HRESULT CopyRaw(const uint8_t* source, uint32_t rowBytes, uint32_t height, void* out, int32_t rowPitch);
+HRESULT CopyRaw(const uint8_t* source, uint32_t rowBytes, uint32_t height, void* out, int32_t rowPitch,
+                const zv::RowSplit& split = {});

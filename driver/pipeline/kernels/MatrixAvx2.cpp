@@ -3,8 +3,6 @@
 // kernel's bits whenever its tables are plain products.
 #include <immintrin.h>
 
-#include <algorithm>
-
 #include "driver/pipeline/kernels/TargetRegion.h"
 
 ZV_TARGET_BEGIN("avx2")
@@ -12,35 +10,6 @@ ZV_TARGET_BEGIN("avx2")
 #include "driver/pipeline/kernels/MatrixSimdBody.h"
 
 namespace zv {
-
-// Sixteen samples at a time, each limited to max, by gathers of the 32-bit word that ends with its entry
-// (entries e - 1 and e), so no byte past the table is read; lanes of entry 0 take it from a register and read
-// nothing, so no byte before it is read either.
-void ToneRun16Avx2(const uint16_t* tone, uint16_t* run, size_t count, uint32_t max) {
-    using V = __m256i;
-    const auto* words = reinterpret_cast<const int*>(tone);
-    const V entryZero = _mm256_set1_epi32(static_cast<int>(uint32_t{tone[0]} << 16));
-    const V one = _mm256_set1_epi32(1);
-    const V last = _mm256_set1_epi16(static_cast<int16_t>(std::min<uint32_t>(max, 0xFFFF)));
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const V samples = _mm256_min_epu16(_mm256_loadu_si256(reinterpret_cast<const V*>(run + i)), last);
-        V toned[2];
-        for (int h = 0; h < 2; ++h) {
-            const __m128i half =
-                h == 0 ? _mm256_castsi256_si128(samples) : _mm256_extracti128_si256(samples, 1);
-            const V entry = _mm256_cvtepu16_epi32(half);
-            const V read = _mm256_cmpgt_epi32(entry, _mm256_setzero_si256());
-            toned[h] = _mm256_srli_epi32(
-                _mm256_mask_i32gather_epi32(entryZero, words, _mm256_sub_epi32(entry, one), read, 2), 16);
-        }
-        // The pack works within 128-bit lanes: samples 0-3, 8-11, 4-7, 12-15 in 64-bit steps.
-        const V packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(toned[0], toned[1]), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<V*>(run + i), packed);
-    }
-    for (; i < count; ++i)
-        run[i] = tone[std::min<uint32_t>(run[i], max)];
-}
 
 namespace {
 
@@ -59,10 +28,9 @@ struct MatrixOpsAvx2 {
     static V Shuffle8(V a, V mask) { return _mm256_shuffle_epi8(a, mask); }
 
     static void Tone(const uint8_t* tone, uint8_t* run, size_t count) { MatrixToneRun(tone, run, count); }
-    // The matrix limits every sample to the table's last entry.
-    static void Tone(const uint16_t* tone, uint16_t* run, size_t count) {
-        ToneRun16Avx2(tone, run, count, 0xFFFF);
-    }
+    // Plain lookups: a table of 12-bit levels stays in the first-level cache, and on processors whose gathers
+    // are microcoded (AMD's) they take a quarter less time than gathers of the same entries.
+    static void Tone(const uint16_t* tone, uint16_t* run, size_t count) { MatrixToneRun(tone, run, count); }
 
     // 16 bytes from `low` in the low lane and from `low` + 24 samples (the second group) in the high one.
     template <typename T>

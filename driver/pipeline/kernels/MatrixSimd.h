@@ -34,7 +34,4 @@ void MatrixAvx2(const MatrixSimdCoef& k, const uint8_t* tone, int width, int hei
 void MatrixAvx2(const MatrixSimdCoef& k, const uint16_t* tone, int width, int height, uint16_t* frame,
                 uint32_t max, bool bgr, const MatrixPixelsFn<uint16_t>& rest);
 
-// Samples through a 16-bit tone table of max + 1 entries, each first limited to max (AVX2 processors only).
-void ToneRun16Avx2(const uint16_t* tone, uint16_t* run, size_t count, uint32_t max);
-
 }  // namespace zv

@@ -46,12 +46,15 @@ void ApplySpec(const IppLutSpec& spec, T* frame, size_t step) {
     }
 }
 
-// Rebuilds the slot when its key or region is stale, then applies it; false when nothing was prepared.
+// Rebuilds the slot when its key or row width is stale, then applies it to `rows` rows; false when nothing
+// was prepared.
 template <typename T, typename Make>
 bool RunCached(std::shared_ptr<IppLutSpec>& slot, int32_t generation, int width, int rows, T* frame,
                size_t step, Make&& make) {
-    if (!slot || !slot->Matches(generation, width, rows)) slot = make();
+    if (!slot || !slot->Serves(generation, width)) slot = make();
     if (!slot) return false;
+    // The values hang on the table alone: the frame paths' runs of rows of every height share them.
+    slot->height = rows;
     ApplySpec(*slot, frame, step);
     return true;
 }

@@ -6,10 +6,11 @@
 #include <memory>
 #include <vector>
 
-// Prepared table lookups of the pipeline: a table (or three) turned into per-channel values for one frame
-// size, kept by a stage until the table's generation counter or the frame size changes, and applied in
-// place. Channels 1, 3 or 4; a fourth channel maps every value to itself. Samples at or above the level
-// count are left unchanged, so a stage that wants every sample mapped passes the largest sample + 1.
+// Prepared table lookups of the pipeline: a table (or three) turned into per-channel values for one region
+// (rows of `width` pixels, `height` of them), kept by a stage until the table's generation counter or the
+// row width changes (a region of other height takes the same values), and applied in place. Channels 1, 3 or
+// 4; a fourth channel maps every value to itself. Samples at or above the level count are left unchanged, so
+// a stage that wants every sample mapped passes the largest sample + 1.
 struct IppLutSpec {
     int32_t key = 0;  // the table's generation counter when this was built
     int32_t width = 0;
@@ -18,8 +19,8 @@ struct IppLutSpec {
     uint32_t levels = 0;
     std::vector<uint32_t> values;  // channels x levels, channel by channel
 
-    bool Matches(int32_t generation, int32_t frameWidth, int32_t frameHeight) const {
-        return key == generation && width == frameWidth && height == frameHeight;
+    bool Serves(int32_t generation, int32_t frameWidth) const {
+        return key == generation && width == frameWidth;
     }
 };
 

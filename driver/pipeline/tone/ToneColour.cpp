@@ -129,12 +129,9 @@ void RgbToYCbCrT(uint32_t r, uint32_t g, uint32_t b, T* y, T* cb, T* cr, uint8_t
 namespace {
 
 // A run of samples through the tone table; the limit is only needed when the table is shorter than the
-// sample type's range. Deep samples go by vector gathers where the flag word and the processor allow.
+// sample type's range. Plain lookups: on AMD processors they beat vector gathers of the same entries.
 template <typename T>
 void ToneRun(const T* tone, T* run, size_t count, uint32_t max) {
-    if constexpr (sizeof(T) == 2) {
-        if (LogOn(USE_SIMD) && cpuHasAvx2) return ToneRun16Avx2(tone, run, count, max);
-    }
     if (max >= MatrixTableStride<T> - 1) {
         size_t i = 0;
         if constexpr (sizeof(T) == 1) {

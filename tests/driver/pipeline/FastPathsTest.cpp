@@ -9,6 +9,7 @@
 #include "driver/core/Log.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FramePaths.h"
+#include "driver/pipeline/ImageSetters.h"
 #include "driver/pipeline/tone/ColourMatrix.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
@@ -221,6 +222,65 @@ TEST(FastPathIdentity, LargeFrameStagesOnTheBandWorkersEqualTheFrameThreadAlone)
         << "12-bit";
     EXPECT_EQ(LargeFramePicture<uint8_t>(true, true), LargeFramePicture<uint8_t>(false, true))
         << "RGB source";
+}
+
+// A frame is demosaiced, finished and reduced to 8 bits a few rows at a time unless the caller's process
+// hook is set: a hook that changes nothing keeps the whole-picture passes, the form the runs must equal.
+void QuietHook(uint32_t, uint32_t, uint32_t, int32_t, int32_t, void*, uint32_t, void*) {}
+
+// Colour, tone, level range and a histogram on the frame thread alone or three workers, through the runs or
+// (with the hook) the passes: the 8-bit picture, or the 16-bit one of a 48-bit output, and the histogram.
+template <typename T>
+std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes, bool wide) {
+    const ModelInfo model = TestModel();
+    PipelineParams params =
+        TestParams(model, s.w, s.h, sizeof(T) == 1 ? kRawKind8 : kRawKind12, wide ? kRgb48 : kRgb24);
+    params.multiThread = true;
+    params.bgr = true;
+    auto p = PL_New<T>(params);
+    if (workers) EXPECT_EQ(PL_Start(*p, 4), 3u);
+    if (passes) p->processCallback = QuietHook;
+    p->settings.contrast = 30;
+    p->settings.hue = 20;
+    BuildHueSatTables(*p);
+    PL_UpdateLut(*p);
+    const uint8_t low[4] = {12, 5, 30, 0};
+    const uint8_t high[4] = {240, 250, 200, 255};
+    PL_SetLevelRange(*p, low, high, true, false);
+    p->histRequest = 1;
+    const size_t pixels = static_cast<size_t>(s.w) * s.h;
+    std::vector<T> raw = RandomSamples<T>(pixels, sizeof(T) == 1 ? 255 : 4095, 8);
+    std::vector<uint8_t> out(zv::RowPitch8(s.w, 3) * s.h, 0xCD);
+    std::vector<uint16_t> out16(wide ? zv::RowPitch16(s.w, 3) * s.h : 0, 0xABCD);
+    if constexpr (sizeof(T) == 1) {
+        EXPECT_EQ(PL_ProcessFrame(*p, raw.data(), out.data(), nullptr, 1, false, 0), 0);
+    } else {
+        EXPECT_EQ(
+            PL_ProcessFrame(*p, raw.data(), out.data(), wide ? out16.data() : nullptr, nullptr, 1, false, 0),
+            0);
+    }
+    PL_Stop(p.get());
+    std::vector<uint32_t> result(out.begin(), out.end());
+    result.insert(result.end(), out16.begin(), out16.end());
+    for (const auto& plane : p->histFrame)
+        result.insert(result.end(), plane, plane + 256);
+    return result;
+}
+
+// A 4K-wide strip (pieces of the workers shorter than a run), a narrow tall frame (several runs a piece) and
+// a small one; the runs need even sizes.
+TEST(FastPathIdentity, DemosaicFinishAndReductionInRunsEqualWholePicturePasses) {
+    for (const FrameSize s : {FrameSize{3840, 70}, FrameSize{64, 200}, FrameSize{40, 24}}) {
+        for (bool workers : {false, true}) {
+            EXPECT_EQ(RunsOrPassesPicture<uint8_t>(s, workers, false, false),
+                      RunsOrPassesPicture<uint8_t>(s, workers, true, false))
+                << "8-bit " << s.w << " x " << s.h << ", workers " << workers;
+            for (bool wide : {false, true})
+                EXPECT_EQ(RunsOrPassesPicture<uint16_t>(s, workers, false, wide),
+                          RunsOrPassesPicture<uint16_t>(s, workers, true, wide))
+                    << "12-bit " << s.w << " x " << s.h << ", workers " << workers << ", 48-bit " << wide;
+        }
+    }
 }
 
 }  // namespace

@@ -86,39 +86,45 @@ TEST_F(FinishStageTest, CachedLevelsMatchThePlainKernel) {
     EXPECT_NE(cached->CachedSpec(kLevelGroup, 0), nullptr);
 }
 
-TEST_F(FinishStageTest, BandOperationsAreRebuiltOnlyWhenGenerationOrBandHeightChanges) {
+// The threads take pieces of the frame in turn, so a worker may get none (the frame thread always has rows of
+// its own): every operation a band holds is kept across frames and region heights, and rebuilt when used
+// with new tables or another row width.
+TEST_F(FinishStageTest, BandOperationsAreRebuiltOnlyWhenGenerationOrWidthChanges) {
     const int w = 16;
     const int h = 40;
     auto p = Make(w, h, kRgb24, true);
     ASSERT_EQ(p->band.workerCount(), 3u);
     SetLevels(*p, 10, 240);
     std::vector<uint8_t> raw(w * h, 80), out(zv::RowPitch8(w, 3) * h);
-    std::vector<uint8_t> rawCopy = raw;
-    PL_ProcessFrame(*p, rawCopy.data(), out.data(), nullptr, 1, false, 0);
-    const IppLutSpec* first[4];
-    for (uint32_t b = 0; b < 4; ++b) {
-        first[b] = p->CachedSpec(kLevelGroup, b).get();
-        ASSERT_NE(first[b], nullptr) << b;
-        EXPECT_EQ(first[b]->key, p->levelLutGeneration);
-    }
-    rawCopy = raw;
-    PL_ProcessFrame(*p, rawCopy.data(), out.data(), nullptr, 1, false, 0);
+    const auto frame = [&](const int32_t* roi) {
+        std::vector<uint8_t> rawCopy = raw;
+        PL_ProcessFrame(*p, rawCopy.data(), out.data(), roi, 1, false, 0);
+    };
+    const auto specs = [&] {
+        std::vector<const IppLutSpec*> held;
+        for (uint32_t b = 0; b < 4; ++b)
+            held.push_back(p->CachedSpec(kLevelGroup, b).get());
+        return held;
+    };
+    frame(nullptr);
+    const std::vector<const IppLutSpec*> first = specs();
+    // The frame thread always finishes rows of its own.
+    ASSERT_NE(first[3], nullptr);
+    for (const IppLutSpec* spec : first)
+        if (spec) EXPECT_EQ(spec->key, p->levelLutGeneration);
+    frame(nullptr);
+    const int32_t shorter[4] = {0, 0, w, h - 8};
+    frame(shorter);
+    const std::vector<const IppLutSpec*> again = specs();
     for (uint32_t b = 0; b < 4; ++b)
-        EXPECT_EQ(p->CachedSpec(kLevelGroup, b).get(), first[b]) << b;
+        if (first[b]) EXPECT_EQ(again[b], first[b]) << b;
 
     SetLevels(*p, 12, 240);
-    rawCopy = raw;
-    PL_ProcessFrame(*p, rawCopy.data(), out.data(), nullptr, 1, false, 0);
-    for (uint32_t b = 0; b < 4; ++b)
-        EXPECT_EQ(p->CachedSpec(kLevelGroup, b)->key, p->levelLutGeneration) << b;
-
-    // A region of another height gives other band heights with the same tables.
-    const int32_t roi[4] = {0, 0, w, h - 8};
-    const int32_t generation = p->levelLutGeneration;
-    rawCopy = raw;
-    PL_ProcessFrame(*p, rawCopy.data(), out.data(), roi, 1, false, 0);
-    EXPECT_EQ(p->CachedSpec(kLevelGroup, 0)->height, (h - 8) / 4);
-    EXPECT_EQ(p->CachedSpec(kLevelGroup, 0)->key, generation);
+    frame(nullptr);
+    EXPECT_EQ(p->CachedSpec(kLevelGroup, 3)->key, p->levelLutGeneration);
+    const int32_t narrower[4] = {0, 0, w - 4, h};
+    frame(narrower);
+    EXPECT_EQ(p->CachedSpec(kLevelGroup, 3)->width, w - 4);
 }
 
 TEST_F(FinishStageTest, FourSamplePicturesUseFourChannelOperations) {

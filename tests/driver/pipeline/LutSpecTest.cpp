@@ -59,13 +59,13 @@ TEST(LutSpec, ThreeTablesInSampleOrderAndTheFourthSampleKept) {
     EXPECT_EQ(frame, (std::vector<uint16_t>{50, 823, 7, 1000, 1024, 1023, 7, 555}));
 }
 
-TEST(LutSpec, KeyAndRegionDecideReuse) {
+TEST(LutSpec, KeyAndRowWidthDecideReuse) {
     std::vector<uint8_t> table(256, 1);
     const auto spec = MakeLutSpec8C1(table.data(), 5, 640, 480);
     ASSERT_TRUE(spec);
-    EXPECT_TRUE(spec->Matches(5, 640, 480));
-    EXPECT_FALSE(spec->Matches(6, 640, 480));
-    EXPECT_FALSE(spec->Matches(5, 320, 480));
+    EXPECT_TRUE(spec->Serves(5, 640));
+    EXPECT_FALSE(spec->Serves(6, 640));
+    EXPECT_FALSE(spec->Serves(5, 320));
 }
 
 TEST(LutSpec, UnpreparableRequestsGiveNothing) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "driver/api/camera/BaseImpl.h"
+#include "driver/api/camera/DeliveryHeader.h"
 #include "driver/api/camera/PullCopy.h"
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
@@ -14,16 +15,19 @@
 
 namespace {
 
-// What a pull copies out of a taken entry.
+// What a pull copies out of a taken entry, its rows shared with the copy threads when they are free.
 HRESULT CopyEntry(const BackEntry& entry, bool rawOutput, uint32_t kind, void* data, int32_t bits,
-                  int32_t rowPitch, ZenvoycamFrameInfoV4* info) {
+                  int32_t rowPitch, ZenvoycamFrameInfoV4* info, PullCopyThreads& helpers) {
     const bool raw = rawOutput || entry.raw;
     const uint8_t* source = raw && entry.front != nullptr ? entry.front->data : entry.data;
     if (info != nullptr) std::memcpy(info, &entry.info, sizeof *info);
     const uint32_t width = entry.info.width;
     const uint32_t height = entry.info.height;
-    if (raw) return CopyRaw(source, width * PixelFormatBytes(entry.format), height, data, rowPitch);
-    return CopyProcessed(source, width, height, kind, data, bits, rowPitch);
+    const uint32_t pixelBytes = raw ? PixelFormatBytes(entry.format) : OutputKindBits(kind) / 8;
+    std::unique_lock<std::mutex> hold;
+    const zv::RowSplit split = helpers.Split(size_t{width} * height * pixelBytes, hold);
+    if (raw) return CopyRaw(source, width * PixelFormatBytes(entry.format), height, data, rowPitch, split);
+    return CopyProcessed(source, width, height, kind, data, bits, rowPitch, split);
 }
 
 }  // namespace
@@ -58,7 +62,7 @@ int32_t BaseImpl::PullOnce(bool still, void* data, int32_t bits, int32_t rowPitc
             hr = E_PENDING;
     }
     if (Succeeded(hr) && still && !rawOutput && !entry->raw) hr = CheckBits(kind, bits);
-    if (Succeeded(hr)) hr = CopyEntry(*entry, rawOutput, kind, data, bits, rowPitch, info);
+    if (Succeeded(hr)) hr = CopyEntry(*entry, rawOutput, kind, data, bits, rowPitch, info, pullCopy);
     if (entry) {
         if (still)
             ++pulledStills;

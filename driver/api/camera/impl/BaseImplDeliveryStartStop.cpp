@@ -152,6 +152,7 @@ HRESULT BaseImpl::startStep(bool startCamera) {
     if (Succeeded(hr)) StartThreads();
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: hr = 0x%08x", "startStep", static_cast<uint32_t>(hr));
     if (Failed(hr)) return hr;
+    if (IsPullMode()) pullCopy.Start();
     pullGuard.Reset();
     return S_OK;
 }
@@ -161,6 +162,7 @@ void BaseImpl::stopStep() {
     stopThread();
     JoinThreads();
     if (IsPullMode()) pullGuard.Close();
+    pullCopy.Stop();
     delivery.back.reset_backbuffer(backEnd);
     fini_frontbuffer();
     if (LogOn(LOGMASK_DEBUG)) {

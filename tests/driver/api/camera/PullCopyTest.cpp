@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <vector>
+
+#include "driver/api/camera/PullCopyThreads.h"
 
 namespace {
 
@@ -85,6 +89,43 @@ TEST(PullCopy, RowPitchIsCheckedAndPadsRows) {
     EXPECT_EQ(raw, (std::vector<uint8_t>{1, 2, 0xEE, 3, 4, 0xEE}));
     ASSERT_EQ(CopyRaw(rawSource, 2, 2, raw.data(), -1), S_OK);
     EXPECT_EQ(raw[2], 3);
+}
+
+// A 4K frame copied with the pulling thread's helpers equals the copy of the pulling thread alone, frame
+// after frame (each a new job of the helpers), for the stride, a wider pitch, a converting copy and a raw
+// frame; and a second pull while the first holds the helpers copies alone.
+TEST(PullCopy, CopiesSharedWithTheHelpersEqualTheCopyOfOneThread) {
+    constexpr uint32_t w = 3840, h = 2160;
+    std::vector<uint8_t> source(size_t{w} * 4 * h);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i * 7 + i / 4099);
+    PullCopyThreads helpers;
+    helpers.Start();
+    struct Case {
+        uint32_t kind;
+        int32_t bits, rowPitch;
+    };
+    for (const Case c : {Case{kRgb24, 24, 0}, Case{kRgb24, 24, w * 3 + 64}, Case{kRgb32, 24, -1}}) {
+        std::vector<uint8_t> alone(size_t{w} * 4 * h + 64 * h, 2), shared(alone.size(), 2);
+        ASSERT_EQ(CopyProcessed(source.data(), w, h, c.kind, alone.data(), c.bits, c.rowPitch), S_OK);
+        for (int frame = 0; frame < 3; ++frame) {
+            std::unique_lock<std::mutex> hold;
+            const zv::RowSplit split = helpers.Split(source.size(), hold);
+            std::unique_lock<std::mutex> second;
+            EXPECT_FALSE(helpers.Split(source.size(), second));
+            std::fill(shared.begin(), shared.end(), uint8_t{2});
+            ASSERT_EQ(CopyProcessed(source.data(), w, h, c.kind, shared.data(), c.bits, c.rowPitch, split),
+                      S_OK);
+            EXPECT_EQ(shared, alone) << c.kind << " " << c.rowPitch << " frame " << frame;
+        }
+    }
+    std::vector<uint8_t> alone(source.size(), 2), shared(source.size(), 2);
+    ASSERT_EQ(CopyRaw(source.data(), w * 2, h, alone.data(), 0), S_OK);
+    std::unique_lock<std::mutex> hold;
+    ASSERT_EQ(CopyRaw(source.data(), w * 2, h, shared.data(), 0, helpers.Split(source.size(), hold)), S_OK);
+    EXPECT_EQ(shared, alone);
+    hold.unlock();
+    helpers.Stop();
 }
 
 }  // namespace
