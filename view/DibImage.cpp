@@ -16,11 +16,10 @@ DibRgbSample PaletteEntry(const uint8_t* dib, unsigned index) {
     return {e[2], e[1], e[0]};
 }
 
+// A palette or deep sample; true-colour rows are copied whole by DibPartToImage.
 DibRgbSample PixelAt(const uint8_t* dib, const uint8_t* row, int x) {
     const BitmapInfoHeader& h = *DibHeader(dib);
     const int bits = h.biBitCount;
-    if (bits == 24) return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
-    if (bits == 32) return {row[4 * x + 2], row[4 * x + 1], row[4 * x]};
     if (bits == 8) return PaletteEntry(dib, row[x]);
     if (bits == 4) return PaletteEntry(dib, (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF);
     if (bits == 1) return PaletteEntry(dib, (row[x / 8] >> (7 - x % 8)) & 1);
@@ -53,8 +52,20 @@ wxImage DibPartToImage(const uint8_t* dib, const ViewRect& src) {
     unsigned char* rgb = out.GetData();
     const size_t stride = DibStride(h);
     const uint8_t* pixels = DibPixels(dib);
+    // True-colour rows, the common case of every repaint, are copied without a format test per pixel.
+    const int bytesPerPixel = h.biBitCount == 24 || h.biBitCount == 32 ? h.biBitCount / 8 : 0;
     for (int y = 0; y < src.Height(); ++y) {
         const uint8_t* row = pixels + stride * size_t(src.bottom - 1 - y);
+        if (bytesPerPixel) {
+            const uint8_t* bgr = row + size_t(bytesPerPixel) * size_t(src.left);
+            for (unsigned char* end = rgb + 3 * size_t(src.Width()); rgb != end;
+                 rgb += 3, bgr += bytesPerPixel) {
+                rgb[0] = bgr[2];
+                rgb[1] = bgr[1];
+                rgb[2] = bgr[0];
+            }
+            continue;
+        }
         for (int x = 0; x < src.Width(); ++x) {
             DibRgbSample c = PixelAt(dib, row, src.left + x);
             *rgb++ = c.r;

@@ -11,6 +11,8 @@
 #include <wx/radiobut.h>
 #include <wx/uiaction.h>
 
+#include <optional>
+
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
 #include "app/chrome/StatusBarLayouts.h"
@@ -74,8 +76,10 @@ class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamIn
     }
 
     bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    // The server's own client, started at the case's first read and kept for the rest.
     std::string Client(const std::string& sql) {
-        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+        if (!client_) client_.emplace(GetParam(), settings_, settings_.database);
+        return client_->Run(sql);
     }
 
     void Connect() {
@@ -125,6 +129,7 @@ class DatabaseBrowseTest : public ChromeFrameTest, public ::testing::WithParamIn
     int Rows() const { return g_pDbFrame->List()->GetItemCount(); }
 
     DbConnectSettings settings_;
+    std::optional<TestDbClient> client_;
     DbDialogDriver driver_{answers_};
 };
 

@@ -108,8 +108,10 @@ class DatabaseCellsColumnsTest : public ChromeFrameTest, public ::testing::WithP
     }
 
     bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    // The server's own client, started at the case's first read and kept for the rest.
     std::string Client(const std::string& sql) {
-        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+        if (!client_) client_.emplace(GetParam(), settings_, settings_.database);
+        return client_->Run(sql);
     }
     // A user column as the client names it.
     std::string Column(const char* id) const {
@@ -164,6 +166,7 @@ class DatabaseCellsColumnsTest : public ChromeFrameTest, public ::testing::WithP
     std::string FileCell() { return Client("SELECT " + Column("Attachment") + " FROM TBMAINZY;"); }
 
     DbConnectSettings settings_;
+    std::optional<TestDbClient> client_;
     DbDialogDriver driver_{answers_};
     // Outlives the windows it is bound to.
     ReportProbe reportProbe_;

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
@@ -58,8 +59,10 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
     }
 
     bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    // The server's own client, started at the case's first read and kept for the rest.
     std::string Client(const std::string& sql) {
-        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+        if (!client_) client_.emplace(GetParam(), settings_, settings_.database);
+        return client_->Run(sql);
     }
 
     // The connection page as the user fills it, all but the database's name.
@@ -187,6 +190,7 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
     }
 
     DbConnectSettings settings_;
+    std::optional<TestDbClient> client_;
     DbDialogDriver driver_{answers_};
 };
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <opencv2/imgcodecs.hpp>
+#include <optional>
 
 #include "ChromeFrameFixture.h"
 #include "DatabaseTestDriver.h"
@@ -82,8 +83,10 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
     }
 
     bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    // The server's own client, started at the case's first read and kept for the rest.
     std::string Client(const std::string& sql) {
-        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+        if (!client_) client_.emplace(GetParam(), settings_, settings_.database);
+        return client_->Run(sql);
     }
 
     void Connect() {
@@ -223,6 +226,7 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
     }
 
     DbConnectSettings settings_;
+    std::optional<TestDbClient> client_;
     DbDialogDriver driver_{answers_};
 };
 

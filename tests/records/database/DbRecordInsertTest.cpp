@@ -3,6 +3,8 @@
 // byte, and a refused record that leaves none of its files behind.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/lingo/Lingo.h"
 #include "records/database/DbImageFiles.h"
 #include "records/database/DbRecordInsert.h"
@@ -70,11 +72,14 @@ class DbRecordInsertTest : public ::testing::TestWithParam<TestDbServer> {
     }
 
     bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
+    // The server's own client, started at the case's first read and kept for the rest.
     std::string Client(const std::string& sql) {
-        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+        if (!client_) client_.emplace(GetParam(), settings_, settings_.database);
+        return client_->Run(sql);
     }
 
     DbConnectSettings settings_;
+    std::optional<TestDbClient> client_;
     CDb db_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "records/database/Db.h"
 #include "records/database/DbRecordQuery.h"
@@ -45,8 +46,10 @@ class DbServerTest : public ::testing::TestWithParam<TestDbServer> {
 
     bool Pg() const { return GetParam() == TestDbServer::PostgreSql; }
 
+    // The server's own client, started at the case's first read and kept for the rest.
     std::string Client(const std::string& sql) {
-        return RunTestDbClient(GetParam(), settings_, settings_.database, sql);
+        if (!client_) client_.emplace(GetParam(), settings_, settings_.database);
+        return client_->Run(sql);
     }
 
     // Creates the database and the wizard's schema and opens it.
@@ -83,6 +86,7 @@ class DbServerTest : public ::testing::TestWithParam<TestDbServer> {
     }
 
     DbConnectSettings settings_;
+    std::optional<TestDbClient> client_;
 };
 
 }  // namespace

@@ -3,13 +3,20 @@
 // and servers of a test's own that it may kill and start again.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "records/database/DbConnectionString.h"
 #include "tests/TestFiles.h"
@@ -77,6 +84,146 @@ inline std::string RunTestDbClient(TestDbServer server, const DbConnectSettings&
     RunTestCommand(command, output);
     return output;
 }
+
+// The server's own command-line client kept open on one database for a test's many reads and waits: one
+// client process and one server session in place of one of each per look. Each Run sends its SQL (every
+// statement ending with ';') and a statement that prints a marker line, and reads the client's reply up to
+// that line. Like one run of a file the client stops at the first failing statement, its error in the
+// reply; the next Run starts it again.
+class TestDbClient {
+  public:
+    TestDbClient(TestDbServer server, const DbConnectSettings& settings, std::string database)
+        : server_(server), settings_(settings), database_(std::move(database)) {}
+    ~TestDbClient() { Stop(); }
+    TestDbClient(const TestDbClient&) = delete;
+    TestDbClient& operator=(const TestDbClient&) = delete;
+
+    // What the client printed for `sql` (rows as "a|b" lines, no headers, errors included).
+    std::string Run(const std::string& sql) {
+        const size_t last = sql.find_last_not_of(" \t\n");
+        if (last == std::string::npos || sql[last] != ';') {
+            ADD_FAILURE() << "SQL for the test client must end with ';': " << sql;
+            return {};
+        }
+        if (pid_ <= 0 && !Start()) return "the client did not start";
+        const bool pg = server_ == TestDbServer::PostgreSql;
+        const std::string request =
+            sql + "\n" + (pg ? "\\echo " + kMarker : "SELECT '" + kMarker + "';") + "\n";
+        if (!Send(request)) {
+            Stop();
+            return "the client stopped before the SQL was sent";
+        }
+        std::string reply;
+        const std::string end = kMarker + "\n";
+        char buffer[4096];
+        while (!(reply.size() >= end.size() &&
+                 reply.compare(reply.size() - end.size(), end.size(), end) == 0 &&
+                 (reply.size() == end.size() || reply[reply.size() - end.size() - 1] == '\n'))) {
+            const ssize_t got = read(output_, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                // The client stopped at an error: its reply is what it printed.
+                Stop();
+                return pg ? reply : Bars(reply);
+            }
+            reply.append(buffer, size_t(got));
+        }
+        reply.resize(reply.size() - end.size());
+        return pg ? reply : Bars(reply);
+    }
+
+  private:
+    static inline const std::string kMarker = "end-of-the-test-client-reply";
+
+    // MariaDB's batch output separates fields with tabs.
+    static std::string Bars(std::string text) {
+        for (char& c : text)
+            if (c == '\t') c = '|';
+        return text;
+    }
+
+    bool Start() {
+        const std::string host = settings_.host.substr(0, settings_.host.find(':'));
+        const std::string port = settings_.host.substr(settings_.host.find(':') + 1);
+        std::vector<std::string> args;
+        if (server_ == TestDbServer::PostgreSql) {
+            setenv("PGPASSWORD", settings_.password.c_str(), 1);
+            args = {"psql", "-X", "-q", "-At", "-F",           "|",  "-v",     "ON_ERROR_STOP=1", "-h",
+                    host,   "-p", port, "-U",  settings_.user, "-d", database_};
+        } else {
+            setenv("MYSQL_PWD", settings_.password.c_str(), 1);
+            // Unbuffered: batch mode otherwise holds replies back until the client ends.
+            args = {"mariadb", "--no-defaults", "-N",     "-B", "--unbuffered", "-h", host, "-P", port,
+                    "-u",      settings_.user,  database_};
+        }
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0) return false;
+        if (pipe2(out, O_CLOEXEC) != 0) {
+            close(in[0]);
+            close(in[1]);
+            return false;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int failed = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(in[0]);
+        close(out[1]);
+        input_ = in[1];
+        output_ = out[0];
+        if (failed) {
+            pid_ = 0;
+            Stop();
+            return false;
+        }
+        return true;
+    }
+
+    // Writes the request; false when the client has gone (its pipe's end signal held back, not delivered).
+    bool Send(const std::string& request) {
+        sigset_t pipeSignal, before;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+        size_t sent = 0;
+        bool ok = true;
+        while (ok && sent < request.size()) {
+            const ssize_t wrote = write(input_, request.data() + sent, request.size() - sent);
+            if (wrote > 0)
+                sent += size_t(wrote);
+            else if (errno != EINTR)
+                ok = false;
+        }
+        if (!ok) {
+            const timespec noWait{};
+            sigtimedwait(&pipeSignal, nullptr, &noWait);
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        return ok;
+    }
+
+    void Stop() {
+        if (input_ >= 0) close(input_);
+        if (output_ >= 0) close(output_);
+        input_ = output_ = -1;
+        if (pid_ > 0) waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+    TestDbServer server_;
+    DbConnectSettings settings_;
+    std::string database_;
+    pid_t pid_ = 0;
+    int input_ = -1;
+    int output_ = -1;
+};
 
 // A server that one test keeps to itself, so that it may kill it without harming the tests that share the
 // run's servers: made by scripts/test-db-servers.sh in a folder of its own, with the user and password of
