@@ -1,9 +1,12 @@
 // ProgramRun.cpp - runs the real program with the start agent in a fresh settings folder.
 #include "bench/ProgramRun.h"
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,7 @@
 namespace {
 
 constexpr char kRerunMarker[] = "PROGRAM_BENCH_RERUN";
+constexpr double kSecondsPerMicrosecond = 1e-6;
 
 }  // namespace
 
@@ -25,32 +29,34 @@ bool EnsureDisplay(char** argv, const char* screen) {
     if (std::getenv("DISPLAY") || std::getenv(kRerunMarker)) return true;
     ::setenv(kRerunMarker, "1", 1);
     const std::string server = std::string("-screen 0 ") + screen;
-    std::vector<char*> args{const_cast<char*>("xvfb-run"),
-                            const_cast<char*>("-a"),
-                            const_cast<char*>("-s"),
-                            const_cast<char*>(server.c_str()),
-                            argv[0],
-                            nullptr};
+    std::vector<char*> args{const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                            const_cast<char*>(server.c_str()), nullptr};
+    for (char** arg = argv; *arg; ++arg)
+        args.insert(args.end() - 1, *arg);
     ::execvp("xvfb-run", args.data());
     std::perror("xvfb-run");
     return false;
 }
 
-ProgramRunResult RunProgram(const ProgramFiles& files, const std::string& scenario,
-                            const std::vector<std::pair<std::string, std::string>>& environment,
-                            const std::string& line) {
-    ProgramRunResult result;
-    char home[] = "/tmp/vireon-bench-XXXXXX";
-    if (!::mkdtemp(home)) return result;
+RunningProgram StartProgram(const ProgramFiles& files, const std::string& scenario,
+                            const ProgramEnvironment& environment, const std::string& home) {
+    RunningProgram program;
+    program.home = home;
+    if (home.empty()) {
+        char fresh[] = "/tmp/vireon-bench-XXXXXX";
+        if (!::mkdtemp(fresh)) return program;
+        program.home = fresh;
+        program.ownsHome = true;
+    }
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return result;
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = ::fork();
-    if (child == 0) {
+    if (::pipe(pipeFds) != 0) return program;
+    program.started = std::chrono::steady_clock::now();
+    program.pid = ::fork();
+    if (program.pid == 0) {
         ::dup2(pipeFds[1], STDERR_FILENO);
         ::close(pipeFds[0]);
         ::close(pipeFds[1]);
-        const std::string h = home;
+        const std::string& h = program.home;
         ::setenv("HOME", h.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (h + "/.config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (h + "/.local/share").c_str(), 1);
@@ -67,15 +73,53 @@ ProgramRunResult RunProgram(const ProgramFiles& files, const std::string& scenar
         ::_exit(127);
     }
     ::close(pipeFds[1]);
+    program.output = pipeFds[0];
+    return program;
+}
+
+bool ReadUntil(const RunningProgram& program, const std::string& line, std::string& output) {
+    const size_t from = output.size();
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
-        result.output.append(buffer, size_t(n));
-        if (result.seconds < 0 && result.output.find(line) != std::string::npos)
-            result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (ssize_t n; (n = ::read(program.output, buffer, sizeof buffer)) > 0;) {
+        // A line may arrive split over two reads.
+        const size_t lookFrom = output.size() - std::min(output.size() - from, line.size());
+        output.append(buffer, size_t(n));
+        if (!line.empty() && output.find(line, lookFrom) != std::string::npos) return true;
     }
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    std::filesystem::remove_all(home);
+    return false;
+}
+
+double EndProgram(RunningProgram& program, bool kill) {
+    double processorSeconds = 0;
+    if (program.pid > 0) {
+        if (kill) ::kill(program.pid, SIGKILL);
+        int status = 0;
+        rusage usage{};
+        ::wait4(program.pid, &status, 0, &usage);
+        const auto seconds = [](const timeval& t) {
+            return double(t.tv_sec) + double(t.tv_usec) * kSecondsPerMicrosecond;
+        };
+        processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    }
+    if (program.output >= 0) ::close(program.output);
+    if (program.ownsHome) std::filesystem::remove_all(program.home);
+    program = {};
+    return processorSeconds;
+}
+
+ProgramRunResult RunProgram(const ProgramFiles& files, const std::string& scenario,
+                            const ProgramEnvironment& environment, const std::string& line,
+                            const std::string& home) {
+    ProgramRunResult result;
+    RunningProgram program = StartProgram(files, scenario, environment, home);
+    if (program.pid < 0) {
+        EndProgram(program, false);
+        return result;
+    }
+    if (ReadUntil(program, line, result.output))
+        result.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - program.started).count();
+    ReadUntil(program, "", result.output);
+    result.processorSeconds = EndProgram(program, false);
     return result;
 }

@@ -14,8 +14,8 @@
 CFoldersPane::CFoldersPane(wxWindow* parent, const std::string& folder, FolderAction chosen,
                            FolderAction browse)
     : wxPanel(parent, wxID_ANY), chosen_(std::move(chosen)), browse_(std::move(browse)) {
-    wxString start = wxString::FromUTF8(folder);
-    if (start.empty() || !wxFileName::DirExists(start)) start = wxGetHomeDir();
+    start_ = wxString::FromUTF8(folder);
+    if (start_.empty() || !wxFileName::DirExists(start_)) start_ = wxGetHomeDir();
     bar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
     const wxString back = wxString::FromUTF8(FileText("ids_back"));
     const wxString browseText = wxString::FromUTF8(FileText("ids_browse"));
@@ -27,12 +27,8 @@ CFoldersPane::CFoldersPane(wxWindow* parent, const std::string& folder, FolderAc
     bar_->AddTool(kCmdFoldersBrowse, browseText,
                   wxArtProvider::GetBitmapBundle(wxART_FOLDER_OPEN, wxART_TOOLBAR), browseText);
     bar_->Realize();
-    tree_ = new wxGenericDirCtrl(this, wxID_ANY, start, wxDefaultPosition, wxDefaultSize,
-                                 wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
-    UseSteadyScrollBars(tree_->GetTreeCtrl());
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(bar_, 0, wxEXPAND);
-    column->Add(tree_, 1, wxEXPAND | wxALL, 1);
     SetSizer(column);
     // The buttons act here, not through the main window's commands.
     bar_->Bind(
@@ -45,24 +41,48 @@ CFoldersPane::CFoldersPane(wxWindow* parent, const std::string& folder, FolderAc
             if (browse_) browse_(SelectedFolder());
         },
         kCmdFoldersBrowse);
+    // The tree is built when the pane first shows: it reads the folders and the system's file types,
+    // which a main window starting with the pane hidden does not need.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown()) BuildTree();
+        event.Skip();
+    });
+    // A pane shown from the start may never be shown again; it gets its tree once it is on the screen.
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        if (!tree_ && IsShownOnScreen()) BuildTree();
+        event.Skip();
+    });
+    history_.Visited(SelectedFolder());
+    UpdateButtons();
+}
+
+void CFoldersPane::BuildTree() {
+    if (tree_) return;
+    tree_ = new wxGenericDirCtrl(this, wxID_ANY, start_, wxDefaultPosition, wxDefaultSize,
+                                 wxDIRCTRL_DIR_ONLY | wxDIRCTRL_3D_INTERNAL);
+    UseSteadyScrollBars(tree_->GetTreeCtrl());
+    GetSizer()->Add(tree_, 1, wxEXPAND | wxALL, 1);
+    Layout();
     tree_->Bind(wxEVT_DIRCTRL_SELECTIONCHANGED, [this](wxTreeEvent&) { OnSelected(); });
     tree_->GetTreeCtrl()->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this](wxTreeEvent& event) {
         const std::string folder = SelectedFolder();
         if (folder.empty() || !browse_ || !openOnDoubleClick_) return event.Skip();
         browse_(folder);
     });
-    history_.Visited(tree_->GetPath().utf8_string());
-    UpdateButtons();
 }
 
 std::string CFoldersPane::SelectedFolder() const {
-    const wxString path = tree_->GetPath();
+    const wxString path = tree_ ? tree_->GetPath() : start_;
     return !path.empty() && wxFileName::DirExists(path) ? path.utf8_string() : std::string();
 }
 
 void CFoldersPane::SelectFolder(const std::string& folder) {
     if (folder.empty()) return;
-    tree_->SetPath(wxString::FromUTF8(folder));
+    const wxString path = wxString::FromUTF8(folder);
+    if (tree_)
+        tree_->SetPath(path);
+    else if (wxFileName::DirExists(path))
+        start_ = path;
     OnSelected();
 }
 

@@ -27,15 +27,19 @@ class CFoldersPane : public wxPanel {
     // Whether a double click in the tree opens the browser (it does unless switched off).
     void SetOpenOnDoubleClick(bool open) { openOnDoubleClick_ = open; }
     void SelectFolder(const std::string& folder);
+    // The folder tree, none before the pane first showed.
     wxGenericDirCtrl* tree() const { return tree_; }
     wxToolBar* toolBar() const { return bar_; }
 
   private:
+    void BuildTree();
     void OnSelected();
     void UpdateButtons();
 
     wxToolBar* bar_ = nullptr;
     wxGenericDirCtrl* tree_ = nullptr;
+    // The folder the tree opens on, and the selected one until it is built.
+    wxString start_;
     BrowseFolderHistory history_;
     FolderAction chosen_;
     FolderAction browse_;

@@ -208,6 +208,9 @@ class CCameraPane : public wxPanel {
     // The current collapsed state of a tracked group (a group not shown counts as collapsed).
     int CurrentTracked(TrackedGroup which) const;
     void RelayoutGroups();
+    // Shows the group folded or open without laying the pane out again, so that a run of groups costs one
+    // layout; whether it changed.
+    bool ShowGroupCollapsed(int index, bool collapsed);
     void RenameCamera(ICam* camera);
     // "IP Address...": the camera's network address read, edited and, when changed, written back.
     void EditGigeAddress(ICam* camera);

@@ -139,13 +139,17 @@ int CCameraPane::IndexOfGroupNumber(int number) const {
     return -1;
 }
 
-void CCameraPane::SetGroupCollapsed(int index, bool collapsed) {
-    if (index < 1 || index > GroupCount()) return;
+bool CCameraPane::ShowGroupCollapsed(int index, bool collapsed) {
+    if (index < 1 || index > GroupCount()) return false;
     GroupSlot& slot = groupSlots_[index - 1];
     slot.caption->SetExpanded(!collapsed);
-    if (slot.group->IsShown() == !collapsed) return;
+    if (slot.group->IsShown() == !collapsed) return false;
     slot.group->Show(!collapsed);
-    RelayoutGroups();
+    return true;
+}
+
+void CCameraPane::SetGroupCollapsed(int index, bool collapsed) {
+    if (ShowGroupCollapsed(index, collapsed)) RelayoutGroups();
 }
 
 void CCameraPane::ExpandGroup(const CCameraBaseDlg* group) {
@@ -154,8 +158,10 @@ void CCameraPane::ExpandGroup(const CCameraBaseDlg* group) {
 }
 
 void CCameraPane::CollapseAllGroups(bool collapse) {
+    bool changed = false;
     for (int index = 1; index <= GroupCount(); ++index)
-        SetGroupCollapsed(index, collapse);
+        changed |= ShowGroupCollapsed(index, collapse);
+    if (changed) RelayoutGroups();
     OnGroupsCollapsedChanged();
 }
 
@@ -172,8 +178,10 @@ void CCameraPane::RelayoutGroups() {
 void CCameraPane::CollapseAfterRebuild() {
     // Only the capture group stays open (and the nosepiece group above it, when there is one).
     const int firstCollapsed = IndexOfGroupNumber(38) == 1 ? 3 : 2;
+    bool changed = false;
     for (int index = 1; index <= GroupCount(); ++index)
-        SetGroupCollapsed(index, index >= firstCollapsed);
+        changed |= ShowGroupCollapsed(index, index >= firstCollapsed);
+    if (changed) RelayoutGroups();
     for (int& state : tracked_)
         state = 1;
     const int type = state_.caps[CapDeviceType];
@@ -181,12 +189,14 @@ void CCameraPane::CollapseAfterRebuild() {
 }
 
 void CCameraPane::RestoreCollapsedStates() {
+    bool changed = false;
     for (int index = 2; index <= GroupCount(); ++index) {
         const int number = GroupNumberAt(index);
         if (number < 0) continue;
         const int stored = store_ ? store_->GetInt("CameraPane", PaneCollapseValueName(number), 1) : 1;
-        SetGroupCollapsed(index, stored != 0);
+        changed |= ShowGroupCollapsed(index, stored != 0);
     }
+    if (changed) RelayoutGroups();
     // The tracked states start from the groups as they are now.
     const int type = state_.caps[CapDeviceType];
     const bool driverLayout = IsDriverDevice(type);

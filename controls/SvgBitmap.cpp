@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,26 +51,59 @@ wxImage SvgSurfaceToImage(cairo_surface_t* surface, int width, int height) {
     return image;
 }
 
-}  // namespace
+using SvgHandle = std::unique_ptr<RsvgHandle, SvgHandleRelease>;
 
-wxBitmap LoadSvgFileBitmap(const std::string& path, int width, int height) {
+SvgHandle ParseSvgFile(const std::string& path) {
+    GError* error = nullptr;
+    SvgHandle handle(rsvg_handle_new_from_file(path.c_str(), &error));
+    if (error) g_error_free(error);
+    return handle;
+}
+
+wxBitmap RenderSvg(RsvgHandle* handle, int width, int height) {
     if (width <= 0 || height <= 0) return {};
     GError* error = nullptr;
-    std::unique_ptr<RsvgHandle, SvgHandleRelease> handle(rsvg_handle_new_from_file(path.c_str(), &error));
-    if (!handle) {
-        if (error) g_error_free(error);
-        return {};
-    }
     std::unique_ptr<cairo_surface_t, SvgSurfaceRelease> surface(
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     std::unique_ptr<cairo_t, SvgContextRelease> cr(cairo_create(surface.get()));
     const RsvgRectangle viewport{0, 0, double(width), double(height)};
-    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error)) {
+    if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &error)) {
         if (error) g_error_free(error);
         return {};
     }
     return wxBitmap(SvgSurfaceToImage(surface.get(), width, height));
+}
+
+// A drawing parsed once and rendered at each size the toolkit asks for when it first asks: parsing is
+// most of the cost, and most screens never ask for more than one size.
+class SvgFileBundleImpl : public wxBitmapBundleImpl {
+  public:
+    SvgFileBundleImpl(SvgHandle handle, const wxSize& size, const wxBitmap& first)
+        : handle_(std::move(handle)), size_(size), drawn_{first} {}
+
+    wxSize GetDefaultSize() const override { return size_; }
+    wxSize GetPreferredBitmapSizeAtScale(double scale) const override { return size_ * scale; }
+    wxBitmap GetBitmap(const wxSize& size) override {
+        for (const wxBitmap& bitmap : drawn_)
+            if (bitmap.GetSize() == size) return bitmap;
+        wxBitmap bitmap = RenderSvg(handle_.get(), size.x, size.y);
+        if (bitmap.IsOk()) drawn_.push_back(bitmap);
+        return bitmap;
+    }
+
+  private:
+    SvgHandle handle_;
+    const wxSize size_;
+    std::vector<wxBitmap> drawn_;
+};
+
+}  // namespace
+
+wxBitmap LoadSvgFileBitmap(const std::string& path, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    const SvgHandle handle = ParseSvgFile(path);
+    return handle ? RenderSvg(handle.get(), width, height) : wxBitmap();
 }
 
 void SetSvgResourceFolder(const std::string& folder) {
@@ -83,8 +117,10 @@ wxBitmap LoadSvgResourceBitmap(int id, int width, int height) {
 }
 
 wxBitmapBundle SvgFileBundle(const std::string& path, const wxSize& size) {
-    const wxBitmap single = LoadSvgFileBitmap(path, size.x, size.y);
-    const wxBitmap twice = LoadSvgFileBitmap(path, size.x * 2, size.y * 2);
-    if (!single.IsOk() || !twice.IsOk()) return {};
-    return wxBitmapBundle::FromBitmaps(single, twice);
+    SvgHandle handle = ParseSvgFile(path);
+    if (!handle) return {};
+    // The default size is drawn at once, so that a drawing that cannot be rendered gives no bundle.
+    const wxBitmap first = RenderSvg(handle.get(), size.x, size.y);
+    if (!first.IsOk()) return {};
+    return wxBitmapBundle::FromImpl(new SvgFileBundleImpl(std::move(handle), size, first));
 }

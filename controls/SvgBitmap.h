@@ -15,5 +15,6 @@ void SetSvgResourceFolder(const std::string& folder);
 // The numbered SVG resource (svg/<id>.svg of that folder) at that size; invalid without a folder.
 wxBitmap LoadSvgResourceBitmap(int id, int width, int height);
 
-// The SVG file as a bundle of `size` at the screen's scales 1 and 2; an empty bundle on failure.
+// The SVG file as a bundle of default size `size`, parsed once and rendered at each scale the screen asks
+// for; an empty bundle when it cannot be read, parsed or rendered.
 wxBitmapBundle SvgFileBundle(const std::string& path, const wxSize& size);

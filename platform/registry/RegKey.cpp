@@ -151,6 +151,9 @@ bool RegKey::Set(std::string_view name, uint32_t type, const void* data, size_t 
         RegNode* node = Walk(root, components_);
         if (!node) return false;
         found = true;
+        // A value written again unchanged leaves the file alone: the program writes much of its settings
+        // back at every start, and every save waits for the disk.
+        if (const RegValue* old = node->FindValue(name); old && *old == value) return false;
         node->SetValue(name, std::move(value));
         return true;
     });

@@ -11,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -185,6 +186,28 @@ TEST_F(SvgBitmapTest, MissingBrokenOrUnnumberedDrawingsGiveNoBitmap) {
     EXPECT_TRUE(LoadSvgResourceBitmap(479, 48, 24).IsOk());
     EXPECT_FALSE(LoadSvgResourceBitmap(1, 48, 24).IsOk());
     SetSvgResourceFolder("");
+}
+
+// A bundle draws each size it is asked for from the one parse, the same as a bitmap loaded at that size;
+// a file that cannot be parsed gives no bundle, so its caller can show another image.
+TEST_F(SvgBitmapTest, BundleDrawsEachAskedSizeAsTheFileLoadedAtIt) {
+    const std::string path = Scratch(
+        "svg-bundle.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10"><rect x="0" y="0" width="5" height="10" fill="#00ff00"/></svg>)");
+    wxBitmapBundle bundle = SvgFileBundle(path, wxSize(16, 12));
+    ASSERT_TRUE(bundle.IsOk());
+    EXPECT_EQ(bundle.GetDefaultSize(), wxSize(16, 12));
+    EXPECT_EQ(bundle.GetPreferredBitmapSizeAtScale(2), wxSize(32, 24));
+    for (const wxSize size : {wxSize(16, 12), wxSize(32, 24), wxSize(24, 18), wxSize(32, 24)}) {
+        const wxImage drawn = bundle.GetBitmap(size).ConvertToImage();
+        const wxImage loaded = LoadSvgFileBitmap(path, size.x, size.y).ConvertToImage();
+        ASSERT_EQ(drawn.GetSize(), size);
+        ASSERT_TRUE(drawn.HasAlpha());
+        EXPECT_EQ(0, std::memcmp(drawn.GetData(), loaded.GetData(), size_t(size.x) * size.y * 3));
+        EXPECT_EQ(0, std::memcmp(drawn.GetAlpha(), loaded.GetAlpha(), size_t(size.x) * size.y));
+    }
+    EXPECT_FALSE(SvgFileBundle(std::string(BuildPath("bin")) + "/no-such.svg", wxSize(16, 16)).IsOk());
+    EXPECT_FALSE(SvgFileBundle(Scratch("svg-bundle-broken.svg", "<svg xmlns="), wxSize(16, 16)).IsOk());
 }
 
 }  // namespace

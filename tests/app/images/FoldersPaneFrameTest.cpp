@@ -53,11 +53,14 @@ class FoldersPaneFrameTest : public ChromeFrameTest {
 TEST_F(FoldersPaneFrameTest, ViewFoldersShowsThePaneAndADoubleClickedFolderOpensInTheBrowser) {
     const std::string folder = PictureFolder(20);
     ASSERT_FALSE(PaneShown());
+    // The hidden pane has not read the folders yet; showing it builds its tree.
+    auto* pane = dynamic_cast<CFoldersPane*>(main_->FindPane(CFoldersPane::kPaneId));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->tree(), nullptr);
     ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Folders"}));
     ASSERT_TRUE(GuiWaitFor([this] { return PaneShown(); }));
     EXPECT_TRUE(FrameMenuItem(main_, {"View", "Folders"})->IsChecked());
-    auto* pane = dynamic_cast<CFoldersPane*>(main_->FindPane(CFoldersPane::kPaneId));
-    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->tree(), nullptr);
 
     // The folder is found in the tree and double-clicked.
     pane->tree()->SetPath(wxString::FromUTF8(folder));

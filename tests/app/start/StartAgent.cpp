@@ -9,9 +9,10 @@
 // and chooses View > Database > Connect..., which must open the database window; with "startup" it says when
 // the main window is first usable and ends the program; with "framerate" it picks the demosaic named by
 // START_AGENT_DEMOSAIC (as the camera pane lists it; "Edge Aware" when unset) once the video runs and says
-// the frame rate the status bar shows. Each step has a deadline: a step that does not happen ends the program
-// with kAgentFailed and says which. It sees the program only as a user does: windows, their texts and the
-// screen.
+// the frame rate the status bar shows; with "live" it leaves the video running and says the frame count the
+// status bar shows every few seconds, ending the program should the count stop. Each step has a deadline: a
+// step that does not happen ends the program with kAgentFailed and says which. It sees the program only as a
+// user does: windows, their texts and the screen.
 
 #include <wx/app.h>
 #include <wx/choice.h>
@@ -58,6 +59,8 @@ const wxString kDefaultMeasuredDemosaic = "Edge Aware";
 // After the demosaic is picked: time for it to take over, then the time the frames are counted over.
 constexpr auto kFrameRateSettle = std::chrono::seconds(3);
 constexpr auto kFrameRateSpan = std::chrono::seconds(5);
+// How often the "live" scenario says the frame count.
+constexpr auto kFrameReportSpan = std::chrono::seconds(10);
 
 void Say(const std::string& text) {
     std::fprintf(stderr, "start agent: %s\n", text.c_str());
@@ -246,6 +249,7 @@ class Agent : public wxTimer {
     Agent()
         : database_(EnvText("START_AGENT_SCENARIO") == "database"),
           frameRate_(EnvText("START_AGENT_SCENARIO") == "framerate"),
+          liveOnly_(EnvText("START_AGENT_SCENARIO") == "live"),
           password_(EnvText("START_AGENT_DB_PASSWORD")),
           demosaic_(EnvText("START_AGENT_DEMOSAIC").empty()
                         ? kDefaultMeasuredDemosaic
@@ -273,6 +277,7 @@ class Agent : public wxTimer {
         if (!live_) return OpenFirstCamera(top);
         if (!liveRuns_) return WatchVideo(top);
         if (frameRate_) return MeasureFrameRate(top);
+        if (liveOnly_) return ReportFrames(top);
         if (!ImageShown(top)) return;
         if (!wizardSeen_) return OpenDatabaseWizard(top);
         if (!reportsListed_) return ListReports(top);
@@ -493,6 +498,19 @@ class Agent : public wxTimer {
         std::_Exit(0);
     }
 
+    // The frame count the status bar shows, said every few seconds; a count that stays the same for a
+    // step's deadline ends the program.
+    void ReportFrames(wxMDIParentFrame* top) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < nextReport_) return;
+        nextReport_ = now + kFrameReportSpan;
+        const long frames = FramesCounted(top);
+        Say("frames " + std::to_string(frames));
+        if (frames == reportedFrames_) return;
+        reportedFrames_ = frames;
+        NextStep("the status bar counts further frames");
+    }
+
     static long FramesCounted(wxFrame* top) {
         wxStatusBar* bar = top->GetStatusBar();
         for (int i = 0; bar && i < bar->GetFieldsCount(); ++i) {
@@ -537,6 +555,7 @@ class Agent : public wxTimer {
     Answers answers_;
     const bool database_;
     const bool frameRate_;
+    const bool liveOnly_;
     const std::string password_;
     const wxString demosaic_;
     bool keysSent_ = false;
@@ -562,6 +581,8 @@ class Agent : public wxTimer {
     bool demosaicPicked_ = false;
     std::chrono::steady_clock::time_point countFrom_;
     long countedFrames_ = -1;
+    std::chrono::steady_clock::time_point nextReport_;
+    long reportedFrames_ = -1;
 };
 
 // The first event the program's event loop handles starts the agent on the interface thread. With

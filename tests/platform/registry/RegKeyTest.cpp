@@ -2,6 +2,7 @@
 #include "platform/registry/RegKey.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +16,11 @@ namespace fs = std::filesystem;
 using namespace registry;
 
 namespace {
+
+ino_t ReadInode(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,6 +79,33 @@ TEST_F(RegKeyTest, TypedValuesSurviveTheFileExactly) {
     EXPECT_FALSE(fresh.QueryDword("Short"));
     EXPECT_FALSE(fresh.QueryDword("Text"));
     EXPECT_FALSE(fresh.QueryString("Dword"));
+}
+
+// A value set again unchanged leaves the file as it is (a save replaces the file, so its inode tells); a
+// change of data or type, or a value another writer changed on the disk meanwhile, is saved.
+TEST_F(RegKeyTest, UnchangedValuesAreNotSavedAgain) {
+    auto key = RegKey::Create(Hive::CurrentUser, "Software\\Maker\\App\\Recent");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetStringUtf8("File1", "/pictures/a.png"));
+    ASSERT_TRUE(key->SetDword("Count", 4));
+    const fs::path file = dir_ / "user" / "Maker" / "App" / "settings.reg";
+    const auto inode = [&] { return ReadInode(file); };
+    const ino_t saved = inode();
+    ASSERT_NE(saved, 0u);
+    EXPECT_TRUE(key->SetStringUtf8("file1", "/pictures/a.png"));
+    EXPECT_TRUE(key->SetDword("Count", 4));
+    EXPECT_EQ(inode(), saved);
+
+    const uint8_t four[4] = {4, 0, 0, 0};
+    EXPECT_TRUE(key->SetBinary("Count", four, sizeof four));
+    EXPECT_NE(inode(), saved);
+    EXPECT_EQ(key->Query("Count"), (RegValue{REG_BINARY, {4, 0, 0, 0}}));
+
+    RegKey other(std::make_shared<RegStore>(file.string()), {"Recent"});
+    ASSERT_TRUE(other.SetStringUtf8("File1", "/pictures/b.png"));
+    EXPECT_TRUE(key->SetStringUtf8("File1", "/pictures/a.png"));
+    EXPECT_EQ(RegKey(std::make_shared<RegStore>(file.string()), {"Recent"}).QueryStringUtf8("File1"),
+              "/pictures/a.png");
 }
 
 TEST_F(RegKeyTest, NamesIgnoreCaseAndKeepCreationOrder) {
