@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -189,13 +188,7 @@ void SceneRenderer::PrepareRadiance(const Geometry& g) {
         }
     };
     // The pan scene's picture moves every frame, so its radiance is built for every frame, in bands.
-    const uint32_t bands = g.kind == SceneKind::Pan ? ShadeBands(radiance_.size()) : 1;
-    {
-        std::vector<std::jthread> helpers;
-        for (uint32_t band = 1; band < bands; ++band)
-            helpers.emplace_back(rows, g.height * band / bands, g.height * (band + 1) / bands);
-        rows(0, g.height / bands);
-    }
+    InBands(g.height, g.kind == SceneKind::Pan ? ShadeBands(radiance_.size()) : 1, rows);
     blurRadiance_.clear();
     if (g.kind == SceneKind::Sweep) PrepareSweepBlur(g);
     exposure_ = Exposure{};
@@ -311,6 +304,16 @@ void SceneRenderer::DrawMark(uint8_t* pixels, const SceneShot& shot, const int16
     }
 }
 
+void SceneRenderer::InBands(uint32_t height, uint32_t bands,
+                            const std::function<void(uint32_t from, uint32_t to)>& rows) {
+    if (bands != helperBands_) {
+        helpers_.Stop();
+        if (bands > 1) helpers_.Start(bands - 1);
+        helperBands_ = bands;
+    }
+    helpers_.DispatchRange(height, [&](uint32_t first, uint32_t n, uint32_t) { rows(first, first + n); });
+}
+
 void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, const SceneShot& shot) {
     const uint32_t step = std::max(shot.step, 1u);
     uint32_t panX = 0, panY = 0;
@@ -341,13 +344,7 @@ void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, con
                      pixels + (shot.twoBytes ? 2 * first : first), shot.twoBytes);
         }
     };
-    const uint32_t bands = ShadeBands(size_t{width} * height);
-    {
-        std::vector<std::jthread> helpers;
-        for (uint32_t band = 1; band < bands; ++band)
-            helpers.emplace_back(shade, height * band / bands, height * (band + 1) / bands);
-        shade(0, height / bands);
-    }
+    InBands(height, ShadeBands(size_t{width} * height), shade);
     // The mark belongs to the chart; the calibration scenes stay still.
     if (shot.kind == SceneKind::Chart) DrawMark(pixels, shot, rowNoise.data());
     const auto store = [&](size_t index, uint32_t value) {

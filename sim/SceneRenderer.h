@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "driver/pipeline/BandWorkers.h"
 #include "sim/SimScene.h"
 
 namespace sim {
@@ -68,6 +70,9 @@ class SceneRenderer {
     uint16_t LevelOf(float signal) const;
     void PrepareNoise(size_t length);
     void DrawMark(uint8_t* pixels, const SceneShot& shot, const int16_t* const* rowNoise);
+    // Runs rows(from, to) over the rows [0, height) on `bands` threads, the calling one among them.
+    void InBands(uint32_t height, uint32_t bands,
+                 const std::function<void(uint32_t from, uint32_t to)>& rows);
 
     Geometry geometry_;
     Exposure exposure_;
@@ -80,6 +85,10 @@ class SceneRenderer {
     std::vector<int16_t> noise_;
     std::vector<int16_t> quiet_;            // zeros, the noise of a scene with its noise switched off
     std::vector<const int16_t*> rowNoise_;  // each row's noise in the frame being rendered
+    // The helper threads of banded frames, kept from frame to frame: a thread started for every frame costs
+    // its stack's page faults and unmapping each time.
+    BandWorkers helpers_;
+    uint32_t helperBands_ = 1;  // the bands the helpers were started for
 };
 
 }  // namespace sim

@@ -14,6 +14,7 @@
 #include <wx/toolbar.h>
 
 #include <algorithm>
+#include <map>
 
 #include "app/MainFrame.h"
 #include "app/Profile.h"
@@ -84,32 +85,44 @@ class CStyleDockArt : public wxAuiDefaultDockArt {
     }
 
     // The default gripper is drawn dot by dot, a pen made for every dot, on each repaint of the docking
-    // panes; it is drawn once per size and direction into a bitmap that the repaints copy.
+    // panes; it is drawn once per size, direction and scale into a bitmap that the repaints copy. The panes'
+    // grippers differ in size, so each shape keeps its own bitmap.
     void DrawGripper(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override {
-        const bool top = pane.HasGripperTop();
-        const double scale = window ? window->GetDPIScaleFactor() : 1.0;
-        if (!gripper_.IsOk() || gripper_.GetLogicalSize() != rect.GetSize() || gripperTop_ != top ||
-            gripper_.GetScaleFactor() != scale) {
-            gripper_.CreateWithDIPSize(rect.GetSize(), scale);
-            wxMemoryDC drawn(gripper_);
-            wxAuiDefaultDockArt::DrawGripper(drawn, window, wxRect(rect.GetSize()), pane);
-            drawn.SelectObject(wxNullBitmap);
-            gripperTop_ = top;
+        const GripperShape shape{rect.width, rect.height, pane.HasGripperTop(),
+                                 window ? window->GetDPIScaleFactor() : 1.0};
+        auto found = grippers_.find(shape);
+        if (found == grippers_.end()) {
+            // Resizing a pane passes through many sizes: the old ones are dropped rather than kept.
+            if (grippers_.size() >= kMostGripperShapes) grippers_.clear();
+            wxBitmap drawn;
+            drawn.CreateWithDIPSize(rect.GetSize(), shape.scale);
+            wxMemoryDC into(drawn);
+            wxAuiDefaultDockArt::DrawGripper(into, window, wxRect(rect.GetSize()), pane);
+            into.SelectObject(wxNullBitmap);
+            found = grippers_.emplace(shape, drawn).first;
         }
-        dc.DrawBitmap(gripper_, rect.GetPosition());
+        dc.DrawBitmap(found->second, rect.GetPosition());
     }
     void SetColour(int which, const wxColour& colour) override {
         wxAuiDefaultDockArt::SetColour(which, colour);
-        gripper_ = wxBitmap();
+        grippers_.clear();
     }
     void UpdateColoursFromSystem() override {
         wxAuiDefaultDockArt::UpdateColoursFromSystem();
-        gripper_ = wxBitmap();
+        grippers_.clear();
     }
 
   private:
-    wxBitmap gripper_;
-    bool gripperTop_ = false;
+    struct GripperShape {
+        int width = 0;
+        int height = 0;
+        bool top = false;
+        double scale = 1.0;
+        auto operator<=>(const GripperShape&) const = default;
+    };
+    // More shapes than the panes of one window show at once.
+    static constexpr size_t kMostGripperShapes = 16;
+    std::map<GripperShape, wxBitmap> grippers_;
 };
 
 // The windows a re-skin recolours: containers and the plain controls GTK would draw unreadably.

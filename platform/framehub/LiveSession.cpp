@@ -326,8 +326,12 @@ void LiveSession::ProcessedFrame(void* context, const uint8_t*, int32_t width, i
                                  const uint8_t* result) {
     if (!context || !result || width <= 0 || height <= 0) return;
     auto* session = static_cast<LiveSession*>(context);
-    std::vector<uint8_t> copy(result, result + static_cast<size_t>(LiveRowStride(width)) * height);
-    session->PublishFrame(copy, width, height);
+    // The copy goes into the storage of the frame it replaces, swapped out by the last publish: a fresh
+    // buffer for every frame would cost its page faults every time.
+    std::lock_guard lock(session->processedLock_);
+    const size_t bytes = static_cast<size_t>(LiveRowStride(width)) * static_cast<size_t>(height);
+    session->processed_.assign(result, result + bytes);
+    session->PublishFrame(session->processed_, width, height);
 }
 
 void LiveSession::PublishFrame(std::vector<uint8_t>& buffer, int width, int height) {
@@ -424,11 +428,10 @@ void LiveSession::CollectStill() {
 }
 
 void LiveSession::Run() {
-    std::vector<uint8_t> incoming;
     while (running_.load()) {
-        if (kind_ == 4 && TakeVideoSeek(incoming)) continue;
+        if (kind_ == 4 && TakeVideoSeek(incoming_)) continue;
         int width = 0, height = 0;
-        if (NextFrame(incoming, &width, &height)) StoreFrame(incoming, width, height);
+        if (NextFrame(incoming_, &width, &height)) StoreFrame(incoming_, width, height);
         if (kind_ == 1) CollectStill();
     }
 }

@@ -260,6 +260,11 @@ class LiveSession {
     uint32_t eventMessage_ = 0;
     uint32_t cameraEventMessage_ = 0;
     std::vector<uint8_t> pushed_;
+    // The engine thread's next frame; its storage outlives a stop, so a restart (a new resolution or mode)
+    // does not fault in a fresh frame.
+    std::vector<uint8_t> incoming_;
+    std::mutex processedLock_;
+    std::vector<uint8_t> processed_;  // a processed frame on its way to `latest_`, under processedLock_
     std::string target_;
     std::thread thread_;
     std::atomic<bool> running_{false};

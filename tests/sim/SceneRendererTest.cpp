@@ -152,6 +152,30 @@ TEST(SceneRendererFrames, BandedFramesEqualTheirRowsRenderedAlone) {
     }
 }
 
+// One renderer keeps its band helpers from frame to frame: large frames (shaded in bands, the pan scene's
+// radiance built in bands too) between small ones (shaded alone) equal what a fresh renderer gives.
+TEST(SceneRendererFrames, KeptBandHelpersGiveWhatAFreshRendererGives) {
+    struct Frame {
+        uint32_t width, height;
+        SceneKind kind;
+    };
+    const Frame frames[] = {{1024, 1026, SceneKind::Chart}, {1024, 1026, SceneKind::Chart},
+                            {150, 90, SceneKind::Chart},    {1024, 1026, SceneKind::Pan},
+                            {1024, 1026, SceneKind::Pan},   {1024, 1026, SceneKind::Chart}};
+    SceneRenderer kept;
+    for (uint32_t i = 0; i < std::size(frames); ++i) {
+        const Frame& f = frames[i];
+        SceneShot shot = Shot(20000, 255, i + 1);
+        shot.fullWidth = f.width;
+        shot.fullHeight = f.height;
+        shot.kind = f.kind;
+        std::vector<uint8_t> a(size_t{f.width} * f.height), b(a.size());
+        kept.Render(a.data(), f.width, f.height, shot);
+        RenderScene(b.data(), f.width, f.height, shot);
+        EXPECT_EQ(a, b) << "frame " << i;
+    }
+}
+
 TEST(SceneRendererFrames, NoiseMovesFromFrameToFrameAroundTheLevel) {
     SceneRenderer renderer;
     const uint32_t w = 400, h = 200;

@@ -194,10 +194,13 @@ class LiveStitchTest : public LiveFrameFixture {
         live->SetLiveDigitalBin(kDigitalBinAveraged, false);
         const bool binned = GuiWaitFor(
             [&] {
-                const StitchPicture p = LatestStitchFrame(live);
-                *width = p.width;
-                *height = p.height;
-                return p.width == GetVideoWidth() && p.height == GetVideoHeight();
+                // Only the size is looked at: copying the whole frame at every look costs more than the wait.
+                *width = *height = 0;
+                live->CaptureHandle()->ReadLatestFrame([&](const LiveFrame& f) {
+                    *width = f.width;
+                    *height = f.height;
+                });
+                return *width == GetVideoWidth() && *height == GetVideoHeight();
             },
             kGuiLongWaitMilliseconds);
         return binned ? live : nullptr;
