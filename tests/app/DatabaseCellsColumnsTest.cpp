@@ -4,6 +4,7 @@
 // back by the servers' own clients; a record's report from its row menu.
 #include <gtest/gtest.h>
 #include <wx/listctrl.h>
+#include <wx/settings.h>
 #include <wx/spinctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -411,8 +412,10 @@ TEST_P(DatabaseCellsColumnsTest, TimestampCellIsChangedWithItsDateTimePicker) {
     ASSERT_TRUE(GuiWaitFor([&] { return !editor.Editing(); }));
     EXPECT_EQ(Client("SELECT " + Column("Taken") + " FROM TBMAINZY;"), stored);
 
-    // The hour moved up with the arrow key is written on Enter.
-    ClickAt(CellPoint("Taken"));
+    // The hour moved up with the arrow key is written on Enter. A second click this soon at the same point
+    // would be paired with the first into a double click, which never opens an editor: it lands beyond the
+    // toolkit's double-click distance.
+    ClickAt(CellPoint("Taken") + wxPoint(wxSystemSettings::GetMetric(wxSYS_DCLICK_X) + 1, 0));
     ASSERT_TRUE(GuiWaitFor([&] { return editor.TimePicker() && editor.TimePicker()->IsShownOnScreen(); }));
     wxTimePickerCtrl* time = editor.TimePicker();
     ClickAt(time->GetScreenPosition() + wxPoint(time->FromDIP(4), time->GetSize().y / 2));
