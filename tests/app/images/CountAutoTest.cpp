@@ -7,6 +7,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -730,13 +731,19 @@ TEST_F(CountAutoTest, ThePaneKeepsColumnWidthsAndTheSortOfEachRowKind) {
     const wxPoint divider = list->GetScreenPosition() + wxPoint(equal - 1, list->GetCharHeight());
     ASSERT_TRUE(DragUntil(divider, divider + wxPoint(60, 0), [&] { return stored().has_value(); }));
     // On a loaded display the toolkit may take only part of the drag before the release.
+    ASSERT_EQ(stored()->size(), 7 * sizeof(double));
+    const auto storedShare = [&] {
+        double share = 0;
+        std::memcpy(&share, stored()->data(), sizeof share);
+        return share;
+    };
+    // The first store may come from a resize before the drag's last one: the last width's share follows.
+    GuiWaitFor(
+        [&] { return std::abs(storedShare() * list->GetClientSize().x - list->GetColumnWidth(0)) <= 1; });
     const int widened = list->GetColumnWidth(0);
     const int second = list->GetColumnWidth(1);
     EXPECT_GT(widened, equal);
-    ASSERT_EQ(stored()->size(), 7 * sizeof(double));
-    double share = 0;
-    std::memcpy(&share, stored()->data(), sizeof share);
-    EXPECT_NEAR(share * list->GetClientSize().x, widened, 1);
+    EXPECT_NEAR(storedShare() * list->GetClientSize().x, widened, 1);
 
     // Object rows sorted by area, largest first.
     ASSERT_TRUE(ClickPaneHeader(4, [&] { return g_countResultPane->SortColumn() == 4; }));
