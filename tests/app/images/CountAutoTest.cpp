@@ -54,6 +54,8 @@ namespace counttest {
 constexpr int kMillimetres = 3;
 // Mouse moves made before a window on the shared display is taken to miss them.
 constexpr int kHoverAttempts = 3;
+// How far a stored column share may be from the column's width over the list's width.
+constexpr double kShareSlack = 0.01;
 
 // The X server shows the pipette at the pointer: its drawing with the hot spot on the drawn tip (the
 // cross's lies at its centre, the hand's near its top).
@@ -743,7 +745,9 @@ TEST_F(CountAutoTest, ThePaneKeepsColumnWidthsAndTheSortOfEachRowKind) {
     const int widened = list->GetColumnWidth(0);
     const int second = list->GetColumnWidth(1);
     EXPECT_GT(widened, equal);
-    EXPECT_NEAR(storedShare() * list->GetClientSize().x, widened, 1);
+    // The share is taken of the list's width at the store, which may still move by a few pixels as the
+    // pane settles (a scroll bar shown or hidden): within a hundredth, far from the other columns' share.
+    EXPECT_NEAR(storedShare(), double(widened) / list->GetClientSize().x, kShareSlack);
 
     // Object rows sorted by area, largest first.
     ASSERT_TRUE(ClickPaneHeader(4, [&] { return g_countResultPane->SortColumn() == 4; }));

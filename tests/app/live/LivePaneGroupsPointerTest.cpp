@@ -82,6 +82,10 @@ TEST_F(LivePaneGroupsPointerTest, OverclockSliderRaisesTheFrameRate) {
     constexpr uint32_t kShortExposureUs = 1000;
     ASSERT_GE(camera->put_AutoExpoEnable(0), 0);
     ASSERT_GE(camera->put_ExpoTime(kShortExposureUs), 0);
+    // The slowest speed's long lines at the high bit depth: over eight milliseconds a frame at either clock,
+    // so that a loaded machine still takes every frame and the rate measured is the sensor's.
+    ASSERT_GE(camera->put_Option(ZENVOYCAM_OPTION_BITDEPTH, 1), 0);
+    ASSERT_GE(camera->put_Speed(0), 0);
     // Three windows of under half a second at either rate; a loaded machine's measure is coarse, so less than
     // the clock's 7/4 is asked.
     constexpr uint32_t kRateFrames = 30;
