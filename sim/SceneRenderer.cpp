@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "driver/core/CpuFeatures.h"
 #include "sim/SceneSwitches.h"
 
 namespace sim {
@@ -21,8 +22,6 @@ constexpr size_t kNoisePeriod = size_t{1} << 16;
 // a 4K frame's levels and samples through memory at video rates.
 constexpr size_t kBandedSamples = size_t{1} << 20;
 constexpr uint32_t kMostBands = 4;
-// 0.02 in units of 1/65536: the shot-noise share of the signal.
-constexpr uint32_t kShotNoiseShare = 1311;
 
 uint32_t MixBits(uint32_t h) {
     h ^= h >> 15;
@@ -63,7 +62,7 @@ void MarkWindowSpan(uint32_t origin, uint32_t step, uint32_t count, uint32_t fro
 inline __m128i ShadeEight(__m128i level, __m128i noise, __m128i blackQ, __m128i one, __m128i half,
                           __m128i shift, __m128i maxValue) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i share = _mm_set1_epi16(static_cast<int16_t>(kShotNoiseShare));
+    const __m128i share = _mm_set1_epi16(static_cast<int16_t>(SceneRenderer::kShotNoiseShare));
     __m128i amp = _mm_add_epi16(one, _mm_mulhi_epu16(_mm_subs_epu16(level, blackQ), share));
     amp = _mm_andnot_si128(_mm_cmpeq_epi16(level, _mm_set1_epi16(-1)), amp);
     const __m128i n = _mm_mulhi_epi16(noise, _mm_add_epi16(amp, amp));
@@ -136,7 +135,7 @@ void SceneRenderer::ShadeRowPlain(const uint16_t* levels, const int16_t* noise, 
 
 void SceneRenderer::ShadeRow(const uint16_t* levels, const int16_t* noise, size_t count, const SampleMath& m,
                              uint8_t* out, bool twoBytes) {
-    size_t i = 0;
+    size_t i = cpuHasAvx2 ? ShadeBlocksAvx2(levels, noise, count, m, out, twoBytes) : 0;
 #if defined(__SSE2__)
     const __m128i blackQ = _mm_set1_epi16(static_cast<int16_t>(m.blackQ));
     const __m128i one = _mm_set1_epi16(static_cast<int16_t>(m.one));

@@ -30,7 +30,8 @@ class SceneRenderer {
         uint16_t maxValue = 0;  // full scale of a delivered sample
     };
     static uint16_t ShadeSample(uint16_t level, int16_t noise, const SampleMath& m);
-    // Shades `count` samples of one row (16-bit or byte output) with the vector loop where there is one.
+    // Shades `count` samples of one row (16-bit or byte output) with the widest vector loop the processor
+    // has (256-bit where the driver found AVX2, else 128-bit).
     static void ShadeRow(const uint16_t* levels, const int16_t* noise, size_t count, const SampleMath& m,
                          uint8_t* out, bool twoBytes);
     static void ShadeRowPlain(const uint16_t* levels, const int16_t* noise, size_t count, const SampleMath& m,
@@ -42,8 +43,15 @@ class SceneRenderer {
 
     // A level that always gives full scale, whatever the noise.
     static constexpr uint16_t kSaturated = 0xFFFF;
+    // 0.02 in units of 1/65536: the shot-noise share of the signal.
+    static constexpr uint32_t kShotNoiseShare = 1311;
 
   private:
+    // The whole 32-sample blocks at the start of a row with 256-bit vectors, on AVX2 processors only; the
+    // samples it shaded.
+    static size_t ShadeBlocksAvx2(const uint16_t* levels, const int16_t* noise, size_t count,
+                                  const SampleMath& m, uint8_t* out, bool twoBytes);
+
     struct Geometry {
         uint32_t width = 0, height = 0, fullWidth = 0, fullHeight = 0, originX = 0, originY = 0, step = 0;
         uint8_t bayerCode = 0;

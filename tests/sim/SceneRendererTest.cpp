@@ -9,15 +9,19 @@
 #include <random>
 #include <vector>
 
+#include "driver/core/CpuFeatures.h"
 #include "sim/SceneRenderer.h"
 #include "sim/SimScene.h"
 
 namespace sim {
 namespace {
 
+// Every vector loop the processor has (256-bit blocks, 128-bit blocks, the plain rest) gives the plain row.
 TEST(SceneRendererRows, VectorRowsEqualThePlainRows) {
+    DetectCpuFeatures();
+    const bool hasAvx2 = cpuHasAvx2;
     std::mt19937 rng(7);
-    const size_t counts[] = {1, 7, 15, 16, 17, 31, 33, 100};
+    const size_t counts[] = {1, 7, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 100, 3840};
     const uint32_t maxValues[] = {255, 1023, 4095, 65535};
     for (uint32_t maxValue : maxValues) {
         for (uint32_t black : {0u, 10u}) {
@@ -43,16 +47,22 @@ TEST(SceneRendererRows, VectorRowsEqualThePlainRows) {
                 for (bool twoBytes : {false, true}) {
                     if (!twoBytes && maxValue > 255) continue;
                     const size_t bytes = count * (twoBytes ? 2 : 1);
-                    std::vector<uint8_t> vec(bytes + 1, 0xCD), plain(bytes + 1, 0xCD);
-                    SceneRenderer::ShadeRow(levels.data(), noise.data(), count, m, vec.data(), twoBytes);
+                    std::vector<uint8_t> plain(bytes + 1, 0xCD);
                     SceneRenderer::ShadeRowPlain(levels.data(), noise.data(), count, m, plain.data(),
                                                  twoBytes);
-                    EXPECT_EQ(vec, plain) << "max " << maxValue << ", count " << count << ", black " << black;
-                    EXPECT_EQ(vec[bytes], 0xCD);
+                    for (bool wide : {false, hasAvx2}) {
+                        cpuHasAvx2 = wide;
+                        std::vector<uint8_t> vec(bytes + 1, 0xCD);
+                        SceneRenderer::ShadeRow(levels.data(), noise.data(), count, m, vec.data(), twoBytes);
+                        EXPECT_EQ(vec, plain) << "max " << maxValue << ", count " << count << ", black "
+                                              << black << (wide ? ", 256-bit" : "");
+                        EXPECT_EQ(vec[bytes], 0xCD);
+                    }
                 }
             }
         }
     }
+    cpuHasAvx2 = hasAvx2;
 }
 
 SceneShot Shot(double exposure, uint32_t maxValue, uint32_t sequence) {
