@@ -1,7 +1,7 @@
 // LiveFrameRateBench.cpp - the frame rate the program's status bar shows for 4K live video of the simulated
-// colour camera with each demosaic the camera pane lists picked in turn, the sensor running free so that
-// the host's frame path sets the rate; the methods take turns run by run, and each prints the median and
-// the lowest of its runs. Runs itself again under a virtual display when it has none.
+// colour camera with each demosaic the camera pane lists picked in turn, the sensor running free (up to a
+// bound) so that the host's frame path sets the rate; the methods take turns run by run, and each
+// prints the median and the lowest of its runs. Runs itself again under a virtual display when it has none.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,12 +16,18 @@ constexpr double kGoalFps = 30;
 constexpr char kRateLine[] = "start agent: frame rate ";
 // The camera pane's demosaic entries, as it lists them.
 constexpr const char* kPaneMethods[] = {"Bilinear", "Edge Aware", "VNG", "AHD"};
+// The shortest gap between the simulated camera's frames, in ms: 100 frames a second, twice what its sensor
+// gives at 4K and the default exposure. Unbounded, the simulator renders and the driver reads some 300
+// frames a second in the program's own process, nearly all dropped by the live view, and that work takes
+// the processors from the frame path being measured.
+constexpr char kCameraFrameMs[] = "10";
 
 // The rate the status bar counted in one run, or a negative value when the program gave none.
 double OneRun(const ProgramFiles& files, const char* method) {
     const ProgramRunResult run = RunProgram(files, "framerate",
                                             {{"ZENVOYCAM_SIM_DEVICES", "14C8"},
                                              {"ZENVOYCAM_SIM_FREE_RUN", "1"},
+                                             {"ZENVOYCAM_SIM_FRAME_MS", kCameraFrameMs},
                                              {"START_AGENT_DEMOSAIC", method}},
                                             kRateLine);
     const size_t at = run.output.find(kRateLine);
@@ -55,8 +61,9 @@ int main(int, char** argv) {
         const RoundTimes r = MinAndMedian(rates[m]);
         std::printf(
             "4K live video, %-12s median %6.1f fps (lowest %6.1f of %d runs; threads %d, allowed CPUs "
-            "%ld, load %.1f, goal >= %.0f)\n",
-            kPaneMethods[m], r.median, r.min, kPairRounds, threads, AllowedCpus(), LoadAverage(), kGoalFps);
+            "%ld, load %.1f, camera at most one frame in %s ms, goal >= %.0f)\n",
+            kPaneMethods[m], r.median, r.min, kPairRounds, threads, AllowedCpus(), LoadAverage(),
+            kCameraFrameMs, kGoalFps);
     }
     return 0;
 }
