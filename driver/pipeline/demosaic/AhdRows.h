@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "driver/pipeline/demosaic/DemosaicEdgeRows.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -343,56 +344,71 @@ template <typename V>
     to = hi < to ? hi : to;
 }
 
+// The refined differences of the rows as the steps after them read them, carried in registers from step to
+// step: reading them back from the ring would load vectors that straddle the ring's latest stores, which the
+// processor cannot forward and waits for. `above[i][k]` holds difference k of step u - 3 + i with lane j the
+// row above lane j + 1 (lane 0 the row above the group), `left[k]` of step u - 1 lane by lane.
+template <typename L, int Rows>
+struct AhdWaveCarry {
+    using V = AhdWaveVector<L, Rows>;
+    V above[3][2];
+    V left[2];
+};
+
+// `to` = the lanes of `from` moved up by one, lane 0 taken from `first`.
+template <typename V, size_t... I>
+[[gnu::always_inline]] inline void AhdWaveShiftIn(V& to, const V& first, const V& from,
+                                                  std::index_sequence<I...>) {
+    to = __builtin_shufflevector(first, from, 0, (sizeof...(I) + 1 + I)...);
+}
+
 // The refined differences and green of every lane at step u, as the plain loop's last step gives them: of a
-// site's eight neighbours the left one and those above come refined from the earlier slots, the right one
-// and those below unrefined from the later ones. Red and blue take the middle pair of the eight differences
-// (the seven other than the left one sorted, the left one placed by clamping), green the middle pairs of the
-// four cross neighbours' differences. Every value stays within the lane type: for 8-bit samples differences
-// are within +-255 and the sums below within +-1020.
+// site's eight neighbours the left one and those above come refined (`carry`), the right one and those below
+// unrefined from the ring's later slots. Red and blue take the middle pair of the eight differences (the
+// seven other than the left one sorted, the left one placed by clamping), green the middle pairs of the four
+// cross neighbours' differences. Every value stays within the lane type: for 8-bit samples differences are
+// within +-255 and the sums below within +-1020.
 template <typename L, int Rows>
 [[gnu::always_inline]] inline void AhdWaveStepBody(const AhdWaveSlot<L, Rows>* ring, int u, int max,
-                                                   L (&out)[3][Rows]) {
+                                                   const AhdWaveCarry<L, Rows>& carry,
+                                                   AhdWaveVector<L, Rows> (&out)[3]) {
     using V = AhdWaveVector<L, Rows>;
     using Slot = AhdWaveSlot<L, Rows>;
     constexpr int kSlots = AhdWaveSlots(Rows);
     constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
                                           {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
     const auto slot = [ring](int s) -> const Slot& { return ring[s & (kSlots - 1)]; };
-    const Slot& a3 = slot(u - 3);
-    const Slot& a2 = slot(u - 2);
-    const Slot& a1 = slot(u - 1);
     const Slot& here = slot(u);
     const Slot& b1 = slot(u + 1);
     const Slot& b2 = slot(u + 2);
     const Slot& b3 = slot(u + 3);
-    // Lane i of a vector loaded at offset 0 is the row above lane i + 1, at offset 2 the row below it.
+    // Lane i of a vector loaded at offset 1 is lane i + 1's own row, at offset 2 the row below it.
     V eight[2];
     V four[2];
 #pragma GCC unroll 2
     for (int k = 0; k < 2; ++k) {
-        V v[7];
-        const L* const from[7] = {a3.diff[k],     a2.diff[k],     a1.diff[k],    b1.diff[k] + 1,
-                                  b1.diff[k] + 2, b2.diff[k] + 2, b3.diff[k] + 2};
-#pragma GCC unroll 7
-        for (int i = 0; i < 7; ++i)
-            AhdWaveLoad(v[i], from[i]);
+        V v[7] = {carry.above[0][k], carry.above[1][k], carry.above[2][k]};
+        const L* const from[4] = {b1.diff[k] + 1, b1.diff[k] + 2, b2.diff[k] + 2, b3.diff[k] + 2};
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i)
+            AhdWaveLoad(v[3 + i], from[i]);
 #pragma GCC unroll 16
         for (const auto& e : kSevenNetwork)
             AhdSortPair(v[e[0]], v[e[1]]);
-        V x, low, high;
-        AhdWaveLoad(x, a1.diff[k] + 1);
+        const V& x = carry.left[k];
+        V low, high;
         AhdWaveClamp(low, x, v[2], v[3]);
         AhdWaveClamp(high, x, v[3], v[4]);
         eight[k] = (low + high) / 2;
         V c[3];
-        AhdWaveLoad(c[0], a2.diff[k]);
+        c[0] = -carry.above[1][k];
         AhdWaveLoad(c[1], b1.diff[k] + 1);
         AhdWaveLoad(c[2], b2.diff[k] + 2);
-        for (V& d : c)
-            d = -d;
-        AhdSortPair(c[0], c[1]);
+        c[1] = -c[1];
+        c[2] = -c[2];
         AhdSortPair(c[1], c[2]);
         AhdSortPair(c[0], c[1]);
+        AhdSortPair(c[1], c[2]);
         const V minus = -x;
         AhdWaveClamp(low, minus, c[0], c[1]);
         AhdWaveClamp(high, minus, c[1], c[2]);
@@ -405,9 +421,9 @@ template <typename L, int Rows>
     AhdWaveClamp(red, eight[0] + g, zero, top);
     AhdWaveClamp(blue, eight[1] + g, zero, top);
     AhdWaveClamp(green, (four[1] + red + blue + four[0]) / 2, zero, top);
-    const V results[3] = {red - green, blue - green, green};
-    for (int q = 0; q < 3; ++q)
-        std::memcpy(out[q], &results[q], sizeof(V));
+    out[0] = red - green;
+    out[1] = blue - green;
+    out[2] = green;
 }
 
 // The plain transpose of a square of Rows x Rows lane values: to[k][i] = from[i][k].
@@ -506,7 +522,20 @@ template <typename T, int Ch, int Rows, typename Transpose>
     const int lastStep = width - 3 + kAhdWaveSkew * count;
     for (int s = firstStep - kAhdWaveReach; s < firstStep + kAhdWaveReach; ++s)
         fillSlot(s);
-    L out[3][Rows];
+    using V = AhdWaveVector<L, Rows>;
+    AhdWaveCarry<L, Rows> carry;
+    // The carry moved on by slot s as the ring holds it.
+    const auto carryFrom = [&](int s) {
+        for (int k = 0; k < 2; ++k) {
+            carry.above[0][k] = carry.above[1][k];
+            carry.above[1][k] = carry.above[2][k];
+            AhdWaveLoad(carry.above[2][k], plane(s, k));
+            AhdWaveLoad(carry.left[k], plane(s, k) + 1);
+        }
+    };
+    for (int s = firstStep - kAhdWaveReach; s < firstStep; ++s)
+        carryFrom(s);
+    V out[3];
     for (int u0 = firstStep; u0 <= lastStep; u0 += kBlock) {
         const int u1 = AhdSmaller(u0 + kBlock, lastStep + 1);
         const int s0 = u0 + kAhdWaveReach;
@@ -520,11 +549,18 @@ template <typename T, int Ch, int Rows, typename Transpose>
         const bool interior =
             whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * Rows >= 2 && u1 - 1 - kAhdWaveSkew <= width - 3;
         for (int u = u0; u < u1; ++u) {
-            AhdWaveStepBody<L, Rows>(ring, u, max, out);
+            AhdWaveStepBody<L, Rows>(ring, u, max, carry, out);
             if (interior) {
+                // Lane 0, the row above the group, is read before the slot takes the step's values.
+                for (int k = 0; k < 2; ++k) {
+                    carry.above[0][k] = carry.above[1][k];
+                    carry.above[1][k] = carry.above[2][k];
+                    const V first = V{} + plane(u, k)[0];
+                    AhdWaveShiftIn(carry.above[2][k], first, out[k], std::make_index_sequence<Rows - 1>{});
+                    carry.left[k] = out[k];
+                }
                 for (int q = 0; q < 3; ++q)
-                    for (int i = 0; i < Rows; ++i)
-                        plane(u, q)[i + 1] = out[q][i];
+                    std::memcpy(plane(u, q) + 1, &out[q], sizeof(V));
                 continue;
             }
             // The lanes whose column is interior take the step's values, in the slot and in the picture.
@@ -540,6 +576,7 @@ template <typename T, int Ch, int Rows, typename Transpose>
                 p[1] = static_cast<T>(g);
                 p[2] = static_cast<T>(d1 + g);
             }
+            carryFrom(u);
         }
         if (interior) storeBlock(u0);
     }
