@@ -133,12 +133,11 @@ template <typename T>
 [[gnu::always_inline]] inline void AhdYccRowBody(const T* __restrict red, const T* __restrict green,
                                                  const T* __restrict blue, int width, int max, int scale,
                                                  T* __restrict y, T* __restrict cb, T* __restrict cr) {
-    T* const planes[3] = {y, cb, cr};
-#pragma GCC unroll 3
-    for (int s = 0; s < 3; ++s) {
-        T* __restrict to = planes[s];
-        for (int c = 0; c < width; ++c)
-            to[c] = YCbCrFixedValue<T>(s, red[c], green[c], blue[c], scale, max);
+    // One loop for the three planes, so that each column's samples are loaded and widened once.
+    for (int c = 0; c < width; ++c) {
+        y[c] = YCbCrFixedValue<T>(0, red[c], green[c], blue[c], scale, max);
+        cb[c] = YCbCrFixedValue<T>(1, red[c], green[c], blue[c], scale, max);
+        cr[c] = YCbCrFixedValue<T>(2, red[c], green[c], blue[c], scale, max);
     }
 }
 
