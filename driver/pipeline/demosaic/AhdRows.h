@@ -405,6 +405,7 @@ template <typename L, int Rows>
         AhdWaveLoad(c[2], b2.diff[k] + 2);
         c[1] = -c[1];
         c[2] = -c[2];
+        // The two unrefined ones first: they do not wait for the step before.
         AhdSortPair(c[1], c[2]);
         AhdSortPair(c[0], c[1]);
         AhdSortPair(c[1], c[2]);
@@ -522,7 +523,7 @@ template <typename T, int Ch, int Rows, typename Transpose>
     for (int s = firstStep - kAhdWaveReach; s < firstStep + kAhdWaveReach; ++s)
         fillSlot(s);
     using V = AhdWaveVector<L, Rows>;
-    AhdWaveCarry<L, Rows> carry;
+    AhdWaveCarry<L, Rows> carry{};
     // The carry moved on by slot s as the ring holds it.
     const auto carryFrom = [&](int s) {
         for (int k = 0; k < 2; ++k) {
