@@ -87,40 +87,48 @@ template <typename C>
     return static_cast<C>(static_cast<C>(x + ((x >> (8 * sizeof(C) - 1)) & 3)) >> 2);
 }
 
-// Red and blue of one candidate for a frame row, columns 2..width - 3, as the planes `own` (the row's red or
-// blue colour), `mid` (green) and `other`; `raw[0..2]` are the raw rows r - 1 .. r + 1 and `green[0..2]` the
-// candidate's green on them.
+// The halves and quarters of a candidate row's colour differences (the raw sample less the candidate's
+// green), columns 1..width - 2, made once for the three rows that read them.
 template <typename T>
-[[gnu::always_inline]] inline void AhdColourRowBody(const T* const raw[3], const T* const green[3], int width,
-                                                    int max, int greenParity, T* __restrict own,
-                                                    T* __restrict mid, T* __restrict other) {
+[[gnu::always_inline]] inline void AhdDifferencesRowBody(const T* __restrict raw, const T* __restrict green,
+                                                         int width, AhdCalc<T>* __restrict half,
+                                                         AhdCalc<T>* __restrict quarter) {
     using C = AhdCalc<T>;
-    const T* __restrict up = raw[0];
-    const T* __restrict row = raw[1];
-    const T* __restrict down = raw[2];
-    const T* __restrict gUp = green[0];
-    const T* __restrict gRow = green[1];
-    const T* __restrict gDown = green[2];
+    for (int c = 1; c <= width - 2; ++c) {
+        const auto d = static_cast<C>(static_cast<C>(raw[c]) - static_cast<C>(green[c]));
+        half[c] = AhdHalf(d);
+        quarter[c] = AhdQuarter(d);
+    }
+}
+
+// Red and blue of one candidate for a frame row, columns 2..width - 3, as the planes `own` (the row's red or
+// blue colour), `mid` (green) and `other`; `row` is the raw row, `green` the candidate's green on it, and
+// `half[0..2]`, `quarter[0..2]` the differences of the rows r - 1 .. r + 1 (AhdDifferencesRowBody).
+template <typename T>
+[[gnu::always_inline]] inline void AhdColourRowBody(const T* __restrict row, const T* __restrict green,
+                                                    const AhdCalc<T>* const half[3],
+                                                    const AhdCalc<T>* const quarter[3], int width, int max,
+                                                    int greenParity, T* __restrict own, T* __restrict mid,
+                                                    T* __restrict other) {
+    using C = AhdCalc<T>;
+    const C* __restrict hUp = half[0];
+    const C* __restrict hRow = half[1];
+    const C* __restrict hDown = half[2];
+    const C* __restrict qUp = quarter[0];
+    const C* __restrict qDown = quarter[2];
     const auto top = static_cast<C>(max);
-    const auto d = [](const T* samples, const T* greens, int c) {
-        return static_cast<C>(static_cast<C>(samples[c]) - static_cast<C>(greens[c]));
-    };
     const auto parity = static_cast<C>(greenParity);
     for (int c = 2; c <= width - 3; ++c) {
         // The column's parity in C too, so that no lane is wider than the samples' sums.
         const bool greenSite = (static_cast<C>(c & 1) ^ parity) == 0;
-        const auto g = static_cast<C>(gRow[c]);
+        const auto g = static_cast<C>(green[c]);
         const C zero = 0;
         // At a green site: the row's colour from left and right, the other from above and below.
-        const C across = AhdClamp<C>(
-            static_cast<C>(g + AhdHalf(d(row, gRow, c - 1)) + AhdHalf(d(row, gRow, c + 1))), zero, top);
-        const C vertical =
-            AhdClamp<C>(static_cast<C>(g + AhdHalf(d(up, gUp, c)) + AhdHalf(d(down, gDown, c))), zero, top);
+        const C across = AhdClamp<C>(static_cast<C>(g + hRow[c - 1] + hRow[c + 1]), zero, top);
+        const C vertical = AhdClamp<C>(static_cast<C>(g + hUp[c] + hDown[c]), zero, top);
         // At a red or blue site: the other colour from the four diagonal neighbours.
         const C diagonal =
-            AhdClamp<C>(static_cast<C>(g + AhdQuarter(d(down, gDown, c - 1)) + AhdQuarter(d(up, gUp, c + 1)) +
-                                       AhdQuarter(d(up, gUp, c - 1)) + AhdQuarter(d(down, gDown, c + 1))),
-                        zero, top);
+            AhdClamp<C>(static_cast<C>(g + qDown[c - 1] + qUp[c + 1] + qUp[c - 1] + qDown[c + 1]), zero, top);
         own[c] = static_cast<T>(AhdPick(greenSite, across, static_cast<C>(row[c])));
         mid[c] = static_cast<T>(g);
         other[c] = static_cast<T>(AhdPick(greenSite, vertical, diagonal));

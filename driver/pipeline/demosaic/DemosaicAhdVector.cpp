@@ -34,9 +34,16 @@ void AhdGreenRowBaseline(const T* const raw[5], int width, int max, int greenPar
 }
 
 template <typename T>
-void AhdColourRowBaseline(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
-                          T* own, T* mid, T* other) {
-    zv::AhdColourRowBody(raw, green, width, max, greenParity, own, mid, other);
+void AhdDifferencesRowBaseline(const T* raw, const T* green, int width, zv::AhdCalc<T>* half,
+                               zv::AhdCalc<T>* quarter) {
+    zv::AhdDifferencesRowBody(raw, green, width, half, quarter);
+}
+
+template <typename T>
+void AhdColourRowBaseline(const T* row, const T* green, const zv::AhdCalc<T>* const half[3],
+                          const zv::AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own,
+                          T* mid, T* other) {
+    zv::AhdColourRowBody(row, green, half, quarter, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
@@ -114,11 +121,22 @@ void AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* 
 }
 
 template <typename T>
-void AhdColourRow(const T* const raw[3], const T* const green[3], int width, int max, int greenParity, T* own,
-                  T* mid, T* other) {
-    if (AhdWide()) return zv::AhdColourRowAvx512(raw, green, width, max, greenParity, own, mid, other);
-    if (cpuHasAvx2) return zv::AhdColourRowAvx2(raw, green, width, max, greenParity, own, mid, other);
-    AhdColourRowBaseline(raw, green, width, max, greenParity, own, mid, other);
+void AhdDifferencesRow(const T* raw, const T* green, int width, zv::AhdCalc<T>* half,
+                       zv::AhdCalc<T>* quarter) {
+    if (AhdWide()) return zv::AhdDifferencesRowAvx512(raw, green, width, half, quarter);
+    if (cpuHasAvx2) return zv::AhdDifferencesRowAvx2(raw, green, width, half, quarter);
+    AhdDifferencesRowBaseline(raw, green, width, half, quarter);
+}
+
+template <typename T>
+void AhdColourRow(const T* row, const T* green, const zv::AhdCalc<T>* const half[3],
+                  const zv::AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own, T* mid,
+                  T* other) {
+    if (AhdWide())
+        return zv::AhdColourRowAvx512(row, green, half, quarter, width, max, greenParity, own, mid, other);
+    if (cpuHasAvx2)
+        return zv::AhdColourRowAvx2(row, green, half, quarter, width, max, greenParity, own, mid, other);
+    AhdColourRowBaseline(row, green, half, quarter, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
@@ -185,7 +203,11 @@ struct AhdRing {
     std::vector<zv::AhdCalc<T>> luma;
     std::vector<zv::AhdDistance<T>> chroma;
     std::vector<uint16_t> sums;
+    std::vector<zv::AhdCalc<T>> differences;
     T* green[kAhdCandidates][kAhdRing];
+    // The halves and quarters of the colour differences on the green rows (AhdDifferencesRow).
+    zv::AhdCalc<T>* half[kAhdCandidates][kAhdRing];
+    zv::AhdCalc<T>* quarter[kAhdCandidates][kAhdRing];
     T* candidate[kAhdCandidates][kAhdRing][3];
     T* ycc[kAhdCandidates][kAhdRing][3];
     uint8_t* homogeneity[kAhdCandidates][kAhdRing];
@@ -205,6 +227,8 @@ struct AhdRing {
         if (luma.size() < kStepRows * w) luma.resize(kStepRows * w);
         if (chroma.size() < kStepRows * w) chroma.resize(kStepRows * w);
         if (sums.size() < 2 * w) sums.resize(2 * w);
+        if (differences.size() < 2 * kAhdCandidates * kAhdRing * w)
+            differences.resize(2 * kAhdCandidates * kAhdRing * w);
         T* next = samples.data();
         const auto take = [&next, w] { return std::exchange(next, next + w); };
         for (int k = 0; k < kAhdCandidates; ++k)
@@ -217,6 +241,8 @@ struct AhdRing {
                 homogeneity[k][r] = counts.data() + (k * kAhdRing + r) * w;
                 stepLuma[k][r] = luma.data() + (kScratch + k * kAhdRing + r) * w;
                 stepChroma[k][r] = chroma.data() + (kScratch + k * kAhdRing + r) * w;
+                half[k][r] = differences.data() + (2 * (k * kAhdRing + r)) * w;
+                quarter[k][r] = half[k][r] + w;
             }
         for (T*& plane : chosen)
             plane = take();
@@ -275,19 +301,23 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
     };
     const int edges[4] = {0, 1, w - 2, w - 1};
     // Green of both candidates on row r (1 <= r <= height - 2): the border pass's green on the border rows
-    // and columns, the estimates in between.
+    // and columns, the estimates in between; then each candidate's colour differences on the row.
     const auto fillGreen = [&](int r) {
-        T* across = b.green[0][r % kAhdRing];
-        T* along = b.green[1][r % kAhdRing];
+        const int slot = r % kAhdRing;
+        T* across = b.green[0][slot];
+        T* along = b.green[1][slot];
         if (!interior(r)) {
             for (int c = 1; c <= w - 2; ++c)
                 across[c] = along[c] = fromPicture(r, c, 1);
-            return;
+        } else {
+            const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1),
+                                f.RawRow(r + 2)};
+            AhdGreenRow(rows, w, f.max, AhdGreenParity(f, r), across, along);
+            for (int c : {1, w - 2})
+                across[c] = along[c] = fromPicture(r, c, 1);
         }
-        const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
-        AhdGreenRow(rows, w, f.max, AhdGreenParity(f, r), across, along);
-        for (int c : {1, w - 2})
-            across[c] = along[c] = fromPicture(r, c, 1);
+        for (int k = 0; k < kAhdCandidates; ++k)
+            AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.half[k][slot], b.quarter[k][slot]);
     };
     int greenDone = std::max(first - 2, 2) - 2;  // the last row of green made
     for (int y = first - 2; y <= last + 1; ++y) {
@@ -295,14 +325,16 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         if (interior(y)) {
             while (greenDone < y + 1)
                 fillGreen(++greenDone);
-            const T* raw[3] = {f.RawRow(y - 1), f.RawRow(y), f.RawRow(y + 1)};
             const int parity = AhdGreenParity(f, y);
             const int q = f.Code(y, parity ^ 1);
             for (int k = 0; k < kAhdCandidates; ++k) {
-                const T* green[3] = {b.green[k][(y - 1) % kAhdRing], b.green[k][slot],
-                                     b.green[k][(y + 1) % kAhdRing]};
+                const int up = (y - 1) % kAhdRing, down = (y + 1) % kAhdRing;
+                const zv::AhdCalc<T>* const half[3] = {b.half[k][up], b.half[k][slot], b.half[k][down]};
+                const zv::AhdCalc<T>* const quarter[3] = {b.quarter[k][up], b.quarter[k][slot],
+                                                          b.quarter[k][down]};
                 T* const* planes = b.candidate[k][slot];
-                AhdColourRow(raw, green, w, f.max, parity, planes[q], planes[1], planes[2 - q]);
+                AhdColourRow(f.RawRow(y), b.green[k][slot], half, quarter, w, f.max, parity, planes[q],
+                             planes[1], planes[2 - q]);
                 for (int c : edges)
                     for (int s = 0; s < 3; ++s)
                         planes[s][c] = fromPicture(y, c, s);
