@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "driver/pipeline/demosaic/DemosaicEdgeRows.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -86,40 +87,48 @@ template <typename C>
     return static_cast<C>(static_cast<C>(x + ((x >> (8 * sizeof(C) - 1)) & 3)) >> 2);
 }
 
-// Red and blue of one candidate for a frame row, columns 2..width - 3, as the planes `own` (the row's red or
-// blue colour), `mid` (green) and `other`; `raw[0..2]` are the raw rows r - 1 .. r + 1 and `green[0..2]` the
-// candidate's green on them.
+// The halves and quarters of a candidate row's colour differences (the raw sample less the candidate's
+// green), columns 1..width - 2, made once for the three rows that read them.
 template <typename T>
-[[gnu::always_inline]] inline void AhdColourRowBody(const T* const raw[3], const T* const green[3], int width,
-                                                    int max, int greenParity, T* __restrict own,
-                                                    T* __restrict mid, T* __restrict other) {
+[[gnu::always_inline]] inline void AhdDifferencesRowBody(const T* __restrict raw, const T* __restrict green,
+                                                         int width, AhdCalc<T>* __restrict half,
+                                                         AhdCalc<T>* __restrict quarter) {
     using C = AhdCalc<T>;
-    const T* __restrict up = raw[0];
-    const T* __restrict row = raw[1];
-    const T* __restrict down = raw[2];
-    const T* __restrict gUp = green[0];
-    const T* __restrict gRow = green[1];
-    const T* __restrict gDown = green[2];
+    for (int c = 1; c <= width - 2; ++c) {
+        const auto d = static_cast<C>(static_cast<C>(raw[c]) - static_cast<C>(green[c]));
+        half[c] = AhdHalf(d);
+        quarter[c] = AhdQuarter(d);
+    }
+}
+
+// Red and blue of one candidate for a frame row, columns 2..width - 3, as the planes `own` (the row's red or
+// blue colour), `mid` (green) and `other`; `row` is the raw row, `green` the candidate's green on it, and
+// `half[0..2]`, `quarter[0..2]` the differences of the rows r - 1 .. r + 1 (AhdDifferencesRowBody).
+template <typename T>
+[[gnu::always_inline]] inline void AhdColourRowBody(const T* __restrict row, const T* __restrict green,
+                                                    const AhdCalc<T>* const half[3],
+                                                    const AhdCalc<T>* const quarter[3], int width, int max,
+                                                    int greenParity, T* __restrict own, T* __restrict mid,
+                                                    T* __restrict other) {
+    using C = AhdCalc<T>;
+    const C* __restrict hUp = half[0];
+    const C* __restrict hRow = half[1];
+    const C* __restrict hDown = half[2];
+    const C* __restrict qUp = quarter[0];
+    const C* __restrict qDown = quarter[2];
     const auto top = static_cast<C>(max);
-    const auto d = [](const T* samples, const T* greens, int c) {
-        return static_cast<C>(static_cast<C>(samples[c]) - static_cast<C>(greens[c]));
-    };
     const auto parity = static_cast<C>(greenParity);
     for (int c = 2; c <= width - 3; ++c) {
         // The column's parity in C too, so that no lane is wider than the samples' sums.
         const bool greenSite = (static_cast<C>(c & 1) ^ parity) == 0;
-        const auto g = static_cast<C>(gRow[c]);
+        const auto g = static_cast<C>(green[c]);
         const C zero = 0;
         // At a green site: the row's colour from left and right, the other from above and below.
-        const C across = AhdClamp<C>(
-            static_cast<C>(g + AhdHalf(d(row, gRow, c - 1)) + AhdHalf(d(row, gRow, c + 1))), zero, top);
-        const C vertical =
-            AhdClamp<C>(static_cast<C>(g + AhdHalf(d(up, gUp, c)) + AhdHalf(d(down, gDown, c))), zero, top);
+        const C across = AhdClamp<C>(static_cast<C>(g + hRow[c - 1] + hRow[c + 1]), zero, top);
+        const C vertical = AhdClamp<C>(static_cast<C>(g + hUp[c] + hDown[c]), zero, top);
         // At a red or blue site: the other colour from the four diagonal neighbours.
         const C diagonal =
-            AhdClamp<C>(static_cast<C>(g + AhdQuarter(d(down, gDown, c - 1)) + AhdQuarter(d(up, gUp, c + 1)) +
-                                       AhdQuarter(d(up, gUp, c - 1)) + AhdQuarter(d(down, gDown, c + 1))),
-                        zero, top);
+            AhdClamp<C>(static_cast<C>(g + qDown[c - 1] + qUp[c + 1] + qUp[c - 1] + qDown[c + 1]), zero, top);
         own[c] = static_cast<T>(AhdPick(greenSite, across, static_cast<C>(row[c])));
         mid[c] = static_cast<T>(g);
         other[c] = static_cast<T>(AhdPick(greenSite, vertical, diagonal));
@@ -132,12 +141,11 @@ template <typename T>
 [[gnu::always_inline]] inline void AhdYccRowBody(const T* __restrict red, const T* __restrict green,
                                                  const T* __restrict blue, int width, int max, int scale,
                                                  T* __restrict y, T* __restrict cb, T* __restrict cr) {
-    T* const planes[3] = {y, cb, cr};
-#pragma GCC unroll 3
-    for (int s = 0; s < 3; ++s) {
-        T* __restrict to = planes[s];
-        for (int c = 0; c < width; ++c)
-            to[c] = YCbCrFixedValue<T>(s, red[c], green[c], blue[c], scale, max);
+    // One loop for the three planes, so that each column's samples are loaded and widened once.
+    for (int c = 0; c < width; ++c) {
+        y[c] = YCbCrFixedValue<T>(0, red[c], green[c], blue[c], scale, max);
+        cb[c] = YCbCrFixedValue<T>(1, red[c], green[c], blue[c], scale, max);
+        cr[c] = YCbCrFixedValue<T>(2, red[c], green[c], blue[c], scale, max);
     }
 }
 
@@ -343,56 +351,72 @@ template <typename V>
     to = hi < to ? hi : to;
 }
 
+// The refined differences of the rows as the steps after them read them, carried in registers from step to
+// step: reading them back from the ring would load vectors that straddle the ring's latest stores, which the
+// processor cannot forward and waits for. `above[i][k]` holds difference k of step u - 3 + i with lane j the
+// row above lane j + 1 (lane 0 the row above the group), `left[k]` of step u - 1 lane by lane.
+template <typename L, int Rows>
+struct AhdWaveCarry {
+    using V = AhdWaveVector<L, Rows>;
+    V above[3][2];
+    V left[2];
+};
+
+// `to` = the lanes of `from` moved up by one, lane 0 taken from `first`.
+template <typename V, size_t... I>
+[[gnu::always_inline]] inline void AhdWaveShiftIn(V& to, const V& first, const V& from,
+                                                  std::index_sequence<I...>) {
+    to = __builtin_shufflevector(first, from, 0, (sizeof...(I) + 1 + I)...);
+}
+
 // The refined differences and green of every lane at step u, as the plain loop's last step gives them: of a
-// site's eight neighbours the left one and those above come refined from the earlier slots, the right one
-// and those below unrefined from the later ones. Red and blue take the middle pair of the eight differences
-// (the seven other than the left one sorted, the left one placed by clamping), green the middle pairs of the
-// four cross neighbours' differences. Every value stays within the lane type: for 8-bit samples differences
-// are within +-255 and the sums below within +-1020.
+// site's eight neighbours the left one and those above come refined (`carry`), the right one and those below
+// unrefined from the ring's later slots. Red and blue take the middle pair of the eight differences (the
+// seven other than the left one sorted, the left one placed by clamping), green the middle pairs of the four
+// cross neighbours' differences. Every value stays within the lane type: for 8-bit samples differences are
+// within +-255 and the sums below within +-1020.
 template <typename L, int Rows>
 [[gnu::always_inline]] inline void AhdWaveStepBody(const AhdWaveSlot<L, Rows>* ring, int u, int max,
-                                                   L (&out)[3][Rows]) {
+                                                   const AhdWaveCarry<L, Rows>& carry,
+                                                   AhdWaveVector<L, Rows> (&out)[3]) {
     using V = AhdWaveVector<L, Rows>;
     using Slot = AhdWaveSlot<L, Rows>;
     constexpr int kSlots = AhdWaveSlots(Rows);
     constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
                                           {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
     const auto slot = [ring](int s) -> const Slot& { return ring[s & (kSlots - 1)]; };
-    const Slot& a3 = slot(u - 3);
-    const Slot& a2 = slot(u - 2);
-    const Slot& a1 = slot(u - 1);
     const Slot& here = slot(u);
     const Slot& b1 = slot(u + 1);
     const Slot& b2 = slot(u + 2);
     const Slot& b3 = slot(u + 3);
-    // Lane i of a vector loaded at offset 0 is the row above lane i + 1, at offset 2 the row below it.
+    // Lane i of a vector loaded at offset 1 is lane i + 1's own row, at offset 2 the row below it.
     V eight[2];
     V four[2];
 #pragma GCC unroll 2
     for (int k = 0; k < 2; ++k) {
-        V v[7];
-        const L* const from[7] = {a3.diff[k],     a2.diff[k],     a1.diff[k],    b1.diff[k] + 1,
-                                  b1.diff[k] + 2, b2.diff[k] + 2, b3.diff[k] + 2};
-#pragma GCC unroll 7
-        for (int i = 0; i < 7; ++i)
-            AhdWaveLoad(v[i], from[i]);
+        V v[7] = {carry.above[0][k], carry.above[1][k], carry.above[2][k]};
+        const L* const from[4] = {b1.diff[k] + 1, b1.diff[k] + 2, b2.diff[k] + 2, b3.diff[k] + 2};
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i)
+            AhdWaveLoad(v[3 + i], from[i]);
 #pragma GCC unroll 16
         for (const auto& e : kSevenNetwork)
             AhdSortPair(v[e[0]], v[e[1]]);
-        V x, low, high;
-        AhdWaveLoad(x, a1.diff[k] + 1);
+        const V& x = carry.left[k];
+        V low, high;
         AhdWaveClamp(low, x, v[2], v[3]);
         AhdWaveClamp(high, x, v[3], v[4]);
         eight[k] = (low + high) / 2;
         V c[3];
-        AhdWaveLoad(c[0], a2.diff[k]);
+        c[0] = -carry.above[1][k];
         AhdWaveLoad(c[1], b1.diff[k] + 1);
         AhdWaveLoad(c[2], b2.diff[k] + 2);
-        for (V& d : c)
-            d = -d;
-        AhdSortPair(c[0], c[1]);
+        c[1] = -c[1];
+        c[2] = -c[2];
+        // The two unrefined ones first: they do not wait for the step before.
         AhdSortPair(c[1], c[2]);
         AhdSortPair(c[0], c[1]);
+        AhdSortPair(c[1], c[2]);
         const V minus = -x;
         AhdWaveClamp(low, minus, c[0], c[1]);
         AhdWaveClamp(high, minus, c[1], c[2]);
@@ -405,9 +429,9 @@ template <typename L, int Rows>
     AhdWaveClamp(red, eight[0] + g, zero, top);
     AhdWaveClamp(blue, eight[1] + g, zero, top);
     AhdWaveClamp(green, (four[1] + red + blue + four[0]) / 2, zero, top);
-    const V results[3] = {red - green, blue - green, green};
-    for (int q = 0; q < 3; ++q)
-        std::memcpy(out[q], &results[q], sizeof(V));
+    out[0] = red - green;
+    out[1] = blue - green;
+    out[2] = green;
 }
 
 // The plain transpose of a square of Rows x Rows lane values: to[k][i] = from[i][k].
@@ -506,7 +530,20 @@ template <typename T, int Ch, int Rows, typename Transpose>
     const int lastStep = width - 3 + kAhdWaveSkew * count;
     for (int s = firstStep - kAhdWaveReach; s < firstStep + kAhdWaveReach; ++s)
         fillSlot(s);
-    L out[3][Rows];
+    using V = AhdWaveVector<L, Rows>;
+    AhdWaveCarry<L, Rows> carry{};
+    // The carry moved on by slot s as the ring holds it.
+    const auto carryFrom = [&](int s) {
+        for (int k = 0; k < 2; ++k) {
+            carry.above[0][k] = carry.above[1][k];
+            carry.above[1][k] = carry.above[2][k];
+            AhdWaveLoad(carry.above[2][k], plane(s, k));
+            AhdWaveLoad(carry.left[k], plane(s, k) + 1);
+        }
+    };
+    for (int s = firstStep - kAhdWaveReach; s < firstStep; ++s)
+        carryFrom(s);
+    V out[3];
     for (int u0 = firstStep; u0 <= lastStep; u0 += kBlock) {
         const int u1 = AhdSmaller(u0 + kBlock, lastStep + 1);
         const int s0 = u0 + kAhdWaveReach;
@@ -520,11 +557,18 @@ template <typename T, int Ch, int Rows, typename Transpose>
         const bool interior =
             whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * Rows >= 2 && u1 - 1 - kAhdWaveSkew <= width - 3;
         for (int u = u0; u < u1; ++u) {
-            AhdWaveStepBody<L, Rows>(ring, u, max, out);
+            AhdWaveStepBody<L, Rows>(ring, u, max, carry, out);
             if (interior) {
+                // Lane 0, the row above the group, is read before the slot takes the step's values.
+                for (int k = 0; k < 2; ++k) {
+                    carry.above[0][k] = carry.above[1][k];
+                    carry.above[1][k] = carry.above[2][k];
+                    const V first = V{} + plane(u, k)[0];
+                    AhdWaveShiftIn(carry.above[2][k], first, out[k], std::make_index_sequence<Rows - 1>{});
+                    carry.left[k] = out[k];
+                }
                 for (int q = 0; q < 3; ++q)
-                    for (int i = 0; i < Rows; ++i)
-                        plane(u, q)[i + 1] = out[q][i];
+                    std::memcpy(plane(u, q) + 1, &out[q], sizeof(V));
                 continue;
             }
             // The lanes whose column is interior take the step's values, in the slot and in the picture.
@@ -540,6 +584,7 @@ template <typename T, int Ch, int Rows, typename Transpose>
                 p[1] = static_cast<T>(g);
                 p[2] = static_cast<T>(d1 + g);
             }
+            carryFrom(u);
         }
         if (interior) storeBlock(u0);
     }

@@ -60,9 +60,15 @@ void AhdGreenRowAvx2(const T* const raw[5], int width, int max, int greenParity,
 }
 
 template <typename T>
-void AhdColourRowAvx2(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
-                      T* own, T* mid, T* other) {
-    AhdColourRowBody(raw, green, width, max, greenParity, own, mid, other);
+void AhdDifferencesRowAvx2(const T* raw, const T* green, int width, AhdCalc<T>* half, AhdCalc<T>* quarter) {
+    AhdDifferencesRowBody(raw, green, width, half, quarter);
+}
+
+template <typename T>
+void AhdColourRowAvx2(const T* row, const T* green, const AhdCalc<T>* const half[3],
+                      const AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own, T* mid,
+                      T* other) {
+    AhdColourRowBody(row, green, half, quarter, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
@@ -107,7 +113,9 @@ void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channel
 
 #define INSTANTIATE_AHD_AVX2(T)                                                                           \
     template void AhdGreenRowAvx2<T>(const T* const[5], int, int, int, T*, T*);                           \
-    template void AhdColourRowAvx2<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);   \
+    template void AhdDifferencesRowAvx2<T>(const T*, const T*, int, AhdCalc<T>*, AhdCalc<T>*);            \
+    template void AhdColourRowAvx2<T>(const T*, const T*, const AhdCalc<T>* const[3],                     \
+                                      const AhdCalc<T>* const[3], int, int, int, T*, T*, T*);             \
     template void AhdYccRowAvx2<T>(const T*, const T*, const T*, int, int, int, T*, T*, T*);              \
     template void AhdVerticalStepsRowAvx2<T>(const T* const[3], const T* const[3], int, AhdCalc<T>*,      \
                                              AhdDistance<T>*);                                            \

@@ -66,9 +66,15 @@ void AhdGreenRowAvx512(const T* const raw[5], int width, int max, int greenParit
 }
 
 template <typename T>
-void AhdColourRowAvx512(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
-                        T* own, T* mid, T* other) {
-    AhdColourRowBody(raw, green, width, max, greenParity, own, mid, other);
+void AhdDifferencesRowAvx512(const T* raw, const T* green, int width, AhdCalc<T>* half, AhdCalc<T>* quarter) {
+    AhdDifferencesRowBody(raw, green, width, half, quarter);
+}
+
+template <typename T>
+void AhdColourRowAvx512(const T* row, const T* green, const AhdCalc<T>* const half[3],
+                        const AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own,
+                        T* mid, T* other) {
+    AhdColourRowBody(row, green, half, quarter, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
@@ -113,7 +119,9 @@ void AhdRefineGroupAvx512(T* const lanes[kAhdWideWaveRows + 2], int count, int c
 
 #define INSTANTIATE_AHD_AVX512(T)                                                                           \
     template void AhdGreenRowAvx512<T>(const T* const[5], int, int, int, T*, T*);                           \
-    template void AhdColourRowAvx512<T>(const T* const[3], const T* const[3], int, int, int, T*, T*, T*);   \
+    template void AhdDifferencesRowAvx512<T>(const T*, const T*, int, AhdCalc<T>*, AhdCalc<T>*);            \
+    template void AhdColourRowAvx512<T>(const T*, const T*, const AhdCalc<T>* const[3],                     \
+                                        const AhdCalc<T>* const[3], int, int, int, T*, T*, T*);             \
     template void AhdYccRowAvx512<T>(const T*, const T*, const T*, int, int, int, T*, T*, T*);              \
     template void AhdVerticalStepsRowAvx512<T>(const T* const[3], const T* const[3], int, AhdCalc<T>*,      \
                                                AhdDistance<T>*);                                            \

@@ -1,6 +1,6 @@
 // DemosaicAhdVector.cpp - the homogeneity-directed demosaic as vector row loops: each piece of rows in one
-// pass over rings of rows (green, both candidates, their Y, Cb, Cr and homogeneity counts), then the
-// refinement.
+// pass over rings of rows (green, both candidates, their Y, Cb, Cr and homogeneity counts), refining each
+// band of rows it has wholly made while the band is in cache; the other bands' refinement after.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -34,9 +34,16 @@ void AhdGreenRowBaseline(const T* const raw[5], int width, int max, int greenPar
 }
 
 template <typename T>
-void AhdColourRowBaseline(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
-                          T* own, T* mid, T* other) {
-    zv::AhdColourRowBody(raw, green, width, max, greenParity, own, mid, other);
+void AhdDifferencesRowBaseline(const T* raw, const T* green, int width, zv::AhdCalc<T>* half,
+                               zv::AhdCalc<T>* quarter) {
+    zv::AhdDifferencesRowBody(raw, green, width, half, quarter);
+}
+
+template <typename T>
+void AhdColourRowBaseline(const T* row, const T* green, const zv::AhdCalc<T>* const half[3],
+                          const zv::AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own,
+                          T* mid, T* other) {
+    zv::AhdColourRowBody(row, green, half, quarter, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
@@ -114,11 +121,22 @@ void AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* 
 }
 
 template <typename T>
-void AhdColourRow(const T* const raw[3], const T* const green[3], int width, int max, int greenParity, T* own,
-                  T* mid, T* other) {
-    if (AhdWide()) return zv::AhdColourRowAvx512(raw, green, width, max, greenParity, own, mid, other);
-    if (cpuHasAvx2) return zv::AhdColourRowAvx2(raw, green, width, max, greenParity, own, mid, other);
-    AhdColourRowBaseline(raw, green, width, max, greenParity, own, mid, other);
+void AhdDifferencesRow(const T* raw, const T* green, int width, zv::AhdCalc<T>* half,
+                       zv::AhdCalc<T>* quarter) {
+    if (AhdWide()) return zv::AhdDifferencesRowAvx512(raw, green, width, half, quarter);
+    if (cpuHasAvx2) return zv::AhdDifferencesRowAvx2(raw, green, width, half, quarter);
+    AhdDifferencesRowBaseline(raw, green, width, half, quarter);
+}
+
+template <typename T>
+void AhdColourRow(const T* row, const T* green, const zv::AhdCalc<T>* const half[3],
+                  const zv::AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own, T* mid,
+                  T* other) {
+    if (AhdWide())
+        return zv::AhdColourRowAvx512(row, green, half, quarter, width, max, greenParity, own, mid, other);
+    if (cpuHasAvx2)
+        return zv::AhdColourRowAvx2(row, green, half, quarter, width, max, greenParity, own, mid, other);
+    AhdColourRowBaseline(row, green, half, quarter, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
@@ -185,7 +203,11 @@ struct AhdRing {
     std::vector<zv::AhdCalc<T>> luma;
     std::vector<zv::AhdDistance<T>> chroma;
     std::vector<uint16_t> sums;
+    std::vector<zv::AhdCalc<T>> differences;
     T* green[kAhdCandidates][kAhdRing];
+    // The halves and quarters of the colour differences on the green rows (AhdDifferencesRow).
+    zv::AhdCalc<T>* half[kAhdCandidates][kAhdRing];
+    zv::AhdCalc<T>* quarter[kAhdCandidates][kAhdRing];
     T* candidate[kAhdCandidates][kAhdRing][3];
     T* ycc[kAhdCandidates][kAhdRing][3];
     uint8_t* homogeneity[kAhdCandidates][kAhdRing];
@@ -205,6 +227,8 @@ struct AhdRing {
         if (luma.size() < kStepRows * w) luma.resize(kStepRows * w);
         if (chroma.size() < kStepRows * w) chroma.resize(kStepRows * w);
         if (sums.size() < 2 * w) sums.resize(2 * w);
+        if (differences.size() < 2 * kAhdCandidates * kAhdRing * w)
+            differences.resize(2 * kAhdCandidates * kAhdRing * w);
         T* next = samples.data();
         const auto take = [&next, w] { return std::exchange(next, next + w); };
         for (int k = 0; k < kAhdCandidates; ++k)
@@ -217,6 +241,8 @@ struct AhdRing {
                 homogeneity[k][r] = counts.data() + (k * kAhdRing + r) * w;
                 stepLuma[k][r] = luma.data() + (kScratch + k * kAhdRing + r) * w;
                 stepChroma[k][r] = chroma.data() + (kScratch + k * kAhdRing + r) * w;
+                half[k][r] = differences.data() + (2 * (k * kAhdRing + r)) * w;
+                quarter[k][r] = half[k][r] + w;
             }
         for (T*& plane : chosen)
             plane = take();
@@ -234,11 +260,38 @@ int AhdGreenParity(const PlaneFrame<T>& f, int r) {
     return f.Code(r, 0) == 1 ? 0 : 1;
 }
 
+// The refinement's bands: kAhdRefineBandRows interior rows each from row 2, refined in place. A band reads
+// the row above its first row and the row below its last row as the steps before left them, so each band
+// keeps an unrefined copy of its first and of its last row (`halo`, two rows per band) for the bands beside
+// it, taken before it is refined. Bands run apart: a piece of the first pass refines each band whose rows
+// and the rows around it it made itself as soon as it has made them, while they are still in cache; the
+// bands the pieces left (`done` clear) are refined after all pieces.
+template <typename T>
+struct AhdBands {
+    const PlaneFrame<T>& f;
+    int count;
+    size_t rowSamples;
+    T* halo;
+    uint8_t* done;
+
+    int Top(int b) const { return 2 + b * zv::kAhdRefineBandRows; }
+    int Bottom(int b) const { return std::min(Top(b) + zv::kAhdRefineBandRows, f.height - 2); }
+    T* Halo(int b, bool last) const { return halo + rowSamples * static_cast<size_t>(2 * b + last); }
+    void KeepEdges(int b) const {
+        std::copy_n(f.OutRow(Top(b)), rowSamples, Halo(b, false));
+        std::copy_n(f.OutRow(Bottom(b) - 1), rowSamples, Halo(b, true));
+    }
+    // The band refined in groups of AhdWaveRows() rows in order, each group as one wavefront, between the
+    // rows `above` and `below`.
+    void Refine(int b, T* above, T* below) const;
+};
+
 // One piece of the frame: interior rows [first, last). Row y of the candidates and their Y, Cb, Cr is made at
 // step y, the counts of row y - 1 and the choice of row y - 2 after it; the rows around the piece are made
 // again by the pieces beside it.
 template <typename T>
-void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, int first, int last) {
+void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, const AhdBands<T>& bands,
+              int first, int last) {
     AhdRing<T>& b = AhdThreadRing<T>();
     const int w = f.width;
     b.Size(w);
@@ -248,19 +301,23 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
     };
     const int edges[4] = {0, 1, w - 2, w - 1};
     // Green of both candidates on row r (1 <= r <= height - 2): the border pass's green on the border rows
-    // and columns, the estimates in between.
+    // and columns, the estimates in between; then each candidate's colour differences on the row.
     const auto fillGreen = [&](int r) {
-        T* across = b.green[0][r % kAhdRing];
-        T* along = b.green[1][r % kAhdRing];
+        const int slot = r % kAhdRing;
+        T* across = b.green[0][slot];
+        T* along = b.green[1][slot];
         if (!interior(r)) {
             for (int c = 1; c <= w - 2; ++c)
                 across[c] = along[c] = fromPicture(r, c, 1);
-            return;
+        } else {
+            const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1),
+                                f.RawRow(r + 2)};
+            AhdGreenRow(rows, w, f.max, AhdGreenParity(f, r), across, along);
+            for (int c : {1, w - 2})
+                across[c] = along[c] = fromPicture(r, c, 1);
         }
-        const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
-        AhdGreenRow(rows, w, f.max, AhdGreenParity(f, r), across, along);
-        for (int c : {1, w - 2})
-            across[c] = along[c] = fromPicture(r, c, 1);
+        for (int k = 0; k < kAhdCandidates; ++k)
+            AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.half[k][slot], b.quarter[k][slot]);
     };
     int greenDone = std::max(first - 2, 2) - 2;  // the last row of green made
     for (int y = first - 2; y <= last + 1; ++y) {
@@ -268,14 +325,16 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         if (interior(y)) {
             while (greenDone < y + 1)
                 fillGreen(++greenDone);
-            const T* raw[3] = {f.RawRow(y - 1), f.RawRow(y), f.RawRow(y + 1)};
             const int parity = AhdGreenParity(f, y);
             const int q = f.Code(y, parity ^ 1);
             for (int k = 0; k < kAhdCandidates; ++k) {
-                const T* green[3] = {b.green[k][(y - 1) % kAhdRing], b.green[k][slot],
-                                     b.green[k][(y + 1) % kAhdRing]};
+                const int up = (y - 1) % kAhdRing, down = (y + 1) % kAhdRing;
+                const zv::AhdCalc<T>* const half[3] = {b.half[k][up], b.half[k][slot], b.half[k][down]};
+                const zv::AhdCalc<T>* const quarter[3] = {b.quarter[k][up], b.quarter[k][slot],
+                                                          b.quarter[k][down]};
                 T* const* planes = b.candidate[k][slot];
-                AhdColourRow(raw, green, w, f.max, parity, planes[q], planes[1], planes[2 - q]);
+                AhdColourRow(f.RawRow(y), b.green[k][slot], half, quarter, w, f.max, parity, planes[q],
+                             planes[1], planes[2 - q]);
                 for (int c : edges)
                     for (int s = 0; s < 3; ++s)
                         planes[s][c] = fromPicture(y, c, s);
@@ -325,58 +384,64 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         T* out = f.OutRow(t) + 2 * f.channels;
         if (f.channels == 3) {
             AhdInterleave3(b.chosen[0], b.chosen[1], b.chosen[2], w, out);
-            continue;
+        } else {
+            for (int c = 2; c <= w - 3; ++c, out += f.channels)
+                for (int s = 0; s < 3; ++s)
+                    out[s] = b.chosen[s][c];
         }
-        for (int c = 2; c <= w - 3; ++c, out += f.channels)
-            for (int s = 0; s < 3; ++s)
-                out[s] = b.chosen[s][c];
+        // The bands whose rows and the rows around them this piece has now all made.
+        const int band = (t - 2) / zv::kAhdRefineBandRows;
+        for (int k : {band - 1, band}) {
+            if (k < 0 || t != (k == bands.count - 1 ? bands.Bottom(k) - 1 : bands.Bottom(k))) continue;
+            if (bands.Top(k) - (k > 0 ? 1 : 0) < first) continue;
+            // The band above, when this piece refined it, is refined already: its copy holds its last row.
+            const bool aboveDone = k > 0 && bands.done[k - 1];
+            T* above = k == 0      ? f.OutRow(1)
+                       : aboveDone ? bands.Halo(k - 1, true)
+                                   : f.OutRow(bands.Top(k) - 1);
+            bands.KeepEdges(k);
+            bands.Refine(k, above, f.OutRow(bands.Bottom(k)));
+            bands.done[k] = 1;
+        }
     }
 }
 
-// The refinement of the picture in place, in the bands of kAhdRefineBandRows rows that the plain loop uses.
-// Each site reads its neighbours above and to its left as this pass left them and those below as the steps
-// before left them. A band's outer neighbour rows come from copies taken before any band starts, so bands
-// run apart: whichever thread the split runs takes the next band from one counter and never waits. Inside a
-// band a thread refines groups of AhdWaveRows() rows in order, each group as one wavefront.
 template <typename T>
-void AhdRefineRows(const PlaneFrame<T>& f, const zv::RowSplit& split, std::vector<T>& halo) {
-    const int first = 2, last = f.height - 3;
-    const int bands = (last - first + zv::kAhdRefineBandRows) / zv::kAhdRefineBandRows;
-    const size_t rowSamples = static_cast<size_t>(f.width) * static_cast<size_t>(f.channels);
-    // Per band: the row above its first row, then the row below its last row.
-    if (halo.size() < 2 * rowSamples * static_cast<size_t>(bands))
-        halo.resize(2 * rowSamples * static_cast<size_t>(bands));
-    const auto haloRow = [&](int band, int side) {
-        return halo.data() + rowSamples * static_cast<size_t>(2 * band + side);
-    };
-    for (int b = 1; b < bands; ++b) {
-        const int top = first + b * zv::kAhdRefineBandRows;
-        std::copy_n(f.OutRow(top - 1), rowSamples, haloRow(b, 0));
-        std::copy_n(f.OutRow(top), rowSamples, haloRow(b - 1, 1));
-    }
+void AhdBands<T>::Refine(int b, T* above, T* below) const {
     const int waveRows = AhdWaveRows();
-    const auto band = [&](int b) {
-        const int top = first + b * zv::kAhdRefineBandRows;
-        const int bottom = std::min(top + zv::kAhdRefineBandRows, last + 1);
-        for (int r = top; r < bottom; r += waveRows) {
-            const int count = std::min(waveRows, bottom - r);
-            T* lanes[zv::kAhdWideWaveRows + 2];
-            lanes[0] = r == top && b > 0 ? haloRow(b, 0) : f.OutRow(r - 1);
-            for (int j = 1; j <= count; ++j)
-                lanes[j] = f.OutRow(r + j - 1);
-            lanes[count + 1] = r + count == bottom && b < bands - 1 ? haloRow(b, 1) : f.OutRow(r + count);
-            AhdRefineGroup(lanes, count, f.channels, f.width, f.max);
-        }
+    const int top = Top(b), bottom = Bottom(b);
+    for (int r = top; r < bottom; r += waveRows) {
+        const int rows = std::min(waveRows, bottom - r);
+        T* lanes[zv::kAhdWideWaveRows + 2];
+        lanes[0] = r == top ? above : f.OutRow(r - 1);
+        for (int j = 1; j <= rows; ++j)
+            lanes[j] = f.OutRow(r + j - 1);
+        lanes[rows + 1] = r + rows == bottom ? below : f.OutRow(r + rows);
+        AhdRefineGroup(lanes, rows, f.channels, f.width, f.max);
+    }
+}
+
+// The bands no piece refined, each between the copies of the rows around it (the border rows at the ends):
+// whichever thread the split runs takes the next band from one counter and never waits.
+template <typename T>
+void AhdRefineRest(const AhdBands<T>& bands, const zv::RowSplit& split) {
+    for (int b = 0; b < bands.count; ++b)
+        if (!bands.done[b]) bands.KeepEdges(b);
+    const auto band = [&bands](int b) {
+        if (bands.done[b]) return;
+        const PlaneFrame<T>& f = bands.f;
+        bands.Refine(b, b == 0 ? f.OutRow(1) : bands.Halo(b - 1, true),
+                     b == bands.count - 1 ? f.OutRow(f.height - 2) : bands.Halo(b + 1, false));
     };
     if (!split) {
-        for (int b = 0; b < bands; ++b)
+        for (int b = 0; b < bands.count; ++b)
             band(b);
         return;
     }
     // One piece for each thread the split may run; a piece that finds no bands left returns at once.
     std::atomic<int> next{0};
     split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) {
-        for (int b = next.fetch_add(1); b < bands; b = next.fetch_add(1))
+        for (int b = next.fetch_add(1); b < bands.count; b = next.fetch_add(1))
             band(b);
     });
 }
@@ -398,10 +463,16 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
     // The offsets of Y, Cb and Cr grow with the largest sample / 255, taken in integers.
     const int scale = f.max / 255;
     uint8_t* choice = work.choice.data();
-    RunPieces(f, split, [redIndex, scale, choice](const PlaneFrame<T>& frame, int first, int last) {
-        AhdPiece(frame, redIndex, scale, choice, first, last);
+    const int bandCount = (height - 5 + kAhdRefineBandRows) / kAhdRefineBandRows;
+    const size_t rowSamples = static_cast<size_t>(width) * channels;
+    if (work.refineHalo.size() < 2 * rowSamples * static_cast<size_t>(bandCount))
+        work.refineHalo.resize(2 * rowSamples * static_cast<size_t>(bandCount));
+    std::vector<uint8_t> done(static_cast<size_t>(bandCount), 0);
+    const AhdBands<T> bands{f, bandCount, rowSamples, work.refineHalo.data(), done.data()};
+    RunPieces(f, split, [redIndex, scale, choice, &bands](const PlaneFrame<T>& frame, int first, int last) {
+        AhdPiece(frame, redIndex, scale, choice, bands, first, last);
     });
-    AhdRefineRows(f, split, work.refineHalo);
+    AhdRefineRest(bands, split);
 }
 
 #define INSTANTIATE_DEMOSAIC_AHD_VECTOR(T)                                                                   \

@@ -87,8 +87,11 @@ struct AhdSteps {
 template <typename T>
 void AhdGreenRowAvx2(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
 template <typename T>
-void AhdColourRowAvx2(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
-                      T* own, T* mid, T* other);
+void AhdDifferencesRowAvx2(const T* raw, const T* green, int width, AhdCalc<T>* half, AhdCalc<T>* quarter);
+template <typename T>
+void AhdColourRowAvx2(const T* row, const T* green, const AhdCalc<T>* const half[3],
+                      const AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own, T* mid,
+                      T* other);
 template <typename T>
 void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
                    T* cr);
@@ -106,8 +109,11 @@ extern bool ahdRowsAvx512;
 template <typename T>
 void AhdGreenRowAvx512(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
 template <typename T>
-void AhdColourRowAvx512(const T* const raw[3], const T* const green[3], int width, int max, int greenParity,
-                        T* own, T* mid, T* other);
+void AhdDifferencesRowAvx512(const T* raw, const T* green, int width, AhdCalc<T>* half, AhdCalc<T>* quarter);
+template <typename T>
+void AhdColourRowAvx512(const T* row, const T* green, const AhdCalc<T>* const half[3],
+                        const AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own,
+                        T* mid, T* other);
 template <typename T>
 void AhdYccRowAvx512(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
                      T* cr);

@@ -253,7 +253,9 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
 // The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
 // it made again, and its refinement in bands over the band workers, each band as wavefronts of up to sixteen
 // rows (thirty-two in the AVX-512 build): on frames a few bands tall, whose last band ends in a short
-// wavefront, and seven workers racing, it still gives the plain loop's bits in every build.
+// wavefront, and seven workers racing, it still gives the plain loop's bits in every build. The taller frames
+// give pieces that hold whole bands, which the piece refines as soon as it has made their rows, beside bands
+// across two pieces, refined after all pieces.
 TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -287,6 +289,8 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
         compare(uint8_t{}, 8, 1100, 61);
         compare(uint16_t{}, 12, 1031, 47);
     }
+    compare(uint8_t{}, 8, 140, 1403);
+    compare(uint16_t{}, 12, 133, 1357);
 }
 
 // Rows as wide as a 4K frame's, one of odd width, through the vector kernels of each build on one thread and
