@@ -149,7 +149,7 @@ bool FinishIsToneTo8(Pipeline<uint16_t>& p, const int32_t* roi) {
     const bool levels = !DeviceLevelRange(p) && LevelRangeActive(p, false);
     const bool curve = CurveInSoftware(p) && PL_GetCurveTable(p, p.bitDepth) != nullptr;
     if (!optPipelineMatrix || p.comp != 3 || HasIsp(p) || s.mono != 0 || !ToneActive(s) || vignette ||
-        p.histThisFrame || levels || curve)
+        p.histThisFrame || levels || curve || p.toneLut.size() <= zv::MaxSample<uint16_t>(p.bitDepth))
         return false;
     const int shift = zv::Rows16To8Shift(p.bitDepth);
     p.toneLut8.resize(p.toneLut.size());
