@@ -143,14 +143,17 @@ uint8_t FinishBand(Pipeline<T>& p, bool mono, const int32_t* roi, int width, int
     return FinishTables(p, mono, width, rows, frame, band);
 }
 
-bool FinishIsToneTo8(Pipeline<uint16_t>& p, const int32_t* roi) {
+bool FinishIsColourTo8(Pipeline<uint16_t>& p, const int32_t* roi) {
     const PipelineSettings& s = p.settings;
     const bool vignette = !roi && s.vignetEnable && !p.vignetMap.empty() && !p.vignetCurve.empty();
     const bool levels = !DeviceLevelRange(p) && LevelRangeActive(p, false);
     const bool curve = CurveInSoftware(p) && PL_GetCurveTable(p, p.bitDepth) != nullptr;
-    if (!optPipelineMatrix || p.comp != 3 || HasIsp(p) || s.mono != 0 || !ToneActive(s) || vignette ||
-        p.histThisFrame || levels || curve || p.toneLut.size() <= zv::MaxSample<uint16_t>(p.bitDepth))
+    const bool tone = ToneActive(s);
+    if (!optPipelineMatrix || p.comp != 3 || HasIsp(p) || s.mono != 0 || !(tone || MatrixOn(p)) || vignette ||
+        p.histThisFrame || levels || curve ||
+        (tone && p.toneLut.size() <= zv::MaxSample<uint16_t>(p.bitDepth)))
         return false;
+    if (!tone) return true;
     const int shift = zv::Rows16To8Shift(p.bitDepth);
     p.toneLut8.resize(p.toneLut.size());
     for (size_t v = 0; v < p.toneLut.size(); ++v)
@@ -160,8 +163,8 @@ bool FinishIsToneTo8(Pipeline<uint16_t>& p, const int32_t* roi) {
 
 void FinishTo8(Pipeline<uint16_t>& p, int width, int rows, uint16_t* frame, uint8_t* out) {
     if (p.interrupt.load() != 0) return;
-    zv::MatrixTone16To8(p.bgr, p.toneLut8.data(), MatrixOn(p) ? p.matrixTables.data() : nullptr, width, rows,
-                        frame, out, p.bitDepth);
+    zv::MatrixTone16To8(p.bgr, ToneActive(p.settings) ? p.toneLut8.data() : nullptr,
+                        MatrixOn(p) ? p.matrixTables.data() : nullptr, width, rows, frame, out, p.bitDepth);
 }
 
 #define INSTANTIATE_FINISH(T)                                                                    \

@@ -311,11 +311,12 @@ void DemosaicFinishInRuns(FrameJob<T>& job, bool reduce) {
     const bool mono = p.settings.mono != 0;
     const size_t pitch = zv::RowPitch<T>(job.width, p.comp);
     const size_t pitch8 = zv::RowPitch8(job.width, p.comp);
-    // When the finishing is the tone table alone and nothing reads the 16-bit picture afterwards (no
-    // 16-bit output, no second histogram), the tone table reduced to 8 bits writes the 8-bit picture at once.
-    bool toneTo8 = false;
+    // When the finishing is the colour matrix and tone table alone and nothing reads the 16-bit picture
+    // afterwards (no 16-bit output, no second histogram), each row goes to the 8-bit picture as it is
+    // finished.
+    bool colourTo8 = false;
     if constexpr (sizeof(T) == 2)
-        toneTo8 = reduce && !job.out16 && !p.hist2Callback && FinishIsToneTo8(p, job.roi);
+        colourTo8 = reduce && !job.out16 && !p.hist2Callback && FinishIsColourTo8(p, job.roi);
     PL_ClearBandHistograms(p);
     p.finishFrame = job.picture;
     DemosaicInRuns(p, job.bayerCode, job.width, job.height, job.raw, job.picture,
@@ -323,7 +324,7 @@ void DemosaicFinishInRuns(FrameJob<T>& job, bool reduce) {
                        T* at = job.picture + pitch * static_cast<size_t>(first);
                        uint8_t* at8 = job.out + pitch8 * static_cast<size_t>(first);
                        if constexpr (sizeof(T) == 2) {
-                           if (toneTo8) {
+                           if (colourTo8) {
                                FinishTo8(p, job.width, rows, at, at8);
                                return;
                            }

@@ -9,6 +9,7 @@
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/kernels/MatrixSimd.h"
 #include "driver/pipeline/kernels/PixelLoop.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 namespace zv {
 namespace {
@@ -212,13 +213,14 @@ void MatrixTone16To8(bool bgr, const uint8_t* tone8, const int32_t* tables, int 
     for (int r = 0; r < height; ++r) {
         uint16_t* row = frame + pitch16 * static_cast<size_t>(r);
         uint8_t* to = out + pitch8 * static_cast<size_t>(r);
+        if (tables != nullptr) matrix(tables, width, 1, row, bitDepth, 3);
         // The matrix limits its results to the largest sample; the picture without it may hold larger ones.
-        if (tables != nullptr) {
-            matrix(tables, width, 1, row, bitDepth, 3);
+        if (tone8 == nullptr)
+            Rows16To8(row, to, width, 1, 3, bitDepth, LogOn(USE_SIMD));
+        else if (tables != nullptr)
             ToneRunTo8<false>(tone8, row, to, count, max);
-        } else {
+        else
             ToneRunTo8<true>(tone8, row, to, count, max);
-        }
     }
 }
 

@@ -228,10 +228,10 @@ TEST(FastPathIdentity, LargeFrameStagesOnTheBandWorkersEqualTheFrameThreadAlone)
 // hook is set: a hook that changes nothing keeps the whole-picture passes, the form the runs must equal.
 void QuietHook(uint32_t, uint32_t, uint32_t, int32_t, int32_t, void*, uint32_t, void*) {}
 
-// What follows the demosaic: colour, tone, level range and a histogram; or colour and tone alone, or the tone
-// alone (then the 16-bit picture goes straight to 8 bits through the tone table), each also with the
-// histogram of the 16-bit picture that the caller's second histogram callback reads.
-enum class Finish { All, MatrixAndTone, ToneAlone, ToneAndSecondHistogram };
+// What follows the demosaic: colour, tone, level range and a histogram; or colour and tone, the tone or the
+// colour alone (then each finished row goes straight to 8 bits), and the tone with the histogram of the
+// 16-bit picture that the caller's second histogram callback reads.
+enum class Finish { All, MatrixAndTone, ToneAlone, MatrixAlone, ToneAndSecondHistogram };
 
 void KeepCounts(const uint32_t* counts, uint32_t flag, void* context) {
     auto& kept = *static_cast<std::vector<uint32_t>*>(context);
@@ -254,8 +254,9 @@ std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes
     auto p = PL_New<T>(params);
     if (workers) EXPECT_EQ(PL_Start(*p, 4), 3u);
     if (passes) p->processCallback = QuietHook;
-    p->settings.contrast = 30;
-    if (finish == Finish::All || finish == Finish::MatrixAndTone) p->settings.hue = 20;
+    if (finish != Finish::MatrixAlone) p->settings.contrast = 30;
+    if (finish == Finish::All || finish == Finish::MatrixAndTone || finish == Finish::MatrixAlone)
+        p->settings.hue = 20;
     BuildHueSatTables(*p);
     PL_UpdateLut(*p);
     if (finish == Finish::All) {
@@ -302,8 +303,8 @@ TEST(FastPathIdentity, DemosaicFinishAndReductionInRunsEqualWholePicturePasses) 
                       RunsOrPassesPicture<uint8_t>(s, workers, true, false))
                 << "8-bit " << s.w << " x " << s.h << ", workers " << workers;
             for (bool wide : {false, true})
-                for (Finish finish :
-                     {Finish::All, Finish::MatrixAndTone, Finish::ToneAlone, Finish::ToneAndSecondHistogram})
+                for (Finish finish : {Finish::All, Finish::MatrixAndTone, Finish::ToneAlone,
+                                      Finish::MatrixAlone, Finish::ToneAndSecondHistogram})
                     EXPECT_EQ(RunsOrPassesPicture<uint16_t>(s, workers, false, wide, finish),
                               RunsOrPassesPicture<uint16_t>(s, workers, true, wide, finish))
                         << "12-bit " << s.w << " x " << s.h << ", workers " << workers << ", 48-bit " << wide
