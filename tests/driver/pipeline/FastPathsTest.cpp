@@ -240,7 +240,7 @@ void KeepCounts(const uint32_t* counts, uint32_t flag, void* context) {
 }
 
 // The finishing `finish` on the frame thread alone or three workers, through the runs or (with the hook) the
-// passes: the 8-bit picture, and with `wide` the 16-bit one too (of a 48-bit output, or with the tone
+// passes: the 8-bit picture, and with `wide` the 16-bit one too (of a 48-bit output, or with the other
 // finishes the 16-bit copy a 24-bit output may come with), and the histograms. The raw frame holds samples
 // above the largest 12-bit value, which only the tone table's limit keeps within it.
 template <typename T>
