@@ -1,7 +1,8 @@
 // The frame path of a 3840 x 2160 12-bit Bayer frame to 24-bit RGB (bilinear demosaic, colour matrix with
 // hue, tone table, reduction to 8 bits) on the frame thread alone and with the band workers, next to the
 // same chain in OpenCV (Bayer conversion, 3 x 3 transform, scale to 8 bits, table) on as many threads; the
-// colour matrix and the tone table alone next to cv::transform and cv::LUT on one thread; raw white balance
+// colour matrix and the tone table alone next to cv::transform and cv::LUT on one thread, and the matrix with
+// the tone table written straight into 8 bits next to the same as two passes; raw white balance
 // of an 8-bit Bayer frame next to cv::multiply, on one thread and on the band workers; 2 x 2 binning of
 // RGB24 on the band workers next to cv::resize (INTER_AREA) on as many threads; and the simulator's render
 // of one frame. The SIMD flag is set as the driver sets it when it loads, and every output is allocated and
@@ -24,6 +25,8 @@
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/SoftwareBin.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
+#include "driver/pipeline/kernels/SimdScalar.h"
 #include "driver/pipeline/tone/ColourMatrix.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
@@ -186,7 +189,8 @@ void MatrixPair(bool withTone) {
         }
     };
     // With the tone table, the pair is the 16-bit matrix and tone against the matrix alone, as the pipeline
-    // runs them with a tone curve and without.
+    // runs them with a tone curve and without; then the matrix and the tone table reduced to 8 bits written
+    // straight into an 8-bit picture against the toned 16-bit picture and its reduction as two passes.
     if constexpr (sizeof(T) == 2) {
         if (withTone) {
             const PairTimes t = TimeFromFreshCopies(
@@ -195,6 +199,21 @@ void MatrixPair(bool withTone) {
                 },
                 matrixAlone, [&] { picture = source; });
             PrintPair("16-bit matrix and tone vs matrix alone", t, 1, 1, "<= 1.0");
+            std::vector<uint8_t> tone8(tone.size());
+            for (size_t v = 0; v < tone.size(); ++v)
+                tone8[v] = static_cast<uint8_t>(tone[v] >> zv::Rows16To8Shift(depth));
+            std::vector<uint8_t> out(zv::RowPitch8(kWidth, 3) * kHeight);
+            const PairTimes to8 = TimeFromFreshCopies(
+                [&] {
+                    zv::MatrixTone16To8(true, tone8.data(), tables.data(), kWidth, kHeight, picture.data(),
+                                        out.data(), depth);
+                },
+                [&] {
+                    zv::MatrixLut16Bgr(tone.data(), tables.data(), kWidth, kHeight, picture.data(), depth, 3);
+                    zv::Rows16To8(picture.data(), out.data(), kWidth, kHeight, 3, depth, true);
+                },
+                [&] { picture = source; });
+            PrintPair("16-bit matrix and tone into 8 bits vs two passes", to8, 1, 1, "<= 1.0");
             return;
         }
     }

@@ -3,6 +3,7 @@
 
 #include "driver/core/Options.h"
 #include "driver/pipeline/FrameStages.h"
+#include "driver/pipeline/kernels/SimdScalar.h"
 #include "driver/pipeline/kernels/TableOps.h"
 #include "driver/pipeline/tone/ToneColour.h"
 #include "driver/pipeline/tone/ToneTables.h"
@@ -17,6 +18,13 @@ bool HasIsp(const Pipeline<T>& p) {
 template <typename T>
 bool DeviceLevelRange(const Pipeline<T>& p) {
     return (p.modelInfo->flag & ModelFlag::kLevelRangeHardware) != 0;
+}
+
+// Whether the 16-bit colour stage runs the colour matrix: a matrix of the caller's, or hue or saturation away
+// from neutral.
+bool MatrixOn(const Pipeline<uint16_t>& p) {
+    const PipelineSettings& s = p.settings;
+    return p.matrixActive || s.hue != 0 || s.saturation != 128;
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ void Colour8(Pipeline<uint8_t>& p, int width, int rows, uint8_t* frame) {
 
 void Colour16(Pipeline<uint16_t>& p, int width, int rows, uint16_t* frame) {
     const PipelineSettings& s = p.settings;
-    const bool matrix = p.matrixActive || s.hue != 0 || s.saturation != 128;
+    const bool matrix = MatrixOn(p);
     if (!ToneActive(s)) {
         if (!matrix) return;
         auto kernel = p.bgr ? zv::Matrix16Bgr : zv::Matrix16Rgb;
@@ -133,6 +141,30 @@ uint8_t FinishBand(Pipeline<T>& p, bool mono, const int32_t* roi, int width, int
                    uint32_t band, uint32_t (*hist)[256]) {
     if (uint8_t stop = FinishColour(p, mono, roi, width, rows, frame, band, hist)) return stop;
     return FinishTables(p, mono, width, rows, frame, band);
+}
+
+bool FinishIsColourTo8(Pipeline<uint16_t>& p, const int32_t* roi) {
+    const PipelineSettings& s = p.settings;
+    const bool vignette = !roi && s.vignetEnable && !p.vignetMap.empty() && !p.vignetCurve.empty();
+    const bool levels = !DeviceLevelRange(p) && LevelRangeActive(p, false);
+    const bool curve = CurveInSoftware(p) && PL_GetCurveTable(p, p.bitDepth) != nullptr;
+    const bool tone = ToneActive(s);
+    if (!optPipelineMatrix || p.comp != 3 || HasIsp(p) || s.mono != 0 || !(tone || MatrixOn(p)) || vignette ||
+        p.histThisFrame || levels || curve ||
+        (tone && p.toneLut.size() <= zv::MaxSample<uint16_t>(p.bitDepth)))
+        return false;
+    if (!tone) return true;
+    const int shift = zv::Rows16To8Shift(p.bitDepth);
+    p.toneLut8.resize(p.toneLut.size());
+    for (size_t v = 0; v < p.toneLut.size(); ++v)
+        p.toneLut8[v] = static_cast<uint8_t>(uint32_t{p.toneLut[v]} >> shift);
+    return true;
+}
+
+void FinishTo8(Pipeline<uint16_t>& p, int width, int rows, uint16_t* frame, uint8_t* out) {
+    if (p.interrupt.load() != 0) return;
+    zv::MatrixTone16To8(p.bgr, ToneActive(p.settings) ? p.toneLut8.data() : nullptr,
+                        MatrixOn(p) ? p.matrixTables.data() : nullptr, width, rows, frame, out, p.bitDepth);
 }
 
 #define INSTANTIATE_FINISH(T)                                                                    \

@@ -19,6 +19,17 @@ template <typename T>
 uint8_t FinishBand(Pipeline<T>& pipeline, bool mono, const int32_t* roi, int width, int rows, T* frame,
                    uint32_t band, uint32_t (*hist)[256]);
 
+// Whether the finishing of a 16-bit picture's rows is the colour matrix, the tone table or both, and nothing
+// else (three samples a pixel, not mono, no device processor, vignetting, histogram count, level range or
+// curve), so that FinishTo8 may write the caller's 8-bit picture row by row without the 16-bit one being
+// finished. When the tone table is active, builds it reduced to 8 bits for FinishTo8.
+bool FinishIsColourTo8(Pipeline<uint16_t>& pipeline, const int32_t* roi);
+
+// The finishing FinishIsColourTo8 allowed on `rows` rows of the 16-bit picture, with the reduction to 8 bits
+// into `out`: the same 8-bit picture as FinishBand then the reduction. Does nothing once a stop was asked
+// for.
+void FinishTo8(Pipeline<uint16_t>& pipeline, int width, int rows, uint16_t* frame, uint8_t* out);
+
 // The colour stage alone (matrix, hue, saturation, tone table), by the model's processor and the mono flag.
 template <typename T>
 void ColourStage(Pipeline<T>& pipeline, bool mono, int width, int rows, T* frame);

@@ -204,7 +204,8 @@ class Pipeline {
     std::array<std::vector<double>, 3> lumaCoef;
     int32_t yTable[256] = {};
     // Every rebuild of a table raises its generation; cached table operations compare against them.
-    std::vector<T> toneLut;  // 2^bitDepth entries
+    std::vector<T> toneLut;         // 2^bitDepth entries
+    std::vector<uint8_t> toneLut8;  // toneLut reduced to 8 bits, for a finish straight into 8 bits
     int32_t lutGeneration = 0;
     std::vector<uint16_t> toneMapLut;
     std::vector<uint8_t> toneMapLut8;

@@ -158,15 +158,20 @@ bool CachedRawTable(Pipeline<T>& p, int width, int height, T* frame) {
 }
 
 template <typename T>
-void ApplyLevelRange(Pipeline<T>& p, bool mono, int width, int rows, T* frame, uint32_t band) {
+bool LevelRangeActive(const Pipeline<T>& p, bool mono) {
     const PipelineSettings& s = p.settings;
+    if (mono || p.comp == 1) return GreyLimitsSet<T>(s) && !p.levelLutMono.empty();
+    return AnyLimitSet<T>(s) && !p.levelLut[0].empty();
+}
+
+template <typename T>
+void ApplyLevelRange(Pipeline<T>& p, bool mono, int width, int rows, T* frame, uint32_t band) {
+    if (!LevelRangeActive(p, mono)) return;
     if (mono || p.comp == 1) {
-        if (!GreyLimitsSet<T>(s) || p.levelLutMono.empty()) return;
         if (p.useIppLut && CachedGreyLevels(p, width, rows, frame, band)) return;
         GreyTable(p.levelLutMono.data(), p.bitDepth, width, rows, frame, p.comp);
         return;
     }
-    if (!AnyLimitSet<T>(s) || p.levelLut[0].empty()) return;
     if (p.useIppLut && CachedLevels(p, width, rows, frame, band)) return;
     // levelLut holds the tables by output position; ThreeTables takes them by colour.
     const int red = RedPosition(p.bgr);
@@ -192,6 +197,7 @@ void ApplyToneTable(Pipeline<T>& p, int width, int rows, T* frame, uint32_t band
     template bool CachedLevels<T>(Pipeline<T>&, int, int, T*, uint32_t);                          \
     template bool CachedCurve<T>(Pipeline<T>&, int, int, T*, uint32_t);                           \
     template bool CachedRawTable<T>(Pipeline<T>&, int, int, T*);                                  \
+    template bool LevelRangeActive<T>(const Pipeline<T>&, bool);                                  \
     template void ApplyLevelRange<T>(Pipeline<T>&, bool, int, int, T*, uint32_t);                 \
     template void ApplyToneTable<T>(Pipeline<T>&, int, int, T*, uint32_t);
 

@@ -35,6 +35,10 @@ bool CachedCurve(Pipeline<T>& pipeline, int width, int rows, T* frame, uint32_t 
 template <typename T>
 bool CachedRawTable(Pipeline<T>& pipeline, int width, int height, T* frame);
 
+// Whether ApplyLevelRange changes the picture: its tables are built and a limit is away from 0 / 255.
+template <typename T>
+bool LevelRangeActive(const Pipeline<T>& pipeline, bool mono);
+
 // The level-range tables as the frame paths apply them: the grey table for a grey picture when its
 // limits are not 0 / 255, the three colour tables when any limit is not 0 / 255.
 template <typename T>

@@ -6,8 +6,10 @@
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
+#include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/kernels/MatrixSimd.h"
 #include "driver/pipeline/kernels/PixelLoop.h"
+#include "driver/pipeline/kernels/SimdKernels.h"
 
 namespace zv {
 namespace {
@@ -179,6 +181,48 @@ void ToneOnly(const T* tone, int width, int height, T* frame, uint8_t bitDepth, 
 
 template void ToneOnly<uint8_t>(const uint8_t*, int, int, uint8_t*, uint8_t, int);
 template void ToneOnly<uint16_t>(const uint16_t*, int, int, uint16_t*, uint8_t, int);
+
+namespace {
+
+// 16-bit samples through a table of 8-bit results; `Limit` when a sample may pass `max`, the last entry.
+// Each sample loaded on its own (a load, where taking it out of a wider word costs arithmetic) and four
+// results written as one word: the loop is bound by its lookups.
+template <bool Limit>
+void ToneRunTo8(const uint8_t* tone8, const uint16_t* in, uint8_t* out, size_t count, uint32_t max) {
+    const auto at = [tone8, max](uint32_t sample) -> uint32_t {
+        return tone8[Limit ? std::min(sample, max) : sample];
+    };
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const uint32_t four = at(in[i]) | at(in[i + 1]) << 8 | at(in[i + 2]) << 16 | at(in[i + 3]) << 24;
+        std::memcpy(out + i, &four, sizeof four);
+    }
+    for (; i < count; ++i)
+        out[i] = static_cast<uint8_t>(at(in[i]));
+}
+
+}  // namespace
+
+void MatrixTone16To8(bool bgr, const uint8_t* tone8, const int32_t* tables, int width, int height,
+                     uint16_t* frame, uint8_t* out, uint8_t bitDepth) {
+    const uint32_t max = MaxSample<uint16_t>(bitDepth);
+    const size_t count = static_cast<size_t>(width) * 3;
+    const size_t pitch16 = RowPitch16(width, 3);
+    const size_t pitch8 = RowPitch8(width, 3);
+    const auto matrix = bgr ? Matrix16Bgr : Matrix16Rgb;
+    for (int r = 0; r < height; ++r) {
+        uint16_t* row = frame + pitch16 * static_cast<size_t>(r);
+        uint8_t* to = out + pitch8 * static_cast<size_t>(r);
+        if (tables != nullptr) matrix(tables, width, 1, row, bitDepth, 3);
+        // The matrix limits its results to the largest sample; the picture without it may hold larger ones.
+        if (tone8 == nullptr)
+            Rows16To8(row, to, width, 1, 3, bitDepth, LogOn(USE_SIMD));
+        else if (tables != nullptr)
+            ToneRunTo8<false>(tone8, row, to, count, max);
+        else
+            ToneRunTo8<true>(tone8, row, to, count, max);
+    }
+}
 
 void ToneColorIsp8Bgr(bool mono, bool cpuLut, int width, int height, uint8_t* frame, const double* wR,
                       const double* wG, const double* wB, const uint8_t* tone, uint8_t bitDepth, int comp) {

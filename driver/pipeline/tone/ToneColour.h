@@ -65,6 +65,14 @@ void MatrixLut16Rgb(const uint16_t* tone, const int32_t* tables, int width, int 
 void Matrix16Bgr(const int32_t* tables, int width, int height, uint16_t* frame, uint8_t bitDepth, int comp);
 void Matrix16Rgb(const int32_t* tables, int width, int height, uint16_t* frame, uint8_t bitDepth, int comp);
 
+// The colour stage of a 16-bit picture of 3-sample pixels written straight into the 8-bit picture `out`, one
+// row at a time while it is in the first-level cache: the colour matrix in place when `tables` is not null,
+// then every sample through `tone8`, the tone table already reduced to 8 bits (one entry per value up to the
+// largest sample; samples above it take that last entry), or without it the plain reduction to 8 bits.
+// Output rows are padded as in FrameLayout.h.
+void MatrixTone16To8(bool bgr, const uint8_t* tone8, const int32_t* tables, int width, int height,
+                     uint16_t* frame, uint8_t* out, uint8_t bitDepth);
+
 // Every one of the first three samples through the tone table (the 16-bit stage's tone-only path). The
 // tone table has one entry per value up to the largest sample; samples above it take that last entry.
 template <typename T>

@@ -228,28 +228,54 @@ TEST(FastPathIdentity, LargeFrameStagesOnTheBandWorkersEqualTheFrameThreadAlone)
 // hook is set: a hook that changes nothing keeps the whole-picture passes, the form the runs must equal.
 void QuietHook(uint32_t, uint32_t, uint32_t, int32_t, int32_t, void*, uint32_t, void*) {}
 
-// Colour, tone, level range and a histogram on the frame thread alone or three workers, through the runs or
-// (with the hook) the passes: the 8-bit picture, or the 16-bit one of a 48-bit output, and the histogram.
+// What follows the demosaic: colour, tone, level range and a histogram; or colour and tone, the tone or the
+// colour alone (then each finished row goes straight to 8 bits), and the tone with the histogram of the
+// 16-bit picture that the caller's second histogram callback reads.
+enum class Finish { All, MatrixAndTone, ToneAlone, MatrixAlone, ToneAndSecondHistogram };
+
+void KeepCounts(const uint32_t* counts, uint32_t flag, void* context) {
+    auto& kept = *static_cast<std::vector<uint32_t>*>(context);
+    const uint32_t levels = 1u << (flag & 0xFF);
+    kept.assign(counts, counts + 3 * levels);
+}
+
+// The finishing `finish` on the frame thread alone or three workers, through the runs or (with the hook) the
+// passes: the 8-bit picture, and with `wide` the 16-bit one too (of a 48-bit output, or with the other
+// finishes the 16-bit copy a 24-bit output may come with), and the histograms. The raw frame holds samples
+// above the largest 12-bit value, which only the tone table's limit keeps within it.
 template <typename T>
-std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes, bool wide) {
+std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes, bool wide,
+                                          Finish finish = Finish::All) {
     const ModelInfo model = TestModel();
-    PipelineParams params =
-        TestParams(model, s.w, s.h, sizeof(T) == 1 ? kRawKind8 : kRawKind12, wide ? kRgb48 : kRgb24);
+    PipelineParams params = TestParams(model, s.w, s.h, sizeof(T) == 1 ? kRawKind8 : kRawKind12,
+                                       wide && finish == Finish::All ? kRgb48 : kRgb24);
     params.multiThread = true;
     params.bgr = true;
     auto p = PL_New<T>(params);
     if (workers) EXPECT_EQ(PL_Start(*p, 4), 3u);
     if (passes) p->processCallback = QuietHook;
-    p->settings.contrast = 30;
-    p->settings.hue = 20;
+    if (finish != Finish::MatrixAlone) p->settings.contrast = 30;
+    if (finish == Finish::All || finish == Finish::MatrixAndTone || finish == Finish::MatrixAlone)
+        p->settings.hue = 20;
     BuildHueSatTables(*p);
     PL_UpdateLut(*p);
-    const uint8_t low[4] = {12, 5, 30, 0};
-    const uint8_t high[4] = {240, 250, 200, 255};
-    PL_SetLevelRange(*p, low, high, true, false);
-    p->histRequest = 1;
+    if (finish == Finish::All) {
+        const uint8_t low[4] = {12, 5, 30, 0};
+        const uint8_t high[4] = {240, 250, 200, 255};
+        PL_SetLevelRange(*p, low, high, true, false);
+        p->histRequest = 1;
+    }
+    std::vector<uint32_t> secondHistogram;
+    if (finish == Finish::ToneAndSecondHistogram) {
+        p->hist2Callback = KeepCounts;
+        p->hist2Context = &secondHistogram;
+    }
     const size_t pixels = static_cast<size_t>(s.w) * s.h;
     std::vector<T> raw = RandomSamples<T>(pixels, sizeof(T) == 1 ? 255 : 4095, 8);
+    if constexpr (sizeof(T) == 2) {
+        for (size_t i = 0; i < pixels; i += 7)
+            raw[i] = 0xFFFF;
+    }
     std::vector<uint8_t> out(zv::RowPitch8(s.w, 3) * s.h, 0xCD);
     std::vector<uint16_t> out16(wide ? zv::RowPitch16(s.w, 3) * s.h : 0, 0xABCD);
     if constexpr (sizeof(T) == 1) {
@@ -264,6 +290,7 @@ std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes
     result.insert(result.end(), out16.begin(), out16.end());
     for (const auto& plane : p->histFrame)
         result.insert(result.end(), plane, plane + 256);
+    result.insert(result.end(), secondHistogram.begin(), secondHistogram.end());
     return result;
 }
 
@@ -276,9 +303,12 @@ TEST(FastPathIdentity, DemosaicFinishAndReductionInRunsEqualWholePicturePasses) 
                       RunsOrPassesPicture<uint8_t>(s, workers, true, false))
                 << "8-bit " << s.w << " x " << s.h << ", workers " << workers;
             for (bool wide : {false, true})
-                EXPECT_EQ(RunsOrPassesPicture<uint16_t>(s, workers, false, wide),
-                          RunsOrPassesPicture<uint16_t>(s, workers, true, wide))
-                    << "12-bit " << s.w << " x " << s.h << ", workers " << workers << ", 48-bit " << wide;
+                for (Finish finish : {Finish::All, Finish::MatrixAndTone, Finish::ToneAlone,
+                                      Finish::MatrixAlone, Finish::ToneAndSecondHistogram})
+                    EXPECT_EQ(RunsOrPassesPicture<uint16_t>(s, workers, false, wide, finish),
+                              RunsOrPassesPicture<uint16_t>(s, workers, true, wide, finish))
+                        << "12-bit " << s.w << " x " << s.h << ", workers " << workers << ", 48-bit " << wide
+                        << ", finish " << static_cast<int>(finish);
         }
     }
 }
