@@ -8,6 +8,7 @@
 #include "platform/usb/IoLineRequests.h"
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbError.h"
+#include "platform/usb/VendorRequests.h"
 #include "sim/RampFrameSource.h"
 #include "sim/SceneSwitches.h"
 #include "sim/SimRegisters.h"
@@ -22,6 +23,26 @@ constexpr uint16_t kLevelRangeKeepMode = 0xFFFF;
 void putLe(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width) {
     for (int i = 0; i < width; ++i)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Requests that only read what the device holds: a frame rendered ahead of them is still the one the device
+// would give, so the host's reads while streaming (temperature, heartbeat) do not void it.
+bool OnlyReads(const usb::UsbSetup& setup) {
+    if (!setup.isIn()) return false;
+    switch (setup.request) {
+        case usb::kRequestRegisterRead:
+        case usb::kRequestFirmwareVersion:
+        case usb::kRequestHardwareVersion:
+        case usb::kRequestMemoryRead:
+        case usb::kRequestEepromSize:
+        case usb::kRequestEepromRead:
+        case usb::kRequestGuideState:
+        case usb::kRequestHwEventRead:
+        case usb::kRequestHeartbeatRead:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -115,7 +136,7 @@ uint32_t SimDevice::control(uint64_t generation, const usb::UsbSetup& setup, uin
     SimRequest r{setup.isIn(), setup.request, setup.value, setup.index, setup.length, {}};
     if (!r.in && data) r.data.assign(data, data + setup.length);
     journalRequest(std::move(r));
-    ++changes_;
+    if (!OnlyReads(setup)) ++changes_;
     if (setup.length > kMaxControlData || (setup.length && !data)) return usb::kErrDeviceFailure;
     uint32_t rc = setup.isIn() ? controlIn(setup, data, transferred) : controlOut(setup, data);
     if (!setup.isIn() && rc == usb::kOk && transferred) *transferred = setup.length;

@@ -250,7 +250,8 @@ class SimDevice {
     uint32_t readError_ = 0;
     uint32_t controlErrors_ = 0;
     uint32_t controlError_ = 0;
-    // Requests and register writes so far: a frame rendered ahead before the last of them is not handed over.
+    // Requests that may change the device and register writes so far: a frame rendered ahead before the last
+    // of them is not handed over.
     uint64_t changes_ = 0;
     // Last, so that its thread ends before the rest of the device goes.
     FrameAhead ahead_;
