@@ -118,10 +118,11 @@ class ReleaseCount {
         window_->Bind(wxEVT_LEFT_UP, &ReleaseCount::Seen, this);
     }
     ~ReleaseCount() { window_->Unbind(wxEVT_LEFT_UP, &ReleaseCount::Seen, this); }
-    // Waits until `n` releases more than now have arrived.
+    // Waits until `n` releases more than the last wait saw have arrived: the toolkit may hand a release
+    // over before the wait begins.
     bool WaitFor(int n) {
-        const int target = count_ + n;
-        return MfWaitFor([&] { return count_ >= target; });
+        waited_ += n;
+        return MfWaitFor([&] { return count_ >= waited_; });
     }
 
   private:
@@ -131,6 +132,7 @@ class ReleaseCount {
     }
     wxWindow* window_;
     int count_ = 0;
+    int waited_ = 0;
 };
 
 // A click on a real button, repeated until it arrives (other windows may cover it for a moment).

@@ -45,7 +45,8 @@ void ServiceType(wxTextCtrl* field, const char* text) {
     wxUIActionSimulator keys;
     keys.Char(WXK_DELETE);
     if (*text) keys.Text(text);
-    EXPECT_TRUE(GuiWaitFor([&] { return field->GetValue() == text; }, 5000)) << text;
+    EXPECT_TRUE(GuiWaitFor([&] { return field->GetValue() == text; }, 5000))
+        << text << " typed, the field holds " << field->GetValue();
 }
 
 // The person at the screen: message boxes are read and answered Yes or OK; a modal dialog runs `step`
