@@ -94,11 +94,11 @@ void AhdInterleave3Baseline(const T* first, const T* mid, const T* last, int wid
 
 ZV_VECTORIZE_END
 
-bool zv::ahdRowsAvx512 = true;
+bool zv::demosaicRowsAvx512 = true;
 
 // Outside the AVX-512 file, whose functions may hold its instructions: this one runs before anything knows
 // the processor has them. The compiler's check also asks whether the system saves the wide registers.
-bool zv::AhdRowsAvx512Supported() {
+bool zv::DemosaicRowsAvx512Supported() {
     static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                             __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
     return has;
@@ -108,7 +108,7 @@ namespace {
 
 // Whether the row loops below take their AVX-512 builds.
 bool AhdWide() {
-    return cpuHasAvx2 && zv::ahdRowsAvx512 && zv::AhdRowsAvx512Supported();
+    return cpuHasAvx2 && zv::demosaicRowsAvx512 && zv::DemosaicRowsAvx512Supported();
 }
 
 // The row loops of the processor: AVX-512 or AVX2 builds when it has them, else the baseline builds of the

@@ -40,6 +40,12 @@ void EdgeShortPixelRowAvx2(const uint8_t* const raw[5], const uint8_t* const gre
                            int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out);
 void EdgeShortPixelRowAvx2(const uint16_t* const raw[5], const uint16_t* const green[3], int width, int max,
                            int greenParity, bool ownFirst, uint16_t* const planes[3], uint16_t* out);
+// The 8-bit rows above built for AVX-512, 64 columns a step, for rows of at least kEdgeWideRun + 4 columns;
+// the AVX2 builds hand such rows to them where they run (DemosaicRowsAvx512Supported, demosaicRowsAvx512).
+constexpr int kEdgeWideRun = 64;
+void EdgeGreenRowAvx512(const uint8_t* const raw[5], int width, int max, int colourParity, uint8_t* green);
+void EdgeShortPixelRowAvx512(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                             int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out);
 bool SamplesBelow12BitsAvx2(const uint16_t* row, int width);
 void InterleavePlanes3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
                            uint8_t* out);
@@ -102,10 +108,10 @@ template <typename T>
 void AhdCountsRowAvx2(const T* const h[3], const T* const v[3], const AhdSteps<T> vertical[2][2], int width,
                       AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
 // The same rows built for AVX-512, and whether the processor and the system run them.
-bool AhdRowsAvx512Supported();
-// Whether the homogeneity-directed rows take their AVX-512 builds where those run (while cpuHasAvx2 is set):
-// on unless cleared, which leaves them the AVX2 builds.
-extern bool ahdRowsAvx512;
+bool DemosaicRowsAvx512Supported();
+// Whether the homogeneity-directed rows and the 8-bit edge-directed rows take their AVX-512 builds where
+// those run (while cpuHasAvx2 is set): on unless cleared, which leaves them the AVX2 builds.
+extern bool demosaicRowsAvx512;
 template <typename T>
 void AhdGreenRowAvx512(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
 template <typename T>

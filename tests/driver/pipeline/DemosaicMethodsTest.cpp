@@ -17,21 +17,21 @@
 namespace {
 
 // The builds a vector kernel runs in: the baseline one, AVX2, and where the processor has it AVX-512, which
-// only the homogeneity-directed rows have (method 3).
+// the homogeneity-directed rows (method 3) and the 8-bit edge-directed rows (method 2) have.
 enum class Build { kBaseline, kAvx2, kAvx512 };
 constexpr const char* kBuildNames[] = {", baseline", ", AVX2", ", AVX-512"};
 
 std::vector<Build> BuildsOf(bool hasAvx2) {
     std::vector<Build> builds = {Build::kBaseline};
     if (hasAvx2) builds.push_back(Build::kAvx2);
-    if (hasAvx2 && zv::AhdRowsAvx512Supported()) builds.push_back(Build::kAvx512);
+    if (hasAvx2 && zv::DemosaicRowsAvx512Supported()) builds.push_back(Build::kAvx512);
     return builds;
 }
 
 // Sets the switches the kernels choose their build by; `build` nullptr restores the processor's own.
 void UseBuild(const Build* build, bool hasAvx2) {
     cpuHasAvx2 = build ? *build != Build::kBaseline : hasAvx2;
-    zv::ahdRowsAvx512 = !build || *build == Build::kAvx512;
+    zv::demosaicRowsAvx512 = !build || *build == Build::kAvx512;
 }
 
 // Demosaics `raw` with `method` in a pipeline of the given depth and returns the picture.
@@ -216,7 +216,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                         }
                         for (const Build build : builds)
                             for (const bool banded : {false, true}) {
-                                if (build == Build::kAvx512 && method != 3) continue;
+                                if (build == Build::kAvx512 && method == 1) continue;
                                 UseBuild(&build, hasAvx2);
                                 const zv::RowSplit none;
                                 const zv::RowSplit& rows = banded ? split : none;
@@ -348,7 +348,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
                 const std::vector<T> plain = run(false, {});
                 for (const Build build : builds)
                     for (const bool banded : {false, true}) {
-                        if (build == Build::kAvx512 && method != 3) continue;
+                        if (build == Build::kAvx512 && method == 1) continue;
                         UseBuild(&build, hasAvx2);
                         const std::vector<T> vector = run(true, banded ? split : zv::RowSplit{});
                         UseBuild(nullptr, hasAvx2);

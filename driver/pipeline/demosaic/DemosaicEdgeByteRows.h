@@ -1,0 +1,215 @@
+// DemosaicEdgeByteRows.h - the edge-directed demosaic's rows for 8-bit samples, written once over the vector
+// operations of a lane set (AVX2 or AVX-512): each load of a run of columns splits into its even and its odd
+// columns as 16-bit lanes, so green sites and red or blue sites each run only their own formula and green is
+// estimated at red and blue sites only. Gives the plain loop's bits.
+#pragma once
+
+// Included only by DemosaicEdgeByteAvx2.cpp and DemosaicEdgeByteAvx512.cpp, inside their target regions.
+// `Lanes` gives the vector type V (16-bit lanes), the mask type M of its comparisons, kRun (the columns one
+// load holds) and the operations used below.
+
+#include <cstdint>
+
+#include "driver/pipeline/demosaic/DemosaicEdgeRows.h"
+
+namespace zv {
+namespace {
+
+// Columns at + O, at + O + 2, ... (kRun / 2 of them) as 16-bit lanes (`at` at an even column).
+template <typename Lanes, int O>
+[[gnu::always_inline]] inline typename Lanes::V EdgeColumns(const uint8_t* at) {
+    if constexpr ((O & 1) == 0) {
+        return Lanes::LowBytes(Lanes::Load(at + O));
+    } else {
+        return Lanes::HighBytes(Lanes::Load(at + O - 1));
+    }
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline typename Lanes::V EdgeAbsDiff(typename Lanes::V a, typename Lanes::V b) {
+    return Lanes::Abs(Lanes::Sub(a, b));
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline typename Lanes::V EdgeTwice(typename Lanes::V v) {
+    return Lanes::Add(v, v);
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline typename Lanes::V EdgeLimit(typename Lanes::V v, typename Lanes::V max) {
+    return Lanes::Max(Lanes::Zero(), Lanes::Min(v, max));
+}
+
+// EdgeGuidedLane on every lane. a lies strictly between gA and gB when it is above the smaller and below the
+// larger; then a - gA and gB - gA share their sign, so the truncated quotient is floor(|a - gA| x |pB - pA| /
+// (larger - smaller)) with the sign of pB - pA, and the product is below 2^16.
+template <typename Lanes>
+[[gnu::always_inline]] inline typename Lanes::V EdgeGuided(typename Lanes::V a, typename Lanes::V gA,
+                                                           typename Lanes::V gB, typename Lanes::V pA,
+                                                           typename Lanes::V pB, typename Lanes::V max) {
+    using V = typename Lanes::V;
+    const V low = Lanes::Min(gA, gB);
+    const V high = Lanes::Max(gA, gB);
+    const auto monotonic = Lanes::And(Lanes::Greater(a, low), Lanes::Greater(high, a));
+    const V diff = Lanes::Sub(pB, pA);
+    const V product = Lanes::Multiply(EdgeAbsDiff<Lanes>(a, gA), Lanes::Abs(diff));
+    // Lanes outside the monotonic case are dropped below; their divisor only has to be nonzero.
+    const V span = Lanes::Max(Lanes::Sub(high, low), Lanes::Set(1));
+    // The quotient is 0 where diff is, so it takes diff's sign by a negation where diff is negative.
+    const V linear = Lanes::Add(pA, Lanes::NegateWhereNegative(Lanes::Divide(product, span), diff));
+    // (2a - low - high) / 4 truncated toward zero: the quarter of its magnitude with its sign.
+    const V twiceOff = Lanes::Sub(EdgeTwice<Lanes>(a), Lanes::Add(low, high));
+    const V d = Lanes::NegateWhereNegative(Lanes::template ShiftRight<2>(Lanes::Abs(twiceOff)), twiceOff);
+    const V mean = Lanes::Add(d, Lanes::template ShiftRight<1>(Lanes::Add(pA, pB)));
+    return EdgeLimit<Lanes>(Lanes::Pick(monotonic, linear, mean), max);
+}
+
+// Steps of kRun columns from column 2, the last one moved back (to an even column) so that it ends at width -
+// 3 or, in a row of odd width, one column before; it repeats a few columns with the same values. Returns the
+// column after the last step's. Needs width >= kRun + 4.
+template <typename Lanes, typename Step>
+[[gnu::always_inline]] inline int EdgeEachRun(int width, Step step) {
+    const int last = (width - 3 - (Lanes::kRun - 1)) & ~1;
+    for (int c = 2; c < last; c += Lanes::kRun)
+        step(c);
+    step(last);
+    return last + Lanes::kRun;
+}
+
+// Green estimates at the row's red or blue columns (those of parity `Colour`); the green columns get 0.
+template <typename Lanes, int Colour>
+void EdgeByteGreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* green) {
+    using V = typename Lanes::V;
+    const V limit = Lanes::Set(static_cast<int16_t>(max));
+    const int rest = EdgeEachRun<Lanes>(
+        width, [&](int c) __attribute__((always_inline)) {
+            const uint8_t* row = raw[2] + c;
+            const V own = EdgeColumns<Lanes, Colour>(row);
+            const V n1 = EdgeColumns<Lanes, Colour>(raw[1] + c), n2 = EdgeColumns<Lanes, Colour>(raw[0] + c);
+            const V s1 = EdgeColumns<Lanes, Colour>(raw[3] + c), s2 = EdgeColumns<Lanes, Colour>(raw[4] + c);
+            const V w1 = EdgeColumns<Lanes, Colour - 1>(row), w2 = EdgeColumns<Lanes, Colour - 2>(row);
+            const V e1 = EdgeColumns<Lanes, Colour + 1>(row), e2 = EdgeColumns<Lanes, Colour + 2>(row);
+            const V across = EdgeAbsDiff<Lanes>(s1, n1);
+            const V along = EdgeAbsDiff<Lanes>(e1, w1);
+            const V north = Lanes::Add(EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(n2, own)), across);
+            const V east = Lanes::Add(along, EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, e2)));
+            const V west = Lanes::Add(along, EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, w2)));
+            const V south = Lanes::Add(EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, s2)), across);
+            // The first smallest in the order north, east, west, south. The chosen neighbour n1, e1, w1 or s1
+            // counts three times, the opposite one, the site and the far one (n2, e2, w2 or s2) with -1 once.
+            const auto notNorth =
+                Lanes::Or(Lanes::Or(Lanes::Greater(north, east), Lanes::Greater(north, west)),
+                          Lanes::Greater(north, south));
+            const auto notEast = Lanes::Or(Lanes::Greater(east, west), Lanes::Greater(east, south));
+            const auto notWest = Lanes::Greater(west, south);
+            const V near = Lanes::Pick(notNorth, Lanes::Pick(notEast, Lanes::Pick(notWest, s1, w1), e1), n1);
+            const V far = Lanes::Pick(notNorth, Lanes::Pick(notEast, Lanes::Pick(notWest, s2, w2), e2), n2);
+            // East or west: neither north nor south (which is taken after neither east nor west).
+            const auto horizontal = Lanes::AndNot(Lanes::And(notEast, notWest), notNorth);
+            const V pair = Lanes::Pick(horizontal, Lanes::Add(w1, e1), Lanes::Add(n1, s1));
+            const V sum = Lanes::Sub(Lanes::Add(Lanes::Add(EdgeTwice<Lanes>(near), pair), own), far);
+            // A negative sum's quarter, truncated toward zero, is limited to 0 anyway: the quarter of the sum
+            // raised to 0 gives the same.
+            const V zero = Lanes::Zero();
+            const V estimates = Lanes::Min(Lanes::template ShiftRight<2>(Lanes::Max(sum, zero)), limit);
+            Lanes::Store(green + c,
+                         Colour == 0 ? Lanes::Join(estimates, zero) : Lanes::Join(zero, estimates));
+        });
+    EdgeGreenRowBody(raw, rest, width, max, green);
+}
+
+// Columns 2..width - 3 of a row whose green sites are the columns of parity `Green`: as 3-sample pixels at
+// `out` (column 2) in the order own, green, other or other, green, own, or as the three planes when `Pixels`
+// is off. The last column of a row of odd width goes through the plain loop's body, into the planes.
+template <typename Lanes, int Green, bool Pixels>
+void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                       bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
+    using V = typename Lanes::V;
+    constexpr int kColour = 1 - Green;
+    const V limit = Lanes::Set(static_cast<int16_t>(max));
+    const typename Lanes::Shuffles shuffles;
+    const int rest = EdgeEachRun<Lanes>(
+        width, [&](int c) __attribute__((always_inline)) {
+            const uint8_t* up2 = raw[0] + c;
+            const uint8_t* up = raw[1] + c;
+            const uint8_t* row = raw[2] + c;
+            const uint8_t* down = raw[3] + c;
+            const uint8_t* down2 = raw[4] + c;
+            const uint8_t* gUp = green[0] + c;
+            const uint8_t* gRow = green[1] + c;
+            const uint8_t* gDown = green[2] + c;
+            // Green sites: the row's colour between left and right, the other colour between up and down.
+            const V sampleG = EdgeColumns<Lanes, Green>(row);
+            const V across = EdgeGuided<Lanes>(
+                sampleG, EdgeColumns<Lanes, Green - 1>(gRow), EdgeColumns<Lanes, Green + 1>(gRow),
+                EdgeColumns<Lanes, Green - 1>(row), EdgeColumns<Lanes, Green + 1>(row), limit);
+            const V otherG =
+                EdgeGuided<Lanes>(sampleG, EdgeColumns<Lanes, Green>(gUp), EdgeColumns<Lanes, Green>(gDown),
+                                  EdgeColumns<Lanes, Green>(up), EdgeColumns<Lanes, Green>(down), limit);
+            // Red or blue sites: the other colour along the diagonal with the smaller gradient.
+            const V sample = EdgeColumns<Lanes, kColour>(row);
+            const V g = EdgeColumns<Lanes, kColour>(gRow);
+            const V gUpLeft = EdgeColumns<Lanes, kColour - 1>(gUp);
+            const V gUpRight = EdgeColumns<Lanes, kColour + 1>(gUp);
+            const V gDownLeft = EdgeColumns<Lanes, kColour - 1>(gDown);
+            const V gDownRight = EdgeColumns<Lanes, kColour + 1>(gDown);
+            const V upLeft = EdgeColumns<Lanes, kColour - 1>(up);
+            const V upRight = EdgeColumns<Lanes, kColour + 1>(up);
+            const V downLeft = EdgeColumns<Lanes, kColour - 1>(down);
+            const V downRight = EdgeColumns<Lanes, kColour + 1>(down);
+            const auto abs = [](V a, V b) __attribute__((always_inline)) {
+                return EdgeAbsDiff<Lanes>(a, b);
+            };
+            const V anti =
+                Lanes::Add(Lanes::Add(Lanes::Add(abs(sample, EdgeColumns<Lanes, kColour - 2>(down2)),
+                                                 abs(EdgeColumns<Lanes, kColour + 2>(up2), sample)),
+                                      abs(downLeft, upRight)),
+                           Lanes::Add(abs(gUpRight, g), abs(gDownLeft, g)));
+            const V diag =
+                Lanes::Add(Lanes::Add(Lanes::Add(abs(sample, EdgeColumns<Lanes, kColour + 2>(down2)),
+                                                 abs(EdgeColumns<Lanes, kColour - 2>(up2), sample)),
+                                      abs(upLeft, downRight)),
+                           Lanes::Add(abs(gDownRight, g), abs(gUpLeft, g)));
+            const auto alongDiag = Lanes::Greater(anti, diag);
+            const V otherC = EdgeGuided<Lanes>(
+                g, Lanes::Pick(alongDiag, gUpLeft, gUpRight), Lanes::Pick(alongDiag, gDownRight, gDownLeft),
+                Lanes::Pick(alongDiag, upLeft, upRight), Lanes::Pick(alongDiag, downRight, downLeft), limit);
+            const auto join = [](V greenLanes, V colourLanes) __attribute__((always_inline)) {
+                return Green == 0 ? Lanes::Join(greenLanes, colourLanes)
+                                  : Lanes::Join(colourLanes, greenLanes);
+            };
+            const V own = join(across, sample);
+            const V mid = join(sampleG, g);
+            const V other = join(otherG, otherC);
+            if constexpr (Pixels) {
+                Lanes::StorePixels(shuffles, ownFirst ? own : other, mid, ownFirst ? other : own,
+                                   out + 3 * (c - 2));
+            } else {
+                Lanes::Store(planes[0] + c, own);
+                Lanes::Store(planes[1] + c, mid);
+                Lanes::Store(planes[2] + c, other);
+            }
+        });
+    EdgeOutputRowBody(raw, green, rest, width, max, Green, planes[0], planes[1], planes[2]);
+    if constexpr (Pixels) {
+        const uint8_t* first = ownFirst ? planes[0] : planes[2];
+        const uint8_t* last = ownFirst ? planes[2] : planes[0];
+        for (int c = rest; c <= width - 3; ++c) {
+            uint8_t* px = out + 3 * (c - 2);
+            px[0] = first[c];
+            px[1] = planes[1][c];
+            px[2] = last[c];
+        }
+    }
+}
+
+template <typename Lanes, bool Pixels>
+void EdgeByteOutput(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                    int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
+    if (greenParity == 0)
+        return EdgeByteOutputRow<Lanes, 0, Pixels>(raw, green, width, max, ownFirst, planes, out);
+    EdgeByteOutputRow<Lanes, 1, Pixels>(raw, green, width, max, ownFirst, planes, out);
+}
+
+}  // namespace
+}  // namespace zv
