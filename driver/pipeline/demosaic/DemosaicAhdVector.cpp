@@ -170,6 +170,20 @@ void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* c
     AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
+// AhdTakeRow with the chosen samples straight into the pixels at `out` (column 2) where a build does that for
+// the row (8-bit 3-sample rows wide enough, AVX-512); whether it did.
+template <typename T>
+bool AhdTakePixels(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
+                   const T* const vPlanes[3], int width, int channels, uint8_t* choice, T* out) {
+    if constexpr (sizeof(T) == 1) {
+        if (channels == 3 && width >= zv::kAhdTakePixelsWidth && AhdWide()) {
+            zv::AhdTakePixelsAvx512(h, v, hPlanes, vPlanes, width, choice, out);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The rows the refinement runs at once in the build AhdRefineGroup takes.
 int AhdWaveRows() {
     return AhdWide() ? zv::kAhdWideWaveRows : zv::kAhdWaveRows;
@@ -377,18 +391,21 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         const uint8_t* const hCounts[3] = {counts(0, 0), counts(0, 1), counts(0, 2)};
         const uint8_t* const vCounts[3] = {counts(1, 0), counts(1, 1), counts(1, 2)};
         uint8_t* chosenFrom = choice + static_cast<size_t>(t) * w;
-        AhdTakeRow<T>(hCounts, vCounts, b.candidate[0][t % kAhdRing], b.candidate[1][t % kAhdRing], w,
-                      b.sums.data(), chosenFrom, b.chosen);
+        T* out = f.OutRow(t) + 2 * f.channels;
+        const T* const* hPlanes = b.candidate[0][t % kAhdRing];
+        const T* const* vPlanes = b.candidate[1][t % kAhdRing];
+        if (!AhdTakePixels(hCounts, vCounts, hPlanes, vPlanes, w, f.channels, chosenFrom, out)) {
+            AhdTakeRow<T>(hCounts, vCounts, hPlanes, vPlanes, w, b.sums.data(), chosenFrom, b.chosen);
+            if (f.channels == 3) {
+                AhdInterleave3(b.chosen[0], b.chosen[1], b.chosen[2], w, out);
+            } else {
+                for (int c = 2; c <= w - 3; ++c, out += f.channels)
+                    for (int s = 0; s < 3; ++s)
+                        out[s] = b.chosen[s][c];
+            }
+        }
         for (int c : edges)
             chosenFrom[c] = 0;
-        T* out = f.OutRow(t) + 2 * f.channels;
-        if (f.channels == 3) {
-            AhdInterleave3(b.chosen[0], b.chosen[1], b.chosen[2], w, out);
-        } else {
-            for (int c = 2; c <= w - 3; ++c, out += f.channels)
-                for (int s = 0; s < 3; ++s)
-                    out[s] = b.chosen[s][c];
-        }
         // The bands whose rows and the rows around them this piece has now all made.
         const int band = (t - 2) / zv::kAhdRefineBandRows;
         for (int k : {band - 1, band}) {

@@ -132,6 +132,12 @@ void AhdCountsRowAvx512(const T* const h[3], const T* const v[3], const AhdSteps
 template <typename T>
 void AhdTakeRowAvx512(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                       const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);
+// AhdTakeRowAvx512 for 8-bit samples with the chosen samples straight into 3-sample pixels at `out` (column
+// 2) instead of planes, for rows of at least kAhdTakePixelsWidth columns.
+constexpr int kAhdTakePixelsWidth = 68;
+void AhdTakePixelsAvx512(const uint8_t* const h[3], const uint8_t* const v[3],
+                         const uint8_t* const hPlanes[3], const uint8_t* const vPlanes[3], int width,
+                         uint8_t* choice, uint8_t* out);
 // Rows the homogeneity-directed refinement runs at once (AhdRows.h): one per 16-bit lane of a 32-byte vector,
 // or of a 64-byte one in the AVX-512 build.
 constexpr int kAhdWaveRows = 16;
