@@ -107,6 +107,76 @@ BackEntryPtr BackBuffers::TakeLive() {
     return TakeOldest(backQueue_);
 }
 
+LiveTake BackBuffers::TakeLiveOrOffer(PullTarget& target, BackEntryPtr& entry) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (target_ == &target && targetState_ == TargetState::kFilled) {
+        target_ = nullptr;
+        return LiveTake::kFilled;
+    }
+    // A claimed target is the next frame: nothing can be queued before the pipeline fills it.
+    if (target_ == &target && targetState_ == TargetState::kClaimed) return LiveTake::kWaiting;
+    if (!backQueue_.empty()) {
+        if (target_ == &target) target_ = nullptr;
+        entry = std::move(backQueue_.front());
+        backQueue_.pop_front();
+        return LiveTake::kEntry;
+    }
+    if (target_ == nullptr) {
+        target_ = &target;
+        targetState_ = TargetState::kOffered;
+        lastOffer_ = target;
+        if (claimWaiting_) targetOffered_.notify_one();
+    }
+    return LiveTake::kWaiting;
+}
+
+PullTarget* BackBuffers::ClaimTarget(const std::function<bool(const PullTarget&)>& fits, bool expected,
+                                     std::chrono::microseconds wait) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A pull copying a queued frame offers its buffer once it has emptied the queue; waiting for that
+    // instead of queueing more frames lets a pull-bound stream move to frames made in the pulls' buffers.
+    const auto offered = [&] {
+        return target_ != nullptr && targetState_ == TargetState::kOffered && backQueue_.empty();
+    };
+    if (!offered() && (expected || (waitingPulls_ != 0 && lastOffer_.data != nullptr && fits(lastOffer_)))) {
+        claimWaiting_ = true;
+        targetOffered_.wait_for(lock, wait, offered);
+        claimWaiting_ = false;
+    }
+    if (target_ == nullptr || targetState_ != TargetState::kOffered || !backQueue_.empty() || !fits(*target_))
+        return nullptr;
+    targetState_ = TargetState::kClaimed;
+    return target_;
+}
+
+void BackBuffers::PullBegins() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    ++waitingPulls_;
+}
+
+void BackBuffers::PullEnds() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    --waitingPulls_;
+}
+
+void BackBuffers::FillTarget(const FrameInfo& info) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        target_->info = info;
+        targetState_ = TargetState::kFilled;
+    }
+    targetDone_.notify_all();
+    arrivals.Notify();
+}
+
+bool BackBuffers::WithdrawTarget(PullTarget& target) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (target_ != &target) return false;
+    targetDone_.wait(lock, [&] { return targetState_ != TargetState::kClaimed; });
+    target_ = nullptr;
+    return targetState_ == TargetState::kFilled;
+}
+
 BackEntryPtr BackBuffers::TakeStill() {
     return TakeOldest(stillQueue_);
 }
@@ -188,6 +258,7 @@ void BackBuffers::reset_backbuffer(uint32_t backEnd) {
         if (LogOn(LOGMASK_DEBUG))
             LogPrintf("%s: backend = %d, free = %u", "reset_backbuffer", static_cast<int>(backEnd),
                       static_cast<unsigned>(backFree_.size()));
+        lastOffer_ = PullTarget{};
     }
     condition_.notify_one();
     arrivals.Notify();

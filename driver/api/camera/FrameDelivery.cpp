@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/api/camera/FrontBufferPool.h"
+#include "driver/api/camera/PullCopy.h"
 #include "driver/api/camera/RawFrame.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
@@ -28,6 +29,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint8_t kFormatGmcy12Code = 10;
+// How long the pipeline waits for a waiting pull to offer its buffer before it makes the frame in a back
+// buffer (to be copied out) instead: longer than a 4K frame's copy-out, so a pull that empties the queue
+// offers its buffer within it.
+constexpr std::chrono::microseconds kTargetWait(2000);
 
 uint32_t MicrosSince(Clock::time_point start) {
     return static_cast<uint32_t>(
@@ -324,6 +329,20 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     PostProcessRaw(params, *entry, g.width, g.height, rawOutput);
     const uint32_t w = BinnedDimension(g.width, bin);
     const uint32_t h = BinnedDimension(g.height, bin);
+    // A live frame a pull waits for in a buffer of the frame's layout is made right there.
+    PullTarget* target = nullptr;
+    if (outEntry && !still && !rawOutput && params.HasPipeline() && !host_.TriggerSyncWaiting()) {
+        const uint32_t kind = params.rgb;
+        // A frame that replaces the waiting ones is not held back.
+        const bool realTime = params.realTime != 0 && !TriggerModeOn(params);
+        target = back.ClaimTarget(
+            [&](const PullTarget& t) {
+                return t.kind == kind && SameLayoutAsCopy(kind, t.bits, t.rowPitch, w, h);
+            },
+            lastInTarget_, realTime ? std::chrono::microseconds(0) : kTargetWait);
+        lastInTarget_ = target != nullptr;
+        if (target != nullptr) out = target->data;
+    }
     if (!rawOutput) {
         SetProcessedHeader(header, w, h, params.rgb);
         if (callbacks.frameCallback)
@@ -350,6 +369,12 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
         return;
     }
     if (!outEntry) return;
+    if (target != nullptr) {
+        back.FillTarget(info);
+        back.Return(std::move(outEntry));
+        if (running) host_.EvtCallback(ZENVOYCAM_EVENT_IMAGE, 0, nullptr);
+        return;
+    }
     outEntry->info = info;
     outEntry->format = format;
     if (rawOutput) outEntry->front = entry;
