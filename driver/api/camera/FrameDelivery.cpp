@@ -333,13 +333,14 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     PullTarget* target = nullptr;
     if (outEntry && !still && !rawOutput && params.HasPipeline() && !host_.TriggerSyncWaiting()) {
         const uint32_t kind = params.rgb;
-        // A frame that replaces the waiting ones is not held back.
-        const bool realTime = params.realTime != 0 && !TriggerModeOn(params);
+        // A frame that replaces the waiting ones is not held back, nor one made while a hold or a stop is
+        // under way.
+        const bool hurry = (params.realTime != 0 && !TriggerModeOn(params)) || host_.PipelineGateState() != 0;
         target = back.ClaimTarget(
             [&](const PullTarget& t) {
                 return t.kind == kind && SameLayoutAsCopy(kind, t.bits, t.rowPitch, w, h);
             },
-            lastInTarget_, realTime ? std::chrono::microseconds(0) : kTargetWait);
+            lastInTarget_, hurry ? std::chrono::microseconds(0) : kTargetWait);
         lastInTarget_ = target != nullptr;
         if (target != nullptr) out = target->data;
     }
@@ -358,6 +359,13 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     info.width = static_cast<uint32_t>(header.width);
     info.height = static_cast<uint32_t>(header.height);
     const bool running = host_.PipelineGateState() == 0;
+    // The pull waits for its target whatever else changed meanwhile.
+    if (target != nullptr) {
+        back.FillTarget(info);
+        back.Return(std::move(outEntry));
+        if (running) host_.EvtCallback(ZENVOYCAM_EVENT_IMAGE, 0, nullptr);
+        return;
+    }
 
     if (callbacks.AnyPush()) {
         // Raw output hands the frame data itself; the extended callback gets it as its raw copy and no
@@ -369,12 +377,6 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
         return;
     }
     if (!outEntry) return;
-    if (target != nullptr) {
-        back.FillTarget(info);
-        back.Return(std::move(outEntry));
-        if (running) host_.EvtCallback(ZENVOYCAM_EVENT_IMAGE, 0, nullptr);
-        return;
-    }
     outEntry->info = info;
     outEntry->format = format;
     if (rawOutput) outEntry->front = entry;
