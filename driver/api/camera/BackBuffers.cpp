@@ -130,15 +130,19 @@ LiveTake BackBuffers::TakeLiveOrOffer(PullTarget& target, BackEntryPtr& entry) {
     return LiveTake::kWaiting;
 }
 
-PullTarget* BackBuffers::ClaimTarget(const std::function<bool(const PullTarget&)>& fits, bool expected,
-                                     std::chrono::microseconds wait) {
+PullTarget* BackBuffers::ClaimTarget(const std::function<bool(const PullTarget&)>& fits,
+                                     std::chrono::microseconds back, std::chrono::microseconds catchUp) {
     std::unique_lock<std::mutex> lock(mutex_);
-    // A pull copying a queued frame offers its buffer once it has emptied the queue; waiting for that
-    // instead of queueing more frames lets a pull-bound stream move to frames made in the pulls' buffers.
     const auto offered = [&] {
         return target_ != nullptr && targetState_ == TargetState::kOffered && backQueue_.empty();
     };
-    if (!offered() && (expected || (waitingPulls_ != 0 && lastOffer_.data != nullptr && fits(lastOffer_)))) {
+    // A pull behind the pipeline copies queued frames and offers its buffer once it has emptied the queue;
+    // waiting for that instead of queueing more frames moves a pull-bound stream to frames made in the
+    // pulls' buffers.
+    const bool behind =
+        !backQueue_.empty() && waitingPulls_ != 0 && lastOffer_.data != nullptr && fits(lastOffer_);
+    const std::chrono::microseconds wait = behind ? catchUp : back;
+    if (!offered() && wait.count() > 0) {
         claimWaiting_ = true;
         targetOffered_.wait_for(lock, wait, offered);
         claimWaiting_ = false;

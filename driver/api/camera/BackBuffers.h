@@ -89,10 +89,11 @@ class BackBuffers {
     LiveTake TakeLiveOrOffer(PullTarget& target, BackEntryPtr& entry);
     // The pipeline's side: the offered target when nothing is queued and `fits` accepts it; it then belongs
     // to the pipeline until FillTarget, and its pull waits for that. Null otherwise. With nothing offered,
-    // waits up to `wait` for a pull to offer one when `expected` (the last frame went to a target, so its
-    // pull is likely on its way back) or while a waiting pull is under way whose last offer `fits`.
-    PullTarget* ClaimTarget(const std::function<bool(const PullTarget&)>& fits, bool expected,
-                            std::chrono::microseconds wait);
+    // waits for a pull to offer one: up to `catchUp` while frames are queued and a waiting pull whose last
+    // offer `fits` is under way (it offers once it has emptied the queue), else up to `back` (the time a
+    // pull given the last frame in its target has to come back with the next).
+    PullTarget* ClaimTarget(const std::function<bool(const PullTarget&)>& fits,
+                            std::chrono::microseconds back, std::chrono::microseconds catchUp);
     // Pulls that wait for a frame with a buffer, from their call to their return.
     void PullBegins();
     void PullEnds();

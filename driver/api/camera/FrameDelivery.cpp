@@ -29,10 +29,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint8_t kFormatGmcy12Code = 10;
-// How long the pipeline waits for a waiting pull to offer its buffer before it makes the frame in a back
-// buffer (to be copied out) instead: longer than a 4K frame's copy-out, so a pull that empties the queue
-// offers its buffer within it.
-constexpr std::chrono::microseconds kTargetWait(2000);
+// How long the pipeline waits for a pull to offer its buffer before it makes the frame in a back buffer (to
+// be copied out) instead: a pull behind the pipeline gets longer than a 4K frame's copy-out to empty the
+// queue; a pull given the last frame in its buffer gets a short while to come back, so a pipeline-bound
+// stream on a busy machine does not idle long for a pull its system has not run yet.
+constexpr std::chrono::microseconds kTargetCatchUp(2000);
+constexpr std::chrono::microseconds kTargetReturn(200);
 
 uint32_t MicrosSince(Clock::time_point start) {
     return static_cast<uint32_t>(
@@ -340,7 +342,8 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
             [&](const PullTarget& t) {
                 return t.kind == kind && SameLayoutAsCopy(kind, t.bits, t.rowPitch, w, h);
             },
-            lastInTarget_, hurry ? std::chrono::microseconds(0) : kTargetWait);
+            hurry || !lastInTarget_ ? std::chrono::microseconds(0) : kTargetReturn,
+            hurry ? std::chrono::microseconds(0) : kTargetCatchUp);
         lastInTarget_ = target != nullptr;
         if (target != nullptr) out = target->data;
     }

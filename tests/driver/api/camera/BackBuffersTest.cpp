@@ -68,17 +68,19 @@ TEST_F(BackBuffersTest, AnOfferedTargetKeepsTheFramesInOrder) {
     EXPECT_EQ(back_.TakeLiveOrOffer(other, entry), LiveTake::kWaiting);
     EXPECT_FALSE(back_.WithdrawTarget(other));  // never offered: one target at a time
     back_.QueueLive(Filled(1), false);
-    EXPECT_EQ(back_.ClaimTarget(any, false, microseconds(0)), nullptr);  // the next frame may not pass it
+    // The next frame may not pass the queued one.
+    EXPECT_EQ(back_.ClaimTarget(any, microseconds(0), microseconds(0)), nullptr);
     ASSERT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kEntry);
     EXPECT_EQ(entry->info.sequence, 1u);
     back_.Return(std::move(entry));
     EXPECT_FALSE(back_.WithdrawTarget(target));  // taken back with the frame
-    EXPECT_EQ(back_.ClaimTarget(any, false, microseconds(0)), nullptr);
+    EXPECT_EQ(back_.ClaimTarget(any, microseconds(0), microseconds(0)), nullptr);
 
     EXPECT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kWaiting);
-    EXPECT_EQ(back_.ClaimTarget([](const PullTarget& t) { return t.bits == 32; }, false, microseconds(0)),
-              nullptr);
-    ASSERT_EQ(back_.ClaimTarget(any, false, microseconds(0)), &target);
+    EXPECT_EQ(
+        back_.ClaimTarget([](const PullTarget& t) { return t.bits == 32; }, microseconds(0), microseconds(0)),
+        nullptr);
+    ASSERT_EQ(back_.ClaimTarget(any, microseconds(0), microseconds(0)), &target);
     EXPECT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kWaiting);
     std::thread pipeline([&] {
         FrameInfo info{};
@@ -91,7 +93,7 @@ TEST_F(BackBuffersTest, AnOfferedTargetKeepsTheFramesInOrder) {
 
     // The pipeline that expects the pull back waits for its offer.
     std::thread pull([&] { back_.TakeLiveOrOffer(other, entry); });
-    EXPECT_EQ(back_.ClaimTarget(any, true, std::chrono::seconds(30)), &other);
+    EXPECT_EQ(back_.ClaimTarget(any, std::chrono::seconds(30), microseconds(0)), &other);
     pull.join();
     back_.FillTarget(FrameInfo{});
     EXPECT_EQ(back_.TakeLiveOrOffer(other, entry), LiveTake::kFilled);
