@@ -1,6 +1,7 @@
 // BackBuffers.cpp - the pull queues: back-buffer pool, finished live frames and stills, and their waits.
 #include "driver/api/camera/BackBuffers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -136,12 +137,10 @@ PullTarget* BackBuffers::ClaimTarget(const std::function<bool(const PullTarget&)
     const auto offered = [&] {
         return target_ != nullptr && targetState_ == TargetState::kOffered && backQueue_.empty();
     };
-    // A pull behind the pipeline copies queued frames and offers its buffer once it has emptied the queue;
-    // waiting for that instead of queueing more frames moves a pull-bound stream to frames made in the
-    // pulls' buffers.
-    const bool behind =
-        !backQueue_.empty() && waitingPulls_ != 0 && lastOffer_.data != nullptr && fits(lastOffer_);
-    const std::chrono::microseconds wait = behind ? catchUp : back;
+    // A pull under way that offers nothing is copying a queued frame out.
+    const bool busy =
+        target_ == nullptr && waitingPulls_ != 0 && lastOffer_.data != nullptr && fits(lastOffer_);
+    const std::chrono::microseconds wait = busy ? std::max(catchUp, back) : back;
     if (!offered() && wait.count() > 0) {
         claimWaiting_ = true;
         targetOffered_.wait_for(lock, wait, offered);

@@ -30,9 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint8_t kFormatGmcy12Code = 10;
 // How long the pipeline waits for a pull to offer its buffer before it makes the frame in a back buffer (to
-// be copied out) instead: a pull behind the pipeline gets longer than a 4K frame's copy-out to empty the
-// queue; a pull given the last frame in its buffer gets a short while to come back, so a pipeline-bound
-// stream on a busy machine does not idle long for a pull its system has not run yet.
+// be copied out) instead: a pull that falls behind gets longer than a 4K frame's copy-out to empty the
+// queue; a pull given the last frame in its buffer gets a short while to come back, so the pipeline does
+// not idle long for a pull its system has not run yet.
 constexpr std::chrono::microseconds kTargetCatchUp(2000);
 constexpr std::chrono::microseconds kTargetReturn(200);
 
@@ -335,15 +335,18 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     PullTarget* target = nullptr;
     if (outEntry && !still && !rawOutput && params.HasPipeline() && !host_.TriggerSyncWaiting()) {
         const uint32_t kind = params.rgb;
-        // A frame that replaces the waiting ones is not held back, nor one made while a hold or a stop is
+        // The pipeline waits long for a pull's buffer only while pulls copying frames out fall behind it
+        // (a copy takes longer than making a frame), and briefly for a pull given the last frame in its
+        // buffer; not at all for a frame that replaces the waiting ones, nor while a hold or a stop is
         // under way.
-        const bool hurry = (params.realTime != 0 && !TriggerModeOn(params)) || host_.PipelineGateState() != 0;
+        const bool free = !(params.realTime != 0 && !TriggerModeOn(params)) && host_.PipelineGateState() == 0;
+        const auto none = std::chrono::microseconds(0);
         target = back.ClaimTarget(
             [&](const PullTarget& t) {
                 return t.kind == kind && SameLayoutAsCopy(kind, t.bits, t.rowPitch, w, h);
             },
-            hurry || !lastInTarget_ ? std::chrono::microseconds(0) : kTargetReturn,
-            hurry ? std::chrono::microseconds(0) : kTargetCatchUp);
+            free && lastInTarget_ ? kTargetReturn : none,
+            free && back.CopyMicros() > processMicros_ ? kTargetCatchUp : none);
         lastInTarget_ = target != nullptr;
         if (target != nullptr) out = target->data;
     }
@@ -352,7 +355,9 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
         if (callbacks.frameCallback)
             callbacks.frameCallback(entry->data, AsRect(rect), format, callbacks.frameContext);
         if (rawCopy != nullptr) std::memcpy(rawCopy, entry->data, size_t{w} * h * PixelFormatBytes(format));
+        const Clock::time_point start = Clock::now();
         DoPipeLine(entry->data, entry->info, format, out, out48, rect, bin, still);
+        if (outEntry) processMicros_ = MicrosSince(start);
     } else {
         SetRawHeader(header, w, h, format, fourcc);
         if (rawOption == -1) DoPipeLine(entry->data, entry->info, format, nullptr, nullptr, rect, bin, still);
