@@ -1,6 +1,7 @@
 // BackBuffers.cpp - the pull queues: back-buffer pool, finished live frames and stills, and their waits.
 #include "driver/api/camera/BackBuffers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -107,6 +108,78 @@ BackEntryPtr BackBuffers::TakeLive() {
     return TakeOldest(backQueue_);
 }
 
+LiveTake BackBuffers::TakeLiveOrOffer(PullTarget& target, BackEntryPtr& entry) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (target_ == &target && targetState_ == TargetState::kFilled) {
+        target_ = nullptr;
+        return LiveTake::kFilled;
+    }
+    // A claimed target is the next frame: nothing can be queued before the pipeline fills it.
+    if (target_ == &target && targetState_ == TargetState::kClaimed) return LiveTake::kWaiting;
+    if (!backQueue_.empty()) {
+        if (target_ == &target) target_ = nullptr;
+        entry = std::move(backQueue_.front());
+        backQueue_.pop_front();
+        return LiveTake::kEntry;
+    }
+    if (target_ == nullptr) {
+        target_ = &target;
+        targetState_ = TargetState::kOffered;
+        lastOffer_ = target;
+        if (claimWaiting_) targetOffered_.notify_one();
+    }
+    return LiveTake::kWaiting;
+}
+
+PullTarget* BackBuffers::ClaimTarget(const std::function<bool(const PullTarget&)>& fits,
+                                     std::chrono::microseconds back, std::chrono::microseconds catchUp) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto offered = [&] {
+        return target_ != nullptr && targetState_ == TargetState::kOffered && backQueue_.empty();
+    };
+    // A pull under way that offers nothing is copying a queued frame out.
+    const bool busy =
+        target_ == nullptr && waitingPulls_ != 0 && lastOffer_.data != nullptr && fits(lastOffer_);
+    const std::chrono::microseconds wait = busy ? std::max(catchUp, back) : back;
+    if (!offered() && wait.count() > 0) {
+        claimWaiting_ = true;
+        targetOffered_.wait_for(lock, wait, offered);
+        claimWaiting_ = false;
+    }
+    if (target_ == nullptr || targetState_ != TargetState::kOffered || !backQueue_.empty() || !fits(*target_))
+        return nullptr;
+    targetState_ = TargetState::kClaimed;
+    return target_;
+}
+
+void BackBuffers::PullBegins() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    ++waitingPulls_;
+}
+
+void BackBuffers::PullEnds() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    --waitingPulls_;
+}
+
+void BackBuffers::FillTarget(const FrameInfo& info) {
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        target_->info = info;
+        targetState_ = TargetState::kFilled;
+    }
+    targetDone_.notify_all();
+    arrivals.Notify();
+}
+
+bool BackBuffers::WithdrawTarget(PullTarget& target) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (target_ != &target) return false;
+    targetDone_.wait(lock, [&] { return targetState_ != TargetState::kClaimed; });
+    target_ = nullptr;
+    return targetState_ == TargetState::kFilled;
+}
+
 BackEntryPtr BackBuffers::TakeStill() {
     return TakeOldest(stillQueue_);
 }
@@ -188,6 +261,7 @@ void BackBuffers::reset_backbuffer(uint32_t backEnd) {
         if (LogOn(LOGMASK_DEBUG))
             LogPrintf("%s: backend = %d, free = %u", "reset_backbuffer", static_cast<int>(backEnd),
                       static_cast<unsigned>(backFree_.size()));
+        lastOffer_ = PullTarget{};
     }
     condition_.notify_one();
     arrivals.Notify();

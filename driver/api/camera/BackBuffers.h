@@ -1,9 +1,12 @@
 // BackBuffers.h - the pull side of frame delivery: free back buffers and queued live frames and stills.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -31,6 +34,23 @@ struct BackEntry {
 };
 
 using BackEntryPtr = std::unique_ptr<BackEntry>;
+
+// The buffer of a pull waiting for a live frame, offered to the pipeline: the next live frame is made right
+// in it when its layout is what the copy out of a back buffer would give, so that frame is never copied.
+struct PullTarget {
+    uint8_t* data = nullptr;
+    uint32_t kind = 0;     // the output kind the pull checked `bits` against
+    int32_t bits = 0;      // checked bits per pixel
+    int32_t rowPitch = 0;  // as the pull was given it
+    FrameInfo info{};      // of the frame made in `data`, once filled
+};
+
+// What a pull's look at the live queue found.
+enum class LiveTake {
+    kEntry,    // the oldest queued frame
+    kFilled,   // the pull's own target holds the next frame
+    kWaiting,  // nothing yet: the pull's target, if it offered one, waits or is being filled
+};
 
 // The pull side of delivery: free back buffers, finished live frames, finished stills and the free still
 // buffers, all under one mutex whose condition wakes the pipeline waiting for a free back buffer.
@@ -64,6 +84,29 @@ class BackBuffers {
 
     // Oldest entry of the queue, or null.
     BackEntryPtr TakeLive();
+    // For a pull offering `target`: the oldest queued frame (withdrawing the target), else the target once it
+    // is filled; with nothing queued, the target is offered when no other pull's is. Only one target is
+    // offered at a time, and it is claimed only while nothing is queued, so frames leave in their order.
+    LiveTake TakeLiveOrOffer(PullTarget& target, BackEntryPtr& entry);
+    // The pipeline's side: the offered target when nothing is queued and `fits` accepts it; it then belongs
+    // to the pipeline until FillTarget, and its pull waits for that. Null otherwise. With nothing offered,
+    // waits for a pull to offer one: up to `catchUp` while a waiting pull whose last offer `fits` is busy
+    // copying queued frames out (it offers once it has emptied the queue), else up to `back` (the time a
+    // pull given the last frame in its target has to come back with the next).
+    PullTarget* ClaimTarget(const std::function<bool(const PullTarget&)>& fits,
+                            std::chrono::microseconds back, std::chrono::microseconds catchUp);
+    // Microseconds the last copy of a queued live frame into a pull's buffer took (0 before the first).
+    void NoteCopy(uint32_t micros) { copyMicros_.store(micros, std::memory_order_relaxed); }
+    uint32_t CopyMicros() const { return copyMicros_.load(std::memory_order_relaxed); }
+    // Pulls that wait for a frame with a buffer, from their call to their return.
+    void PullBegins();
+    void PullEnds();
+    // The claimed target holds its frame now, described by `info`; its pull is woken.
+    void FillTarget(const FrameInfo& info);
+    // Takes `target` back when the pull stops waiting: true when it holds a frame (a claimed target is
+    // waited for: the pipeline is writing into the caller's buffer); false when it was not offered or not
+    // claimed.
+    bool WithdrawTarget(PullTarget& target);
     BackEntryPtr TakeStill();
     // The oldest entry's frame information without taking it; false when the queue is empty.
     bool PeekLive(FrameInfo* info);
@@ -105,4 +148,15 @@ class BackBuffers {
     std::vector<AlignedBuffer> stillFree_;
     std::vector<AlignedBuffer> spare_;  // storage of the pool's slots between a stop and the next start
     bool overflowReported_ = false;
+    // The one offered target and its state; the pull that offered it waits on `targetDone_` while claimed.
+    enum class TargetState { kOffered, kClaimed, kFilled };
+    PullTarget* target_ = nullptr;
+    TargetState targetState_ = TargetState::kOffered;
+    std::condition_variable targetDone_;
+    // The pipeline waiting in ClaimTarget for a target to be offered.
+    std::condition_variable targetOffered_;
+    bool claimWaiting_ = false;
+    uint32_t waitingPulls_ = 0;
+    PullTarget lastOffer_;  // the layout of the last target offered since the start (null data: none)
+    std::atomic<uint32_t> copyMicros_{0};
 };

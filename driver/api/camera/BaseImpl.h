@@ -317,6 +317,7 @@ class BaseImpl : public ImplBase,
     void FlushFrameMemory() override;
     void GrabFailed(int32_t code) override;
     bool ReleaseTriggerSync() override;
+    bool TriggerSyncWaiting() override;
     int32_t RawOption() override;
     int32_t IspSetting() override;
     uint32_t StillIspValue() override;
@@ -331,8 +332,12 @@ class BaseImpl : public ImplBase,
     // Asks the rate limiter whether a frame may pass now, counting it as passed when asked to.
     bool PassesLimiter(bool force, bool countPassed);
     void DeliverFrame(FrontBuffer* entry, SnapRequest& request, bool& fromLive);
+    // One pull attempt; a live pull that waits passes `target`, which it offers for the next frame to be
+    // made in its buffer.
     int32_t PullOnce(bool still, void* data, int32_t bits, int32_t rowPitch, ZenvoycamFrameInfoV4* info,
-                     bool report);
+                     bool report, PullTarget* target = nullptr);
+    // A pull's frame made in its own buffer: the frame information handed over and the pull counted.
+    int32_t PulledIntoTarget(const PullTarget& target, ZenvoycamFrameInfoV4* info);
 
   public:
     // The camera interface's property operations (the BaseImpl*.cpp files by concern).

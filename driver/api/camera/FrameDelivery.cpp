@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/api/camera/FrontBufferPool.h"
+#include "driver/api/camera/PullCopy.h"
 #include "driver/api/camera/RawFrame.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
@@ -28,6 +29,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr uint8_t kFormatGmcy12Code = 10;
+// How long the pipeline waits for a pull to offer its buffer before it makes the frame in a back buffer (to
+// be copied out) instead: a pull that falls behind gets longer than a 4K frame's copy-out to empty the
+// queue; a pull given the last frame in its buffer gets a short while to come back, so the pipeline does
+// not idle long for a pull its system has not run yet.
+constexpr std::chrono::microseconds kTargetCatchUp(2000);
+constexpr std::chrono::microseconds kTargetReturn(200);
 
 uint32_t MicrosSince(Clock::time_point start) {
     return static_cast<uint32_t>(
@@ -324,12 +331,33 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     PostProcessRaw(params, *entry, g.width, g.height, rawOutput);
     const uint32_t w = BinnedDimension(g.width, bin);
     const uint32_t h = BinnedDimension(g.height, bin);
+    // A live frame a pull waits for in a buffer of the frame's layout is made right there.
+    PullTarget* target = nullptr;
+    if (outEntry && !still && !rawOutput && params.HasPipeline() && !host_.TriggerSyncWaiting()) {
+        const uint32_t kind = params.rgb;
+        // The pipeline waits long for a pull's buffer only while pulls copying frames out fall behind it
+        // (a copy takes longer than making a frame), and briefly for a pull given the last frame in its
+        // buffer; not at all for a frame that replaces the waiting ones, nor while a hold or a stop is
+        // under way.
+        const bool free = !(params.realTime != 0 && !TriggerModeOn(params)) && host_.PipelineGateState() == 0;
+        const auto none = std::chrono::microseconds(0);
+        target = back.ClaimTarget(
+            [&](const PullTarget& t) {
+                return t.kind == kind && SameLayoutAsCopy(kind, t.bits, t.rowPitch, w, h);
+            },
+            free && lastInTarget_ ? kTargetReturn : none,
+            free && back.CopyMicros() > processMicros_ ? kTargetCatchUp : none);
+        lastInTarget_ = target != nullptr;
+        if (target != nullptr) out = target->data;
+    }
     if (!rawOutput) {
         SetProcessedHeader(header, w, h, params.rgb);
         if (callbacks.frameCallback)
             callbacks.frameCallback(entry->data, AsRect(rect), format, callbacks.frameContext);
         if (rawCopy != nullptr) std::memcpy(rawCopy, entry->data, size_t{w} * h * PixelFormatBytes(format));
+        const Clock::time_point start = Clock::now();
         DoPipeLine(entry->data, entry->info, format, out, out48, rect, bin, still);
+        if (outEntry) processMicros_ = MicrosSince(start);
     } else {
         SetRawHeader(header, w, h, format, fourcc);
         if (rawOption == -1) DoPipeLine(entry->data, entry->info, format, nullptr, nullptr, rect, bin, still);
@@ -339,6 +367,13 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     info.width = static_cast<uint32_t>(header.width);
     info.height = static_cast<uint32_t>(header.height);
     const bool running = host_.PipelineGateState() == 0;
+    // The pull waits for its target whatever else changed meanwhile.
+    if (target != nullptr) {
+        back.FillTarget(info);
+        back.Return(std::move(outEntry));
+        if (running) host_.EvtCallback(ZENVOYCAM_EVENT_IMAGE, 0, nullptr);
+        return;
+    }
 
     if (callbacks.AnyPush()) {
         // Raw output hands the frame data itself; the extended callback gets it as its raw copy and no

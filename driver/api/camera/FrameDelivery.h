@@ -53,6 +53,8 @@ class DeliveryHost {
     virtual void GrabFailed(int32_t code) = 0;
     // Hands the frame to a waiting TriggerSync instead of announcing it; false when nobody waits.
     virtual bool ReleaseTriggerSync() = 0;
+    // True while a TriggerSync waits for the next live frame (which is then not made in a pull's buffer).
+    virtual bool TriggerSyncWaiting() = 0;
     // The raw option: 0 processed output, 1 raw output, -1 raw output with the pipeline's measurements.
     virtual int32_t RawOption() = 0;
     // The stored ISP setting: 1, -1, or anything else for "follow the raw option".
@@ -149,4 +151,6 @@ class FrameDelivery {
     FrontBufferImpl& pool_;
     AlignedBuffer conversion_;
     AlignedBuffer privateFrame_;
+    bool lastInTarget_ = false;   // the last live frame was made in a pull's buffer
+    uint32_t processMicros_ = 0;  // what making the last pulled frame took
 };

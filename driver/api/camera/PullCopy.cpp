@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 #include "driver/api/camera/DeliveryHeader.h"
 #include "driver/core/Log.h"
@@ -63,6 +64,16 @@ HRESULT CheckBits(uint32_t kind, int32_t& bits) {
         return E_INVALIDARG;
     }
     return S_OK;
+}
+
+bool SameLayoutAsCopy(uint32_t kind, int32_t bits, int32_t rowPitch, uint32_t width, uint32_t height) {
+    if (kind >= std::size(kKindChannels)) return false;
+    const uint32_t pixelBytes = kKindChannels[kind] * (Deep(kind) ? 2 : 1);
+    if (bits != static_cast<int32_t>(pixelBytes * 8)) return false;
+    const uint64_t row = uint64_t{width} * pixelBytes;
+    const uint64_t turnedRow = uint64_t{height} * pixelBytes;
+    if (row % 4 != 0 || turnedRow % 4 != 0) return false;
+    return rowPitch == 0 || rowPitch == -1 || (static_cast<uint64_t>(rowPitch) == row && row == turnedRow);
 }
 
 HRESULT CopyProcessed(const uint8_t* source, uint32_t width, uint32_t height, uint32_t kind, void* out,

@@ -51,7 +51,8 @@ void PullSignal::WaitChange(uint64_t seen, std::chrono::steady_clock::time_point
     changed_.wait_until(lock, deadline, [&] { return count_ != seen; });
 }
 
-HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag, PullSignal& signal) {
+HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag, PullSignal& signal,
+                     const std::function<HRESULT()>& atDeadline) {
     if (waitMs == 0) {
         return attempt(true);
     }
@@ -66,6 +67,10 @@ HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* ta
             break;
         }
         signal.WaitChange(seen, deadline);
+    }
+    if (atDeadline) {
+        const HRESULT hr = atDeadline();
+        if (hr != E_PENDING) return hr;
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: timeout, %u", tag, waitMs);
     return RPC_E_TIMEOUT;

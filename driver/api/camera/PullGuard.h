@@ -50,5 +50,7 @@ class PullSignal {
 using PullAttempt = std::function<HRESULT(bool report)>;
 
 // waitMs 0: one attempt. Otherwise attempts again after each signal while they answer E_PENDING; when
-// waitMs milliseconds have passed, logs "<tag>: timeout, <waitMs>" and answers RPC_E_TIMEOUT.
-HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag, PullSignal& signal);
+// waitMs milliseconds have passed, answers what `atDeadline` gives (a frame that was already being made for
+// the pull) unless that is E_PENDING too, else logs "<tag>: timeout, <waitMs>" and answers RPC_E_TIMEOUT.
+HRESULT PullWithWait(const PullAttempt& attempt, uint32_t waitMs, const char* tag, PullSignal& signal,
+                     const std::function<HRESULT()>& atDeadline = nullptr);

@@ -65,6 +65,10 @@ bool BaseImpl::ReleaseTriggerSync() {
     return Satisfy();
 }
 
+bool BaseImpl::TriggerSyncWaiting() {
+    return Armed();
+}
+
 int32_t BaseImpl::RawOption() {
     if (!settings->raw) return 0;
     return settings->rawMinus ? -1 : 1;

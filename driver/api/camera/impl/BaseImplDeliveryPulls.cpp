@@ -1,5 +1,6 @@
 // The pull calls: the next live frame or still copied into the caller's buffer at the bit depth and row
 // pitch asked for, and the synchronous software trigger.
+#include <chrono>
 #include <cstring>
 
 #include "driver/api/camera/BaseImpl.h"
@@ -32,8 +33,16 @@ HRESULT CopyEntry(const BackEntry& entry, bool rawOutput, uint32_t kind, void* d
 
 }  // namespace
 
+int32_t BaseImpl::PulledIntoTarget(const PullTarget& target, ZenvoycamFrameInfoV4* info) {
+    if (info != nullptr) std::memcpy(info, &target.info, sizeof *info);
+    ++pulledImages;
+    if (LogOn(LOGMASK_VERBOSE))
+        LogPrintf("%s: hr = 0x%08x, ok = %u", "pull_image", static_cast<uint32_t>(S_OK), pulledImages);
+    return S_OK;
+}
+
 int32_t BaseImpl::PullOnce(bool still, void* data, int32_t bits, int32_t rowPitch, ZenvoycamFrameInfoV4* info,
-                           bool report) {
+                           bool report, PullTarget* target) {
     const char* tag = still ? "pull_stillimage" : "pull_image";
     if (!(deliveryRunning && eventRunning)) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: unexpected", tag);
@@ -55,14 +64,32 @@ int32_t BaseImpl::PullOnce(bool still, void* data, int32_t bits, int32_t rowPitc
     HRESULT hr = S_OK;
     if (!still && !rawOutput) hr = CheckBits(kind, bits);
     BackEntryPtr entry;
-    if (Succeeded(hr)) {
+    LiveTake taken = LiveTake::kEntry;
+    // Once offered, the target is only taken back through the queue's own steps, whatever the options do.
+    if (Succeeded(hr) && target != nullptr && (target->data != nullptr || !rawOutput)) {
+        // Set once, before the target is first offered: the pipeline may read it from then on.
+        if (target->data == nullptr) *target = PullTarget{static_cast<uint8_t*>(data), kind, bits, rowPitch};
+        taken = back.TakeLiveOrOffer(*target, entry);
+    } else if (Succeeded(hr)) {
         entry = still ? back.TakeStill() : back.TakeLive();
-        if (!entry || (entry->data == nullptr && entry->front == nullptr) || entry->info.width == 0 ||
-            entry->info.height == 0)
-            hr = E_PENDING;
     }
+    if (taken == LiveTake::kFilled) {
+        pullGuard.Leave();
+        return PulledIntoTarget(*target, info);
+    }
+    if (Succeeded(hr) && (!entry || (entry->data == nullptr && entry->front == nullptr) ||
+                          entry->info.width == 0 || entry->info.height == 0))
+        hr = E_PENDING;
     if (Succeeded(hr) && still && !rawOutput && !entry->raw) hr = CheckBits(kind, bits);
-    if (Succeeded(hr)) hr = CopyEntry(*entry, rawOutput, kind, data, bits, rowPitch, info, pullCopy);
+    if (Succeeded(hr)) {
+        const auto start = std::chrono::steady_clock::now();
+        hr = CopyEntry(*entry, rawOutput, kind, data, bits, rowPitch, info, pullCopy);
+        // The pipeline compares it with its own time per frame to see whether pulls fall behind.
+        if (!still && !rawOutput)
+            back.NoteCopy(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                    std::chrono::steady_clock::now() - start)
+                                                    .count()));
+    }
     if (entry) {
         if (still)
             ++pulledStills;
@@ -84,8 +111,20 @@ int32_t BaseImpl::PullOnce(bool still, void* data, int32_t bits, int32_t rowPitc
 
 int32_t BaseImpl::PullImageExt(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,
                                ZenvoycamFrameInfoV4* info) {
-    return PullWithWait([&](bool report) { return PullOnce(false, data, bits, rowPitch, info, report); },
-                        waitMs, "pull_image", delivery.back.arrivals);
+    // A pull that waits offers its buffer, so the next live frame can be made in it instead of copied.
+    PullTarget target;
+    PullTarget* offered = waitMs != 0 && data != nullptr ? &target : nullptr;
+    BackBuffers& back = delivery.back;
+    if (offered != nullptr) back.PullBegins();
+    const HRESULT hr = PullWithWait(
+        [&](bool report) { return PullOnce(false, data, bits, rowPitch, info, report, offered); }, waitMs,
+        "pull_image", back.arrivals,
+        [&] { return back.WithdrawTarget(target) ? PulledIntoTarget(target, info) : E_PENDING; });
+    // A pull ended by an error (the stream stopping) waits until a frame being made in its buffer is
+    // finished; that frame is dropped, as a queued one would be.
+    back.WithdrawTarget(target);
+    if (offered != nullptr) back.PullEnds();
+    return hr;
 }
 
 int32_t BaseImpl::PullStillImageExt(uint32_t waitMs, void* data, int32_t bits, int32_t rowPitch,

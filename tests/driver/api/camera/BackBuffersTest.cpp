@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "driver/api/camera/FrontBufferPool.h"
 #include "driver/core/ModelInfo.h"
 
@@ -50,6 +53,50 @@ TEST_F(BackBuffersTest, LiveFramesComeOutOldestFirstAndSlotsReturn) {
     EXPECT_EQ(back_.TakeLive(), nullptr);
     EXPECT_FALSE(back_.PeekLive(nullptr));
     EXPECT_EQ(back_.FreeCount(), 3u);
+}
+
+// One pull's buffer is offered at a time; it gives way to a frame queued meanwhile, is claimed only over an
+// empty queue and only where it fits, and a pull that gives up while its frame is being made gets that frame.
+TEST_F(BackBuffersTest, AnOfferedTargetKeepsTheFramesInOrder) {
+    using std::chrono::microseconds;
+    back_.init_backbuffer(2, 64);
+    uint8_t buffers[2][64] = {};
+    PullTarget target{buffers[0], 0, 24, 0}, other{buffers[1], 0, 24, 0};
+    const auto any = [](const PullTarget&) { return true; };
+    BackEntryPtr entry;
+    EXPECT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kWaiting);
+    EXPECT_EQ(back_.TakeLiveOrOffer(other, entry), LiveTake::kWaiting);
+    EXPECT_FALSE(back_.WithdrawTarget(other));  // never offered: one target at a time
+    back_.QueueLive(Filled(1), false);
+    // The next frame may not pass the queued one.
+    EXPECT_EQ(back_.ClaimTarget(any, microseconds(0), microseconds(0)), nullptr);
+    ASSERT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kEntry);
+    EXPECT_EQ(entry->info.sequence, 1u);
+    back_.Return(std::move(entry));
+    EXPECT_FALSE(back_.WithdrawTarget(target));  // taken back with the frame
+    EXPECT_EQ(back_.ClaimTarget(any, microseconds(0), microseconds(0)), nullptr);
+
+    EXPECT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kWaiting);
+    EXPECT_EQ(
+        back_.ClaimTarget([](const PullTarget& t) { return t.bits == 32; }, microseconds(0), microseconds(0)),
+        nullptr);
+    ASSERT_EQ(back_.ClaimTarget(any, microseconds(0), microseconds(0)), &target);
+    EXPECT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kWaiting);
+    std::thread pipeline([&] {
+        FrameInfo info{};
+        info.sequence = 2;
+        back_.FillTarget(info);
+    });
+    EXPECT_TRUE(back_.WithdrawTarget(target));
+    pipeline.join();
+    EXPECT_EQ(target.info.sequence, 2u);
+
+    // The pipeline that expects the pull back waits for its offer.
+    std::thread pull([&] { back_.TakeLiveOrOffer(other, entry); });
+    EXPECT_EQ(back_.ClaimTarget(any, std::chrono::seconds(30), microseconds(0)), &other);
+    pull.join();
+    back_.FillTarget(FrameInfo{});
+    EXPECT_EQ(back_.TakeLiveOrOffer(other, entry), LiveTake::kFilled);
 }
 
 TEST_F(BackBuffersTest, OverflowCountsOncePerRunOfMisses) {

@@ -85,6 +85,7 @@ class DeliveryFixture : public ::testing::Test, public DeliveryHost {
         triggerWaiting_ = 0;
         return true;
     }
+    bool TriggerSyncWaiting() override { return triggerWaiting_ >= 1; }
     int32_t RawOption() override { return rawOption_; }
     int32_t IspSetting() override { return 0; }
     uint32_t StillIspValue() override { return 0; }

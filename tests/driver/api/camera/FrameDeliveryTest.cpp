@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DeliveryFixture.h"
+#include "driver/api/camera/PullCopy.h"
 #include "driver/api/camera/RawFrame.h"
 #include "driver/device/FrameBytes.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr CamRect kWindow{64, 32, 384, 96};  // 320 x 64
 constexpr uint8_t kRaw8 = 0;
 constexpr uint8_t kRaw12 = 2;
+constexpr uint32_t kKindRgb24 = 0;
 
 struct Pushed {
     DeliveryHeader header;
@@ -85,6 +87,52 @@ TEST_F(FrameDeliveryTest, PullQueuesTheProcessedFrameBeforeAnnouncingIt) {
     EXPECT_GT(std::count_if(frame->data, frame->data + bytes, [](uint8_t v) { return v != 0; }), 1000);
     EXPECT_EQ(pool_.accepted, 1u);
     delivery_.back.Return(std::move(frame));
+}
+
+// A live frame a pull waits for is made in the pull's own buffer, the very bytes the copy out of a queued
+// frame gives for the same raw frame, with its information, its announcement and its slot free again; a
+// pull asking for another pixel size leaves the frame to the queue and its buffer untouched.
+TEST_F(FrameDeliveryTest, AFrameAPullWaitsForIsMadeInItsBufferAsTheCopyWouldGiveIt) {
+    Stream(kRaw8, kWindow);
+    delivery_.init_backbuffer(false, pool_.num, 3);
+    BackBuffers& back = delivery_.back;
+    FrontBuffer* first = Grab();
+    ASSERT_NE(first, nullptr);
+    const std::vector<uint8_t> raw(first->data, first->data + first->size);
+    ASSERT_TRUE(delivery_.DeliverPull(first, false));
+    BackEntryPtr queued = back.TakeLive();
+    ASSERT_NE(queued, nullptr);
+    const size_t bytes = size_t{320} * 3 * 64;
+    std::vector<uint8_t> copied(bytes);
+    ASSERT_EQ(CopyProcessed(queued->data, 320, 64, kKindRgb24, copied.data(), 24, 0), S_OK);
+    back.Return(std::move(queued));
+
+    std::vector<uint8_t> made(bytes, 0xEE);
+    PullTarget target{made.data(), kKindRgb24, 24, -1};
+    BackEntryPtr none;
+    ASSERT_EQ(back.TakeLiveOrOffer(target, none), LiveTake::kWaiting);
+    FrontBuffer* second = Grab();
+    ASSERT_NE(second, nullptr);
+    const uint32_t sequence = second->info.sequence;
+    std::copy(raw.begin(), raw.end(), second->data);
+    ASSERT_TRUE(delivery_.DeliverPull(second, false));
+    EXPECT_EQ(back.LiveCount(), 0u);
+    EXPECT_EQ(back.FreeCount(), 3u);
+    ASSERT_EQ(back.TakeLiveOrOffer(target, none), LiveTake::kFilled);
+    EXPECT_EQ(made, copied);
+    EXPECT_EQ(target.info.width, 320u);
+    EXPECT_EQ(target.info.height, 64u);
+    EXPECT_EQ(target.info.sequence, sequence);
+    EXPECT_EQ(events_, (std::vector<uint32_t>{ZENVOYCAM_EVENT_IMAGE, ZENVOYCAM_EVENT_IMAGE}));
+
+    std::vector<uint8_t> wide(size_t{320} * 4 * 64, 0xEE);
+    PullTarget other{wide.data(), kKindRgb24, 32, 0};
+    ASSERT_EQ(back.TakeLiveOrOffer(other, none), LiveTake::kWaiting);
+    ASSERT_TRUE(delivery_.DeliverPull(Grab(), false));
+    ASSERT_EQ(back.TakeLiveOrOffer(other, none), LiveTake::kEntry);
+    EXPECT_FALSE(back.WithdrawTarget(other));
+    EXPECT_TRUE(std::all_of(wide.begin(), wide.end(), [](uint8_t v) { return v == 0xEE; }));
+    back.Return(std::move(none));
 }
 
 TEST_F(FrameDeliveryTest, DeliveryHeaderOfProcessedAndRawFrames) {

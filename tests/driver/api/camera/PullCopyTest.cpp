@@ -91,6 +91,44 @@ TEST(PullCopy, RowPitchIsCheckedAndPadsRows) {
     EXPECT_EQ(raw[2], 3);
 }
 
+// Where a frame may be made in the caller's buffer, the copy it replaces would have given the frame's bytes
+// as they are, in either orientation and without writing past them; rows with padding, a changed pixel size
+// or a pitch that a quarter turn would break are left to the copy.
+TEST(PullCopy, SameLayoutAsCopyOnlyWhereTheCopyGivesTheFramesOwnBytes) {
+    struct Case {
+        uint32_t kind;
+        int32_t bits, rowPitch;
+        uint32_t width, height;
+        bool same;
+    } cases[] = {
+        {kRgb24, 24, 0, 8, 4, true},   {kRgb24, 24, -1, 8, 4, true},  {kRgb24, 24, 24, 8, 8, true},
+        {kRgb32, 32, 0, 5, 3, true},   {kGray8, 8, -1, 12, 4, true},  {kGray16, 16, 0, 6, 2, true},
+        {kRgb48, 48, 0, 4, 2, true},   {kRgb64, 64, -1, 3, 5, true},  {kRgb24, 24, 0, 5, 4, false},
+        {kRgb24, 24, 0, 8, 5, false},  {kGray8, 8, 0, 6, 4, false},   {kRgb24, 32, 0, 8, 4, false},
+        {kRgb32, 24, 0, 4, 4, false},  {kRgb24, 24, 24, 8, 4, false}, {kRgb24, 24, 28, 8, 8, false},
+        {kGray16, 16, 0, 3, 2, false}, {6, 8, 0, 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(SameLayoutAsCopy(c.kind, c.bits, c.rowPitch, c.width, c.height), c.same)
+            << c.kind << " " << c.bits << " " << c.rowPitch << " " << c.width << "x" << c.height;
+        if (!c.same) continue;
+        const size_t bytes = size_t{c.width} * c.height * static_cast<size_t>(c.bits / 8);
+        std::vector<uint8_t> frame(bytes);
+        for (size_t i = 0; i < bytes; ++i)
+            frame[i] = static_cast<uint8_t>(i * 13 + 1);
+        for (const bool turned : {false, true}) {
+            std::vector<uint8_t> out(bytes + 64, 0xEE);
+            ASSERT_EQ(CopyProcessed(frame.data(), turned ? c.height : c.width, turned ? c.width : c.height,
+                                    c.kind, out.data(), c.bits, c.rowPitch),
+                      S_OK);
+            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), out.begin()))
+                << c.kind << " turned " << turned;
+            EXPECT_TRUE(std::all_of(out.begin() + static_cast<std::ptrdiff_t>(bytes), out.end(),
+                                    [](uint8_t v) { return v == 0xEE; }));
+        }
+    }
+}
+
 // A 4K frame copied with the pulling thread's helpers equals the copy of the pulling thread alone, frame
 // after frame (each a new job of the helpers), for the stride, a wider pitch, a converting copy and a raw
 // frame; and a second pull while the first holds the helpers copies alone.
