@@ -40,6 +40,16 @@ constexpr int32_t kWeightedBaseSpan = 8;
 enum Param { kBrightness = 0, kForeground = 1, kBackground = 2, kMaxAngle = 5 };
 constexpr int32_t kRotationAlignment = 2;
 
+// The byte of a collapsed sample times its scale and the brightness (n): n / 1600 truncated and clamped to
+// 0..255. Above zero, (n + 0.5) / 1600 lies at least 1/3200 from every whole number, so its product with
+// the inverse truncates alike where the byte is not clamped; at or below zero the byte is 0. In doubles,
+// which the loop takes several at a time, where a 64-bit division goes one sample at a time.
+constexpr double kInverseByteScale = 1.0 / double(kByteScale);
+constexpr double kByteMax = 255;
+inline uint8_t FusedByte(double n) {
+    return uint8_t(n > 0 ? std::min((n + 0.5) * kInverseByteScale, kByteMax) : 0);
+}
+
 class Fusion {
   public:
     Fusion(EdfCallback callback, uint64_t context, const std::atomic<int32_t>& run, bool weighted)
@@ -162,18 +172,22 @@ class Fusion {
         std::array<EdfSamples, kChannels> collapsed;
         for (int c = 0; c < kChannels; ++c)
             collapsed[c] = Collapse(c);
-        const int64_t scale = weighted_ ? kWeightedScale : 1;
+        const auto factor = double((weighted_ ? kWeightedScale : 1) * brightness_);
         const size_t rowLength = EdfRowLength(g_.width);
         pool_->Run([&](int worker, int workers) {
+            std::vector<uint8_t> bytes(size_t(kChannels) * size_t(g_.width));
             for (int32_t r = worker; r < g_.height; r += workers) {
                 uint8_t* row = result + r * rowLength;
                 const int64_t at = int64_t(g_.border + r + 2) * g_.w[0] + g_.border + 2;
+                for (int c = 0; c < kChannels; ++c) {
+                    const int32_t* __restrict from = collapsed[c].data() + at;
+                    uint8_t* __restrict to = bytes.data() + size_t(c) * size_t(g_.width);
+                    for (int32_t x = 0; x < g_.width; ++x)
+                        to[x] = FusedByte(double(from[x]) * factor);
+                }
                 for (int32_t x = 0; x < g_.width; ++x)
-                    for (int c = 0; c < kChannels; ++c) {
-                        const int64_t v =
-                            int64_t(collapsed[c][size_t(at + x)]) * scale * brightness_ / kByteScale;
-                        row[3 * x + c] = uint8_t(std::clamp<int64_t>(v, 0, 255));
-                    }
+                    for (int c = 0; c < kChannels; ++c)
+                        row[3 * x + c] = bytes[size_t(c) * size_t(g_.width) + size_t(x)];
             }
         });
     }

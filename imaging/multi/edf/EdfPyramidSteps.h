@@ -131,6 +131,8 @@ class PlaneRows {
         return out;
     }
 
+    const uint8_t* Plane() const { return plane_; }
+
   private:
     const EdfGeometry& g_;
     const uint8_t* plane_;
@@ -145,6 +147,15 @@ struct ColumnSums {
     std::vector<int32_t> sums;
     int32_t row = -1;  // whose sums they are; -1 for none
 };
+
+// (sum + 12) / 25 for a box sum of Gaussian samples, which are at least 0 and at most 16 times 255, in
+// float: (sum + 12.5) / 25 lies at least 0.02 from every whole number and so truncates to the same
+// quotient, with the float's rounding far below that. Integer division by 25 needs 64-bit products.
+constexpr float kBoxRounding = 12.5f;
+constexpr float kBoxInverse = 1.0f / float(kBoxCells);
+inline int32_t BoxMean(int32_t sum) {
+    return int32_t((float(sum) + kBoxRounding) * kBoxInverse);
+}
 
 // Row r of the 5 by 5 box mean of a level (width w) into `out`, columns 2 to w - 3, the columns past
 // them repeating column w - 3.
@@ -167,9 +178,7 @@ void BoxBlurRow(Rows& rows, int32_t w, int32_t r, ColumnSums& columnSums, int32_
     }
     columnSums.row = r;
     for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c)
-        out[c] =
-            (columns[c - 2] + columns[c - 1] + columns[c] + columns[c + 1] + columns[c + 2] + kBoxCells / 2) /
-            kBoxCells;
+        out[c] = BoxMean(columns[c - 2] + columns[c - 1] + columns[c] + columns[c + 1] + columns[c + 2]);
     out[w - 2] = out[w - 1] = out[w - 3];
 }
 
@@ -198,6 +207,70 @@ void ReduceBand(const EdfGeometry& g, Rows& rows, int l, int32_t* next, int32_t*
         int32_t* out = next + int64_t(y) * nw;
         for (int32_t x = 2; x < nw - 2; ++x)
             out[x] = (upper[2 * x - 2] + upper[2 * x - 1] + lower[2 * x - 2] + lower[2 * x - 1]) / 4;
+        if (copy) std::memcpy(copy + int64_t(y) * nw + 2, out + 2, sizeof(int32_t) * size_t(nw - 4));
+    }
+}
+
+// ReduceBand at level 0, straight from its byte plane: the channel's box mean from 16-bit sums of the
+// bytes, as no sum of 25 bytes leaves that range (its rows and columns before 2 and past the plane repeating
+// the plane's edge, as PlaneRows makes them), or the focus energy's two by two means of the bytes themselves.
+inline void ReduceBand(const EdfGeometry& g, PlaneRows& rows, int, int32_t* next, int32_t* copy, bool energy,
+                       Band band) {
+    const uint8_t* plane = rows.Plane();
+    const int32_t pw = g.paddedWidth, ph = g.paddedHeight, w = g.w[0], h = g.h[0], nw = g.w[1];
+    const auto planeRow = [&](int32_t k) {
+        return plane + int64_t(std::clamp(k - 2, int32_t(0), ph - 1)) * pw;
+    };
+    const auto length = static_cast<size_t>(w);
+    // Column sums of the level's columns: plane column j at level column j + 2, the ends repeating.
+    std::vector<uint16_t> columns(energy ? 0 : length), pairs(energy ? 0 : length);
+    int32_t summed = -1;  // the level row whose five rows `columns` holds the sums of
+    const auto sumColumns = [&](int32_t k) {
+        uint16_t* __restrict sums = columns.data() + 2;
+        if (summed >= 0 && k == summed + 1) {
+            const uint8_t* __restrict leaving = planeRow(k - 3);
+            const uint8_t* __restrict entering = planeRow(k + 2);
+            for (int32_t j = 0; j < pw; ++j)
+                sums[j] = uint16_t(sums[j] + entering[j] - leaving[j]);
+        } else if (k != summed) {
+            const uint8_t* __restrict r0 = planeRow(k - 2);
+            const uint8_t* __restrict r1 = planeRow(k - 1);
+            const uint8_t* __restrict r2 = planeRow(k);
+            const uint8_t* __restrict r3 = planeRow(k + 1);
+            const uint8_t* __restrict r4 = planeRow(k + 2);
+            for (int32_t j = 0; j < pw; ++j)
+                sums[j] = uint16_t(r0[j] + r1[j] + r2[j] + r3[j] + r4[j]);
+        }
+        summed = k;
+        columns[0] = columns[1] = columns[2];
+        columns[size_t(w - 2)] = columns[size_t(w - 1)] = columns[size_t(w - 3)];
+    };
+    // Blurred row k into `pair`, or added to it.
+    const auto blur = [&](int32_t k, bool add) {
+        sumColumns(k);
+        const uint16_t* __restrict c = columns.data();
+        uint16_t* __restrict pair = pairs.data();
+        for (int32_t x = kBoxRadius; x < w - kBoxRadius; ++x) {
+            const uint32_t sum = uint32_t(c[x - 2] + c[x - 1] + c[x] + c[x + 1] + c[x + 2]);
+            const auto mean = uint16_t(BoxMean(int32_t(sum) << kChannelShift));
+            pair[x] = uint16_t(add ? pair[x] + mean : mean);
+        }
+    };
+    for (int32_t y = band.first; y < band.end; ++y) {
+        int32_t* __restrict out = next + int64_t(y) * nw;
+        if (energy) {
+            // Level column 2x - 2 is plane column 2x - 4.
+            const uint8_t* __restrict upper = planeRow(2 * y - 2);
+            const uint8_t* __restrict lower = planeRow(2 * y - 1);
+            for (int32_t x = 2; x < nw - 2; ++x)
+                out[x] = (upper[2 * x - 4] + upper[2 * x - 3] + lower[2 * x - 4] + lower[2 * x - 3]) / 4;
+        } else {
+            blur(std::min(2 * y - 2, h - 3), false);
+            blur(std::min(2 * y - 1, h - 3), true);
+            const uint16_t* __restrict pair = pairs.data();
+            for (int32_t x = 2; x < nw - 2; ++x)
+                out[x] = (pair[2 * x - 2] + pair[2 * x - 1]) / 4;
+        }
         if (copy) std::memcpy(copy + int64_t(y) * nw + 2, out + 2, sizeof(int32_t) * size_t(nw - 4));
     }
 }

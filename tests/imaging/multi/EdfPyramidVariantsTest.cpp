@@ -1,12 +1,15 @@
 // EdfPyramidVariantsTest.cpp - an image's channel planes made straight and from its image plane alike; the
 // pyramid row loops built for AVX2 give the baseline build's samples at every level of the channel and
 // focus-energy pyramids, in every expansion on sizes with raised sides and in method 0's choices of the
-// sharpest sample; a pyramid made only in the rows wanted has their samples.
+// sharpest sample; a pyramid made only in the rows wanted has their samples; level 0 reduces straight from
+// its bytes as from its samples.
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,11 @@
 #include "imaging/multi/edf/EdfPyramidVariants.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
 #include "tests/imaging/multi/FocusSeries.h"
+
+// The row loops themselves, at the baseline, for what the pyramid functions do not show.
+namespace edf_steps {
+#include "imaging/multi/edf/EdfPyramidSteps.h"
+}  // namespace edf_steps
 
 namespace {
 
@@ -155,6 +163,42 @@ TEST(EdfPyramidVariants, Avx2ChoicesFollowTheBaseline) {
     EXPECT_TRUE(base.kept == vector.kept);
     // Energies no larger anywhere choose nothing.
     EXPECT_FALSE(edf_avx2::DecideRow(energy, vector.keptEnergy.data(), vector.sharper.data(), kSamples));
+}
+
+TEST(EdfPyramidVariants, BoxMeanIsTheRoundedIntegerMeanOverTheWholeRange) {
+    constexpr int32_t kLargestSum = 25 * 16 * 255;
+    for (int32_t sum = 0; sum <= kLargestSum; ++sum)
+        ASSERT_EQ(edf_steps::BoxMean(sum), (sum + 12) / 25) << sum;
+}
+
+TEST(EdfPyramidVariants, LevelZeroReducesFromItsBytesAsFromItsSamples) {
+    using edf_steps::Band;
+    // Random bytes with a saturated block, whose box sums reach the largest a channel has.
+    for (const auto& [width, height] : {std::pair{630, 480}, std::pair{301, 257}, std::pair{1, 1}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        const EdfGeometry g = EdfGeometry::For(width, height);
+        cv::Mat plane(g.paddedHeight, g.paddedWidth, CV_8U);
+        cv::RNG(84).fill(plane, cv::RNG::UNIFORM, 0, 256);
+        plane(cv::Rect(0, 0, std::min(g.paddedWidth, 9), std::min(g.paddedHeight, 9))).setTo(255);
+        const int32_t w = g.w[0], nw = g.w[1], nh = g.h[1];
+        for (const bool energy : {false, true}) {
+            SCOPED_TRACE(energy ? "energy" : "channel");
+            edf_steps::PlaneRows bytes(g, plane.data, energy ? 0 : edf_steps::kChannelShift);
+            std::vector<int32_t> level0(size_t(g.LevelSize(0)));
+            for (int32_t r = 0; r < g.h[0]; ++r)
+                std::memcpy(level0.data() + int64_t(r) * w, bytes.Row(r), sizeof(int32_t) * size_t(w));
+            edf_steps::LevelRows samples{level0.data(), w};
+            std::vector<int32_t> fromBytes(size_t(nw) * size_t(nh), -1), fromSamples = fromBytes;
+            std::vector<int32_t> copy(fromBytes.size(), -1);
+            edf_steps::ReduceBand(g, bytes, 0, fromBytes.data(), copy.data(), energy, Band(2, nh - 2, 0, 1));
+            edf_steps::ReduceBand(g, samples, 0, fromSamples.data(), nullptr, energy, Band(2, nh - 2, 0, 1));
+            EXPECT_TRUE(fromBytes == fromSamples);
+            for (int32_t y = 2; y < nh - 2; ++y)
+                EXPECT_TRUE(std::equal(copy.begin() + y * nw + 2, copy.begin() + (y + 1) * nw - 2,
+                                       fromBytes.begin() + y * nw + 2))
+                    << y;
+        }
+    }
 }
 
 }  // namespace
