@@ -217,8 +217,9 @@ void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, bool roun
 }
 
 EdfChoiceRows EdfChoiceRowsForProcessor() {
-    if (EdfHasAvx2()) return {edf_avx2::DecideRow, edf_avx2::KeepRow};
-    return {edf_base::DecideRow, edf_base::KeepRow};
+    if (EdfHasAvx2())
+        return {edf_avx2::DecideRow, edf_avx2::KeepRow, edf_avx2::DecideBaseRow, edf_avx2::KeepBaseRow};
+    return {edf_base::DecideRow, edf_base::KeepRow, edf_base::DecideBaseRow, edf_base::KeepBaseRow};
 }
 
 bool EdfHasAvx2() {

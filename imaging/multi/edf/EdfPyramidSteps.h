@@ -444,6 +444,26 @@ void KeepRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sh
         kept[k] = sharper[k] ? coefficient[k] : kept[k];
 }
 
+// DecideRow and KeepRow at level 0, whose chosen samples are kept in 16 bits: an energy there is the square
+// of a byte's difference from a mean of bytes, and a coefficient a channel's byte times 16 less such a mean.
+bool DecideBaseRow(const int32_t* __restrict energy, uint16_t* __restrict keptEnergy,
+                   uint8_t* __restrict sharper, int64_t n) {
+    uint8_t any = 0;
+    for (int64_t k = 0; k < n; ++k) {
+        const bool s = energy[k] > int32_t(keptEnergy[k]);
+        sharper[k] = s;
+        keptEnergy[k] = s ? uint16_t(energy[k]) : keptEnergy[k];
+        any |= uint8_t(s);
+    }
+    return any != 0;
+}
+
+void KeepBaseRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sharper,
+                 int16_t* __restrict kept, int64_t n) {
+    for (int64_t k = 0; k < n; ++k)
+        kept[k] = sharper[k] ? int16_t(coefficient[k]) : kept[k];
+}
+
 // A row of n 24-bit pixels into the blue, green, red and mean planes' rows.
 void SplitPixelRow(const uint8_t* __restrict pixels, uint8_t* __restrict mean, uint8_t* __restrict blue,
                    uint8_t* __restrict green, uint8_t* __restrict red, int32_t n) {

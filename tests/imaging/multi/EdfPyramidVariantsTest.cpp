@@ -163,6 +163,28 @@ TEST(EdfPyramidVariants, Avx2ChoicesFollowTheBaseline) {
     EXPECT_TRUE(base.kept == vector.kept);
     // Energies no larger anywhere choose nothing.
     EXPECT_FALSE(edf_avx2::DecideRow(energy, vector.keptEnergy.data(), vector.sharper.data(), kSamples));
+
+    // Level 0 keeps squares of at most 255 and coefficients of at most 4080 either way in 16 bits.
+    cv::Mat squares(1, int(kSamples), CV_32S), coefficients(1, int(kSamples), CV_32S);
+    cv::RNG(58).fill(squares, cv::RNG::UNIFORM, 0, 255 * 255 + 1);
+    cv::RNG(59).fill(coefficients, cv::RNG::UNIFORM, -4080, 4081);
+    std::vector<uint16_t> baseEnergy(kSamples, 30000), vectorEnergy = baseEnergy;
+    std::vector<int16_t> baseKept(kSamples, -7), vectorKept = baseKept;
+    std::vector<uint8_t> baseSharper(kSamples, 2), vectorSharper = baseSharper;
+    EXPECT_TRUE(
+        edf_base::DecideBaseRow(squares.ptr<int32_t>(), baseEnergy.data(), baseSharper.data(), kSamples));
+    EXPECT_TRUE(
+        edf_avx2::DecideBaseRow(squares.ptr<int32_t>(), vectorEnergy.data(), vectorSharper.data(), kSamples));
+    EXPECT_TRUE(baseEnergy == vectorEnergy && baseSharper == vectorSharper);
+    edf_base::KeepBaseRow(coefficients.ptr<int32_t>(), baseSharper.data(), baseKept.data(), kSamples);
+    edf_avx2::KeepBaseRow(coefficients.ptr<int32_t>(), vectorSharper.data(), vectorKept.data(), kSamples);
+    EXPECT_TRUE(baseKept == vectorKept);
+    for (int64_t k = 0; k < kSamples; ++k) {
+        const bool chosen = squares.at<int32_t>(int(k)) > 30000;
+        ASSERT_EQ(baseSharper[size_t(k)], chosen ? 1 : 0) << k;
+        ASSERT_EQ(baseKept[size_t(k)], chosen ? coefficients.at<int32_t>(int(k)) : -7) << k;
+        ASSERT_EQ(baseEnergy[size_t(k)], chosen ? squares.at<int32_t>(int(k)) : 30000) << k;
+    }
 }
 
 TEST(EdfPyramidVariants, BoxMeanIsTheRoundedIntegerMeanOverTheWholeRange) {
