@@ -438,10 +438,14 @@ bool DecideRow(const int32_t* __restrict energy, int32_t* __restrict keptEnergy,
     return any != 0;
 }
 
+// The choices as masks, all ones where the image was sharper: a selection by `sharper` stays a branch per
+// sample.
 void KeepRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sharper,
              int32_t* __restrict kept, int64_t n) {
-    for (int64_t k = 0; k < n; ++k)
-        kept[k] = sharper[k] ? coefficient[k] : kept[k];
+    for (int64_t k = 0; k < n; ++k) {
+        const int32_t chosen = -int32_t(sharper[k] != 0);
+        kept[k] = (coefficient[k] & chosen) | (kept[k] & ~chosen);
+    }
 }
 
 // DecideRow and KeepRow at level 0, whose chosen samples are kept in 16 bits: an energy there is the square
@@ -460,8 +464,10 @@ bool DecideBaseRow(const int32_t* __restrict energy, uint16_t* __restrict keptEn
 
 void KeepBaseRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sharper,
                  int16_t* __restrict kept, int64_t n) {
-    for (int64_t k = 0; k < n; ++k)
-        kept[k] = sharper[k] ? int16_t(coefficient[k]) : kept[k];
+    for (int64_t k = 0; k < n; ++k) {
+        const auto chosen = int16_t(-int16_t(sharper[k] != 0));
+        kept[k] = int16_t((int16_t(coefficient[k]) & chosen) | (kept[k] & ~chosen));
+    }
 }
 
 // A row of n 24-bit pixels into the blue, green, red and mean planes' rows.
