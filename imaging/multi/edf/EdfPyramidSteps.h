@@ -103,42 +103,21 @@ struct LevelRows {
     const int32_t* Row(int32_t r) const { return a + int64_t(r) * w; }
 };
 
-// The rows of level 0 made from a byte plane as they are asked for: a channel times 16 or the mean as it
-// is (the focus energy), the two-sample border repeating the plane's edge. The last kKept rows stay,
-// enough for the five rows of the box mean.
+// Level 0 as its byte plane holds it: row r and column c of the level are the plane's row and column
+// clamp(r - 2) and clamp(c - 2), a channel's byte times 16 or, for the focus energy, the mean's as it is.
+// Its steps read the bytes themselves.
 class PlaneRows {
   public:
-    static constexpr int32_t kKept = 8;
+    PlaneRows(const EdfGeometry& g, const uint8_t* plane) : g_(g), plane_(plane) {}
 
-    PlaneRows(const EdfGeometry& g, const uint8_t* plane, int shift)
-        : g_(g), plane_(plane), shift_(shift), rows_(size_t(kKept * g.w[0])) {
-        std::fill(std::begin(made_), std::end(made_), -1);
+    // The plane's row that level row r repeats.
+    const uint8_t* PlaneRow(int32_t r) const {
+        return plane_ + int64_t(std::clamp(r - 2, int32_t(0), g_.paddedHeight - 1)) * g_.paddedWidth;
     }
-
-    const int32_t* Row(int32_t r) {
-        const int32_t slot = r % kKept;
-        int32_t* out = rows_.data() + int64_t(slot) * g_.w[0];
-        if (made_[slot] == r) return out;
-        made_[slot] = r;
-        const int32_t pw = g_.paddedWidth;
-        const uint8_t* __restrict samples =
-            plane_ + int64_t(std::clamp(r - 2, int32_t(0), g_.paddedHeight - 1)) * pw;
-        int32_t* __restrict to = out + 2;
-        for (int32_t c = 0; c < pw; ++c)
-            to[c] = int32_t(samples[c]) << shift_;
-        out[0] = out[1] = out[2];
-        out[pw + 2] = out[pw + 3] = out[pw + 1];
-        return out;
-    }
-
-    const uint8_t* Plane() const { return plane_; }
 
   private:
     const EdfGeometry& g_;
     const uint8_t* plane_;
-    int shift_;
-    std::vector<int32_t> rows_;
-    int32_t made_[kKept];
 };
 
 // The five-row column sums of one row of a level, kept from row to row: the next row's come from the
@@ -212,15 +191,12 @@ void ReduceBand(const EdfGeometry& g, Rows& rows, int l, int32_t* next, int32_t*
 }
 
 // ReduceBand at level 0, straight from its byte plane: the channel's box mean from 16-bit sums of the
-// bytes, as no sum of 25 bytes leaves that range (its rows and columns before 2 and past the plane repeating
-// the plane's edge, as PlaneRows makes them), or the focus energy's two by two means of the bytes themselves.
+// bytes, as no sum of 25 bytes leaves that range, or the focus energy's two by two means of the bytes
+// themselves.
 inline void ReduceBand(const EdfGeometry& g, PlaneRows& rows, int, int32_t* next, int32_t* copy, bool energy,
                        Band band) {
-    const uint8_t* plane = rows.Plane();
-    const int32_t pw = g.paddedWidth, ph = g.paddedHeight, w = g.w[0], h = g.h[0], nw = g.w[1];
-    const auto planeRow = [&](int32_t k) {
-        return plane + int64_t(std::clamp(k - 2, int32_t(0), ph - 1)) * pw;
-    };
+    const int32_t pw = g.paddedWidth, w = g.w[0], h = g.h[0], nw = g.w[1];
+    const auto planeRow = [&](int32_t k) { return rows.PlaneRow(k); };
     const auto length = static_cast<size_t>(w);
     // Column sums of the level's columns: plane column j at level column j + 2, the ends repeating.
     std::vector<uint16_t> columns(energy ? 0 : length), pairs(energy ? 0 : length);
@@ -320,10 +296,21 @@ void ResidualRow(LevelRows&, int32_t, int32_t* row, const int32_t* up, const int
                  const int32_t* down, int32_t w) {
     SubtractDifferenceRow<kSquared>(row, up, mid, down, w);
 }
+// At level 0 straight from the plane's bytes (a channel times 16, the mean as it is for the energy), its
+// columns 1 and w - 2 repeating the plane's edge columns as PlaneRows makes them.
 template <bool kSquared>
-void ResidualRow(PlaneRows& rows, int32_t r, int32_t* row, const int32_t* up, const int32_t* mid,
-                 const int32_t* down, int32_t w) {
-    SubtractDifferenceRow<kSquared>(rows.Row(r), row, up, mid, down, w);
+void ResidualRow(PlaneRows& rows, int32_t r, int32_t* __restrict row, const int32_t* __restrict up,
+                 const int32_t* __restrict mid, const int32_t* __restrict down, int32_t w) {
+    constexpr int kShift = kSquared ? 0 : kChannelShift;
+    const uint8_t* __restrict bytes = rows.PlaneRow(r);
+    const auto residual = [&](int32_t c, uint8_t sample) {
+        const int32_t v = (int32_t(sample) << kShift) - DifferenceAt(up, mid, down, c) / kChannelScale;
+        row[c] = kSquared ? v * v : v;
+    };
+    residual(1, bytes[0]);
+    for (int32_t c = 2; c < w - 2; ++c)
+        residual(c, bytes[c - 2]);
+    residual(w - 2, bytes[w - 5]);
 }
 
 // One step of a pyramid: level l, whose rows `makeRows` gives each worker, becomes its residual in `a`,
@@ -381,8 +368,7 @@ void DecomposePyramid(const EdfGeometry& g, const uint8_t* image, int32_t* level
                       int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink,
                       const EdfRowWanted* wanted) {
     const auto copyOf = [&](int l) { return copy && l == g.last ? copy + g.offset[l] : nullptr; };
-    // The focus energy reads the mean as it is, a channel times 16.
-    const auto plane = [&] { return PlaneRows(g, image, energy ? 0 : kChannelShift); };
+    const auto plane = [&] { return PlaneRows(g, image); };
     DecomposeLevel(g, plane, level0, 0, pyramid + g.offset[1], copyOf(1), energy, pool, sink, wanted);
     for (int l = 1; l <= g.last; ++l) {
         int32_t* a = pyramid + g.offset[l];
