@@ -1,7 +1,7 @@
 // FocusStackBench.cpp - focus stacking next to a plain OpenCV Laplacian-max fusion: a stack of 20 frames of
 // 2048 x 1536 (24-bit), each sharp in its own band and blurred elsewhere, fused by methods 0 and 1 (inline
 // and on 4 workers), method 2 and method 0 with shift-and-scale alignment, each pair in alternating rounds
-// with OpenCV on BENCH_THREADS threads. Prints the times, the ratio and the thread counts.
+// with OpenCV on as many threads as ours uses. Prints the times, the ratio and the thread counts.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -88,8 +88,8 @@ int main() {
     std::vector<const uint8_t*> pixels;
     for (const cv::Mat& frame : frames)
         pixels.push_back(frame.data);
-    const int threads = BenchThreads();
-    cv::setNumThreads(threads);
+    // Narrows the process to BENCH_THREADS processors when set, which method 2's bands follow.
+    BenchThreads();
     const auto reference = [&] { LaplacianMaxFusion(frames); };
     cv::Mat result(kHeight, kWidth, CV_8UC3);
     const std::atomic<int32_t> run{1};
@@ -105,24 +105,28 @@ int main() {
                                 PyramidRun{"method 1", kEdfMethodWeighted, kManyWorkers},
                                 PyramidRun{"method 0, shift-and-scale alignment",
                                            kEdfMethodMaxFocus | kShiftScale, kManyWorkers}}) {
+        const int used = std::max(r.workers, 1);
+        cv::setNumThreads(used);
         const PairTimes t = TimeAlternating(
             [&] {
                 RunEdfPyramidImageJob(pixels, kWidth, kHeight, result.data, r.jobWord, Params(), Quiet, 0,
                                       run, r.workers);
             },
             reference);
-        PrintPair(std::string(r.what) + ", workers " + std::to_string(r.workers), t, std::max(r.workers, 1),
-                  threads, r.jobWord == kEdfMethodWeighted ? nullptr : "<= 2");
+        PrintPair(std::string(r.what) + ", workers " + std::to_string(r.workers), t, used, used,
+                  r.jobWord == kEdfMethodWeighted ? nullptr : "<= 2");
     }
     std::vector<const void*> images(pixels.begin(), pixels.end());
+    // Method 2 shares its planes out over the image bands, which follow the processors allowed.
+    const int bands = ImageBandCount();
+    cv::setNumThreads(bands);
     const PairTimes fft = TimeAlternating(
         [&] {
             RunEdfImageJob(images.data(), images.size(), kWidth, kHeight, result.data, kEdfMethodFft,
                            Params(), Quiet, 0, run);
         },
         reference);
-    // Method 2 shares its planes out over the image bands, which follow the processors allowed.
-    PrintPair("method 2", fft, ImageBandCount(), threads, "<= 10");
+    PrintPair("method 2", fft, bands, bands, "<= 10");
     ShutdownEdfEngine();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "camera/CameraPane.h"
 #include "imaging/multi/ModuleSiblingFile.h"
 #include "platform/framehub/ProgramModule.h"
+#include "platform/registry/RegStore.h"
 
 extern const char* const kUpdatePublicKeyPem;
 
@@ -38,6 +39,8 @@ bool VireonApp::Fail(const AppStartup::Fatal& fatal) {
 }
 
 bool VireonApp::OnInit() {
+    // A first start writes a score of settings; they reach the disk in one save at the end of start-up.
+    const registry::RegStore::SaveHold settingsSaves;
     const std::string folder = ProgramFolder();
     const std::string above = folder + "/..";
     startup_ = std::make_unique<AppStartup>(

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/registry/RegFileFormat.h"
@@ -48,6 +49,67 @@ class FolderLock {
     int fd_;
 };
 
+// The saves' holds alive and the stores changed under them.
+struct Holds {
+    std::mutex mutex;
+    int count = 0;
+    std::vector<std::weak_ptr<RegStore>> changed;
+};
+
+Holds& SaveHolds() {
+    static Holds holds;
+    return holds;
+}
+
+bool HoldAlive() {
+    Holds& holds = SaveHolds();
+    std::lock_guard lock(holds.mutex);
+    return holds.count > 0;
+}
+
+// Adds a store to those saved at the end of the holds; false when no hold is alive.
+bool JoinHold(std::weak_ptr<RegStore> store) {
+    Holds& holds = SaveHolds();
+    std::lock_guard lock(holds.mutex);
+    if (holds.count == 0 || store.expired()) return false;
+    holds.changed.push_back(std::move(store));
+    return true;
+}
+
+RegNode Copy(const RegNode& node) {
+    RegNode copy;
+    copy.name = node.name;
+    copy.values = node.values;
+    for (const auto& key : node.keys)
+        copy.keys.push_back(std::make_unique<RegNode>(Copy(*key)));
+    return copy;
+}
+
+bool Same(const RegNode& a, const RegNode& b) {
+    if (a.name != b.name || a.values != b.values || a.keys.size() != b.keys.size()) return false;
+    for (size_t i = 0; i < a.keys.size(); ++i)
+        if (!Same(*a.keys[i], *b.keys[i])) return false;
+    return true;
+}
+
+// Makes in `theirs` the changes that turned `base` into `ours`: values set or removed, keys added, removed
+// or changed within; what neither changed stays as `theirs` has it.
+void MergeChanges(const RegNode& base, const RegNode& ours, RegNode& theirs) {
+    for (const auto& [name, value] : ours.values)
+        if (const RegValue* was = base.FindValue(name); !was || !(*was == value))
+            theirs.SetValue(name, value);
+    for (const auto& entry : base.values)
+        if (!ours.FindValue(entry.first)) theirs.RemoveValue(entry.first);
+    for (const auto& key : ours.keys) {
+        const RegNode* was = base.FindKey(key->name);
+        if (was && Same(*was, *key)) continue;
+        static const RegNode kAdded;
+        MergeChanges(was ? *was : kAdded, *key, *theirs.FindOrAddKey(key->name));
+    }
+    for (const auto& key : base.keys)
+        if (!ours.FindKey(key->name)) theirs.RemoveKey(key->name);
+}
+
 std::string FolderOf(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
@@ -79,6 +141,10 @@ std::shared_ptr<RegStore> RegStore::ForPath(const std::string& path) {
 }
 
 RegStore::RegStore(std::string path) : path_(std::move(path)) {}
+
+RegStore::~RegStore() {
+    SaveHeld();
+}
 
 RegStore::FileStamp RegStore::StampOf() const {
     struct stat st {};
@@ -125,21 +191,70 @@ bool RegStore::SaveLocked() {
 
 void RegStore::Read(const std::function<void(const RegNode&)>& read) {
     std::lock_guard lock(mutex_);
-    RefreshLocked();
+    // Changes kept for the end of a hold are the store's content until then.
+    if (!held_) RefreshLocked();
     read(root_);
 }
 
 bool RegStore::Modify(const std::function<bool(RegNode&)>& change) {
     std::lock_guard lock(mutex_);
+    if (held_) {
+        change(root_);
+        return true;
+    }
     std::error_code ec;
     std::filesystem::create_directories(FolderOf(path_), ec);
     FolderLock folderLock(FolderOf(path_));
     RefreshLocked();
+    std::optional<RegNode> before;
+    if (HoldAlive()) before = Copy(root_);
     if (!change(root_)) return true;
+    if (before && JoinHold(weak_from_this())) {
+        held_ = true;
+        base_ = std::move(*before);
+        return true;
+    }
     if (SaveLocked()) return true;
     // The change did not reach the file: forget it so memory matches the disk again.
     loadedOnce_ = false;
     return false;
+}
+
+void RegStore::SaveHeld() {
+    std::lock_guard lock(mutex_);
+    if (!held_) return;
+    held_ = false;
+    const RegNode base = std::move(base_);
+    base_ = {};
+    std::error_code ec;
+    std::filesystem::create_directories(FolderOf(path_), ec);
+    FolderLock folderLock(FolderOf(path_));
+    if (StampOf() != loaded_) {
+        // Another writer saved meanwhile: this store's changes go onto what it wrote.
+        const RegNode ours = std::move(root_);
+        loadedOnce_ = false;
+        RefreshLocked();
+        MergeChanges(base, ours, root_);
+    }
+    if (!SaveLocked()) loadedOnce_ = false;
+}
+
+RegStore::SaveHold::SaveHold() {
+    Holds& holds = SaveHolds();
+    std::lock_guard lock(holds.mutex);
+    ++holds.count;
+}
+
+RegStore::SaveHold::~SaveHold() {
+    std::vector<std::weak_ptr<RegStore>> changed;
+    {
+        Holds& holds = SaveHolds();
+        std::lock_guard lock(holds.mutex);
+        if (--holds.count > 0) return;
+        changed.swap(holds.changed);
+    }
+    for (const auto& store : changed)
+        if (const auto alive = store.lock()) alive->SaveHeld();
 }
 
 }  // namespace registry

@@ -47,16 +47,30 @@ void MirrorRowEnds(const EdfGeometry& g, Cell* row, const Mark& mark) {
         row[c] = mark(row[std::max(2 * (b + w - 1) - c, b)]);
 }
 
+// The image row that row r above or below the image mirrors.
+int32_t MirroredRow(const EdfGeometry& g, int32_t r) {
+    const int32_t b = g.border, h = g.height;
+    return r < b ? std::min(2 * b - r, b + h - 1) : std::max(2 * (b + h - 1) - r, b);
+}
+
 // The rows above and below the image (every workers-th from `worker`), mirrored from its edge rows.
 template <typename Cell, typename Mark>
 void MirrorOuterRows(const EdfGeometry& g, Cell* plane, int worker, int workers, const Mark& mark) {
     const int32_t pw = g.paddedWidth, b = g.border, h = g.height;
     for (int32_t r = worker; r < g.paddedHeight; r += workers) {
         if (r >= b && r < b + h) continue;
-        const int32_t from = r < b ? std::min(2 * b - r, b + h - 1) : std::max(2 * (b + h - 1) - r, b);
+        const int32_t from = MirroredRow(g, r);
         for (int32_t c = 0; c < pw; ++c)
             plane[size_t(r) * pw + c] = mark(plane[size_t(from) * pw + c]);
     }
+}
+
+// The same for a byte plane, whose rows are copied as they are.
+void MirrorOuterByteRows(const EdfGeometry& g, uint8_t* plane, int worker, int workers) {
+    const int32_t pw = g.paddedWidth, b = g.border, h = g.height;
+    for (int32_t r = worker; r < g.paddedHeight; r += workers)
+        if (r < b || r >= b + h)
+            std::memcpy(plane + size_t(r) * pw, plane + size_t(MirroredRow(g, r)) * pw, size_t(pw));
 }
 
 uint8_t Unmarked(uint8_t sample) {
@@ -151,7 +165,7 @@ void StoreEdfChannelPlanes(const EdfGeometry& g, const uint8_t* pixels, EdfChann
     });
     pool.Run([&](int worker, int workers) {
         for (int p = 0; p < kEdfPlaneCount; ++p)
-            MirrorOuterRows(g, planes.bytes.data() + size_t(p) * cells, worker, workers, Unmarked);
+            MirrorOuterByteRows(g, planes.bytes.data() + size_t(p) * cells, worker, workers);
     });
 }
 
@@ -217,8 +231,9 @@ void ExpandEdfLevel(const EdfGeometry& g, const int32_t* level, int a, bool roun
 }
 
 EdfChoiceRows EdfChoiceRowsForProcessor() {
-    if (EdfHasAvx2()) return {edf_avx2::DecideRow, edf_avx2::KeepRow};
-    return {edf_base::DecideRow, edf_base::KeepRow};
+    if (EdfHasAvx2())
+        return {edf_avx2::DecideRow, edf_avx2::KeepRow, edf_avx2::DecideBaseRow, edf_avx2::KeepBaseRow};
+    return {edf_base::DecideRow, edf_base::KeepRow, edf_base::DecideBaseRow, edf_base::KeepBaseRow};
 }
 
 bool EdfHasAvx2() {

@@ -40,6 +40,16 @@ constexpr int32_t kWeightedBaseSpan = 8;
 enum Param { kBrightness = 0, kForeground = 1, kBackground = 2, kMaxAngle = 5 };
 constexpr int32_t kRotationAlignment = 2;
 
+// The byte of a collapsed sample times its scale and the brightness (n): n / 1600 truncated and clamped to
+// 0..255. Above zero, (n + 0.5) / 1600 lies at least 1/3200 from every whole number, so its product with
+// the inverse truncates alike where the byte is not clamped; at or below zero the byte is 0. In doubles,
+// which the loop takes several at a time, where a 64-bit division goes one sample at a time.
+constexpr double kInverseByteScale = 1.0 / double(kByteScale);
+constexpr double kByteMax = 255;
+inline uint8_t FusedByte(double n) {
+    return uint8_t(n > 0 ? std::min((n + 0.5) * kInverseByteScale, kByteMax) : 0);
+}
+
 class Fusion {
   public:
     Fusion(EdfCallback callback, uint64_t context, const std::atomic<int32_t>& run, bool weighted)
@@ -66,12 +76,16 @@ class Fusion {
             // channel's choices; method 1's weight sums are halved per channel and so kept per channel.
             for (int c = 0; c < kChannels; ++c) {
                 AssignEdfZeroed(kept_[c], pyramid);
-                AssignEdfZeroed(base_[c], level0);
-                if (c != 0 && !weighted_) continue;
-                AssignEdfZeroed(keptEnergy_[c], size_t(g_.total));
-                AssignEdfZeroed(baseEnergy_[c], level0);
+                if (weighted_) {
+                    AssignEdfZeroed(base_[c], level0);
+                    AssignEdfZeroed(baseEnergy_[c], level0);
+                } else {
+                    AssignEdfZeroed(keptBase_[c], level0);
+                }
+                if (c == 0 || weighted_) AssignEdfZeroed(keptEnergy_[c], size_t(g_.total));
             }
             if (!weighted_) {
+                AssignEdfZeroed(keptBaseEnergy_, level0);
                 AssignEdfZeroed(sharper_, size_t(g_.total));
                 AssignEdfZeroed(baseSharper_, level0);
                 int64_t rows = g_.h[0];
@@ -159,21 +173,35 @@ class Fusion {
         brightness_ = params.values[kBrightness];
         foreground_ = params.values[kForeground];
         background_ = params.values[kBackground];
-        std::array<EdfSamples, kChannels> collapsed;
-        for (int c = 0; c < kChannels; ++c)
-            collapsed[c] = Collapse(c);
-        const int64_t scale = weighted_ ? kWeightedScale : 1;
+        const auto factor = double((weighted_ ? kWeightedScale : 1) * brightness_);
         const size_t rowLength = EdfRowLength(g_.width);
+        if (!weighted_) {
+            for (int c = 0; c < kChannels; ++c) {
+                CollapseLevels(c);
+                ExpandIntoResult(c, factor, result);
+            }
+            return;
+        }
+        std::array<EdfSamples, kChannels> collapsed;
+        for (int c = 0; c < kChannels; ++c) {
+            CollapseLevels(c);
+            collapsed[c] = std::move(base_[c]);
+            Expand(kept_[c].data() + g_.offset[1], 1, collapsed[c].data(), baseEnergy_[c].data());
+        }
         pool_->Run([&](int worker, int workers) {
+            std::vector<uint8_t> bytes(size_t(kChannels) * size_t(g_.width));
             for (int32_t r = worker; r < g_.height; r += workers) {
                 uint8_t* row = result + r * rowLength;
                 const int64_t at = int64_t(g_.border + r + 2) * g_.w[0] + g_.border + 2;
+                for (int c = 0; c < kChannels; ++c) {
+                    const int32_t* __restrict from = collapsed[c].data() + at;
+                    uint8_t* __restrict to = bytes.data() + size_t(c) * size_t(g_.width);
+                    for (int32_t x = 0; x < g_.width; ++x)
+                        to[x] = FusedByte(double(from[x]) * factor);
+                }
                 for (int32_t x = 0; x < g_.width; ++x)
-                    for (int c = 0; c < kChannels; ++c) {
-                        const int64_t v =
-                            int64_t(collapsed[c][size_t(at + x)]) * scale * brightness_ / kByteScale;
-                        row[3 * x + c] = uint8_t(std::clamp<int64_t>(v, 0, 255));
-                    }
+                    for (int c = 0; c < kChannels; ++c)
+                        row[3 * x + c] = bytes[size_t(c) * size_t(g_.width) + size_t(x)];
             }
         });
     }
@@ -184,12 +212,12 @@ class Fusion {
     void DecideBaseRow(int32_t r, const int32_t* energy) {
         const int64_t at = int64_t(r) * g_.w[0];
         rowChosen_[size_t(r)] =
-            choice_.decide(energy, baseEnergy_[0].data() + at, baseSharper_.data() + at, g_.w[0]);
+            choice_.decideBase(energy, keptBaseEnergy_.data() + at, baseSharper_.data() + at, g_.w[0]);
     }
 
     void KeepBaseRow(int c, int32_t r, const int32_t* residual) {
         const int64_t at = int64_t(r) * g_.w[0];
-        choice_.keep(residual, baseSharper_.data() + at, base_[c].data() + at, g_.w[0]);
+        choice_.keepBase(residual, baseSharper_.data() + at, keptBase_[c].data() + at, g_.w[0]);
     }
 
     // Levels 1 to last: the energies choose, and the rows where they chose anything are noted.
@@ -272,9 +300,8 @@ class Fusion {
         KeepTopGaussian(c, [](int32_t v) { return (v + kCoefficientHalf) >> kCoefficientShift; });
     }
 
-    // Collapses channel c in place: its pyramid and level 0 are not read again.
-    EdfSamples Collapse(int c) {
-        EdfSamples x = std::move(base_[c]);
+    // Collapses channel c's levels 1 to last in place, down to level 1: they are not read again.
+    void CollapseLevels(int c) {
         int32_t* p = kept_[c].data();
         const int64_t t = g_.total, top = g_.offset[g_.last];
         for (int64_t k = top; k < top + g_.LevelSize(g_.last); ++k) {
@@ -288,14 +315,34 @@ class Fusion {
         }
         for (int a = g_.last; a >= 2; --a)
             Expand(p + g_.offset[a], a, p + g_.offset[a - 1], p + 2 * t + g_.offset[a - 1]);
-        Expand(p + g_.offset[1], 1, x.data(), weighted_ ? baseEnergy_[c].data() : nullptr);
-        return x;
+    }
+
+    // Method 0's last expansion: channel c's level 1 onto its kept level 0, each sample of the image
+    // straight to the channel's byte of its pixel, so that no collapsed level 0 goes through memory.
+    void ExpandIntoResult(int c, double factor, uint8_t* result) {
+        const int32_t detail = Detail(1), w = g_.w[0], first = g_.border + 2;
+        const int16_t* kept = keptBase_[c].data();
+        const size_t rowLength = EdfRowLength(g_.width);
+        const EdfRowSink write = [&](int32_t r, const int32_t* u) {
+            if (r < first || r >= first + g_.height) return;
+            const int16_t* __restrict d = kept + int64_t(r) * w + first;
+            const int32_t* __restrict up = u + first;
+            uint8_t* __restrict to = result + size_t(r - first) * rowLength + size_t(c);
+            for (int32_t x = 0; x < g_.width; ++x)
+                to[3 * x] = FusedByte(double(detail * d[x] / kPercent + up[x]) * factor);
+        };
+        ExpandEdfLevel(g_, kept_[c].data() + g_.offset[1], 1, false, *pool_, write);
+    }
+
+    // The weight of level a's own detail as it is expanded onto.
+    int32_t Detail(int a) const {
+        return a <= kFineLevels ? kPercent + (foreground_ - kPercent) * (kFineSpan - a) / kFineSpan
+                                : kPercent;
     }
 
     // Level a into destination d of level a - 1, with its weight sums (method 1).
     void Expand(const int32_t* level, int a, int32_t* d, const int32_t* weights) {
-        const int32_t detail =
-            a <= kFineLevels ? kPercent + (foreground_ - kPercent) * (kFineSpan - a) / kFineSpan : kPercent;
+        const int32_t detail = Detail(a);
         const int last = g_.last;
         int32_t base = kPercent;
         if (!weighted_ && std::abs(a - last) >= kMaxFocusBaseGap)
@@ -334,8 +381,12 @@ class Fusion {
     EdfChannelPlanes channels_;
     std::optional<EdfWorkerPool> pool_;
     EdfSamples channel_, luminance_, channelPyramid_, energyPyramid_;
-    // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, level 0 and its energies.
+    // Per channel: kept (method 0) or summed (method 1) pyramid, its energies, and method 1's level 0 and
+    // its energies.
     std::array<EdfSamples, kChannels> kept_, keptEnergy_, base_, baseEnergy_;
+    // Method 0's level 0: the chosen coefficients per channel and the energies that chose them.
+    std::array<std::vector<int16_t, EdfAllocator<int16_t>>, kChannels> keptBase_;
+    std::vector<uint16_t, EdfAllocator<uint16_t>> keptBaseEnergy_;
     // Method 0: where the latest image was sharper, in its pyramid and at level 0.
     std::vector<uint8_t, EdfAllocator<uint8_t>> sharper_, baseSharper_;
     // Method 0: whether the latest image was chosen anywhere in a row, level 0's rows first, then each

@@ -103,40 +103,21 @@ struct LevelRows {
     const int32_t* Row(int32_t r) const { return a + int64_t(r) * w; }
 };
 
-// The rows of level 0 made from a byte plane as they are asked for: a channel times 16 or the mean as it
-// is (the focus energy), the two-sample border repeating the plane's edge. The last kKept rows stay,
-// enough for the five rows of the box mean.
+// Level 0 as its byte plane holds it: row r and column c of the level are the plane's row and column
+// clamp(r - 2) and clamp(c - 2), a channel's byte times 16 or, for the focus energy, the mean's as it is.
+// Its steps read the bytes themselves.
 class PlaneRows {
   public:
-    static constexpr int32_t kKept = 8;
+    PlaneRows(const EdfGeometry& g, const uint8_t* plane) : g_(g), plane_(plane) {}
 
-    PlaneRows(const EdfGeometry& g, const uint8_t* plane, int shift)
-        : g_(g), plane_(plane), shift_(shift), rows_(size_t(kKept * g.w[0])) {
-        std::fill(std::begin(made_), std::end(made_), -1);
-    }
-
-    const int32_t* Row(int32_t r) {
-        const int32_t slot = r % kKept;
-        int32_t* out = rows_.data() + int64_t(slot) * g_.w[0];
-        if (made_[slot] == r) return out;
-        made_[slot] = r;
-        const int32_t pw = g_.paddedWidth;
-        const uint8_t* __restrict samples =
-            plane_ + int64_t(std::clamp(r - 2, int32_t(0), g_.paddedHeight - 1)) * pw;
-        int32_t* __restrict to = out + 2;
-        for (int32_t c = 0; c < pw; ++c)
-            to[c] = int32_t(samples[c]) << shift_;
-        out[0] = out[1] = out[2];
-        out[pw + 2] = out[pw + 3] = out[pw + 1];
-        return out;
+    // The plane's row that level row r repeats.
+    const uint8_t* PlaneRow(int32_t r) const {
+        return plane_ + int64_t(std::clamp(r - 2, int32_t(0), g_.paddedHeight - 1)) * g_.paddedWidth;
     }
 
   private:
     const EdfGeometry& g_;
     const uint8_t* plane_;
-    int shift_;
-    std::vector<int32_t> rows_;
-    int32_t made_[kKept];
 };
 
 // The five-row column sums of one row of a level, kept from row to row: the next row's come from the
@@ -145,6 +126,15 @@ struct ColumnSums {
     std::vector<int32_t> sums;
     int32_t row = -1;  // whose sums they are; -1 for none
 };
+
+// (sum + 12) / 25 for a box sum of Gaussian samples, which are at least 0 and at most 16 times 255, in
+// float: (sum + 12.5) / 25 lies at least 0.02 from every whole number and so truncates to the same
+// quotient, with the float's rounding far below that. Integer division by 25 needs 64-bit products.
+constexpr float kBoxRounding = 12.5f;
+constexpr float kBoxInverse = 1.0f / float(kBoxCells);
+inline int32_t BoxMean(int32_t sum) {
+    return int32_t((float(sum) + kBoxRounding) * kBoxInverse);
+}
 
 // Row r of the 5 by 5 box mean of a level (width w) into `out`, columns 2 to w - 3, the columns past
 // them repeating column w - 3.
@@ -167,9 +157,7 @@ void BoxBlurRow(Rows& rows, int32_t w, int32_t r, ColumnSums& columnSums, int32_
     }
     columnSums.row = r;
     for (int32_t c = kBoxRadius; c < w - kBoxRadius; ++c)
-        out[c] =
-            (columns[c - 2] + columns[c - 1] + columns[c] + columns[c + 1] + columns[c + 2] + kBoxCells / 2) /
-            kBoxCells;
+        out[c] = BoxMean(columns[c - 2] + columns[c - 1] + columns[c] + columns[c + 1] + columns[c + 2]);
     out[w - 2] = out[w - 1] = out[w - 3];
 }
 
@@ -198,6 +186,67 @@ void ReduceBand(const EdfGeometry& g, Rows& rows, int l, int32_t* next, int32_t*
         int32_t* out = next + int64_t(y) * nw;
         for (int32_t x = 2; x < nw - 2; ++x)
             out[x] = (upper[2 * x - 2] + upper[2 * x - 1] + lower[2 * x - 2] + lower[2 * x - 1]) / 4;
+        if (copy) std::memcpy(copy + int64_t(y) * nw + 2, out + 2, sizeof(int32_t) * size_t(nw - 4));
+    }
+}
+
+// ReduceBand at level 0, straight from its byte plane: the channel's box mean from 16-bit sums of the
+// bytes, as no sum of 25 bytes leaves that range, or the focus energy's two by two means of the bytes
+// themselves.
+inline void ReduceBand(const EdfGeometry& g, PlaneRows& rows, int, int32_t* next, int32_t* copy, bool energy,
+                       Band band) {
+    const int32_t pw = g.paddedWidth, w = g.w[0], h = g.h[0], nw = g.w[1];
+    const auto planeRow = [&](int32_t k) { return rows.PlaneRow(k); };
+    const auto length = static_cast<size_t>(w);
+    // Column sums of the level's columns: plane column j at level column j + 2, the ends repeating.
+    std::vector<uint16_t> columns(energy ? 0 : length), pairs(energy ? 0 : length);
+    int32_t summed = -1;  // the level row whose five rows `columns` holds the sums of
+    const auto sumColumns = [&](int32_t k) {
+        uint16_t* __restrict sums = columns.data() + 2;
+        if (summed >= 0 && k == summed + 1) {
+            const uint8_t* __restrict leaving = planeRow(k - 3);
+            const uint8_t* __restrict entering = planeRow(k + 2);
+            for (int32_t j = 0; j < pw; ++j)
+                sums[j] = uint16_t(sums[j] + entering[j] - leaving[j]);
+        } else if (k != summed) {
+            const uint8_t* __restrict r0 = planeRow(k - 2);
+            const uint8_t* __restrict r1 = planeRow(k - 1);
+            const uint8_t* __restrict r2 = planeRow(k);
+            const uint8_t* __restrict r3 = planeRow(k + 1);
+            const uint8_t* __restrict r4 = planeRow(k + 2);
+            for (int32_t j = 0; j < pw; ++j)
+                sums[j] = uint16_t(r0[j] + r1[j] + r2[j] + r3[j] + r4[j]);
+        }
+        summed = k;
+        columns[0] = columns[1] = columns[2];
+        columns[size_t(w - 2)] = columns[size_t(w - 1)] = columns[size_t(w - 3)];
+    };
+    // Blurred row k into `pair`, or added to it.
+    const auto blur = [&](int32_t k, bool add) {
+        sumColumns(k);
+        const uint16_t* __restrict c = columns.data();
+        uint16_t* __restrict pair = pairs.data();
+        for (int32_t x = kBoxRadius; x < w - kBoxRadius; ++x) {
+            const uint32_t sum = uint32_t(c[x - 2] + c[x - 1] + c[x] + c[x + 1] + c[x + 2]);
+            const auto mean = uint16_t(BoxMean(int32_t(sum) << kChannelShift));
+            pair[x] = uint16_t(add ? pair[x] + mean : mean);
+        }
+    };
+    for (int32_t y = band.first; y < band.end; ++y) {
+        int32_t* __restrict out = next + int64_t(y) * nw;
+        if (energy) {
+            // Level column 2x - 2 is plane column 2x - 4.
+            const uint8_t* __restrict upper = planeRow(2 * y - 2);
+            const uint8_t* __restrict lower = planeRow(2 * y - 1);
+            for (int32_t x = 2; x < nw - 2; ++x)
+                out[x] = (upper[2 * x - 4] + upper[2 * x - 3] + lower[2 * x - 4] + lower[2 * x - 3]) / 4;
+        } else {
+            blur(std::min(2 * y - 2, h - 3), false);
+            blur(std::min(2 * y - 1, h - 3), true);
+            const uint16_t* __restrict pair = pairs.data();
+            for (int32_t x = 2; x < nw - 2; ++x)
+                out[x] = (pair[2 * x - 2] + pair[2 * x - 1]) / 4;
+        }
         if (copy) std::memcpy(copy + int64_t(y) * nw + 2, out + 2, sizeof(int32_t) * size_t(nw - 4));
     }
 }
@@ -247,10 +296,21 @@ void ResidualRow(LevelRows&, int32_t, int32_t* row, const int32_t* up, const int
                  const int32_t* down, int32_t w) {
     SubtractDifferenceRow<kSquared>(row, up, mid, down, w);
 }
+// At level 0 straight from the plane's bytes (a channel times 16, the mean as it is for the energy), its
+// columns 1 and w - 2 repeating the plane's edge columns as PlaneRows makes them.
 template <bool kSquared>
-void ResidualRow(PlaneRows& rows, int32_t r, int32_t* row, const int32_t* up, const int32_t* mid,
-                 const int32_t* down, int32_t w) {
-    SubtractDifferenceRow<kSquared>(rows.Row(r), row, up, mid, down, w);
+void ResidualRow(PlaneRows& rows, int32_t r, int32_t* __restrict row, const int32_t* __restrict up,
+                 const int32_t* __restrict mid, const int32_t* __restrict down, int32_t w) {
+    constexpr int kShift = kSquared ? 0 : kChannelShift;
+    const uint8_t* __restrict bytes = rows.PlaneRow(r);
+    const auto residual = [&](int32_t c, uint8_t sample) {
+        const int32_t v = (int32_t(sample) << kShift) - DifferenceAt(up, mid, down, c) / kChannelScale;
+        row[c] = kSquared ? v * v : v;
+    };
+    residual(1, bytes[0]);
+    for (int32_t c = 2; c < w - 2; ++c)
+        residual(c, bytes[c - 2]);
+    residual(w - 2, bytes[w - 5]);
 }
 
 // One step of a pyramid: level l, whose rows `makeRows` gives each worker, becomes its residual in `a`,
@@ -308,8 +368,7 @@ void DecomposePyramid(const EdfGeometry& g, const uint8_t* image, int32_t* level
                       int32_t* copy, bool energy, EdfWorkerPool& pool, const EdfRowSink* sink,
                       const EdfRowWanted* wanted) {
     const auto copyOf = [&](int l) { return copy && l == g.last ? copy + g.offset[l] : nullptr; };
-    // The focus energy reads the mean as it is, a channel times 16.
-    const auto plane = [&] { return PlaneRows(g, image, energy ? 0 : kChannelShift); };
+    const auto plane = [&] { return PlaneRows(g, image); };
     DecomposeLevel(g, plane, level0, 0, pyramid + g.offset[1], copyOf(1), energy, pool, sink, wanted);
     for (int l = 1; l <= g.last; ++l) {
         int32_t* a = pyramid + g.offset[l];
@@ -365,10 +424,36 @@ bool DecideRow(const int32_t* __restrict energy, int32_t* __restrict keptEnergy,
     return any != 0;
 }
 
+// The choices as masks, all ones where the image was sharper: a selection by `sharper` stays a branch per
+// sample.
 void KeepRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sharper,
              int32_t* __restrict kept, int64_t n) {
-    for (int64_t k = 0; k < n; ++k)
-        kept[k] = sharper[k] ? coefficient[k] : kept[k];
+    for (int64_t k = 0; k < n; ++k) {
+        const int32_t chosen = -int32_t(sharper[k] != 0);
+        kept[k] = (coefficient[k] & chosen) | (kept[k] & ~chosen);
+    }
+}
+
+// DecideRow and KeepRow at level 0, whose chosen samples are kept in 16 bits: an energy there is the square
+// of a byte's difference from a mean of bytes, and a coefficient a channel's byte times 16 less such a mean.
+bool DecideBaseRow(const int32_t* __restrict energy, uint16_t* __restrict keptEnergy,
+                   uint8_t* __restrict sharper, int64_t n) {
+    uint8_t any = 0;
+    for (int64_t k = 0; k < n; ++k) {
+        const bool s = energy[k] > int32_t(keptEnergy[k]);
+        sharper[k] = s;
+        keptEnergy[k] = s ? uint16_t(energy[k]) : keptEnergy[k];
+        any |= uint8_t(s);
+    }
+    return any != 0;
+}
+
+void KeepBaseRow(const int32_t* __restrict coefficient, const uint8_t* __restrict sharper,
+                 int16_t* __restrict kept, int64_t n) {
+    for (int64_t k = 0; k < n; ++k) {
+        const auto chosen = int16_t(-int16_t(sharper[k] != 0));
+        kept[k] = int16_t((int16_t(coefficient[k]) & chosen) | (kept[k] & ~chosen));
+    }
 }
 
 // A row of n 24-bit pixels into the blue, green, red and mean planes' rows.

@@ -19,6 +19,10 @@ void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, bool rounded
 // is kept and `sharper` says so; true when it was anywhere. KeepRow takes the coefficients so chosen.
 bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
 void KeepRow(const int32_t* coefficient, const uint8_t* sharper, int32_t* kept, int64_t n);
+// The same at level 0, whose energies (squares of at most 255) and coefficients (at most 4080 either way)
+// are kept in 16 bits.
+bool DecideBaseRow(const int32_t* energy, uint16_t* keptEnergy, uint8_t* sharper, int64_t n);
+void KeepBaseRow(const int32_t* coefficient, const uint8_t* sharper, int16_t* kept, int64_t n);
 // A row of n 24-bit pixels into the rows of an image's mean, blue, green and red planes.
 void SplitPixelRow(const uint8_t* pixels, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,
                    int32_t n);
@@ -32,6 +36,8 @@ void ExpandLevel(const EdfGeometry& g, const int32_t* level, int a, bool rounded
                  const EdfRowSink& sink);
 bool DecideRow(const int32_t* energy, int32_t* keptEnergy, uint8_t* sharper, int64_t n);
 void KeepRow(const int32_t* coefficient, const uint8_t* sharper, int32_t* kept, int64_t n);
+bool DecideBaseRow(const int32_t* energy, uint16_t* keptEnergy, uint8_t* sharper, int64_t n);
+void KeepBaseRow(const int32_t* coefficient, const uint8_t* sharper, int16_t* kept, int64_t n);
 void SplitPixelRow(const uint8_t* pixels, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,
                    int32_t n);
 }  // namespace edf_avx2
@@ -43,5 +49,7 @@ bool EdfHasAvx2();
 struct EdfChoiceRows {
     decltype(&edf_base::DecideRow) decide;
     decltype(&edf_base::KeepRow) keep;
+    decltype(&edf_base::DecideBaseRow) decideBase;
+    decltype(&edf_base::KeepBaseRow) keepBase;
 };
 EdfChoiceRows EdfChoiceRowsForProcessor();

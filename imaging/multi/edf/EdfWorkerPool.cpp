@@ -13,6 +13,8 @@ constexpr int kMostWorkers = 4;
 constexpr int kFewestWorkers = 2;
 // About 30 microseconds of pauses: the gap between a job's tasks is mostly shorter.
 constexpr int kSpins = 1000;
+constexpr int kShareBits = 32;
+constexpr uint64_t kShareMask = (uint64_t(1) << kShareBits) - 1;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -36,17 +38,17 @@ int EdfWorkersFor(size_t images, int32_t width, int32_t height, int32_t paddedWi
 }
 
 EdfWorkerPool::EdfWorkerPool(int wanted) {
-    // The caller is worker 0; threads are workers 1 to wanted - 1.
+    // The caller takes shares too; threads are the other wanted - 1 workers.
     for (int k = 1; k < wanted; ++k) {
         try {
-            threads_.emplace_back([this, k] { Loop(k); });
+            threads_.emplace_back([this] { Loop(); });
         } catch (const std::system_error&) {
             break;  // the job goes on with the workers that started
         }
     }
     int usable = int(threads_.size()) + 1;
     usable -= usable % 2;
-    // A started thread beyond the usable count is never handed a task and ends with the pool.
+    // The work splits into count_ shares; a thread started beyond it only takes shares sooner.
     count_ = usable < kFewestWorkers ? 0 : usable;
 }
 
@@ -64,26 +66,45 @@ void EdfWorkerPool::Run(const EdfTask& task) {
     const int n = count_;
     if (n == 0) return task(0, 1);
     task_ = &task;
-    pending_.store(n - 1, std::memory_order_relaxed);
+    finished_.store(0, std::memory_order_relaxed);
+    const uint64_t number = (shares_.load(std::memory_order_relaxed) >> kShareBits) + 1;
     {
         // Under the lock, so that a thread on its way to sleep sees the new task.
         std::lock_guard lock(mutex_);
+        shares_.store(number << kShareBits, std::memory_order_release);
         generation_.fetch_add(1, std::memory_order_release);
         if (sleeping_ > 0) go_.notify_all();
     }
-    task(0, n);
-    for (int spin = 0; spin < kSpins && pending_.load(std::memory_order_acquire) != 0; ++spin)
+    RunShares();
+    for (int spin = 0; spin < kSpins && finished_.load(std::memory_order_acquire) != n; ++spin)
         Pause();
-    if (pending_.load(std::memory_order_acquire) != 0) {
+    if (finished_.load(std::memory_order_acquire) != n) {
         std::unique_lock lock(mutex_);
         waiting_ = true;
-        done_.wait(lock, [this] { return pending_.load(std::memory_order_acquire) == 0; });
+        done_.wait(lock, [&] { return finished_.load(std::memory_order_acquire) == n; });
         waiting_ = false;
     }
-    task_ = nullptr;
 }
 
-void EdfWorkerPool::Loop(int k) {
+void EdfWorkerPool::RunShares() {
+    const auto n = uint64_t(count_);
+    uint64_t word = shares_.load(std::memory_order_acquire);
+    while ((word & kShareMask) < n) {
+        // Taking a share orders this thread after the task's hand-out, so task_ is the share's task; and
+        // the task stays until its every share is done.
+        if (!shares_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel,
+                                           std::memory_order_acquire))
+            continue;
+        (*task_)(int(word & kShareMask), count_);
+        if (finished_.fetch_add(1, std::memory_order_acq_rel) + 1 == count_) {
+            std::lock_guard lock(mutex_);
+            if (waiting_) done_.notify_one();
+        }
+        word = shares_.load(std::memory_order_acquire);
+    }
+}
+
+void EdfWorkerPool::Loop() {
     uint64_t seen = 0;
     for (;;) {
         uint64_t now = generation_.load(std::memory_order_acquire);
@@ -100,12 +121,6 @@ void EdfWorkerPool::Loop(int k) {
         }
         if (quit_.load()) return;
         seen = now;
-        const int n = count_;
-        if (k >= n) continue;
-        (*task_)(k, n);
-        if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            std::lock_guard lock(mutex_);
-            if (waiting_) done_.notify_one();
-        }
+        RunShares();
     }
 }

@@ -299,6 +299,21 @@ TEST(EdfFusion, JobsGetTwoOrFourWorkersOnlyWhenLargeEnough) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(EdfFusion, EveryShareOfEveryTaskRunsOnceWhoeverTakesIt) {
+    // Many short tasks back to back, as a job hands them out: a worker late for one task finds its shares
+    // taken and must not run a share of the next twice or as the wrong task's.
+    constexpr int kTasks = 20000;
+    EdfWorkerPool four(4);
+    ASSERT_EQ(four.count(), 4);
+    std::vector<int> runs(size_t(kTasks) * 4, 0);
+    for (int t = 0; t < kTasks; ++t)
+        four.Run([&, t](int k, int n) {
+            ASSERT_EQ(n, 4);
+            ++runs[size_t(t) * 4 + size_t(k)];
+        });
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), int64_t(runs.size()));
+}
+
 TEST(EdfFusion, JobsOnWorkersGiveTheSameImageAsOneThread) {
     const auto slices = Slices(TexturedPicture(320, 240));
     std::vector<const uint8_t*> images;

@@ -1,12 +1,15 @@
 // EdfPyramidVariantsTest.cpp - an image's channel planes made straight and from its image plane alike; the
 // pyramid row loops built for AVX2 give the baseline build's samples at every level of the channel and
 // focus-energy pyramids, in every expansion on sizes with raised sides and in method 0's choices of the
-// sharpest sample; a pyramid made only in the rows wanted has their samples.
+// sharpest sample; a pyramid made only in the rows wanted has their samples; the steps at level 0 read its
+// bytes as they would its samples.
 #include <gtest/gtest.h>
 
 #include <opencv2/core.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,11 @@
 #include "imaging/multi/edf/EdfPyramidVariants.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
 #include "tests/imaging/multi/FocusSeries.h"
+
+// The row loops themselves, at the baseline, for what the pyramid functions do not show.
+namespace edf_steps {
+#include "imaging/multi/edf/EdfPyramidSteps.h"
+}  // namespace edf_steps
 
 namespace {
 
@@ -155,6 +163,90 @@ TEST(EdfPyramidVariants, Avx2ChoicesFollowTheBaseline) {
     EXPECT_TRUE(base.kept == vector.kept);
     // Energies no larger anywhere choose nothing.
     EXPECT_FALSE(edf_avx2::DecideRow(energy, vector.keptEnergy.data(), vector.sharper.data(), kSamples));
+
+    // Level 0 keeps squares of at most 255 and coefficients of at most 4080 either way in 16 bits.
+    cv::Mat squares(1, int(kSamples), CV_32S), coefficients(1, int(kSamples), CV_32S);
+    cv::RNG(58).fill(squares, cv::RNG::UNIFORM, 0, 255 * 255 + 1);
+    cv::RNG(59).fill(coefficients, cv::RNG::UNIFORM, -4080, 4081);
+    std::vector<uint16_t> baseEnergy(kSamples, 30000), vectorEnergy = baseEnergy;
+    std::vector<int16_t> baseKept(kSamples, -7), vectorKept = baseKept;
+    std::vector<uint8_t> baseSharper(kSamples, 2), vectorSharper = baseSharper;
+    EXPECT_TRUE(
+        edf_base::DecideBaseRow(squares.ptr<int32_t>(), baseEnergy.data(), baseSharper.data(), kSamples));
+    EXPECT_TRUE(
+        edf_avx2::DecideBaseRow(squares.ptr<int32_t>(), vectorEnergy.data(), vectorSharper.data(), kSamples));
+    EXPECT_TRUE(baseEnergy == vectorEnergy && baseSharper == vectorSharper);
+    edf_base::KeepBaseRow(coefficients.ptr<int32_t>(), baseSharper.data(), baseKept.data(), kSamples);
+    edf_avx2::KeepBaseRow(coefficients.ptr<int32_t>(), vectorSharper.data(), vectorKept.data(), kSamples);
+    EXPECT_TRUE(baseKept == vectorKept);
+    for (int64_t k = 0; k < kSamples; ++k) {
+        const bool chosen = squares.at<int32_t>(int(k)) > 30000;
+        ASSERT_EQ(baseSharper[size_t(k)], chosen ? 1 : 0) << k;
+        ASSERT_EQ(baseKept[size_t(k)], chosen ? coefficients.at<int32_t>(int(k)) : -7) << k;
+        ASSERT_EQ(baseEnergy[size_t(k)], chosen ? squares.at<int32_t>(int(k)) : 30000) << k;
+    }
+}
+
+TEST(EdfPyramidVariants, BoxMeanIsTheRoundedIntegerMeanOverTheWholeRange) {
+    constexpr int32_t kLargestSum = 25 * 16 * 255;
+    for (int32_t sum = 0; sum <= kLargestSum; ++sum)
+        ASSERT_EQ(edf_steps::BoxMean(sum), (sum + 12) / 25) << sum;
+}
+
+TEST(EdfPyramidVariants, LevelZeroStepsReadItsBytesAsItsSamples) {
+    using edf_steps::Band;
+    // Random bytes with a saturated block, whose box sums reach the largest a channel has.
+    for (const auto& [width, height] : {std::pair{630, 480}, std::pair{301, 257}, std::pair{1, 1}}) {
+        SCOPED_TRACE(::testing::Message() << width << " x " << height);
+        const EdfGeometry g = EdfGeometry::For(width, height);
+        cv::Mat plane(g.paddedHeight, g.paddedWidth, CV_8U);
+        cv::RNG(84).fill(plane, cv::RNG::UNIFORM, 0, 256);
+        plane(cv::Rect(0, 0, std::min(g.paddedWidth, 9), std::min(g.paddedHeight, 9))).setTo(255);
+        const int32_t w = g.w[0], nw = g.w[1], nh = g.h[1];
+        edf_steps::PlaneRows bytes(g, plane.data);
+        for (const bool energy : {false, true}) {
+            SCOPED_TRACE(energy ? "energy" : "channel");
+            // Level 0 as samples: the bytes (times 16 for a channel), rows and columns past the plane
+            // repeating its edge.
+            const int shift = energy ? 0 : edf_steps::kChannelShift;
+            std::vector<int32_t> level0(size_t(g.LevelSize(0)));
+            for (int32_t r = 0; r < g.h[0]; ++r)
+                for (int32_t c = 0; c < w; ++c)
+                    level0[size_t(r) * size_t(w) + size_t(c)] =
+                        int32_t(bytes.PlaneRow(r)[std::clamp(c - 2, 0, g.paddedWidth - 1)]) << shift;
+            edf_steps::LevelRows samples{level0.data(), w};
+
+            std::vector<int32_t> fromBytes(size_t(nw) * size_t(nh), -1), fromSamples = fromBytes;
+            std::vector<int32_t> copy(fromBytes.size(), -1);
+            edf_steps::ReduceBand(g, bytes, 0, fromBytes.data(), copy.data(), energy, Band(2, nh - 2, 0, 1));
+            edf_steps::ReduceBand(g, samples, 0, fromSamples.data(), nullptr, energy, Band(2, nh - 2, 0, 1));
+            EXPECT_TRUE(fromBytes == fromSamples);
+            for (int32_t y = 2; y < nh - 2; ++y)
+                EXPECT_TRUE(std::equal(copy.begin() + y * nw + 2, copy.begin() + (y + 1) * nw - 2,
+                                       fromBytes.begin() + y * nw + 2))
+                    << y;
+
+            // Every row's residual against expanded rows of the next level's whole range.
+            cv::Mat expanded(3, w, CV_32S);
+            cv::RNG(85).fill(expanded, cv::RNG::UNIFORM, 0, (255 << shift) + 1);
+            const int32_t* up = expanded.ptr<int32_t>(0);
+            const int32_t* mid = expanded.ptr<int32_t>(1);
+            const int32_t* down = expanded.ptr<int32_t>(2);
+            std::vector<int32_t> inPlace(size_t(w), 0), fromPlane(size_t(w), 0);
+            for (int32_t r = 0; r < g.h[0]; ++r) {
+                std::copy(level0.begin() + int64_t(r) * w, level0.begin() + int64_t(r + 1) * w,
+                          inPlace.begin());
+                if (energy) {
+                    edf_steps::ResidualRow<true>(samples, r, inPlace.data(), up, mid, down, w);
+                    edf_steps::ResidualRow<true>(bytes, r, fromPlane.data(), up, mid, down, w);
+                } else {
+                    edf_steps::ResidualRow<false>(samples, r, inPlace.data(), up, mid, down, w);
+                    edf_steps::ResidualRow<false>(bytes, r, fromPlane.data(), up, mid, down, w);
+                }
+                ASSERT_TRUE(std::equal(inPlace.begin() + 1, inPlace.end() - 1, fromPlane.begin() + 1)) << r;
+            }
+        }
+    }
 }
 
 }  // namespace

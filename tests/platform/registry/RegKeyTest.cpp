@@ -108,6 +108,65 @@ TEST_F(RegKeyTest, UnchangedValuesAreNotSavedAgain) {
               "/pictures/a.png");
 }
 
+// Under a hold, changes are read back from memory and reach the file in one save when the last hold ends.
+TEST_F(RegKeyTest, HeldChangesAreSavedOnceWhenTheLastHoldEnds) {
+    const fs::path file = dir_ / "user" / "Maker" / "App" / "settings.reg";
+    const auto onDisk = [&](const char* name) {
+        return RegKey(std::make_shared<RegStore>(file.string()), {"Recent"}).QueryStringUtf8(name);
+    };
+    {
+        const RegStore::SaveHold outer;
+        {
+            const RegStore::SaveHold inner;
+            auto key = RegKey::Create(Hive::CurrentUser, "Software\\Maker\\App\\Recent");
+            ASSERT_TRUE(key);
+            for (const char* name : {"File1", "File2", "File3"})
+                EXPECT_TRUE(key->SetStringUtf8(name, std::string("/pictures/") + name));
+            EXPECT_TRUE(key->DeleteValue("File2"));
+            EXPECT_EQ(key->QueryStringUtf8("File3"), "/pictures/File3");
+            EXPECT_FALSE(key->QueryStringUtf8("File2"));
+            EXPECT_TRUE(RegKey::Open(Hive::CurrentUser, "Software\\Maker\\App\\Recent"));
+        }
+        EXPECT_FALSE(fs::exists(file));
+    }
+    const ino_t inode = ReadInode(file);
+    EXPECT_NE(inode, 0u);
+    EXPECT_EQ(onDisk("File1"), "/pictures/File1");
+    EXPECT_FALSE(onDisk("File2"));
+    EXPECT_EQ(onDisk("File3"), "/pictures/File3");
+    // Without a hold every change saves again.
+    EXPECT_TRUE(RegKey::Create(Hive::CurrentUser, "Software\\Maker\\App\\Recent")->SetDword("Count", 2));
+    EXPECT_NE(ReadInode(file), inode);
+    EXPECT_TRUE(errors_.empty());
+}
+
+// What another writer saved while this process held its changes stays, unless this process changed the
+// same value; a value this process removed is removed from what the other wrote.
+TEST_F(RegKeyTest, HeldChangesGoOntoWhatAnotherWriterSavedMeanwhile) {
+    auto key = RegKey::Create(Hive::CurrentUser, "Software\\Maker\\App\\Recent");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetStringUtf8("Old", "/pictures/old.png"));
+    ASSERT_TRUE(key->SetStringUtf8("Both", "theirs"));
+    const fs::path file = dir_ / "user" / "Maker" / "App" / "settings.reg";
+    {
+        const RegStore::SaveHold hold;
+        EXPECT_TRUE(key->SetStringUtf8("Mine", "ours"));
+        EXPECT_TRUE(key->SetStringUtf8("Both", "ours"));
+        EXPECT_TRUE(key->DeleteValue("Old"));
+        ASSERT_TRUE(RegKey::Create(Hive::CurrentUser, "Software\\Maker\\App\\Layout"));
+        RegKey other(std::make_shared<RegStore>(file.string()), {"Recent"});
+        ASSERT_TRUE(other.SetStringUtf8("Theirs", "theirs"));
+        ASSERT_TRUE(other.CreateSubKey("Other"));
+    }
+    RegKey reread(std::make_shared<RegStore>(file.string()), {"Recent"});
+    EXPECT_EQ(reread.QueryStringUtf8("Mine"), "ours");
+    EXPECT_EQ(reread.QueryStringUtf8("Both"), "ours");
+    EXPECT_EQ(reread.QueryStringUtf8("Theirs"), "theirs");
+    EXPECT_FALSE(reread.QueryStringUtf8("Old"));
+    EXPECT_TRUE(RegKey::Open(Hive::CurrentUser, "Software\\Maker\\App\\Recent\\Other"));
+    EXPECT_TRUE(RegKey::Open(Hive::CurrentUser, "Software\\Maker\\App\\Layout"));
+}
+
 TEST_F(RegKeyTest, NamesIgnoreCaseAndKeepCreationOrder) {
     auto key = RegKey::Create(Hive::LocalMachine, "SYSTEM");
     ASSERT_TRUE(key);
