@@ -214,7 +214,14 @@ bool TestInput::MouseClick(int button) {
 }
 
 bool TestInput::MouseDblClick(int button) {
-    return MouseClick(button) && MouseClick(button);
+    // The toolkit reads the first click with the second: the server stamps each press when it takes it, and
+    // handling the first click before sending the second may, on a loaded machine, part them by more than a
+    // double click's time.
+    const Reading reading = reading_;
+    reading_ = Reading::Later;
+    const bool first = MouseClick(button);
+    reading_ = reading;
+    return MouseClick(button) && first;
 }
 
 bool TestInput::Key(int keycode, bool down) {
