@@ -2,7 +2,7 @@
 // name for its model and resolution, and the Load menu lists it.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
-#include <wx/uiaction.h>
+#include "tests/support/TestInput.h"
 
 #include "camera/RoiDialogs.h"
 #include "camera/RoiGroup.h"
@@ -42,7 +42,8 @@ TEST_F(RoiGroupTest, SaveKeepsTheCameraRoiUnderItsNameForTheResolution) {
     std::vector<PaneDialogDriver::Step> steps{
         [&menuShown] { return menuShown; },
         [] {
-            wxUIActionSimulator keys;
+            // "Save..." opens its dialog's modal loop, which must run outside this tick.
+            TestInput keys(TestInput::Reading::Later);
             keys.Char(WXK_DOWN);
             keys.Char(WXK_DOWN);
             keys.Char(WXK_RETURN);

@@ -7,7 +7,6 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>

@@ -4,7 +4,6 @@
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <chrono>
 #include <functional>

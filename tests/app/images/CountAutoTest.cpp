@@ -4,7 +4,7 @@
 // back to before it.
 #include <gtest/gtest.h>
 #include <wx/tglbtn.h>
-#include <wx/uiaction.h>
+#include "tests/support/TestInput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,8 +198,7 @@ class CountAutoTest : public ::testing::Test {
     bool HoverImage(CScopeView* view, int x, int y, const std::function<bool()>& shown) {
         const ViewRect display = view->GetImageDisplayRect();
         for (int attempt = 0; attempt < kHoverAttempts && !shown(); ++attempt) {
-            wxUIActionSimulator().MouseMove(
-                view->ClientToScreen(wxPoint(display.left + x + attempt, display.top + y)));
+            TestInput().MouseMove(view->ClientToScreen(wxPoint(display.left + x + attempt, display.top + y)));
             GuiWaitFor(shown);
         }
         return shown();
@@ -242,7 +241,7 @@ class CountAutoTest : public ::testing::Test {
         ClickControl(edit);
         edit->SetFocus();
         edit->SelectAll();
-        wxUIActionSimulator keys;
+        TestInput keys;
         keys.Text(text);
         keys.Char(WXK_RETURN);
         GuiSettle();
@@ -456,7 +455,7 @@ TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
     ClickControl(red);
     red->SetFocus();
     red->SelectAll();
-    wxUIActionSimulator().Char('a');
+    TestInput().Char('a');
     ASSERT_TRUE(GuiWaitFor([&] { return !answers_.messages.empty(); }));
     EXPECT_EQ(answers_.messages.back(), "Please enter a valid value.");
     EXPECT_EQ(page->Tolerances()[0], 10);
@@ -576,7 +575,7 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     ClickControl(page->NameEdit());
     page->NameEdit()->SetFocus();
     page->NameEdit()->SelectAll();
-    wxUIActionSimulator().Text("Spots");
+    TestInput().Text("Spots");
     GuiSettle();
     ClickControl(page->FindWindow(wxID_OK));
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Spots"; }));
@@ -587,7 +586,7 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() != nullptr; }));
     list->Editor()->SetFocus();
     list->Editor()->SelectAll();
-    wxUIActionSimulator keys;
+    TestInput keys;
     keys.Text("Blobs");
     keys.Char(WXK_RETURN);
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Blobs"; }));
@@ -688,7 +687,7 @@ TEST_F(CountAutoTest, OptionsDialogLimitsTheAreaAndKeepsItsChoicesForNewCategori
                 ClickControl(minimum);
                 minimum->SetFocus();
                 minimum->SelectAll();
-                wxUIActionSimulator().Text(text);
+                TestInput().Text(text);
                 GuiWaitFor([&] { return minimum->GetValue() == text; });
             };
             typeMinimum("12abc");
@@ -900,7 +899,7 @@ TEST_F(CountAutoTest, EnterAndEscapeCloseTheDialogAndKeepTheCount) {
         dialog->Raise();
         ClickControl(dialog->List()->RowsWindow());
         GuiSettle();
-        wxUIActionSimulator().Char(key);
+        TestInput().Char(key);
         EXPECT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; })) << key;
         EXPECT_EQ(view->CountCategories().size(), 1u);
     }

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include <wx/clipbrd.h>
-#include <wx/uiaction.h>
+#include "tests/support/TestInput.h"
 
 #include "ChromeFrameFixture.h"
 #include "measure/layers/Layer.h"
@@ -167,7 +167,7 @@ TEST_F(MeasureFileFrameTest, CtrlZIsDeepCopy) {
     }
     view->SetFocus();
     GuiSettle();
-    wxUIActionSimulator keys;
+    TestInput keys;
     keys.Char('Z', wxMOD_CONTROL);
     DibBuffer copied;
     ASSERT_TRUE(GuiWaitFor([&] { return bool(copied = ReadClipboardDib()); }));

@@ -4,7 +4,6 @@
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
-#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>

@@ -11,7 +11,7 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include <wx/uiaction.h>
+#include "tests/support/TestInput.h"
 
 #include <algorithm>
 #include <atomic>
@@ -893,6 +893,9 @@ namespace {
 // Automatic capture of every frame, started and stopped twenty times while the resolution changes
 // under it: the engine's thread grabs and queues frames while the user-interface thread stops the
 // series and restarts the video (run under ASan, so a torn-down state in use shows).
+// Stop clicks for one series: the first may land just after the series ended by itself.
+constexpr int kStopAttempts = 3;
+
 TEST_F(LiveCaptureTest, CaptureEveryFrameRunsSurviveResolutionChanges) {
     OpenMainFrame(true);
     state_.capture.autoAstroAll = true;
@@ -911,8 +914,11 @@ TEST_F(LiveCaptureTest, CaptureEveryFrameRunsSurviveResolutionChanges) {
         EXPECT_FALSE(capture->TimeLapseTimer().IsRunning());
         SendFrameMessage(live, kMsgResolutionChanged, (run + 1) % 2, 0);
         // The series ends by its count of two frames or by a frame lost to the size change; else the
-        // user stops it.
-        if (!GuiWaitFor([capture] { return !capture->TimeLapseRunning(); }, 300)) {
+        // user stops it. It may also end by itself between the menu showing Stop and the click: the
+        // command, a toggle, then starts another series, which ends or is stopped in turn.
+        for (int attempt = 0;
+             attempt < kStopAttempts && !GuiWaitFor([capture] { return !capture->TimeLapseRunning(); }, 300);
+             ++attempt) {
             // The series may still end by itself while the menu opens, greying Stop Auto Capture.
             const bool stopped = ClickFrameMenu(frame_, {"Capture", "Stop Auto Capture"});
             ASSERT_TRUE(stopped || !capture->TimeLapseRunning()) << run;
@@ -1004,7 +1010,7 @@ TEST_F(LiveCaptureTest, GoToButtonOpensTheFolderOfTheRunningCapture) {
     auto onOpen = [&menuShown](wxMenuEvent& e) {
         e.Skip();
         menuShown = true;
-        wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        wxTheApp->CallAfter([] { TestInput().Char(WXK_ESCAPE); });
     };
     bar->Bind(wxEVT_MENU_OPEN, onOpen);
 
@@ -1040,7 +1046,7 @@ TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
     live->View()->SetFocus();
     GuiSettle(5);
     const size_t views = ScopeViewList().size();
-    wxUIActionSimulator keys;
+    TestInput keys;
     keys.Char(WXK_F8, kAllModifiers);
     ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
     CScopeView* image = NewestImageView();
@@ -1274,7 +1280,7 @@ TEST_F(LiveStillCameraTest, TheChosenStillSizeReachesTheCameraAndItsStillArrives
     frame_->Raise();
     stills->SetFocus();
     GuiSettle(5);
-    wxUIActionSimulator keys;
+    TestInput keys;
     keys.Char(WXK_DOWN);
     ASSERT_TRUE(GuiWaitFor([stills] { return stills->GetSelection() == 1; }, 3000))
         << "the keyboard did not reach the list";

@@ -4,7 +4,6 @@
 #include <wx/app.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <string>
