@@ -9,7 +9,7 @@
 #include <wx/dateevt.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <optional>
 
@@ -160,7 +160,7 @@ TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImag
     for (const auto& [typed, page] :
          {std::pair{"2", "Page: 2/3"}, {"0", "Page: 2/3"}, {"4", "Page: 2/3"}, {"two", "Page: 2/3"}}) {
         TypeInto(g_pDbFrame, kCmdDbPageNumber, typed);
-        TestInput().Char(WXK_RETURN);
+        wxUIActionSimulator().Char(WXK_RETURN);
         GuiSettle();
         EXPECT_EQ(g_pDbFrame->PageText(), page) << typed;
     }
@@ -216,7 +216,7 @@ TEST_P(DatabaseBrowseTest, PagesFindsFiltersByTimeAndDeletesRecordsWithTheirImag
     };
     ClickAt(rowPoint(0));
     {
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.KeyDown(WXK_CONTROL);
         ClickAt(rowPoint(1));
         keys.KeyUp(WXK_CONTROL);
@@ -309,7 +309,7 @@ TEST_P(DatabaseBrowseTest, OptionsChangeTheDateFormatDecimalsAndSearchMode) {
         "");
     g_pDbFrame->List()->SetFocus();
     GuiSettle();
-    TestInput().Char(WXK_F5);
+    wxUIActionSimulator().Char(WXK_F5);
     EXPECT_TRUE(GuiWaitFor([&] { return weight() == "1000.5"; }, kGuiLongWaitMilliseconds)) << weight();
 }
 

@@ -7,7 +7,7 @@
 #include <wx/settings.h>
 #include <wx/spinctrl.h>
 #include <wx/timer.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <sys/stat.h>
 
@@ -324,7 +324,7 @@ TEST_P(DatabaseCellsColumnsTest, ColumnsAddedIndexedUnindexedAndDeletedOnTheServ
         ASSERT_TRUE(spin && spin->IsEnabled());
         ClickControl(spin);
         spin->SetSelection(-1, -1);
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Text(std::to_string(decimals).c_str());
         keys.Char(WXK_TAB);
         ASSERT_TRUE(GuiWaitFor([&] { return spin->GetValue() == decimals; })) << spin->GetValue();
@@ -400,7 +400,7 @@ TEST_P(DatabaseCellsColumnsTest, TimestampCellIsChangedWithItsDateTimePicker) {
     const std::string stored = Client("SELECT " + Column("Taken") + " FROM TBMAINZY;");
     ASSERT_EQ(stored, "2026-03-04 10:20:30\n");
     CDbCellEditor& editor = g_pDbFrame->CellEditor();
-    TestInput keys;
+    wxUIActionSimulator keys;
     // The pickers open on the cell's moment; Escape drops the edit.
     ClickAt(CellPoint("Taken"));
     ASSERT_TRUE(GuiWaitFor([&] { return editor.TimePicker() && editor.DatePicker()->IsShownOnScreen(); }));

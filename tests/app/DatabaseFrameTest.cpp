@@ -8,8 +8,8 @@
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/wizard.h>
-#include "tests/support/TestInput.h"
 
 #include <cctype>
 #include <deque>
@@ -98,7 +98,7 @@ class DatabaseFrameTest : public ChromeFrameTest, public ::testing::WithParamInt
     static void TypeIntoBox(wxComboBox* box, const std::string& text) {
         ClickControl(box);
         box->SelectAll();
-        TestInput keys;
+        wxUIActionSimulator keys;
         if (text.empty()) {
             keys.Char(WXK_DELETE);
         } else {

@@ -7,7 +7,7 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/propgrid/propgrid.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <array>
 #include <opencv2/imgcodecs.hpp>
@@ -51,7 +51,7 @@ void TypeIntoItem(wxPropertyGrid* grid, const char* caption, const std::string& 
     ASSERT_TRUE(edit);
     edit->SetFocus();
     edit->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Text(text.c_str());
     ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; })) << edit->GetValue();
     keys.Char(WXK_RETURN);
@@ -120,7 +120,7 @@ class DatabaseInsertTest : public ChromeFrameTest, public ::testing::WithParamIn
         auto* edit = dynamic_cast<wxTextCtrl*>(editor.Editor());
         ASSERT_TRUE(edit);
         edit->SelectAll();
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Text(text.c_str());
         ASSERT_TRUE(GuiWaitFor([&] { return edit->GetValue().utf8_string() == text; })) << edit->GetValue();
         keys.Char(WXK_RETURN);

@@ -7,7 +7,7 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <deque>
@@ -77,7 +77,7 @@ inline void FindRecords(const std::string& text) {
     wxComboBox* box = g_pDbFrame->FindTextBox();
     ClickControl(box);
     box->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     if (!text.empty()) keys.Text(text.c_str());
     if (text.empty()) keys.Char(WXK_DELETE);
     ASSERT_TRUE(GuiWaitFor([&] { return box->GetValue().utf8_string() == text; })) << box->GetValue();

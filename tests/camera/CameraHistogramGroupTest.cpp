@@ -3,7 +3,7 @@
 // histogram pane on the same camera.
 #include <wx/choice.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "camera/levels/CameraHistogramDlg.h"
 #include "imaging/analysis/HistogramCtrl.h"
@@ -101,7 +101,7 @@ TEST_F(CameraHistogramGroupTest, CurvesFlowWhileOpenAndEnterInLeftSetsTheLevelRa
     ASSERT_TRUE(left->IsEnabled());
     ClickControl(left);
     left->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Text("20");
     keys.Char(WXK_RETURN);
     uint16_t low[4] = {}, high[4] = {};
@@ -114,7 +114,8 @@ TEST_F(CameraHistogramGroupTest, CurvesFlowWhileOpenAndEnterInLeftSetsTheLevelRa
     // A text past 255 is refused whole with a message; the range stays.
     const auto pressEnter = [left] {
         left->SetFocus();
-        TestInput(TestInput::Reading::Later).Char(WXK_RETURN);
+        wxUIActionSimulator enter;
+        enter.Char(WXK_RETURN);
         return true;
     };
     driver_.Run({PaneDialogDriver::Type(group, kLiveHistLowEdit, "300"), pressEnter, driver_.CloseMessage()});

@@ -52,7 +52,7 @@ class CoolingGroupTest : public PaneCameraFixture {
         target_->SetFocus();
         target_->SelectAll();
         GuiSettle(kGuiStepSettleRounds);
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         keys.Text(text.c_str());
         keys.Char(WXK_RETURN);

@@ -6,7 +6,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
@@ -742,7 +742,7 @@ TEST_F(EngineGroupsTest, HisBandwidthSliderWritesItsProperty) {
     EXPECT_EQ(Item<wxStaticText>(group, kBpsMaximum)->GetLabel(), std::to_string(maximum));
     ClickItem(slider);
     ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }));
-    TestInput().Char(WXK_END);
+    wxUIActionSimulator().Char(WXK_END);
     ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() == maximum; }));
     EXPECT_EQ(His(kHisBandwidth), maximum);
     EXPECT_EQ(Item<wxStaticText>(group, kBpsValue)->GetLabel(), std::to_string(maximum));

@@ -133,7 +133,7 @@ TEST_F(FocusMotorGroupTest, SliderKeysMoveTheMotor) {
     ClickControl(slider);
     ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }));
     const int before = slider->GetValue();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_PAGEDOWN);
     ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() != before; }));
     EXPECT_TRUE(GuiWaitFor([&] { return FocusPosition() == slider->GetValue(); }));

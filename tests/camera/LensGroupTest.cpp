@@ -7,7 +7,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <map>
@@ -143,7 +143,7 @@ TEST_F(LensGroupTest, ModesSendTheWorkingDistanceAndOnceTurnsIntoStop) {
     auto* nearEdit = Item<wxTextCtrl>(kLensNear);
     Click(kLensNear);
     nearEdit->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Text("30");
     ASSERT_TRUE(GuiWaitFor([&] { return nearEdit->GetValue() == "30"; }));
     Click(kLensFixedDistance);

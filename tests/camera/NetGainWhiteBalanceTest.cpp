@@ -132,7 +132,7 @@ class NetGainWhiteBalance : public PaneCameraFixture {
         const int span = std::max(1, slider->GetMax() - slider->GetMin());
         int x = rect.x + 12 + (rect.width - 24) * (start - slider->GetMin()) / span;
         const int y = rect.y + rect.height / 2;
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(x, y);
         GuiSettle(kGuiStepSettleRounds);
         mouse.MouseDown();

@@ -10,7 +10,7 @@
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <atomic>
 #include <cerrno>
@@ -280,7 +280,7 @@ TEST_F(NosepieceTest, DialogEditsACopyThatOkMakesCurrent) {
         DialogAnswers person;
         ClickControl(count);
         count->SelectAll();
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Char('1');
         ASSERT_TRUE(GuiWaitFor([&] { return !person.messages.empty(); }));
         GuiSettle();

@@ -1,7 +1,7 @@
 // OverclockGroupTest.cpp - the overclock group on a camera whose sensor clock runs faster by level.
 #include <gtest/gtest.h>
 #include <wx/slider.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "camera/OverclockGroup.h"
 #include "camera/SpeedGroups.h"
@@ -49,7 +49,7 @@ TEST_F(OverclockGroupTest, SliderRaisesTheFrameRate) {
     // The slider takes the focus with a click, and End brings it to the top level.
     ClickItem(slider);
     ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }));
-    TestInput().Char(WXK_END);
+    wxUIActionSimulator().Char(WXK_END);
     ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 3; }));
     int32_t level = 0;
     ASSERT_GE(camera_->get_Option(ZENVOYCAM_OPTION_OVERCLOCK, &level), 0);

@@ -6,7 +6,7 @@
 #include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/timer.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <initializer_list>
@@ -149,7 +149,7 @@ TEST_F(CameraPaneCollapseTest, WheelOverAnUnfocusedSliderScrollsThePane) {
     const int value = slider->GetValue();
     const int start = area->GetViewStart().y;
 
-    TestInput().MouseMove(slider->GetScreenRect().GetPosition() + slider->GetSize() / 2);
+    wxUIActionSimulator().MouseMove(slider->GetScreenRect().GetPosition() + slider->GetSize() / 2);
     GuiSettle(kGuiStepSettleRounds);
     ASSERT_GT(start, 0) << area->GetVirtualSize().y << " in " << area->GetClientSize().y;
     TurnWheel(3);
@@ -171,7 +171,7 @@ TEST_F(CameraPaneCollapseTest, AttachingAndWheelScrollingLogNoCriticalWarning) {
     ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->GetViewStart().y, 0);
 
-    TestInput().MouseMove(area->GetScreenRect().GetPosition() + area->GetSize() / 2);
+    wxUIActionSimulator().MouseMove(area->GetScreenRect().GetPosition() + area->GetSize() / 2);
     GuiSettle(kGuiStepSettleRounds);
     TurnWheel(-3);
     ASSERT_TRUE(GuiWaitFor([&] { return area->GetViewStart().y > 0; }))

@@ -12,7 +12,7 @@
 
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <functional>
@@ -48,10 +48,10 @@ class PaneDialogDriver : public wxTimer {
     std::vector<std::string> messages;
 
     static void ClickButton(wxWindow* button) {
-        TestInput().MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
         GuiSettle(kGuiStepSettleRounds);
-        // The click's action may open a modal loop, which must run outside this tick for the next to come.
-        TestInput(TestInput::Reading::Later).MouseClick();
+        mouse.MouseClick();
     }
 
     // Replaces the text of a field by typing, as a user selecting all and typing does.
@@ -62,7 +62,7 @@ class PaneDialogDriver : public wxTimer {
             field->SetFocus();
             field->SelectAll();
             GuiSettle(kGuiStepSettleRounds);
-            TestInput keys;
+            wxUIActionSimulator keys;
             keys.Char(WXK_DELETE);
             if (!text.empty()) keys.Text(text.c_str());
             GuiSettle(kGuiStepSettleRounds);

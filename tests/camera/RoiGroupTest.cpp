@@ -2,7 +2,7 @@
 // name for its model and resolution, and the Load menu lists it.
 #include <gtest/gtest.h>
 #include <wx/menu.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "camera/RoiDialogs.h"
 #include "camera/RoiGroup.h"
@@ -42,8 +42,7 @@ TEST_F(RoiGroupTest, SaveKeepsTheCameraRoiUnderItsNameForTheResolution) {
     std::vector<PaneDialogDriver::Step> steps{
         [&menuShown] { return menuShown; },
         [] {
-            // "Save..." opens its dialog's modal loop, which must run outside this tick.
-            TestInput keys(TestInput::Reading::Later);
+            wxUIActionSimulator keys;
             keys.Char(WXK_DOWN);
             keys.Char(WXK_DOWN);
             keys.Char(WXK_RETURN);

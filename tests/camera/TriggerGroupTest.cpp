@@ -7,7 +7,7 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
@@ -188,7 +188,7 @@ TEST_F(TriggerGroupTest, TargetSliderAndDefaultsInVideoMode) {
     ASSERT_EQ(camera_->get_AutoExpoEnable(&on), 0);
     ASSERT_EQ(on, 1);
     ASSERT_TRUE(target->IsEnabled());
-    TestInput keys;
+    wxUIActionSimulator keys;
     target->SetFocus();
     GuiSettle(kGuiStepSettleRounds);
     keys.Char(WXK_END);
@@ -225,7 +225,7 @@ TEST_F(TriggerGroupTest, SpeedSliderSetsTheSpeedLevel) {
     EXPECT_EQ(slider->GetMax(), camera_->get_MaxSpeed());
     EXPECT_EQ(slider->GetMax(), 2);
     // The keyboard moves the slider like the mouse does: Home to the lowest level, End to the highest.
-    TestInput keys;
+    wxUIActionSimulator keys;
     slider->SetFocus();
     GuiSettle(kGuiStepSettleRounds);
     keys.Char(WXK_HOME);
@@ -383,7 +383,8 @@ TEST_F(TriggerGroupTest, OptionsSheetPlansAMultipleRunStepByStep) {
             return PaneDialogDriver::Type(page(), kSequenceNumber, "3")();
         },
         [&] {
-            TestInput(TestInput::Reading::Later).Char(WXK_RETURN);
+            wxUIActionSimulator keys;
+            keys.Char(WXK_RETURN);
             GuiSettle(kGuiStepSettleRounds);
             return dynamic_cast<CSequenceStepList*>(page()->FindWindow(kSequenceList))->RowCount() == 3;
         },

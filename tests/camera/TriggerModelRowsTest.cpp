@@ -5,7 +5,7 @@
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -172,7 +172,7 @@ TEST_F(TriggerModelRowsTest, IoLineSourcesAndEntriesTypedInExternalMode) {
     ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerSeconds, "0")());
     ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMicroseconds, "0")());
     ASSERT_TRUE(PaneDialogDriver::Type(group_, kTriggerMilliseconds, "30")());
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_RETURN);
     GuiSettle(kGuiStepSettleRounds);
     void* out = nullptr;

@@ -23,9 +23,9 @@
 #include <wx/timer.h>
 #include <wx/tokenzr.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
-#include "tests/support/TestInput.h"
 
 #include "controls/WaitDialog.h"
 #include "tests/app/GtkProbe.h"
@@ -89,7 +89,7 @@ inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds 
 
 // A mouse click at a point of the screen, the pointer moved there first.
 inline void ClickAt(const wxPoint& screen) {
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(screen);
     GuiSettle();
     mouse.MouseClick();
@@ -131,7 +131,7 @@ inline bool CloseFrameMenus(wxMenuBar* bar) {
     // Deeper than any menu of the program.
     constexpr int kMostMenuLevels = 6;
     for (int level = 0; level < kMostMenuLevels && AnyFrameMenuShown(bar); ++level) {
-        TestInput().Char(WXK_ESCAPE);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
         GuiSettle(kGuiStepSettleRounds);
     }
     return GuiWaitFor([bar] { return !AnyFrameMenuShown(bar); });
@@ -143,7 +143,7 @@ inline bool PointAtMenuItem(wxMenuItem* item) {
     const wxRect rect = MenuItemScreenRect(*item);
     if (rect.IsEmpty() || !wxRect(wxGetDisplaySize()).Contains(rect) || !MenuItemShownEnabled(*item))
         return false;
-    TestInput().MouseMove(rect.GetPosition() + rect.GetSize() / 2);
+    wxUIActionSimulator().MouseMove(rect.GetPosition() + rect.GetSize() / 2);
     return GuiWaitFor([item] { return MenuItemSelected(*item); }, kGuiLongWaitMilliseconds);
 }
 
@@ -247,7 +247,7 @@ inline bool ClickFrameMenu(wxFrame* frame, const std::vector<wxString>& labels) 
             event.Skip();
         };
         menu->Bind(wxEVT_MENU, seen);
-        TestInput().MouseClick();
+        wxUIActionSimulator().MouseClick();
         // A click that is only slow must not be made twice: a second one could undo the first.
         GuiWaitFor([&arrived] { return arrived; }, kGuiLongWaitMilliseconds);
         if (menu) menu->Unbind(wxEVT_MENU, seen);
@@ -377,7 +377,7 @@ inline bool ClickToolUntilPressed(wxToolBar& bar, int id) {
 
 // A double click at a point of the screen, the pointer moved there first.
 inline void DoubleClickAt(const wxPoint& screen) {
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(screen);
     GuiSettle();
     mouse.MouseDblClick();
@@ -386,7 +386,7 @@ inline void DoubleClickAt(const wxPoint& screen) {
 
 // Moves the pointer to the screen's corner, away from the windows of later tests.
 inline void MovePointerAway() {
-    TestInput().MouseMove(0, 0);
+    wxUIActionSimulator().MouseMove(0, 0);
     GuiSettle();
 }
 
@@ -478,7 +478,7 @@ inline bool ClickNotebookTab(wxNotebook* tabs, int page) {
 inline void PressKey(wxWindow* target, int key, int modifiers = wxMOD_NONE) {
     target->SetFocus();
     GuiSettle();
-    TestInput().Char(key, modifiers);
+    wxUIActionSimulator().Char(key, modifiers);
     GuiSettle();
 }
 
@@ -491,7 +491,7 @@ inline bool TypeOver(wxTextCtrl* edit, const std::string& text) {
         ClickControl(edit);
         edit->SetFocus();
         edit->SelectAll();
-        TestInput().Text(text.c_str());
+        wxUIActionSimulator().Text(text.c_str());
         GuiSettle();
     } while (!GuiWaitFor(typed) && std::chrono::steady_clock::now() < end);
     return typed();
@@ -503,7 +503,7 @@ inline void TypeReplacing(wxTextCtrl* edit, const std::string& text, bool enter 
     edit->SetFocus();
     edit->SelectAll();
     GuiSettle(kGuiShortSettleRounds);
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_DELETE);
     keys.Text(text.c_str());
     if (enter) keys.Char(WXK_RETURN);
@@ -539,7 +539,7 @@ class PopupMenuTypist : public wxEvtHandler {
   public:
     explicit PopupMenuTypist(std::vector<int> keys) : keys_(std::move(keys)) {
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            TestInput typing;
+            wxUIActionSimulator typing;
             for (int key : keys_) {
                 typing.Char(key);
                 GuiSettle();
@@ -567,7 +567,7 @@ class PopupMenuTypist : public wxEvtHandler {
 inline void PickChoiceWithKeys(wxChoice* choice, int entry) {
     choice->SetFocus();
     GuiSettle(kGuiStepSettleRounds);
-    TestInput keys;
+    wxUIActionSimulator keys;
     const int steps = entry - choice->GetSelection();
     for (int i = 0; i < std::abs(steps); ++i) {
         keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
@@ -607,7 +607,7 @@ inline bool RightClickAndType(wxWindow* owner, const wxPoint& at, std::vector<in
                               std::optional<wxPoint> from = std::nullopt) {
     PopupMenuTypist typist(std::move(keys));
     owner->Bind(wxEVT_MENU_OPEN, &PopupMenuTypist::OnMenuOpen, &typist);
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     if (from) {
         mouse.MouseMove(*from);
         GuiSettle();
@@ -790,7 +790,7 @@ struct DragGesture {
 // take as a drag (its motion events merged on a loaded machine) is made again, as a user would.
 inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& done, DragGesture gesture = {}) {
     const auto settle = [] { GuiSettle(kGuiShortSettleRounds); };
-    TestInput hand;
+    wxUIActionSimulator hand;
     for (int attempt = 0; attempt < 3 && !done(); ++attempt) {
         hand.MouseMove(from);
         settle();
@@ -804,7 +804,7 @@ inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& don
             // Re-armed first: the drag loop may begin inside this handler's own moves, and a source
             // being dispatched never fires again until its handler returns.
             steps.StartOnce(80);
-            TestInput inner;
+            wxUIActionSimulator inner;
             ++step;
             if (step <= gesture.startMoves) {
                 inner.MouseMove(from + gesture.nudge * step / gesture.startMoves);
@@ -835,7 +835,7 @@ inline bool DragUntil(wxPoint from, wxPoint to, const std::function<bool()>& don
 // A plain press, move and release of a mouse button from `from` to `to`, the pointer passing through
 // `steps` even points on the way, for windows that follow the pointer themselves (no toolkit drag loop).
 inline void DragAlong(wxPoint from, wxPoint to, int steps = 2, int button = wxMOUSE_BTN_LEFT) {
-    TestInput hand;
+    wxUIActionSimulator hand;
     hand.MouseMove(from);
     GuiSettle();
     hand.MouseDown(button);
@@ -902,7 +902,7 @@ inline void DragSliderOnce(wxSlider* slider, int target, int step, int slack) {
     // the trough, where the thumb does not move, and further than the toolkit's drag threshold.
     const int y = rect.y + rect.height / 2 + wxSystemSettings::GetMetric(wxSYS_DRAG_Y, slider) + 1;
     PointerWatch watch(slider);
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(x, rect.y + rect.height / 2);
     GuiSettle(kGuiStepSettleRounds);
     mouse.MouseDown();
@@ -943,7 +943,7 @@ inline bool SlideExactlyTo(wxSlider* slider, int target) {
     // A drag that stopped short under load leaves the rest to the keys.
     DragSliderTo(slider, target);
     slider->SetFocus();
-    TestInput keys;
+    wxUIActionSimulator keys;
     // One press; how much nearer the target it brought the slider (0 or less: not nearer).
     const auto press = [&](int key) {
         const int before = slider->GetValue();

@@ -1,7 +1,7 @@
 // GoToFolderChromeTest.cpp - the astronomy toolbar's go-to button and the folder commands without a live
 // video.
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,7 +70,7 @@ TEST_F(GoToFolderChromeTest, WithoutLiveVideoTheButtonDropsItsMenuAndTheShortcut
         for (wxMenuItem* item : e.GetMenu()->GetMenuItems())
             shown.push_back(item->GetItemLabelText());
         wxTheApp->CallAfter([] {
-            TestInput keys;
+            wxUIActionSimulator keys;
             keys.Char(WXK_DOWN);
             keys.Char(WXK_RETURN);
         });
@@ -90,7 +90,7 @@ TEST_F(GoToFolderChromeTest, WithoutLiveVideoTheButtonDropsItsMenuAndTheShortcut
     // Ctrl+I opens the image folder from the keyboard.
     main_->SetFocus();
     GuiSettle();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char('I', wxMOD_CONTROL);
     const std::vector<std::string> opened = OpenedFolders(2);
     ASSERT_EQ(opened.size(), 2u);

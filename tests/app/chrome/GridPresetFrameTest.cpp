@@ -3,7 +3,7 @@
 // come back after a restart.
 #include <stdlib.h>
 #include <wx/listctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <deque>
@@ -154,12 +154,12 @@ TEST_F(GridPresetFrameTest, SavedPresetIsListedAppliedAndComesBackAfterARestart)
         if (!menu || !rulerPresets.empty() || !menu->FindItem(31522, &owner) || !owner) return e.Skip();
         for (wxMenuItem* item : owner->GetMenuItems())
             rulerPresets.push_back(item->GetItemLabelText().utf8_string());
-        wxTheApp->CallAfter([] { TestInput().Char(WXK_ESCAPE); });
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
         e.Skip();
     });
     auto* frame = dynamic_cast<CScopeFrame*>(view_->GetParent());
     ASSERT_NE(frame, nullptr);
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(frame->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
     GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);

@@ -1,7 +1,7 @@
 // The main frame's status bar follows the active child frame: idle pane with the title, the image
 // layout with its readouts, and the zoom menu of the zoom pane on a right click.
 #include <wx/menu.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "app/chrome/StatusBarLayouts.h"
@@ -49,13 +49,13 @@ TEST_F(StatusBarChromeTest, RightClickOnTheZoomPaneShowsTheZoomMenu) {
             for (wxMenuItem* item : menu->GetMenuItems())
                 shown.push_back(item->GetItemLabelText());
         // Dismissed as the user would, once it is up.
-        wxTheApp->CallAfter([] { TestInput().Char(WXK_ESCAPE); });
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     });
     const int index = Bar()->PaneIndex(152);
     ASSERT_GE(index, 0);
     wxRect pane;
     ASSERT_TRUE(Bar()->GetFieldRect(index, pane));
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(Bar()->ClientToScreen(pane.GetPosition() + wxPoint(5, pane.height / 2)));
     GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
@@ -83,11 +83,11 @@ TEST_F(StatusBarChromeTest, RightClickOnTheScalePaneShowsTheUnitsAndGridsMenu) {
         if (wxMenu* menu = e.GetMenu(); menu && shown.empty())
             for (wxMenuItem* item : menu->GetMenuItems())
                 shown.push_back(item->GetItemLabelText());
-        wxTheApp->CallAfter([] { TestInput().Char(WXK_ESCAPE); });
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     });
     wxRect pane;
     ASSERT_TRUE(Bar()->GetFieldRect(Bar()->PaneIndex(31259), pane));
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(Bar()->ClientToScreen(pane.GetPosition() + wxPoint(5, pane.height / 2)));
     GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);

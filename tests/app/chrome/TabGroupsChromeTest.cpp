@@ -293,7 +293,7 @@ TEST_F(TabGroupsChromeTest, AnImageOpeningEndsTheMeasurementHalfDrawnInAnotherGr
     ASSERT_TRUE(GuiWaitFor([&] { return Groups().Count() == 2 && GroupOf(frames[1]) == 1; }));
     CScopeView* view = static_cast<CScopeFrame*>(frames[1])->View();
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Polygon", "Multipoint Connection"}));
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     const ViewRect display = view->GetImageDisplayRect();
     for (const wxPoint at : {wxPoint(20, 30), wxPoint(120, 30)}) {
         mouse.MouseMove(view->ClientToScreen(wxPoint(display.left, display.top) + at));

@@ -4,7 +4,7 @@
 #include <wx/combobox.h>
 #include <wx/mdi.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "app/chrome/CommandIcons.h"
@@ -188,7 +188,7 @@ TEST_F(ToolbarChromeTest, ShapeButtonsOpenTheirMenusAndTheChoiceReachesTheView) 
         wxTheApp->CallAfter([menu] {
             for (wxMenuItem* item : menu->GetMenuItems())
                 if (item->GetItemLabelText() == "2 Points") menu->SendEvent(item->GetId(), 1);
-            TestInput().Char(WXK_ESCAPE);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
         });
     });
     bar->UpdateWindowUI(wxUPDATE_UI_RECURSE);

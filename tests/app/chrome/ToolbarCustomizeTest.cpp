@@ -4,7 +4,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "GtkProbe.h"
@@ -122,7 +122,7 @@ TEST_F(ToolbarCustomizeTest, AKeyAssignedOnTheKeyboardPageRunsItsCommandAndIsKep
 
     // A key another command holds says so; a free one is unassigned.
     ClickControl(dialog->NewKeyEdit());
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char('s', wxMOD_CONTROL);
     GuiSettle();
     EXPECT_EQ(dialog->NewKeyEdit()->GetValue(), "Ctrl+S");

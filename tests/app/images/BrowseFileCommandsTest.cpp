@@ -1,7 +1,7 @@
 // The browser's file commands in the real main frame: copy, cut and paste through the clipboard,
 // paste shortcut with its pane text, and delete by key.
 #include <gtest/gtest.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -109,7 +109,7 @@ TEST_F(BrowseFileCommandsTest, DeleteKeyTrashesAndShiftDeleteAsksAndRemoves) {
     ASSERT_NE(frame, nullptr);
     CBrowseView* view = frame->view();
     WaitLoaded(frame);
-    TestInput keys;
+    wxUIActionSimulator keys;
 
     ClickItem(view, 0);
     keys.Char(WXK_DELETE);

@@ -1,7 +1,7 @@
 // File > Browse in the real main frame: thumbnails load in the background while the window answers,
 // broken files keep their captions, a second visit reads the cache, and double-click opens.
 #include <gtest/gtest.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -175,7 +175,7 @@ TEST_F(BrowseFrameTest, DoubleClickOpensTheImage) {
     };
     frame->Activate();  // the opened image came to the front
     GuiSettle();
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(centreOf(3));
     mouse.MouseClick();
     GuiSettle();

@@ -2,8 +2,8 @@
 // new image window, and the failures say why.
 #include <gtest/gtest.h>
 
+#include <wx/uiaction.h>
 #include <wx/weakref.h>
-#include "tests/support/TestInput.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -109,7 +109,7 @@ TEST_F(BrowseJobsTest, ColorCompositeOpensTheSelectedFilesAndTakesThemInTheOrder
     CBrowseView* view = frame->view();
     // Sorted by name: g0, g1, g2, wide. A click selects g2, Ctrl+clicks add g0 and g1.
     const auto click = [&](size_t k, bool control) {
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(ItemCentre(view, k));
         GuiSettle();
         if (control) mouse.KeyDown(WXK_CONTROL);

@@ -5,7 +5,7 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textdlg.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -443,7 +443,7 @@ TEST_F(CompositeCommandTest, AChannelJoinsAsTheOnlyBackgroundAndEachRowTellsItsC
     const auto pointAt = [&](long row) {
         wxRect cell;
         list->GetItemRect(row, cell);
-        TestInput().MouseMove(list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
+        wxUIActionSimulator().MouseMove(list->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
         return GuiWaitFor([&] { return list->TipRow() == row; });
     };
     wxWindow* rows = list->RowsWindow();

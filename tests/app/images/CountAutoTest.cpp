@@ -4,7 +4,7 @@
 // back to before it.
 #include <gtest/gtest.h>
 #include <wx/tglbtn.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +198,8 @@ class CountAutoTest : public ::testing::Test {
     bool HoverImage(CScopeView* view, int x, int y, const std::function<bool()>& shown) {
         const ViewRect display = view->GetImageDisplayRect();
         for (int attempt = 0; attempt < kHoverAttempts && !shown(); ++attempt) {
-            TestInput().MouseMove(view->ClientToScreen(wxPoint(display.left + x + attempt, display.top + y)));
+            wxUIActionSimulator().MouseMove(
+                view->ClientToScreen(wxPoint(display.left + x + attempt, display.top + y)));
             GuiWaitFor(shown);
         }
         return shown();
@@ -241,7 +242,7 @@ class CountAutoTest : public ::testing::Test {
         ClickControl(edit);
         edit->SetFocus();
         edit->SelectAll();
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Text(text);
         keys.Char(WXK_RETURN);
         GuiSettle();
@@ -455,7 +456,7 @@ TEST_F(CountAutoTest, ColourCubePickedWithThePipetteCountsTheGreyObjects) {
     ClickControl(red);
     red->SetFocus();
     red->SelectAll();
-    TestInput().Char('a');
+    wxUIActionSimulator().Char('a');
     ASSERT_TRUE(GuiWaitFor([&] { return !answers_.messages.empty(); }));
     EXPECT_EQ(answers_.messages.back(), "Please enter a valid value.");
     EXPECT_EQ(page->Tolerances()[0], 10);
@@ -575,7 +576,7 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     ClickControl(page->NameEdit());
     page->NameEdit()->SetFocus();
     page->NameEdit()->SelectAll();
-    TestInput().Text("Spots");
+    wxUIActionSimulator().Text("Spots");
     GuiSettle();
     ClickControl(page->FindWindow(wxID_OK));
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Spots"; }));
@@ -586,7 +587,7 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() != nullptr; }));
     list->Editor()->SetFocus();
     list->Editor()->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Text("Blobs");
     keys.Char(WXK_RETURN);
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Blobs"; }));
@@ -687,7 +688,7 @@ TEST_F(CountAutoTest, OptionsDialogLimitsTheAreaAndKeepsItsChoicesForNewCategori
                 ClickControl(minimum);
                 minimum->SetFocus();
                 minimum->SelectAll();
-                TestInput().Text(text);
+                wxUIActionSimulator().Text(text);
                 GuiWaitFor([&] { return minimum->GetValue() == text; });
             };
             typeMinimum("12abc");
@@ -899,7 +900,7 @@ TEST_F(CountAutoTest, EnterAndEscapeCloseTheDialogAndKeepTheCount) {
         dialog->Raise();
         ClickControl(dialog->List()->RowsWindow());
         GuiSettle();
-        TestInput().Char(key);
+        wxUIActionSimulator().Char(key);
         EXPECT_TRUE(GuiWaitFor([&] { return view->CountAutoDialog() == nullptr; })) << key;
         EXPECT_EQ(view->CountCategories().size(), 1u);
     }

@@ -103,7 +103,7 @@ class CountPresetDialogsTest : public CountFrameTest {
         if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog)) {
             // The path typed into the shown chooser, as a user types a location.
             return RunOnceShown(chooser, [this, chooser](wxDialog*) {
-                TestInput keys;
+                wxUIActionSimulator keys;
                 keys.Text(importPath.c_str());
                 GuiSettle();
                 keys.Char(WXK_RETURN);
@@ -116,7 +116,7 @@ class CountPresetDialogsTest : public CountFrameTest {
                     ClickControl(name->NameEdit());
                     name->NameEdit()->SetFocus();
                     name->NameEdit()->SelectAll();
-                    TestInput().Text(typedName->c_str());
+                    wxUIActionSimulator().Text(typedName->c_str());
                     GuiWaitFor([&] { return name->NameEdit()->GetValue() == wxString(*typedName); });
                 }
                 ClickButtonUntilPressed(name->OkButton());
@@ -401,7 +401,7 @@ TEST_F(CountPresetDialogsTest, OptionsPresetsSaveWhatTheControlsShowOnlyWhenTheL
                 ClickControl(minimum);
                 minimum->SetFocus();
                 minimum->SelectAll();
-                TestInput().Text(text);
+                wxUIActionSimulator().Text(text);
                 return GuiWaitFor([&] { return minimum->GetValue() == text; });
             };
             if (!typeMinimum("250")) return;

@@ -2,7 +2,7 @@
 // a folder double-clicked in its tree opens the browser on that folder.
 #include <wx/aui/framemanager.h>
 #include <wx/treectrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <stdlib.h>
 
@@ -71,7 +71,7 @@ TEST_F(FoldersPaneFrameTest, ViewFoldersShowsThePaneAndADoubleClickedFolderOpens
     GuiSettle();
     wxRect rect;
     ASSERT_TRUE(tree->GetBoundingRect(item, rect, true));
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(tree->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
     GuiSettle();
     mouse.MouseDblClick();

@@ -3,7 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -45,7 +45,7 @@ class ImageFileCommandsTest : public ChromeFrameTest {
                 if (item->IsEnabled() && item->GetItemLabelText() == pickLabel) pick = enabled;
             }
             wxTheApp->CallAfter([pick] {
-                TestInput keys;
+                wxUIActionSimulator keys;
                 if (pick == 0) {
                     keys.Char(WXK_ESCAPE);
                     return;
@@ -56,7 +56,7 @@ class ImageFileCommandsTest : public ChromeFrameTest {
             });
         };
         owner->Bind(wxEVT_MENU_OPEN, onOpen);
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(screen);
         GuiSettle();
         mouse.MouseClick(wxMOUSE_BTN_RIGHT);

@@ -18,7 +18,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstring>
 #include <filesystem>
@@ -132,7 +132,7 @@ class ImageWorkTest : public ::testing::Test {
     void SelectImageRegion(CScopeView* view, int left, int top, int right, int bottom) {
         ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Image Select"}));
         const ViewRect display = view->GetImageDisplayRect();
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(wxPoint(display.left + left, display.top + top)));
         GuiSettle();
         mouse.MouseDown();
@@ -833,7 +833,7 @@ TEST_F(ImageWorkTest, ControlF4ClosesTheActiveImage) {
     ASSERT_NE(view, nullptr);
     main_->Raise();
     GuiSettle();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.MouseMove(view->GetScreenRect().GetPosition() + wxPoint(30, 30));
     GuiSettle();
     keys.MouseClick();

@@ -3,7 +3,7 @@
 // (or as Curve's Apply recorded it).
 #include <wx/button.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <vector>
 
@@ -240,7 +240,7 @@ TEST_F(LevelDialogsFrameTest, RangeInvertThenOkRecordsOnlyTheRange) {
         auto* low = FindControl<wxTextCtrl>(dialog, CRangeDlg::kLowEditId);
         ClickControl(low);
         low->SelectAll();
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Char('5');
         GuiWaitFor([view] { return TopLeftSample(view) == (10 - 5) * 255 / 250; });
         ClickControl(FindControl(dialog, wxID_OK));

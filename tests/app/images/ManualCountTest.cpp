@@ -10,8 +10,8 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
+#include <wx/uiaction.h>
 #include <wx/vlbox.h>
-#include "tests/support/TestInput.h"
 
 #include <array>
 #include <utility>
@@ -245,7 +245,7 @@ TEST_F(ManualCountTest, ListRenamesOnASecondClickOnTheNameAndItsColourPopupRecol
         if (!GuiWaitFor([&] { return list->Editor() != nullptr; })) return false;
         list->Editor()->SetFocus();
         list->Editor()->SelectAll();
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Text(text);
         keys.Char(key);
         // The list goes with the dialog, should the key have closed it.

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include <wx/clipbrd.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "measure/layers/Layer.h"
@@ -167,7 +167,7 @@ TEST_F(MeasureFileFrameTest, CtrlZIsDeepCopy) {
     }
     view->SetFocus();
     GuiSettle();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char('Z', wxMOD_CONTROL);
     DibBuffer copied;
     ASSERT_TRUE(GuiWaitFor([&] { return bool(copied = ReadClipboardDib()); }));

@@ -7,7 +7,7 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/mdi.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cerrno>
 #include <chrono>
@@ -204,7 +204,7 @@ class MeasureFollowsImageTest : public ::testing::Test {
 
     // A user's click: the pointer travels there in a few steps, then presses and releases.
     void ClickAt(wxPoint screen) {
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         const wxPoint from = wxGetMousePosition();
         for (int step = 1; step <= 3; ++step) {
             mouse.MouseMove(from + (screen - from) * step / 3);
@@ -286,7 +286,7 @@ TEST_F(MeasureFollowsImageTest, LineAtHalfZoomEndsAtTheSecondClickAndTheSheetAnd
 
     // Pressed, dragged and released: a second line that reaches where the button came up and waits
     // there for the click that ends it.
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     ReleaseCount releases(view);
     const wxPoint from = ScreenAt(view, 100, 500);
     mouse.MouseMove(from);
@@ -515,7 +515,7 @@ TEST_F(MeasureFollowsImageTest, RectangleFollowsFlipResizeAndTurnAndUndoBringsIt
     MfClickButton(pane->Button(kCmdRedo));
     EXPECT_EQ(placed(), (IRect{259, 61, 359, 111}));
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Object Select"}));
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     ReleaseCount releases(view);
     const wxPoint grip = ScreenAt(view, 300, 111);
     mouse.MouseMove(grip);

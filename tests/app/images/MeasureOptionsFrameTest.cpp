@@ -8,7 +8,7 @@
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <deque>
@@ -44,7 +44,7 @@ void ClickOptionsButton(wxWindow* button) {
 void TypeOptionsText(wxTextCtrl* edit, const char* text) {
     ClickAt(edit->GetScreenRect().GetPosition() + edit->GetSize() / 2);
     edit->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Text(text);
     GuiSettle();
 }

@@ -12,7 +12,7 @@
 #include <wx/menu.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -141,7 +141,7 @@ class MeasureSetupFrameTest : public ::testing::Test {
         GuiSettle();
         const wxRect rect = grid->GetPropertyRect(item, item);
         const wxPoint top = grid->CalcScrolledPosition(rect.GetPosition());
-        TestInput input;
+        wxUIActionSimulator input;
         input.MouseMove(
             grid->ClientToScreen(wxPoint(grid->GetSplitterPosition() + 8, top.y + rect.height / 2)));
         GuiSettle();
@@ -551,7 +551,7 @@ TEST_F(MeasureSetupFrameTest, PropertyGridEditsTheSelectedLine) {
     ASSERT_GE(nameEntry, 0);
     EXPECT_TRUE(combo->GetCheck(nameEntry));
     {
-        TestInput input;
+        wxUIActionSimulator input;
         input.MouseMove(combo->GetScreenRect().GetPosition() + combo->GetSize() / 2);
         GuiSettle();
         input.MouseClick();
@@ -607,7 +607,7 @@ TEST_F(MeasureSetupFrameTest, PropertyGridSegmentRowCopiesTheDistances) {
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Vertical", "Arbitrary"}));
     for (IPoint p : {IPoint{100, 200}, IPoint{500, 200}, IPoint{150, 250}, IPoint{300, 280}})
         ClickImage(p.x, p.y);
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(ScreenAt(200, 100));
     GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);

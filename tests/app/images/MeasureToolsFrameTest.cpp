@@ -5,7 +5,7 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/menu.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <initializer_list>
 #include <list>
@@ -92,7 +92,7 @@ class MeasureToolsFrameTest : public ::testing::Test {
 
     // Moves to an image pixel and clicks there with the left or right button.
     void ClickImage(int x, int y, int button = wxMOUSE_BTN_LEFT) {
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(ScreenAt(x, y));
         GuiSettle();
         mouse.MouseClick(button);

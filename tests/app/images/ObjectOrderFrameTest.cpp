@@ -1,7 +1,7 @@
 // ObjectOrderFrameTest.cpp - the Layer menu's drawing order, Combine and Uncombine in the real main
 // frame: rectangles drawn with the mouse, the commands picked by their labels.
 #include <wx/dcmemory.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "measure/layers/Layer.h"
@@ -131,7 +131,7 @@ TEST_F(ObjectOrderFrameTest, CombineGroupsTheSelectionOnceAndUncombineDissolvesI
 TEST_F(ObjectOrderFrameTest, TheSelectToolsRubberBandShowsWhileDraggedAndSelectsWhatItEncloses) {
     ASSERT_TRUE(ClickFrameMenu(main_, {"Edit", "Select None"}));
     const wxPoint from = ScreenAt(10, 10), to = ScreenAt(330, 250);
-    TestInput hand;
+    wxUIActionSimulator hand;
     hand.MouseMove(from);
     GuiSettle();
     hand.MouseDown();

@@ -1,6 +1,6 @@
 // PipetteChromeTest.cpp - View > Pipette in the real main frame: the pipette cursor and the readout follow
 // the mouse over the picture.
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "ShownCursor.h"
@@ -26,7 +26,7 @@ TEST_F(PipetteChromeTest, ReadoutFollowsTheMouseOverThePicture) {
 
     const ViewRect d = view->GetImageDisplayRect();
     const ViewPoint s = view->ScrollPosition();
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(wxPoint(d.left - s.x + 10, d.top - s.y + 20)));
     GuiSettle();
     std::string text;

@@ -3,6 +3,7 @@
 // workbook, keeps an old file when the folder cannot be written, and tells once when there is no line.
 #include <wx/checkbox.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <wx/listctrl.h>
 #include <wx/propdlg.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <array>
@@ -234,13 +234,13 @@ TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhe
             event.Skip();
             wxTheApp->CallAfter([&] {
                 opened = true;
-                TestInput().Char(WXK_ESCAPE);
+                wxUIActionSimulator().Char(WXK_ESCAPE);
             });
         };
         main_->Bind(wxEVT_MENU_OPEN, onOpen);
         main_->Raise();
         GuiSettle();
-        TestInput().Char('f', wxMOD_ALT);
+        wxUIActionSimulator().Char('f', wxMOD_ALT);
         EXPECT_TRUE(GuiWaitFor([&] { return opened; }, kGuiLongWaitMilliseconds));
         main_->Unbind(wxEVT_MENU_OPEN, onOpen);
         GuiSettle();
@@ -264,7 +264,7 @@ TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhe
         });
         main_->Raise();
         GuiSettle();
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.MouseMove(view->GetScreenRect().GetPosition() + wxPoint(30, 30));
         GuiSettle();
         keys.MouseClick();

@@ -1,6 +1,6 @@
 // Rulers of an image frame in the real main frame: the cursor mark, and manual grid lines dragged
 // out of the rulers with the mouse, added, moved, deleted and kept in the profile.
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstring>
@@ -94,7 +94,7 @@ TEST_F(RulerGridTest, LinesAreDraggedOutOfTheRulersMovedAndDraggedOff) {
 
 TEST_F(RulerGridTest, BothRulersMarkTheMousePosition) {
     const wxRect d = Display();
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     const wxPoint at = view_->ClientToScreen(wxPoint(d.x + 33, d.y + 44));
     mouse.MouseMove(at);
     GuiSettle();
@@ -138,10 +138,10 @@ TEST_F(RulerGridTest, RightClickOnARulerShowsUnitsAndGridsThatReachTheView) {
         wxTheApp->CallAfter([gridMenu] {
             for (wxMenuItem* item : gridMenu->GetMenuItems())
                 if (item->GetItemLabelText() == "Auto Grids") gridMenu->SendEvent(item->GetId(), 1);
-            TestInput().Char(WXK_ESCAPE);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
         });
     });
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(frame_->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
     GuiSettle();
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);

@@ -4,6 +4,7 @@
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>

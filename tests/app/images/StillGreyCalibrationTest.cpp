@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -104,7 +104,7 @@ TEST_F(StillGreyCalibrationTest, ToolbarButtonMeasuresTheMiddleThirdAndTheDragge
     // Pressed inside and dragged right: the whole area moves, as far as the picture's edge.
     const wxPoint from = view->ClientToScreen(
         wxPoint(display.left + 150 * zoom.num / zoom.den, display.top + 75 * zoom.num / zoom.den));
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(from);
     GuiSettle();
     mouse.MouseDown();

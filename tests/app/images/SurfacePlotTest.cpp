@@ -9,7 +9,7 @@
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <functional>
@@ -382,7 +382,7 @@ TEST_F(SurfacePlotTest, DragsTurnAndTiltWithinTheirLimitsAndTheWheelZoomsOverThe
         EXPECT_EQ(zSlider->GetValue(), -90);
         // A release beside the plot keeps the turn going once the pointer is back over it.
         {
-            TestInput hand;
+            wxUIActionSimulator hand;
             hand.MouseMove(centre);
             GuiSettle(kGuiShortSettleRounds);
             hand.MouseDown();
@@ -413,7 +413,7 @@ TEST_F(SurfacePlotTest, DragsTurnAndTiltWithinTheirLimitsAndTheWheelZoomsOverThe
         EXPECT_EQ(FindControl<wxStaticText>(dialog, C3DDlg::kXValue)->GetLabel(),
                   wxString::Format("%d", xSlider->GetValue()));
 
-        TestInput().MouseMove(centre);
+        wxUIActionSimulator().MouseMove(centre);
         GuiSettle();
         TurnWheel(-1);
         GuiWaitFor([&] { return s.scale != 0.1f; });
@@ -422,7 +422,7 @@ TEST_F(SurfacePlotTest, DragsTurnAndTiltWithinTheirLimitsAndTheWheelZoomsOverThe
         GuiWaitFor([&] { return s.scale != 0.05f; });
         EXPECT_FLOAT_EQ(s.scale, 0.025f);
         // Over the dialog's margin, beside the plot: the wheel does nothing.
-        TestInput().MouseMove(dialog->ClientToScreen(wxPoint(2, 2)));
+        wxUIActionSimulator().MouseMove(dialog->ClientToScreen(wxPoint(2, 2)));
         GuiSettle();
         TurnWheel(1);
         GuiSettle();

@@ -2,7 +2,7 @@
 // graphics context, with the pictures, the selection and the captions the DC path paints.
 #include <gtest/gtest.h>
 #include <wx/settings.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 #include "app/MachineSwitches.h"
@@ -82,7 +82,7 @@ TEST_F(ThumbnailStripGraphicsTest, PicturesSelectionAndCaptionsDrawAsTheDcPathDr
     // The middle image is selected with a click; the window's own paint goes through the context,
     // which makes each picture's bitmap once.
     const wxRect middle = view->CellRect(1);
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(view->CalcScrolledPosition(middle.GetPosition() + wxSize(30, 30))));
     mouse.MouseClick();
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountSelected() == 1 && (view->Items()[1]->m_selected & 1); }));

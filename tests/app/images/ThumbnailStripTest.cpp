@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/dataobj.h>
 #include <wx/dnd.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -62,7 +62,7 @@ class ThumbnailStripTest : public ChromeFrameTest {
         GuiSettle();
         for (int attempt = 0; attempt < 4; ++attempt) {
             if (attempt > 0) wxMilliSleep(600);
-            TestInput mouse;
+            wxUIActionSimulator mouse;
             // Successive clicks land a little apart, so that two are never taken for a double click.
             mouse.MouseMove(ItemCentre(view, k) + wxPoint(0, 12 * (clicks_++ % 3)));
             GuiSettle();
@@ -127,7 +127,7 @@ TEST_F(ThumbnailStripTest, ListsTheOpenImagesCountsTheSelectionAndActivatesOnDou
     ASSERT_EQ(view->ItemCount(), 5u);
     EXPECT_EQ(main_->statusBar()->PaneText(169).utf8_string(), "0/5");
 
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(ItemCentre(view, 1));
     mouse.MouseClick();
     GuiSettle();
@@ -399,7 +399,7 @@ TEST_F(ThumbnailStripTest, RubberBandSelectsTheItemsItMeetsAndAClickOnNothingCle
         return view->ClientToScreen(view->CalcScrolledPosition(wxPoint(x, y)));
     };
 
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(screen(first.x + first.width / 2, first.y + 12));
     GuiSettle();
     mouse.MouseDown();
@@ -450,7 +450,7 @@ TEST_F(ThumbnailStripTest, NarrowWindowWrapsTheImagesAndKeysScrollByCellsAndLine
 
     view->SetFocus();
     GuiSettle();
-    TestInput keys;
+    wxUIActionSimulator keys;
     auto press = [&](int key, int expected) {
         keys.Char(key);
         return GuiWaitFor([&] { return view->GetViewStart().y == expected; });

@@ -1,5 +1,6 @@
 // ViewKeysFrameTest.cpp - the image view's keys in the real main frame: the keypad's zoom keys and the
 // arrows that nudge an end of the calibration line, typed with the simulated keyboard.
+#include <wx/uiaction.h>
 
 #include "ChromeFrameFixture.h"
 

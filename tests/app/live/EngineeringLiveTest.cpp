@@ -6,7 +6,7 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <functional>
@@ -42,7 +42,7 @@ void ServiceType(wxTextCtrl* field, const char* text) {
     ASSERT_NE(field, nullptr);
     ServiceClick(field);
     field->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_DELETE);
     if (*text) keys.Text(text);
     EXPECT_TRUE(GuiWaitFor([&] { return field->GetValue() == text; }, 5000))
@@ -98,7 +98,7 @@ class EngineeringLiveTest : public LiveFrameFixture {
         ActiveVideoFrame()->SetFocus();
         GuiSettle(3);
         ASSERT_EQ(dynamic_cast<wxButton*>(wxWindow::FindFocus()), nullptr);
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.KeyDown(WXK_SPACE);
         GuiSettle(3);
         keys.Char(letter, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);

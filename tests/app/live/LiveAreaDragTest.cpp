@@ -13,7 +13,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -93,7 +93,7 @@ class LiveAreaDragTest : public LiveFrameFixture {
     void DragInView(wxWindow* view, wxPoint from, wxPoint to, const std::function<void()>& during = {}) {
         frame_->Raise();
         GuiSettle(kGuiStepSettleRounds);
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(view->ClientToScreen(from));
         GuiSettle(kGuiStepSettleRounds);
         mouse.MouseDown();

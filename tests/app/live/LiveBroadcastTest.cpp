@@ -64,7 +64,7 @@ void TypeAddressAndConfirm(wxDialog* dialog, const std::string& address) {
     ASSERT_NE(field, nullptr);
     ClickControl(field);
     field->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_DELETE);
     keys.Text(address.c_str());
     ASSERT_TRUE(GuiWaitFor([&] { return field->GetValue() == address; }, 5000)) << address;

@@ -11,7 +11,7 @@
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <atomic>
@@ -1010,7 +1010,7 @@ TEST_F(LiveCaptureTest, GoToButtonOpensTheFolderOfTheRunningCapture) {
     auto onOpen = [&menuShown](wxMenuEvent& e) {
         e.Skip();
         menuShown = true;
-        wxTheApp->CallAfter([] { TestInput().Char(WXK_ESCAPE); });
+        wxTheApp->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
     };
     bar->Bind(wxEVT_MENU_OPEN, onOpen);
 
@@ -1046,7 +1046,7 @@ TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
     live->View()->SetFocus();
     GuiSettle(5);
     const size_t views = ScopeViewList().size();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_F8, kAllModifiers);
     ASSERT_TRUE(GuiWaitFor([&] { return ScopeViewList().size() == views + 1; }, 10000));
     CScopeView* image = NewestImageView();
@@ -1280,7 +1280,7 @@ TEST_F(LiveStillCameraTest, TheChosenStillSizeReachesTheCameraAndItsStillArrives
     frame_->Raise();
     stills->SetFocus();
     GuiSettle(5);
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_DOWN);
     ASSERT_TRUE(GuiWaitFor([stills] { return stills->GetSelection() == 1; }, 3000))
         << "the keyboard did not reach the list";

@@ -5,7 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -102,7 +102,7 @@ class LiveCompositeTest : public LiveFrameFixture {
         focus->Raise();
         focus->SetFocus();
         GuiSettle(kGuiStepSettleRounds);
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Char(WXK_F8);
         GuiSettle(kGuiStepSettleRounds);
     }

@@ -5,7 +5,7 @@
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <functional>
@@ -84,7 +84,7 @@ class LiveEdfSettingsTest : public LiveFrameFixture {
                              ClickAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
                              tree->SetFocus();
                              GuiSettle(kGuiStepSettleRounds);
-                             TestInput().Char(WXK_SPACE);
+                             wxUIActionSimulator().Char(WXK_SPACE);
                              GuiSettle(kGuiStepSettleRounds);
                              ++chosen;
                          }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <string>
@@ -140,7 +140,7 @@ TEST_F(LiveEditViewCommandsTest, ImageSelectTakesABandOnTheVideoAndSelectAllTheW
     frame_->Raise();
     GuiSettle(kGuiStepSettleRounds);
     // Pressed, moved in steps and released, as a hand does; the band becomes the selection at the release.
-    TestInput hand;
+    wxUIActionSimulator hand;
     hand.MouseMove(view->ClientToScreen(origin + wxPoint(40, 30)));
     GuiSettle(kGuiStepSettleRounds);
     hand.MouseDown();

@@ -15,7 +15,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -396,7 +396,7 @@ TEST_F(LiveEngineDeviceTest, SamDeviceHistogramGroupShowsTheEnginesCurvesAndSets
     ASSERT_TRUE(left->IsEnabled());
     ClickControl(left);
     left->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Text("20");
     keys.Char(WXK_RETURN);
     EXPECT_TRUE(GuiWaitFor([handle] {

@@ -12,8 +12,8 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
-#include "tests/support/TestInput.h"
 
 #include <chrono>
 #include <cstdint>
@@ -85,7 +85,7 @@ inline bool ClickUntilZoneOutlined(wxWindow* frame, const wxPoint& screen,
     for (int attempt = 0; attempt < kZoneClicks; ++attempt) {
         frame->Raise();
         GuiSettle();
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(screen);
         GuiSettle();
         mouse.MouseClick();
@@ -103,7 +103,7 @@ inline bool PickFromList(wxChoice* choice, int entry) {
         GuiWaitFor([choice] { return ChoiceListShown(*choice); }, 2000);
     }
     if (!ChoiceListShown(*choice)) return false;
-    TestInput keys;
+    wxUIActionSimulator keys;
     const int steps = entry - choice->GetSelection();
     for (int i = 0; i < std::abs(steps); ++i) {
         keys.Char(steps > 0 ? WXK_DOWN : WXK_UP);
@@ -207,7 +207,7 @@ class LiveFrameFixture : public ::testing::Test {
             int y = -1;
             GuiWaitFor([&] { return (y = rowInSight()) >= 0; }, 3000);
             ASSERT_GE(y, 0) << "row " << row << " not in sight";
-            TestInput mouse;
+            wxUIActionSimulator mouse;
             mouse.MouseMove(list->ClientToScreen(wxPoint(12, y + 4)));
             GuiSettle(5);
             if (list->HitTest(list->ScreenToClient(wxGetMousePosition())) != row) continue;
@@ -344,7 +344,7 @@ class LiveFrameFixture : public ::testing::Test {
                         ClickAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
                         tree->SetFocus();
                         GuiSettle(kGuiStepSettleRounds);
-                        TestInput().Char(WXK_SPACE);
+                        wxUIActionSimulator().Char(WXK_SPACE);
                         GuiSettle(kGuiStepSettleRounds);
                         int index = -1;
                         wxTreeItemId selected;

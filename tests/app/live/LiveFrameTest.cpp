@@ -19,7 +19,7 @@ extern "C" {
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -507,7 +507,7 @@ TEST_F(LiveTriggerTest, VideoModeExposureSpeedAndGainReachTheLiveCamera) {
     ASSERT_TRUE(slider && slider->IsEnabled());
     EXPECT_EQ(slider->GetMin(), 0);
     EXPECT_EQ(slider->GetMax(), 2);
-    TestInput keys;
+    wxUIActionSimulator keys;
     slider->SetFocus();
     GuiSettle(5);
     keys.Char(WXK_END);
@@ -777,7 +777,7 @@ TEST_F(LiveFrameTest, TheNetworkCameraBandwidthGroupSetsItsBandwidth) {
     frame_->Raise();
     slider->SetFocus();
     GuiSettle(5);
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_END);
     GuiSettle(10);
     EXPECT_EQ(slider->GetValue(), slider->GetMax());
@@ -970,7 +970,7 @@ void EnterStreamUrl(wxFrame* main, const std::string& typed, int button) {
             auto* field = static_cast<wxTextCtrl*>(dialog->FindWindow(COpenurlDlg::kUrlEditId));
             field->SetFocus();
             GuiSettle(kGuiStepSettleRounds);
-            if (!typed.empty()) TestInput().Text(typed.c_str());
+            if (!typed.empty()) wxUIActionSimulator().Text(typed.c_str());
             GuiSettle(kGuiStepSettleRounds);
             ClickControl(dialog->FindWindow(button));
         } else {
@@ -981,7 +981,7 @@ void EnterStreamUrl(wxFrame* main, const std::string& typed, int button) {
     main->Raise();
     main->SetFocus();
     GuiSettle();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char('u', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
     constexpr int kDialogMilliseconds = 3000;
     GuiWaitFor([&] { return typedIn && !ShownUrlDialog(); }, kDialogMilliseconds);

@@ -75,7 +75,7 @@ class LiveGroupSwitchTest : public LiveFrameFixture {
                              ClickAt(tree->ClientToScreen(wxPoint(rect.x + 4, rect.y + rect.height / 2)));
                              tree->SetFocus();
                              GuiSettle(kGuiStepSettleRounds);
-                             TestInput().Char(WXK_SPACE);
+                             wxUIActionSimulator().Char(WXK_SPACE);
                              GuiSettle(kGuiStepSettleRounds);
                          }
                          toggled = tree->GetItemChecked(item, checked) && checked == on;

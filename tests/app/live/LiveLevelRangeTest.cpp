@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 
@@ -81,7 +81,7 @@ TEST_F(LiveLevelRangeTest, OnceAndContinuousShowTheRangeTheDeviceFound) {
     ASSERT_TRUE(PickFromList(mode, kModeManual));
     ASSERT_TRUE(GuiWaitFor([&] { return mode->GetSelection() == kModeManual && lowEdit->IsEnabled(); }));
     ASSERT_TRUE(TypeOver(lowEdit, "7"));
-    TestInput().Char(WXK_RETURN);
+    wxUIActionSimulator().Char(WXK_RETURN);
     uint16_t low = 0, high = 0;
     ASSERT_TRUE(GuiWaitFor([&] {
         CameraLevels(camera, &low, &high);
@@ -103,7 +103,7 @@ TEST_F(LiveLevelRangeTest, OnceAndContinuousShowTheRangeTheDeviceFound) {
 
     // A limit typed after the answer holds until the list is closed on Once again, which asks anew.
     ASSERT_TRUE(TypeOver(lowEdit, "7"));
-    TestInput().Char(WXK_RETURN);
+    wxUIActionSimulator().Char(WXK_RETURN);
     ASSERT_TRUE(GuiWaitFor([&] {
         CameraLevels(camera, &low, &high);
         return low == 7;

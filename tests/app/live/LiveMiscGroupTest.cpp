@@ -5,7 +5,7 @@
 #include <wx/button.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,7 +67,7 @@ class LiveMiscGroupTest : public LiveFrameFixture {
         const int x = rect.x + kTroughMargin +
                       (rect.width - 2 * kTroughMargin) * (slider->GetValue() - slider->GetMin()) / span;
         ClickAt(wxPoint(x, rect.y + rect.height / 2));
-        TestInput keys;
+        wxUIActionSimulator keys;
         for (int press = 0; press < span && slider->GetValue() < value; ++press) {
             const int before = slider->GetValue();
             keys.Char(WXK_RIGHT);

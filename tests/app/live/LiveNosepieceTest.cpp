@@ -7,7 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 // The generic box needs the message dialog declarations first.
 #include <wx/generic/msgdlgg.h>
@@ -70,7 +70,7 @@ class LiveNosepieceTest : public LiveFrameFixture {
         dialog->Raise();
         GuiSettle(kGuiStepSettleRounds);
         ClickControl(dialog->length);
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Text(length);
         ASSERT_TRUE(
             GuiWaitFor([&] { return dialog->length->GetValue() == length && dialog->ok->IsEnabled(); }));
@@ -102,7 +102,7 @@ TEST_F(LiveNosepieceTest, NosepieceSetUpInTheDialogTurnsAndBecomesTheMagnificati
     auto* ports = static_cast<wxComboBox*>(dialog->FindWindow(kNosePortList));
     ClickControl(ports);
     ports->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Text(device.Path().c_str());
     ASSERT_TRUE(GuiWaitFor([&] { return ports->GetValue() == device.Path(); })) << ports->GetValue();
     const wxImage dialogShot = GuiScreenshot(dialog);

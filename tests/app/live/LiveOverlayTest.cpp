@@ -7,7 +7,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -131,11 +131,11 @@ TEST_F(LiveOverlayTest, CrosshairsGridMarkerDateAndWatermarkShowOverTheLiveVideo
         wxTheApp->CallAfter([menu] {
             for (wxMenuItem* item : menu->GetMenuItems())
                 if (item->GetItemLabelText() == "Auto Grids") menu->SendEvent(item->GetId(), 1);
-            TestInput().Char(WXK_ESCAPE);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
         });
     };
     frame_->Bind(wxEVT_MENU_OPEN, autoGrids);
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(live->HorizontalRuler()->ClientToScreen(wxPoint(120, 5)));
     GuiSettle(kGuiStepSettleRounds);
     mouse.MouseClick(wxMOUSE_BTN_RIGHT);
@@ -313,7 +313,7 @@ TEST_F(LiveOverlaySmallCameraTest, ArrowKeysMoveTheMarkerAndTheWatermark) {
     framehub_put_markergeo(handle, &cross);
     auto markerAt = [handle](int x) { return framehub_markergeo_move(handle, 0, 0) == x; };
     wxWindow* view = live->View();
-    TestInput input;
+    wxUIActionSimulator input;
     auto press = [&](int key, int modifiers) {
         input.MouseMove(view->GetScreenRect().GetPosition() + wxPoint(8, 8));
         GuiSettle(kGuiStepSettleRounds);
@@ -383,7 +383,7 @@ TEST_F(LiveOverlayTest, NetworkCameraExposureSliderReachesTheCameraThroughParame
         static_cast<int>(ExposureTimeToSliderPos(2 * static_cast<uint32_t>(exposure), 100, 1000000));
     slider->SetFocus();
     GuiSettle(kGuiStepSettleRounds);
-    TestInput keys;
+    wxUIActionSimulator keys;
     for (int i = 0; i < 2000 && slider->GetValue() < target; ++i) {
         keys.Char(WXK_RIGHT);
         GuiSettle(kGuiStepSettleRounds);

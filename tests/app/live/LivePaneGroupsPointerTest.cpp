@@ -5,7 +5,7 @@
 #include <wx/choice.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <chrono>
@@ -99,7 +99,7 @@ TEST_F(LivePaneGroupsPointerTest, OverclockSliderRaisesTheFrameRate) {
     ASSERT_GT(before, 0);
     ClickControl(slider);
     ASSERT_TRUE(GuiWaitFor([&] { return wxWindow::FindFocus() == slider; }, kGuiLongWaitMilliseconds));
-    TestInput().Char(WXK_END);
+    wxUIActionSimulator().Char(WXK_END);
     ASSERT_TRUE(GuiWaitFor([&] { return slider->GetValue() == 3; }, kGuiLongWaitMilliseconds));
     int32_t level = 0;
     ASSERT_GE(camera->get_Option(ZENVOYCAM_OPTION_OVERCLOCK, &level), 0);
@@ -182,7 +182,7 @@ TEST_F(LivePaneGroupsPointerTest, TriggerExposureTypedReachesTheCameraOnEnter) {
     for (auto [id, text] : {std::pair{kTriggerSeconds, "0"}, std::pair{kTriggerMicroseconds, "0"},
                             std::pair{kTriggerMilliseconds, "30"}})
         ASSERT_TRUE(TypeOver(dynamic_cast<wxTextCtrl*>(group->FindWindow(id)), text)) << id;
-    TestInput().Char(WXK_RETURN);
+    wxUIActionSimulator().Char(WXK_RETURN);
     void* out = nullptr;
     ASSERT_GE(static_cast<ICam*>(live->Camera())->QueryInterface(ZenvoycamIid::Internal, &out), 0);
     auto* internal = static_cast<IInternal*>(out);

@@ -8,7 +8,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -170,7 +170,7 @@ class LiveSourcePaneTest : public ::testing::Test {
             event.Skip();
         };
         bar->Bind(wxEVT_LEFT_DCLICK, count);
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2));
         GuiSettle(5);
         for (int attempt = 0; attempt < 3 && seen == 0; ++attempt) {
@@ -189,7 +189,7 @@ class LiveSourcePaneTest : public ::testing::Test {
         MainStatusBar* bar = frame_->statusBar();
         wxRect rect;
         if (!bar->GetFieldRect(bar->PaneIndex(140), rect)) return "?";
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(bar->ClientToScreen(rect.GetPosition() + wxPoint(4, rect.height / 2)));
         GuiWaitFor([bar] { return bar->GetToolTipText() == bar->PaneTip(140); }, 2000);
         return bar->GetToolTipText();

@@ -5,7 +5,7 @@
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +127,7 @@ TEST_F(LiveStackTest, AverageOfTenFramesQuietsTheLiveViewAndClosingTheCameraStop
     // A number of 0 is refused once, with the range, and the stack starts with its own ten frames.
     ClickControl(number);
     number->SelectAll();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_DELETE);
     keys.Text("0");
     GuiSettle();

@@ -7,7 +7,7 @@
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -201,7 +201,7 @@ TEST_F(LiveViewClickTest, ClicksOnTheNetworkVideoPickItsFocusZoneWhileRulersAndP
     // with x and its green with y over a red of 96.
     ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Pipette"}));
     frame_->Raise();
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(origin + wxPoint(500, 200)));
     std::string text;
     ViewPoint pixel;
@@ -271,7 +271,7 @@ TEST_F(LiveViewClickTest, CalibrateOnTheShrunkLiveVideoAsksThenLaysALineWhoseEnd
     const wxPoint end(origin.x + int(g.zoomNum * line[2] / g.zoomDen), lineY);
     frame_->Raise();
     GuiSettle(kGuiStepSettleRounds);
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(view->ClientToScreen(end));
     GuiSettle(kGuiStepSettleRounds);
     mouse.MouseDown();

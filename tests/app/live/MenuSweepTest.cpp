@@ -6,7 +6,7 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/timer.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <array>
 #include <fstream>
@@ -134,7 +134,7 @@ class PopupMenuSweep : public wxEvtHandler {
             // The pointer comes to rest on the sub-menu's item, now and again, until the sub-menu opens.
             if (next.holder && steps_ % kPointerSteps == 1) {
                 const wxRect rect = MenuItemScreenRect(*next.holder);
-                if (!rect.IsEmpty()) TestInput().MouseMove(rect.GetPosition() + rect.GetSize() / 2);
+                if (!rect.IsEmpty()) wxUIActionSimulator().MouseMove(rect.GetPosition() + rect.GetSize() / 2);
             }
             timer_.StartOnce(kStepMilliseconds);
             return;
@@ -152,7 +152,7 @@ class PopupMenuSweep : public wxEvtHandler {
     }
     void Finish() {
         if (!closed_) {
-            TestInput().Char(WXK_ESCAPE);
+            wxUIActionSimulator().Char(WXK_ESCAPE);
             timer_.StartOnce(kStepMilliseconds);
             return;
         }
@@ -299,7 +299,7 @@ class MenuSweepTest : public LiveFrameFixture {
         PopupMenuSweep sweep(title);
         g_pDbFrame->Bind(wxEVT_MENU_OPEN, &PopupMenuSweep::OnMenuOpen, &sweep);
         g_pDbFrame->Bind(wxEVT_MENU_CLOSE, &PopupMenuSweep::OnMenuClose, &sweep);
-        TestInput mouse;
+        wxUIActionSimulator mouse;
         mouse.MouseMove(at);
         GuiSettle();
         mouse.MouseClick(wxMOUSE_BTN_RIGHT);

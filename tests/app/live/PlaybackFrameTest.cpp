@@ -7,7 +7,7 @@
 #include <wx/slider.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -108,7 +108,7 @@ TEST_F(PlaybackFrameTest, FreezePausesTheFileWhileTheSliderSeeksAndThenFollowsPl
     frame_->Raise();
     slider->SetFocus();
     GuiSettle(5);
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_END);
     EXPECT_TRUE(GuiWaitFor([&] { return ShownGrey(live) == 249 * 20 % 256; }, kGuiLongWaitMilliseconds))
         << ShownGrey(live);

@@ -13,7 +13,7 @@
 #include <wx/menu.h>
 #include <wx/propdlg.h>
 #include <wx/textctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <fstream>
@@ -212,7 +212,7 @@ TEST_F(MetadataPageTest, AstronomyPageAddsAndDeletesFitsKeywords) {
         addedRow = CellText(page, added, 0) + "|" + CellText(page, added, 3);
         // The Delete key on the selected user keyword, confirmed.
         ClickAt(MetadataCell(page, added, 0));
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Char(WXK_DELETE);
         GuiSettle();
         for (long row = long(builtInRows); row < page->List()->GetItemCount(); ++row)

@@ -13,7 +13,7 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +50,7 @@
 namespace {
 
 void TypeLook(const char* text) {
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Text(text);
     GuiSettle();
 }
@@ -109,7 +109,7 @@ void ToggleOption(CTreeOptionsCtrl* tree, wxTreeItemId item) {
     ClickOption(tree, item);
     tree->SetFocus();
     GuiSettle();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char(WXK_SPACE);
     GuiSettle();
 }
@@ -180,7 +180,7 @@ TEST_F(PreferencesSheetTest, CtrlPShowsTheMicroscopePagesAndTheChoicesSurviveARe
         ClickControl(dialog->FindWindow(wxID_OK));
     };
     // Keys go to the window under the pointer.
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.MouseMove(main_->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(200, 200));
     main_->SetFocus();
     GuiSettle();
@@ -350,7 +350,7 @@ TEST_F(PreferencesSheetTest, TheMiscPageChoosesTheDrawingCursor) {
         ToggleOption(tree, ChildWithLabel(tree, type, "Crosshair"));
         ClickControl(dialog->FindWindow(wxID_OK));
     };
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.MouseMove(main_->GetClientWindow()->GetScreenRect().GetPosition() + wxPoint(200, 200));
     main_->SetFocus();
     GuiSettle();
@@ -509,7 +509,7 @@ TEST_F(InterfaceStyleTest, APanesCloseButtonNamesItselfInATooltip) {
     const int caption = art->GetMetric(wxAUI_DOCKART_CAPTION_SIZE);
     const int button = art->GetMetric(wxAUI_DOCKART_PANE_BUTTON_SIZE);
     const wxRect rect = pane->GetScreenRect();
-    TestInput mouse;
+    wxUIActionSimulator mouse;
     mouse.MouseMove(wxPoint(rect.GetRight() - button / 2, rect.y - caption / 2));
     EXPECT_TRUE(GuiWaitFor(
         [&] { return main_->GetToolTipText() == wxString::FromUTF8(lingo_string_utf8("ids_close")); }));
@@ -668,7 +668,7 @@ TEST_F(SharedControlsTest, CtrlCCopiesTheSelectedRowsAndTheTreeCascadesChecks) {
         list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     list->SetFocus();
     GuiSettle();
-    TestInput keys;
+    wxUIActionSimulator keys;
     keys.Char('c', wxMOD_CONTROL);
     GuiSettle();
     EXPECT_EQ(ClipboardLookText(), "r1\tb1\r\nr2\tb2\r\nr4\tb4");
@@ -714,7 +714,7 @@ TEST_F(AboutBoxTest, VersionLineTitleOrderAndCtrlCCopy) {
         expected = about->CopyText();
         about->FindWindow(wxID_OK)->SetFocus();
         GuiSettle();
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Char('c', wxMOD_CONTROL);
         GuiSettle();
         copied = ClipboardLookText();
@@ -756,7 +756,7 @@ class EngineeringAccessTest : public LookFrameTest {
         main_->Raise();
         main_->SetFocus();
         GuiSettle();
-        TestInput keys;
+        wxUIActionSimulator keys;
         if (space) keys.KeyDown(WXK_SPACE);
         GuiSettle();
         keys.Char('s', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);

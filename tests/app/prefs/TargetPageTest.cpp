@@ -3,7 +3,7 @@
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
-#include "tests/support/TestInput.h"
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <functional>
@@ -53,7 +53,7 @@ class TargetDialogAnswers : public DialogAnswers {
         if (!names.empty()) names.erase(names.begin());
         dialog->NameEdit()->SetFocus();
         GuiSettle();
-        TestInput keys;
+        wxUIActionSimulator keys;
         keys.Text(name.c_str());
         GuiSettle();
         const size_t before = messages.size();

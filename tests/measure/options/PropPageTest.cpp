@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <functional>
