@@ -230,6 +230,7 @@ void CEdfView::RefreshInset() {
 
 void CEdfView::RefreshPicture() {
     picturePosted_.store(false);
+    ++resultsShown_;
     Refresh(false);
 }
 

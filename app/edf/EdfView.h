@@ -43,7 +43,7 @@ class CEdfView : public CScopeView {
     // Drawing with the graphics context: the pictures drawn from the texture pool so far.
     bool DrawsThroughPool() const { return pool_ != nullptr; }
     uint32_t PooledDraws() const { return pooledDraws_; }
-    // The fused results read into the view's image so far.
+    // The fused results shown so far: read into the view's image, or drawn through the pool.
     uint32_t ResultsShown() const { return resultsShown_; }
     // The inset of a corner in the client area now.
     ViewRect GetInsetRect(int corner) const;

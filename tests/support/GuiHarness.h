@@ -33,12 +33,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,10 @@ inline void GuiSettle(int rounds = kGuiSettleRounds) {
 inline constexpr int kGuiFirstPollMilliseconds = 5;
 inline constexpr int kGuiLongestPollMilliseconds = 40;
 
-// Runs the event loop until the condition holds or the time is up; whether it holds.
-inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds = kGuiWaitMilliseconds) {
+// Runs the event loop until the condition holds or the time is up; whether it holds. A wait that gives up
+// says where, so a log shows each wait that cost a test its whole time.
+inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds = kGuiWaitMilliseconds,
+                       std::source_location where = std::source_location::current()) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     int pause = kGuiFirstPollMilliseconds;
     while (std::chrono::steady_clock::now() < end) {
@@ -84,7 +88,11 @@ inline bool GuiWaitFor(const std::function<bool()>& condition, int milliseconds 
         wxMilliSleep(pause);
         pause = std::min(2 * pause, kGuiLongestPollMilliseconds);
     }
-    return condition();
+    const bool held = condition();
+    if (!held)
+        fprintf(stderr, "GuiWaitFor: gave up after %d ms (%s:%u)\n", milliseconds, where.file_name(),
+                where.line());
+    return held;
 }
 
 // A mouse click at a point of the screen, the pointer moved there first.

@@ -41,10 +41,12 @@ class BrowseJobsTest : public BrowseFrameFixture {
         return path;
     }
 
-    // Waits until the job's message or new image window has arrived.
-    void WaitForOutcome(size_t viewsBefore) {
+    // Waits until the job's message (read into `messages`, the fixture's answers unless the test reads
+    // them itself) or new image window has arrived.
+    void WaitForOutcome(size_t viewsBefore, const std::vector<std::string>* messages = nullptr) {
         constexpr int kJobMilliseconds = 30000;
-        GuiWaitFor([&] { return !answers_.messages.empty() || ScopeViewList().size() != viewsBefore; },
+        if (!messages) messages = &answers_.messages;
+        GuiWaitFor([&] { return !messages->empty() || ScopeViewList().size() != viewsBefore; },
                    kJobMilliseconds);
         GuiSettle();
     }
@@ -187,7 +189,7 @@ TEST_F(BrowseJobsTest, EdfOfThreeFilesOpensTheFusedImageAndNamesAMissingFile) {
     // read as the fixture's are.
     DialogAnswers walking(ChromeFrameTest::answers_, LetDialogShow);
     WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { frame->view()->RunEdfJob(); });
-    WaitForOutcome(before);
+    WaitForOutcome(before, &walking.messages);
     EXPECT_TRUE(walking.messages.empty());
     ASSERT_EQ(ScopeViewList().size(), before + 1);
     const BitmapInfoHeader& fused = *DibHeader(ScopeViewList().back()->Image());
@@ -199,7 +201,7 @@ TEST_F(BrowseJobsTest, EdfOfThreeFilesOpensTheFusedImageAndNamesAMissingFile) {
     std::filesystem::remove(pictures_.File("series/s0.png"));
     walking.messages.clear();
     WalkEdfWizard({EdfNext, EdfNext, EdfNext}, [&] { frame->view()->RunEdfJob(); });
-    WaitForOutcome(before + 1);
+    WaitForOutcome(before + 1, &walking.messages);
     EXPECT_EQ(ScopeViewList().size(), before + 1);
     ASSERT_EQ(walking.messages.size(), 1u);
     EXPECT_NE(walking.messages[0].find("s0.png"), std::string::npos);
@@ -230,7 +232,7 @@ TEST_F(BrowseJobsTest, EdfOfMoreFilesThanTheEngineTakesSaysItsLimitAndOpensNothi
         choose.SetEventObject(menu.get());
         frame->view()->ProcessWindowEvent(choose);
     });
-    WaitForOutcome(before);
+    WaitForOutcome(before, &walking.messages);
     EXPECT_EQ(ScopeViewList().size(), before);
     const std::string limit =
         wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_maxedf")), kEdfMaxImages).utf8_string();

@@ -327,9 +327,21 @@ TEST_F(LiveEdfTest, WithGraphicsDrawingTheFusedPicturesComeThroughThePool) {
     CEdfView* view = RunningLiveEdf();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->DrawsThroughPool());
-    EXPECT_TRUE(
-        GuiWaitFor([&] { return view->PooledDraws() >= uint32_t(2 * kBands); }, kSweepWaitMilliseconds))
-        << view->PooledDraws();
+    // Results come through the pool while half a sweep of frames goes by. The window repaints more often
+    // than results come, and a fusion that keeps up with the frames fuses neighbouring ones: a number of
+    // draws or results alone may come while only a band or two went by in focus.
+    FramehubInfo started{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &started));
+    EXPECT_TRUE(GuiWaitFor(
+        [&] {
+            FramehubInfo now{};
+            framehub_info(live->CaptureHandle(), &now);
+            return view->ResultsShown() >= uint32_t(2 * kBands) &&
+                   now.framesReceived >= started.framesReceived + sim::kSceneSweepSteps / 2;
+        },
+        kSweepWaitMilliseconds))
+        << view->ResultsShown();
+    EXPECT_GT(view->PooledDraws(), 0u);
     EXPECT_TRUE(SaveWindowShot(frame_, "live-edf-pool.png"));
     ASSERT_NO_FATAL_FAILURE(ClickEdf(false));
     EXPECT_FALSE(view->DrawsThroughPool());
