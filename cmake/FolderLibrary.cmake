@@ -119,8 +119,9 @@ endfunction()
 # few enough that the parts of a large program still run side by side on two cores.
 set(VIREON_CASES_PER_PROCESS 40 CACHE STRING "Test cases per ctest process of a program without windows")
 # Cases per process of a program that takes a display: its cases take seconds each, so parts stay
-# short enough to spread over the jobs and to stay far inside the test timeout.
-set(VIREON_GUI_CASES_PER_PROCESS 8 CACHE STRING "Test cases per ctest process of a program with windows")
+# short enough to spread over the jobs and to stay far inside the test timeout: on two processors the
+# costliest parts of eight cases took 60-80 s.
+set(VIREON_GUI_CASES_PER_PROCESS 6 CACHE STRING "Test cases per ctest process of a program with windows")
 
 # Splits the suites (in order) into parts of about <per_process> cases, by the case counts of the
 # sources, and adds one ctest test per part. A suite larger than a part runs in shards of its own, so

@@ -106,16 +106,18 @@ bool DibAutoContrast(uint8_t* image, double lowFraction, double highFraction) {
         });
         return true;
     }
+    // A pixel's new index follows from its old one alone: one search for the nearest colour per entry.
     const std::vector<DibRgbQuad> palette = CreateDibPalette(image);
+    std::vector<int> stretched(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const DibRgbQuad& q = palette[i];
+        stretched[i] = NearestPaletteIndex(palette, StretchValue(q.red, low, high),
+                                           StretchValue(q.green, low, high), StretchValue(q.blue, low, high));
+    }
     ForEachImageRow(h.biWidth, DibHeight(h), [&](uint32_t y) {
         uint8_t* row = DibBits(image) + y * stride;
-        for (int x = 0; x < h.biWidth; ++x) {
-            const DibRgbQuad& q = palette[size_t(DibGetIndex(row, x, bits))];
-            DibSetIndex(
-                row, x, bits,
-                NearestPaletteIndex(palette, StretchValue(q.red, low, high), StretchValue(q.green, low, high),
-                                    StretchValue(q.blue, low, high)));
-        }
+        for (int x = 0; x < h.biWidth; ++x)
+            DibSetIndex(row, x, bits, stretched[size_t(DibGetIndex(row, x, bits))]);
     });
     return true;
 }

@@ -512,8 +512,9 @@ TEST_F(ThumbnailStripTest, EdfFusesTheSelectedThumbnailsIntoANewWindow) {
             if (view->Items()[k]->m_view->SourcePath() == file) return k;
         return view->Items().size();
     };
+    // The strip shows the new image's thumbnail once it has made it.
+    ASSERT_TRUE(GuiWaitFor([&] { return itemOf(other) < view->Items().size(); }));
     ASSERT_LT(itemOf(path), view->Items().size());
-    ASSERT_LT(itemOf(other), view->Items().size());
     Click(view, itemOf(path));
     Click(view, itemOf(other), true);
     ASSERT_EQ(view->EdfSet().size(), 2u);
