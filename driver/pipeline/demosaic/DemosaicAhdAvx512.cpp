@@ -313,7 +313,8 @@ template <typename T>
 void AhdRefineGroupAvx512(T* const lanes[kAhdWideWaveRows + 2], int count, int channels, int width, int max) {
     using L = AhdCalc<T>;
     constexpr int kRows = kAhdWideWaveRows;
-    const auto transpose = [](const L* const* from, L* const* to) {
+    // Inlined, so that the compiler sees which rows and slots the pointers name.
+    const auto transpose = [](const L* const* from, L* const* to) __attribute__((always_inline)) {
         if constexpr (sizeof(L) == 2) {
             AhdTranspose32(from, to);
         } else {
