@@ -593,10 +593,13 @@ template <typename T, int Ch, int Rows, typename Transpose>
         }
         const bool interior =
             whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * Rows >= 2 && u1 - 1 - kAhdWaveSkew <= width - 3;
-        for (int u = u0; u < u1; ++u) {
-            AhdWaveStepBody<L, Rows>(ring, u, max, carry, out, next);
-            AhdWaveShiftPairs(carry, next);
-            if (interior) {
+        if (interior) {
+            // A loop of its own, so that the compiler unrolls it and the carry's pairs trade registers in
+            // place of moves.
+#pragma GCC unroll 2
+            for (int u = u0; u < u0 + kBlock; ++u) {
+                AhdWaveStepBody<L, Rows>(ring, u, max, carry, out, next);
+                AhdWaveShiftPairs(carry, next);
                 // Lane 0, the row above the group, is read before the slot takes the step's values.
                 for (int k = 0; k < 2; ++k) {
                     const V first = V{} + plane(u, k)[0];
@@ -605,8 +608,13 @@ template <typename T, int Ch, int Rows, typename Transpose>
                 }
                 for (int q = 0; q < 3; ++q)
                     std::memcpy(plane(u, q) + 1, &out[q], sizeof(V));
-                continue;
             }
+            storeBlock(u0);
+            continue;
+        }
+        for (int u = u0; u < u1; ++u) {
+            AhdWaveStepBody<L, Rows>(ring, u, max, carry, out, next);
+            AhdWaveShiftPairs(carry, next);
             // The lanes whose column is interior take the step's values, in the slot and in the picture.
             const int from = AhdLarger(1, (u - (width - 3) + kAhdWaveSkew - 1) / kAhdWaveSkew);
             const int to = AhdSmaller(count, (u - 2) / kAhdWaveSkew);
@@ -622,7 +630,6 @@ template <typename T, int Ch, int Rows, typename Transpose>
             }
             carryFrom(u);
         }
-        if (interior) storeBlock(u0);
     }
 }
 
