@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
@@ -353,14 +354,38 @@ template <typename V>
 
 // The refined differences of the rows as the steps after them read them, carried in registers from step to
 // step: reading them back from the ring would load vectors that straddle the ring's latest stores, which the
-// processor cannot forward and waits for. `above[i][k]` holds difference k of step u - 3 + i with lane j the
-// row above lane j + 1 (lane 0 the row above the group), `left[k]` of step u - 1 lane by lane.
+// processor cannot forward and waits for. For step u, `above[k]` holds difference k of step u - 1 with lane j
+// the row above lane j + 1 (lane 0 the row above the group): the site up and to the right; `left[k]` that of
+// step u - 1 lane by lane. `low[i][k]` and `high[i][k]` are the smaller and the larger of difference k above
+// and below the sites' column - 1 + i, sorted once by the step whose right-hand column it was (AhdWavePair).
 template <typename L, int Rows>
 struct AhdWaveCarry {
     using V = AhdWaveVector<L, Rows>;
-    V above[3][2];
+    V above[2];
     V left[2];
+    V low[2][2];
+    V high[2][2];
 };
+
+// A column's pair above and below as the carry keeps it: the smaller and the larger.
+template <typename L, int Rows>
+struct AhdWavePair {
+    using V = AhdWaveVector<L, Rows>;
+    V low[2];
+    V high[2];
+};
+
+// The carry's pairs moved on by one column, `next` the new right-hand one.
+template <typename L, int Rows>
+[[gnu::always_inline]] inline void AhdWaveShiftPairs(AhdWaveCarry<L, Rows>& carry,
+                                                     const AhdWavePair<L, Rows>& next) {
+    for (int k = 0; k < 2; ++k) {
+        carry.low[0][k] = carry.low[1][k];
+        carry.high[0][k] = carry.high[1][k];
+        carry.low[1][k] = next.low[k];
+        carry.high[1][k] = next.high[k];
+    }
+}
 
 // `to` = the lanes of `from` moved up by one, lane 0 taken from `first`.
 template <typename V, size_t... I>
@@ -372,55 +397,56 @@ template <typename V, size_t... I>
 // The refined differences and green of every lane at step u, as the plain loop's last step gives them: of a
 // site's eight neighbours the left one and those above come refined (`carry`), the right one and those below
 // unrefined from the ring's later slots. Red and blue take the middle pair of the eight differences (the
-// seven other than the left one sorted, the left one placed by clamping), green the middle pairs of the four
-// cross neighbours' differences. Every value stays within the lane type: for 8-bit samples differences are
-// within +-255 and the sums below within +-1020.
+// seven other than the left one sorted, the left one placed by clamping), green the middle pair of the four
+// cross neighbours' differences, which is the negated middle pair of their colour differences: the larger
+// of the two smaller ones of the pairs (above, below) and (right, left), and the smaller of the two larger
+// ones. The sort's first compare-exchanges are the pairs above and below the three columns; those of the
+// left and middle columns come sorted in the carry, and the right one's goes to `next` for the steps after.
+// Every value stays within the lane type: for 8-bit samples differences are within +-255 and the sums below
+// within +-1020.
 template <typename L, int Rows>
 [[gnu::always_inline]] inline void AhdWaveStepBody(const AhdWaveSlot<L, Rows>* ring, int u, int max,
                                                    const AhdWaveCarry<L, Rows>& carry,
-                                                   AhdWaveVector<L, Rows> (&out)[3]) {
+                                                   AhdWaveVector<L, Rows> (&out)[3],
+                                                   AhdWavePair<L, Rows>& next) {
     using V = AhdWaveVector<L, Rows>;
     using Slot = AhdWaveSlot<L, Rows>;
     constexpr int kSlots = AhdWaveSlots(Rows);
+    // A sorting network of seven whose first three compare-exchanges, (0, 6), (2, 3) and (4, 5), are the
+    // column pairs; the rest follow.
+    constexpr int kColumnPairs = 3;
     constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
                                           {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
     const auto slot = [ring](int s) -> const Slot& { return ring[s & (kSlots - 1)]; };
     const Slot& here = slot(u);
     const Slot& b1 = slot(u + 1);
-    const Slot& b2 = slot(u + 2);
     const Slot& b3 = slot(u + 3);
     // Lane i of a vector loaded at offset 1 is lane i + 1's own row, at offset 2 the row below it.
     V eight[2];
-    V four[2];
+    V fourHalf[2];
 #pragma GCC unroll 2
     for (int k = 0; k < 2; ++k) {
-        V v[7] = {carry.above[0][k], carry.above[1][k], carry.above[2][k]};
-        const L* const from[4] = {b1.diff[k] + 1, b1.diff[k] + 2, b2.diff[k] + 2, b3.diff[k] + 2};
-#pragma GCC unroll 4
-        for (int i = 0; i < 4; ++i)
-            AhdWaveLoad(v[3 + i], from[i]);
+        V right, belowRight;
+        AhdWaveLoad(right, b1.diff[k] + 1);
+        AhdWaveLoad(belowRight, b3.diff[k] + 2);
+        next.low[k] = belowRight < carry.above[k] ? belowRight : carry.above[k];
+        next.high[k] = carry.above[k] < belowRight ? belowRight : carry.above[k];
+        V v[7] = {carry.low[0][k], right,        carry.low[1][k], carry.high[1][k],
+                  next.low[k],     next.high[k], carry.high[0][k]};
 #pragma GCC unroll 16
-        for (const auto& e : kSevenNetwork)
-            AhdSortPair(v[e[0]], v[e[1]]);
+        for (int e = kColumnPairs; e < static_cast<int>(std::size(kSevenNetwork)); ++e)
+            AhdSortPair(v[kSevenNetwork[e][0]], v[kSevenNetwork[e][1]]);
         const V& x = carry.left[k];
         V low, high;
         AhdWaveClamp(low, x, v[2], v[3]);
         AhdWaveClamp(high, x, v[3], v[4]);
         eight[k] = (low + high) / 2;
-        V c[3];
-        c[0] = -carry.above[1][k];
-        AhdWaveLoad(c[1], b1.diff[k] + 1);
-        AhdWaveLoad(c[2], b2.diff[k] + 2);
-        c[1] = -c[1];
-        c[2] = -c[2];
-        // The two unrefined ones first: they do not wait for the step before.
-        AhdSortPair(c[1], c[2]);
-        AhdSortPair(c[0], c[1]);
-        AhdSortPair(c[1], c[2]);
-        const V minus = -x;
-        AhdWaveClamp(low, minus, c[0], c[1]);
-        AhdWaveClamp(high, minus, c[1], c[2]);
-        four[k] = (low + high) / 2;
+        V sideLow = right, sideHigh = x;
+        AhdSortPair(sideLow, sideHigh);
+        const V middleLow = carry.low[1][k] < sideLow ? sideLow : carry.low[1][k];
+        const V middleHigh = sideHigh < carry.high[1][k] ? sideHigh : carry.high[1][k];
+        // Halves truncate toward zero, so the negated pair's half is the pair's half negated.
+        fourHalf[k] = (middleLow + middleHigh) / 2;
     }
     const V zero{};
     const V top = zero + static_cast<L>(max);
@@ -428,7 +454,7 @@ template <typename L, int Rows>
     AhdWaveLoad(g, here.green + 1);
     AhdWaveClamp(red, eight[0] + g, zero, top);
     AhdWaveClamp(blue, eight[1] + g, zero, top);
-    AhdWaveClamp(green, (four[1] + red + blue + four[0]) / 2, zero, top);
+    AhdWaveClamp(green, (red + blue - fourHalf[1] - fourHalf[0]) / 2, zero, top);
     out[0] = red - green;
     out[1] = blue - green;
     out[2] = green;
@@ -532,18 +558,29 @@ template <typename T, int Ch, int Rows, typename Transpose>
         fillSlot(s);
     using V = AhdWaveVector<L, Rows>;
     AhdWaveCarry<L, Rows> carry{};
-    // The carry moved on by slot s as the ring holds it.
+    // The carry's sites of slot s as the ring holds it.
     const auto carryFrom = [&](int s) {
         for (int k = 0; k < 2; ++k) {
-            carry.above[0][k] = carry.above[1][k];
-            carry.above[1][k] = carry.above[2][k];
-            AhdWaveLoad(carry.above[2][k], plane(s, k));
+            AhdWaveLoad(carry.above[k], plane(s, k));
             AhdWaveLoad(carry.left[k], plane(s, k) + 1);
         }
     };
-    for (int s = firstStep - kAhdWaveReach; s < firstStep; ++s)
-        carryFrom(s);
+    // The pairs of the first step's left and middle columns as the steps before it would sort them: the row
+    // above from slot s, the row below from slot s + 4.
+    for (int s = firstStep - kAhdWaveReach; s < firstStep - 1; ++s) {
+        AhdWavePair<L, Rows> pair;
+        for (int k = 0; k < 2; ++k) {
+            V above, below;
+            AhdWaveLoad(above, plane(s, k));
+            AhdWaveLoad(below, plane(s + kAhdWaveReach + 1, k) + 2);
+            pair.low[k] = below < above ? below : above;
+            pair.high[k] = above < below ? below : above;
+        }
+        AhdWaveShiftPairs(carry, pair);
+    }
+    carryFrom(firstStep - 1);
     V out[3];
+    AhdWavePair<L, Rows> next;
     for (int u0 = firstStep; u0 <= lastStep; u0 += kBlock) {
         const int u1 = AhdSmaller(u0 + kBlock, lastStep + 1);
         const int s0 = u0 + kAhdWaveReach;
@@ -556,21 +593,28 @@ template <typename T, int Ch, int Rows, typename Transpose>
         }
         const bool interior =
             whole && u1 - u0 == kBlock && u0 - kAhdWaveSkew * Rows >= 2 && u1 - 1 - kAhdWaveSkew <= width - 3;
-        for (int u = u0; u < u1; ++u) {
-            AhdWaveStepBody<L, Rows>(ring, u, max, carry, out);
-            if (interior) {
+        if (interior) {
+            // A loop of its own, so that the compiler unrolls it and the carry's pairs trade registers in
+            // place of moves.
+#pragma GCC unroll 2
+            for (int u = u0; u < u0 + kBlock; ++u) {
+                AhdWaveStepBody<L, Rows>(ring, u, max, carry, out, next);
+                AhdWaveShiftPairs(carry, next);
                 // Lane 0, the row above the group, is read before the slot takes the step's values.
                 for (int k = 0; k < 2; ++k) {
-                    carry.above[0][k] = carry.above[1][k];
-                    carry.above[1][k] = carry.above[2][k];
                     const V first = V{} + plane(u, k)[0];
-                    AhdWaveShiftIn(carry.above[2][k], first, out[k], std::make_index_sequence<Rows - 1>{});
+                    AhdWaveShiftIn(carry.above[k], first, out[k], std::make_index_sequence<Rows - 1>{});
                     carry.left[k] = out[k];
                 }
                 for (int q = 0; q < 3; ++q)
                     std::memcpy(plane(u, q) + 1, &out[q], sizeof(V));
-                continue;
             }
+            storeBlock(u0);
+            continue;
+        }
+        for (int u = u0; u < u1; ++u) {
+            AhdWaveStepBody<L, Rows>(ring, u, max, carry, out, next);
+            AhdWaveShiftPairs(carry, next);
             // The lanes whose column is interior take the step's values, in the slot and in the picture.
             const int from = AhdLarger(1, (u - (width - 3) + kAhdWaveSkew - 1) / kAhdWaveSkew);
             const int to = AhdSmaller(count, (u - 2) / kAhdWaveSkew);
@@ -586,7 +630,6 @@ template <typename T, int Ch, int Rows, typename Transpose>
             }
             carryFrom(u);
         }
-        if (interior) storeBlock(u0);
     }
 }
 

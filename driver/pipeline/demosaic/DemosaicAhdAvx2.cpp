@@ -100,7 +100,8 @@ template <typename T>
 void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channels, int width, int max) {
     using L = AhdCalc<T>;
     constexpr int kRows = kAhdWaveRows;
-    const auto transpose = [](const L* const* from, L* const* to) {
+    // Inlined, so that the compiler sees which rows and slots the pointers name.
+    const auto transpose = [](const L* const* from, L* const* to) __attribute__((always_inline)) {
         if constexpr (sizeof(L) == 2) {
             AhdTranspose16(from, to);
         } else {

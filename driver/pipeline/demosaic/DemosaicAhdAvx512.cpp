@@ -149,7 +149,7 @@ void CountsBytes(const uint8_t* const h[3], const uint8_t* const v[3], const Ahd
                  int width, uint8_t* hCounts, uint8_t* vCounts) {
     const uint8_t* const* planes[2] = {h, v};
     uint8_t* counts[2] = {hCounts, vCounts};
-    const __m512i one = _mm512_set1_epi32(1);
+    const __m128i one = _mm_set1_epi8(1);
     // Candidate k's steps up (i 0) or down (i 1) at columns c..
     const auto verticalLuma = [&](int k, int i, int c) {
         return _mm512_cvtepi16_epi32(
@@ -181,12 +181,14 @@ void CountsBytes(const uint8_t* const h[3], const uint8_t* const v[3], const Ahd
             const auto within = [&](__m512i l, __m512i d) {
                 return _mm512_mask_cmple_epi32_mask(_mm512_cmple_epi32_mask(l, luma), d, chroma);
             };
-            __m512i n = one;
-            n = _mm512_mask_add_epi32(n, within(up[k][0], up[k][1]), n, one);
-            n = _mm512_mask_add_epi32(n, within(down[k][0], down[k][1]), n, one);
-            n = _mm512_mask_add_epi32(n, within(left[k].luma, left[k].chroma), n, one);
-            n = _mm512_mask_add_epi32(n, within(right[k].luma, right[k].chroma), n, one);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(counts[k] + c), _mm512_cvtepi32_epi8(n));
+            // Each neighbour within both limits adds 1 to its column's byte: its mask as bytes of -1,
+            // subtracted.
+            __m128i n = one;
+            n = _mm_sub_epi8(n, _mm_movm_epi8(within(up[k][0], up[k][1])));
+            n = _mm_sub_epi8(n, _mm_movm_epi8(within(down[k][0], down[k][1])));
+            n = _mm_sub_epi8(n, _mm_movm_epi8(within(left[k].luma, left[k].chroma)));
+            n = _mm_sub_epi8(n, _mm_movm_epi8(within(right[k].luma, right[k].chroma)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(counts[k] + c), n);
         }
     };
     const auto stepsAt = [&](int c, CountSteps(&to)[2]) {
@@ -313,7 +315,8 @@ template <typename T>
 void AhdRefineGroupAvx512(T* const lanes[kAhdWideWaveRows + 2], int count, int channels, int width, int max) {
     using L = AhdCalc<T>;
     constexpr int kRows = kAhdWideWaveRows;
-    const auto transpose = [](const L* const* from, L* const* to) {
+    // Inlined, so that the compiler sees which rows and slots the pointers name.
+    const auto transpose = [](const L* const* from, L* const* to) __attribute__((always_inline)) {
         if constexpr (sizeof(L) == 2) {
             AhdTranspose32(from, to);
         } else {

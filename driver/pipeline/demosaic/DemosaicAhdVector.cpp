@@ -209,7 +209,7 @@ constexpr int kAhdCandidates = 2;  // horizontal, vertical
 
 // The rings of one thread, a row of `width` each, kept for the thread's next frame: both candidates' green,
 // samples in output order and Y, Cb, Cr planes, their steps from row to row, their homogeneity counts, the
-// chosen samples and scratch.
+// choice of a row when the frame's map is not kept, the chosen samples and scratch.
 template <typename T>
 struct AhdRing {
     std::vector<T> samples;
@@ -225,6 +225,7 @@ struct AhdRing {
     T* candidate[kAhdCandidates][kAhdRing][3];
     T* ycc[kAhdCandidates][kAhdRing][3];
     uint8_t* homogeneity[kAhdCandidates][kAhdRing];
+    uint8_t* choice;
     // The steps from row r - 1 to row r in slot r, luma then chroma.
     zv::AhdCalc<T>* stepLuma[kAhdCandidates][kAhdRing];
     zv::AhdDistance<T>* stepChroma[kAhdCandidates][kAhdRing];
@@ -234,7 +235,8 @@ struct AhdRing {
         const auto w = static_cast<size_t>(width);
         constexpr size_t kSampleRows = kAhdCandidates * kAhdRing * 7 + 3;
         if (samples.size() < kSampleRows * w) samples.resize(kSampleRows * w);
-        if (counts.size() < kAhdCandidates * kAhdRing * w) counts.resize(kAhdCandidates * kAhdRing * w);
+        constexpr size_t kCountRows = kAhdCandidates * kAhdRing + 1;
+        if (counts.size() < kCountRows * w) counts.resize(kCountRows * w);
         // The scratch rows of the counts, then the vertical steps.
         constexpr size_t kScratch = zv::kAhdCountScratchRows;
         constexpr size_t kStepRows = kScratch + kAhdCandidates * kAhdRing;
@@ -258,6 +260,7 @@ struct AhdRing {
                 half[k][r] = differences.data() + (2 * (k * kAhdRing + r)) * w;
                 quarter[k][r] = half[k][r] + w;
             }
+        choice = counts.data() + (kCountRows - 1) * w;
         for (T*& plane : chosen)
             plane = take();
     }
@@ -301,8 +304,8 @@ struct AhdBands {
 };
 
 // One piece of the frame: interior rows [first, last). Row y of the candidates and their Y, Cb, Cr is made at
-// step y, the counts of row y - 1 and the choice of row y - 2 after it; the rows around the piece are made
-// again by the pieces beside it.
+// step y, the counts of row y - 1 and the choice of row y - 2 after it, into the frame's `choice` when it is
+// kept (else null); the rows around the piece are made again by the pieces beside it.
 template <typename T>
 void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, const AhdBands<T>& bands,
               int first, int last) {
@@ -390,7 +393,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         const auto counts = [&](int k, int i) { return b.homogeneity[k][(t - 1 + i) % kAhdRing]; };
         const uint8_t* const hCounts[3] = {counts(0, 0), counts(0, 1), counts(0, 2)};
         const uint8_t* const vCounts[3] = {counts(1, 0), counts(1, 1), counts(1, 2)};
-        uint8_t* chosenFrom = choice + static_cast<size_t>(t) * w;
+        uint8_t* chosenFrom = choice ? choice + static_cast<size_t>(t) * w : b.choice;
         T* out = f.OutRow(t) + 2 * f.channels;
         const T* const* hPlanes = b.candidate[0][t % kAhdRing];
         const T* const* vPlanes = b.candidate[1][t % kAhdRing];
@@ -473,13 +476,16 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
                        bool topDown, const RowSplit& split) {
     PlaneFrame<T> f{};
     if (!StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f)) return;
-    const size_t pixels = static_cast<size_t>(width) * height;
-    if (work.choice.size() != pixels) work.choice.assign(pixels, 0);
-    for (int r : {0, 1, height - 2, height - 1})
-        std::fill_n(work.choice.data() + static_cast<size_t>(r) * width, width, uint8_t{0});
+    uint8_t* choice = nullptr;
+    if (work.keepChoice) {
+        const size_t pixels = static_cast<size_t>(width) * height;
+        if (work.choice.size() != pixels) work.choice.assign(pixels, 0);
+        for (int r : {0, 1, height - 2, height - 1})
+            std::fill_n(work.choice.data() + static_cast<size_t>(r) * width, width, uint8_t{0});
+        choice = work.choice.data();
+    }
     // The offsets of Y, Cb and Cr grow with the largest sample / 255, taken in integers.
     const int scale = f.max / 255;
-    uint8_t* choice = work.choice.data();
     const int bandCount = (height - 5 + kAhdRefineBandRows) / kAhdRefineBandRows;
     const size_t rowSamples = static_cast<size_t>(width) * channels;
     if (work.refineHalo.size() < 2 * rowSamples * static_cast<size_t>(bandCount))

@@ -52,8 +52,11 @@ struct AhdWork {
     std::vector<uint32_t> lumaLimit;
     std::vector<uint32_t> chromaLimit;
     std::vector<uint8_t> homogeneity[2];
-    // Which candidate each interior site took in the last frame: 0 horizontal, 1 vertical (tests look).
+    // Which candidate each interior site took in the last frame: 0 horizontal, 1 vertical (tests look). The
+    // vector kernel fills it only when `keepChoice` is set: nothing else reads it, and a frame of it costs a
+    // pass of stores to memory.
     std::vector<uint8_t> choice;
+    bool keepChoice = false;
     // The rows around each refinement band as the steps before left them (vector kernel).
     std::vector<T> refineHalo;
 };
@@ -67,8 +70,8 @@ void DemosaicAhd(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes,
 // The same as vector row loops (AVX-512 or AVX2 builds when the processor has them): each piece of rows of
 // the split in one pass over rings of rows, so that no step's frame leaves the cache, then the refinement in
 // its bands over the split, thirty-two (AVX-512) or sixteen rows at a time as a diagonal wavefront with one
-// row per vector lane; the bits of DemosaicAhd, which stays the reference. Of `work` it fills only `choice`
-// and `refineHalo`.
+// row per vector lane; the bits of DemosaicAhd, which stays the reference. Of `work` it fills only
+// `refineHalo`, and `choice` when `keepChoice` asks for it.
 template <typename T>
 void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, int redIndex,
                        int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,

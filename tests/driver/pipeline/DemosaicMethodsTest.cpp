@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -77,6 +78,7 @@ TEST(DemosaicMethodsTest, HomogeneityTakesTheCandidateAlongTheEdge) {
     const ModelInfo model = TestModel();
     const int w = 20, h = 16;
     auto p = PL_New<uint8_t>(TestParams(model, w, h));
+    p->ahdWork.keepChoice = true;
     std::vector<uint8_t> vertical(w * h), horizontal(w * h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -214,6 +216,10 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                             zv::DemosaicAhd(work, pattern, codes, red, s.w, s.h, raw.data(), plain.data(),
                                             depth, c, topDown);
                         }
+                        // The vector kernel's choices, asked for, are the plain loop's too.
+                        const std::vector<uint8_t> plainChoice = work.choice;
+                        const bool choosing = method == 3 && s.w > 4 && s.h > 4;
+                        work.keepChoice = true;
                         for (const Build build : builds)
                             for (const bool banded : {false, true}) {
                                 if (build == Build::kAvx512 && method == 1) continue;
@@ -228,6 +234,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                                     zv::DemosaicEdgeVector(pattern, codes, s.w, s.h, raw.data(),
                                                            vector.data(), depth, c, topDown, rows);
                                 } else {
+                                    std::fill(work.choice.begin(), work.choice.end(), uint8_t{7});
                                     zv::DemosaicAhdVector(work, pattern, codes, red, s.w, s.h, raw.data(),
                                                           vector.data(), depth, c, topDown, rows);
                                 }
@@ -237,6 +244,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                                     << int{depth} << ", " << s.w << " x " << s.h << ", " << channels
                                     << " samples, variant " << variant << kBuildNames[int(build)]
                                     << (banded ? ", bands" : "");
+                                if (choosing) ASSERT_EQ(work.choice, plainChoice);
                             }
                     }
                 }
