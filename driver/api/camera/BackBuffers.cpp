@@ -133,21 +133,25 @@ LiveTake BackBuffers::TakeLiveOrOffer(PullTarget& target, BackEntryPtr& entry) {
 
 PullTarget* BackBuffers::ClaimTarget(const std::function<bool(const PullTarget&)>& fits,
                                      std::chrono::microseconds back, std::chrono::microseconds catchUp) {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock<std::mutex> lock(mutex_);
     const auto offered = [&] {
         return target_ != nullptr && targetState_ == TargetState::kOffered && backQueue_.empty();
     };
-    // A pull under way that offers nothing is copying a queued frame out.
-    const bool busy =
-        target_ == nullptr && waitingPulls_ != 0 && lastOffer_.data != nullptr && fits(lastOffer_);
-    const std::chrono::microseconds wait = busy ? std::max(catchUp, back) : back;
-    if (!offered() && wait.count() > 0) {
+    // Only pulls whose buffers fit are waited for (the last offer tells). One inside its call offers again
+    // once it has copied the queued frames out, or leaves with the frame just made in its buffer: a frame
+    // made ahead would only be one more to copy.
+    const auto fitting = [&] { return lastOffer_.data != nullptr && fits(lastOffer_); };
+    const Clock::time_point start = Clock::now();
+    while (!offered()) {
+        Clock::time_point until = start;
+        if (fitting()) until = waitingPulls_ != 0 ? start + catchUp : std::max(start, lastLeft_ + back);
+        if (Clock::now() >= until) break;
         claimWaiting_ = true;
-        targetOffered_.wait_for(lock, wait, offered);
+        targetOffered_.wait_until(lock, until);
         claimWaiting_ = false;
     }
-    if (target_ == nullptr || targetState_ != TargetState::kOffered || !backQueue_.empty() || !fits(*target_))
-        return nullptr;
+    if (!offered() || !fits(*target_)) return nullptr;
     targetState_ = TargetState::kClaimed;
     return target_;
 }
@@ -160,6 +164,8 @@ void BackBuffers::PullBegins() {
 void BackBuffers::PullEnds() {
     std::lock_guard<std::mutex> guard(mutex_);
     --waitingPulls_;
+    lastLeft_ = std::chrono::steady_clock::now();
+    if (claimWaiting_) targetOffered_.notify_one();
 }
 
 void BackBuffers::FillTarget(const FrameInfo& info) {
@@ -167,6 +173,7 @@ void BackBuffers::FillTarget(const FrameInfo& info) {
         std::lock_guard<std::mutex> guard(mutex_);
         target_->info = info;
         targetState_ = TargetState::kFilled;
+        lastLeft_ = std::chrono::steady_clock::now();
     }
     targetDone_.notify_all();
     arrivals.Notify();

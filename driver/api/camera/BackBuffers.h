@@ -1,7 +1,6 @@
 // BackBuffers.h - the pull side of frame delivery: free back buffers and queued live frames and stills.
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -89,15 +88,12 @@ class BackBuffers {
     // offered at a time, and it is claimed only while nothing is queued, so frames leave in their order.
     LiveTake TakeLiveOrOffer(PullTarget& target, BackEntryPtr& entry);
     // The pipeline's side: the offered target when nothing is queued and `fits` accepts it; it then belongs
-    // to the pipeline until FillTarget, and its pull waits for that. Null otherwise. With nothing offered,
-    // waits for a pull to offer one: up to `catchUp` while a waiting pull whose last offer `fits` is busy
-    // copying queued frames out (it offers once it has emptied the queue), else up to `back` (the time a
-    // pull given the last frame in its target has to come back with the next).
+    // to the pipeline until FillTarget, and its pull waits for that. Null otherwise. With nothing to claim
+    // and a last offer that `fits`, waits for a pull to offer one: up to `catchUp` while a pull is inside its
+    // call (it may have queued frames to copy out first), else until `back` after a pull last left with a
+    // frame (the time it has to come back with the next).
     PullTarget* ClaimTarget(const std::function<bool(const PullTarget&)>& fits,
                             std::chrono::microseconds back, std::chrono::microseconds catchUp);
-    // Microseconds the last copy of a queued live frame into a pull's buffer took (0 before the first).
-    void NoteCopy(uint32_t micros) { copyMicros_.store(micros, std::memory_order_relaxed); }
-    uint32_t CopyMicros() const { return copyMicros_.load(std::memory_order_relaxed); }
     // Pulls that wait for a frame with a buffer, from their call to their return.
     void PullBegins();
     void PullEnds();
@@ -153,10 +149,11 @@ class BackBuffers {
     PullTarget* target_ = nullptr;
     TargetState targetState_ = TargetState::kOffered;
     std::condition_variable targetDone_;
-    // The pipeline waiting in ClaimTarget for a target to be offered.
+    // The pipeline waiting in ClaimTarget for a target to be offered, or for a pull to leave.
     std::condition_variable targetOffered_;
     bool claimWaiting_ = false;
     uint32_t waitingPulls_ = 0;
     PullTarget lastOffer_;  // the layout of the last target offered since the start (null data: none)
-    std::atomic<uint32_t> copyMicros_{0};
+    // When a pull last had its buffer filled or returned; ClaimTarget's `back` counts from then.
+    std::chrono::steady_clock::time_point lastLeft_;
 };

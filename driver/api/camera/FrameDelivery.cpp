@@ -30,10 +30,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr uint8_t kFormatGmcy12Code = 10;
 // How long the pipeline waits for a pull to offer its buffer before it makes the frame in a back buffer (to
-// be copied out) instead: a pull that falls behind gets longer than a 4K frame's copy-out to empty the
-// queue; a pull given the last frame in its buffer gets a short while to come back, so the pipeline does
-// not idle long for a pull its system has not run yet.
-constexpr std::chrono::microseconds kTargetCatchUp(2000);
+// be copied out) instead: a pull inside its call that copies queued frames out gets longer than a 4K frame's
+// copy-out on a loaded machine, after which it offers again and stays with frames made in its buffer; a pull
+// that left with a frame gets a short while to come back, so the pipeline does not idle long for a caller
+// busy with other work.
+constexpr std::chrono::microseconds kTargetCatchUp(10000);
 constexpr std::chrono::microseconds kTargetReturn(200);
 
 uint32_t MicrosSince(Clock::time_point start) {
@@ -335,9 +336,8 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     PullTarget* target = nullptr;
     if (outEntry && !still && !rawOutput && params.HasPipeline() && !host_.TriggerSyncWaiting()) {
         const uint32_t kind = params.rgb;
-        // The pipeline waits long for a pull's buffer only while pulls copying frames out fall behind it
-        // (a copy takes longer than making a frame), and briefly for a pull given the last frame in its
-        // buffer; not at all for a frame that replaces the waiting ones, nor while a hold or a stop is
+        // The pipeline waits for a pull's buffer while a pull is inside its call and shortly after one left
+        // with a frame; not at all for a frame that replaces the waiting ones, nor while a hold or a stop is
         // under way.
         const bool free = !(params.realTime != 0 && !TriggerModeOn(params)) && host_.PipelineGateState() == 0;
         const auto none = std::chrono::microseconds(0);
@@ -345,9 +345,7 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
             [&](const PullTarget& t) {
                 return t.kind == kind && SameLayoutAsCopy(kind, t.bits, t.rowPitch, w, h);
             },
-            free && lastInTarget_ ? kTargetReturn : none,
-            free && back.CopyMicros() > processMicros_ ? kTargetCatchUp : none);
-        lastInTarget_ = target != nullptr;
+            free ? kTargetReturn : none, free ? kTargetCatchUp : none);
         if (target != nullptr) out = target->data;
     }
     if (!rawOutput) {
@@ -355,9 +353,7 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
         if (callbacks.frameCallback)
             callbacks.frameCallback(entry->data, AsRect(rect), format, callbacks.frameContext);
         if (rawCopy != nullptr) std::memcpy(rawCopy, entry->data, size_t{w} * h * PixelFormatBytes(format));
-        const Clock::time_point start = Clock::now();
         DoPipeLine(entry->data, entry->info, format, out, out48, rect, bin, still);
-        if (outEntry) processMicros_ = MicrosSince(start);
     } else {
         SetRawHeader(header, w, h, format, fourcc);
         if (rawOption == -1) DoPipeLine(entry->data, entry->info, format, nullptr, nullptr, rect, bin, still);

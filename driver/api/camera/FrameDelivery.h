@@ -151,6 +151,4 @@ class FrameDelivery {
     FrontBufferImpl& pool_;
     AlignedBuffer conversion_;
     AlignedBuffer privateFrame_;
-    bool lastInTarget_ = false;   // the last live frame was made in a pull's buffer
-    uint32_t processMicros_ = 0;  // what making the last pulled frame took
 };

@@ -1,6 +1,5 @@
 // The pull calls: the next live frame or still copied into the caller's buffer at the bit depth and row
 // pitch asked for, and the synchronous software trigger.
-#include <chrono>
 #include <cstring>
 
 #include "driver/api/camera/BaseImpl.h"
@@ -82,13 +81,7 @@ int32_t BaseImpl::PullOnce(bool still, void* data, int32_t bits, int32_t rowPitc
         hr = E_PENDING;
     if (Succeeded(hr) && still && !rawOutput && !entry->raw) hr = CheckBits(kind, bits);
     if (Succeeded(hr)) {
-        const auto start = std::chrono::steady_clock::now();
         hr = CopyEntry(*entry, rawOutput, kind, data, bits, rowPitch, info, pullCopy);
-        // The pipeline compares it with its own time per frame to see whether pulls fall behind.
-        if (!still && !rawOutput)
-            back.NoteCopy(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                    std::chrono::steady_clock::now() - start)
-                                                    .count()));
     }
     if (entry) {
         if (still)

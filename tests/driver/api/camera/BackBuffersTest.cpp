@@ -99,6 +99,53 @@ TEST_F(BackBuffersTest, AnOfferedTargetKeepsTheFramesInOrder) {
     EXPECT_EQ(back_.TakeLiveOrOffer(other, entry), LiveTake::kFilled);
 }
 
+// A pull inside its call with a queued frame to copy out first (even over its offer) offers again after the
+// copy: the pipeline waits for that offer instead of making the next frame ahead for it to copy too, and
+// stops waiting once the pull leaves without offering.
+TEST_F(BackBuffersTest, ThePipelineWaitsForAPullCopyingAQueuedFrameOut) {
+    using std::chrono::microseconds;
+    const auto any = [](const PullTarget&) { return true; };
+    const auto longWait = std::chrono::seconds(30);
+    back_.init_backbuffer(2, 64);
+    uint8_t buffer[64] = {};
+    PullTarget target{buffer, 0, 24, 0};
+    BackEntryPtr entry;
+    back_.PullBegins();
+    ASSERT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kWaiting);
+    back_.QueueLive(Filled(1), false);
+    PullTarget* claimed = nullptr;
+    std::thread pipeline([&] { claimed = back_.ClaimTarget(any, microseconds(0), longWait); });
+    ASSERT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kEntry);
+    EXPECT_EQ(entry->info.sequence, 1u);
+    back_.Return(std::move(entry));
+    EXPECT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kWaiting);
+    pipeline.join();
+    EXPECT_EQ(claimed, &target);
+    back_.FillTarget(FrameInfo{});
+    EXPECT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kFilled);
+
+    back_.QueueLive(Filled(2), false);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread waiting([&] { claimed = back_.ClaimTarget(any, microseconds(0), longWait); });
+    ASSERT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kEntry);
+    back_.Return(std::move(entry));
+    back_.PullEnds();
+    waiting.join();
+    EXPECT_EQ(claimed, nullptr);
+    // Far below the long wait: the leave ended it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, longWait / 2);
+
+    // Buffers that do not fit are not waited for, not even just after their pull left.
+    back_.PullBegins();
+    ASSERT_EQ(back_.TakeLiveOrOffer(target, entry), LiveTake::kWaiting);
+    back_.QueueLive(Filled(3), false);
+    back_.PullEnds();
+    const auto none = [](const PullTarget&) { return false; };
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_EQ(back_.ClaimTarget(none, longWait, longWait), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - again, longWait / 2);
+}
+
 TEST_F(BackBuffersTest, OverflowCountsOncePerRunOfMisses) {
     back_.init_backbuffer(1, 64);
     BackEntryPtr only = back_.TakeFree();
