@@ -30,6 +30,7 @@
 #include "controls/WaitDialog.h"
 #include "tests/app/GtkProbe.h"
 #include "tests/support/ScreenGrab.h"
+#include "tests/support/TestKeys.h"
 
 #include <algorithm>
 #include <chrono>
@@ -499,7 +500,7 @@ inline bool TypeOver(wxTextCtrl* edit, const std::string& text) {
         ClickControl(edit);
         edit->SetFocus();
         edit->SelectAll();
-        wxUIActionSimulator().Text(text.c_str());
+        TestKeys().Text(text.c_str());
         GuiSettle();
     } while (!GuiWaitFor(typed) && std::chrono::steady_clock::now() < end);
     return typed();
@@ -513,7 +514,7 @@ inline void TypeReplacing(wxTextCtrl* edit, const std::string& text, bool enter 
     GuiSettle(kGuiShortSettleRounds);
     wxUIActionSimulator keys;
     keys.Char(WXK_DELETE);
-    keys.Text(text.c_str());
+    TestKeys().Text(text.c_str());
     if (enter) keys.Char(WXK_RETURN);
     GuiSettle(kGuiShortSettleRounds);
 }

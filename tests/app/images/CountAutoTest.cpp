@@ -243,7 +243,7 @@ class CountAutoTest : public ::testing::Test {
         edit->SetFocus();
         edit->SelectAll();
         wxUIActionSimulator keys;
-        keys.Text(text);
+        TestKeys().Text(text);
         keys.Char(WXK_RETURN);
         GuiSettle();
     }
@@ -576,7 +576,7 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     ClickControl(page->NameEdit());
     page->NameEdit()->SetFocus();
     page->NameEdit()->SelectAll();
-    wxUIActionSimulator().Text("Spots");
+    TestKeys().Text("Spots");
     GuiSettle();
     ClickControl(page->FindWindow(wxID_OK));
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Spots"; }));
@@ -588,7 +588,7 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     list->Editor()->SetFocus();
     list->Editor()->SelectAll();
     wxUIActionSimulator keys;
-    keys.Text("Blobs");
+    TestKeys().Text("Blobs");
     keys.Char(WXK_RETURN);
     ASSERT_TRUE(GuiWaitFor([&] { return view->CountCategories()[0].name == u"Blobs"; }));
     ASSERT_TRUE(GuiWaitFor([&] { return PaneCell(0, 1) == "Blobs"; }));
@@ -597,7 +597,7 @@ TEST_F(CountAutoTest, EditRenameInPlaceAndDeleteACategory) {
     ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() != nullptr; }));
     list->Editor()->SetFocus();
     list->Editor()->SelectAll();
-    keys.Text("Other");
+    TestKeys().Text("Other");
     keys.Char(WXK_ESCAPE);
     ASSERT_TRUE(GuiWaitFor([&] { return list->Editor() == nullptr; }));
     ASSERT_EQ(view->CountAutoDialog(), dialog);
@@ -688,7 +688,7 @@ TEST_F(CountAutoTest, OptionsDialogLimitsTheAreaAndKeepsItsChoicesForNewCategori
                 ClickControl(minimum);
                 minimum->SetFocus();
                 minimum->SelectAll();
-                wxUIActionSimulator().Text(text);
+                TestKeys().Text(text);
                 GuiWaitFor([&] { return minimum->GetValue() == text; });
             };
             typeMinimum("12abc");

@@ -104,7 +104,7 @@ class CountPresetDialogsTest : public CountFrameTest {
             // The path typed into the shown chooser, as a user types a location.
             return RunOnceShown(chooser, [this, chooser](wxDialog*) {
                 wxUIActionSimulator keys;
-                keys.Text(importPath.c_str());
+                TestKeys().Text(importPath.c_str());
                 GuiSettle();
                 keys.Char(WXK_RETURN);
                 GuiWaitFor([chooser] { return !chooser->IsModal(); }, kGuiLongWaitMilliseconds);
@@ -116,7 +116,7 @@ class CountPresetDialogsTest : public CountFrameTest {
                     ClickControl(name->NameEdit());
                     name->NameEdit()->SetFocus();
                     name->NameEdit()->SelectAll();
-                    wxUIActionSimulator().Text(typedName->c_str());
+                    TestKeys().Text(typedName->c_str());
                     GuiWaitFor([&] { return name->NameEdit()->GetValue() == wxString(*typedName); });
                 }
                 ClickButtonUntilPressed(name->OkButton());
@@ -401,7 +401,7 @@ TEST_F(CountPresetDialogsTest, OptionsPresetsSaveWhatTheControlsShowOnlyWhenTheL
                 ClickControl(minimum);
                 minimum->SetFocus();
                 minimum->SelectAll();
-                wxUIActionSimulator().Text(text);
+                TestKeys().Text(text);
                 return GuiWaitFor([&] { return minimum->GetValue() == text; });
             };
             if (!typeMinimum("250")) return;
