@@ -94,10 +94,12 @@ function(folder_tests target)
     endif()
     set(grouped)
     foreach(suite IN LISTS suites)
-        # Suites named under CASES need a fresh process for every case (windows the toolkit
-        # does not lay out again after an earlier case of the same process).
+        # Suites named under CASES run every case in a process of its own: windows the toolkit does
+        # not lay out again after an earlier case of the same process, or cases so long that a part of
+        # a few of them would take over a minute on two processors. Parameterised forms included.
         if(suite IN_LIST FT_CASES)
-            gtest_discover_tests(${target} TEST_FILTER "${suite}.*" DISCOVERY_MODE PRE_TEST
+            gtest_discover_tests(${target} TEST_FILTER "${suite}.*:${suite}/*:*/${suite}.*:*/${suite}/*"
+                                 DISCOVERY_MODE PRE_TEST
                                  DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                                  PROPERTIES ${props})
         elseif(NOT suite IN_LIST toolkit_suites)
