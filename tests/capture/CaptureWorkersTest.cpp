@@ -74,14 +74,17 @@ TEST(CaptureWorkerPool, WorkersFollowTheProcessorsAndMemoryStopsGrabsBehindFourJ
     CaptureWorkerHooks hooks;
     hooks.processors = [] { return 12L; };
     hooks.availableMemory = [] { return 1ull << 20; };
-    CaptureWorkers pool(hooks);
-    EXPECT_EQ(pool.Workers(), 0);
-    EXPECT_TRUE(pool.HasMemoryForCapture());
     const std::string folder = std::filesystem::temp_directory_path() / "vireon-workers-XXXXXX";
     std::string pattern = folder;
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    pool.QueueCaptureForSaving(WorkerTestJob(pattern + "/one.png", false));
-    EXPECT_EQ(pool.Workers(), 2);
+    {
+        CaptureWorkers pool(hooks);
+        EXPECT_EQ(pool.Workers(), 0);
+        EXPECT_TRUE(pool.HasMemoryForCapture());
+        pool.QueueCaptureForSaving(WorkerTestJob(pattern + "/one.png", false));
+        EXPECT_EQ(pool.Workers(), 2);
+    }
+    // The pool joins its workers as it goes, so none is still writing into the folder.
     std::filesystem::remove_all(pattern);
 }
 
