@@ -236,30 +236,38 @@ inline wxMenuItem* FrameMenuItem(wxFrame* frame, std::initializer_list<const cha
     return FrameMenuItem(frame, MenuLabels(path));
 }
 
+// With an item's menu open, the pointer onto the item and a click; whether its command arrived.
+inline bool ClickShownMenuItem(wxMenuItem* item) {
+    if (!PointAtMenuItem(item)) return false;
+    // The command is seen first by the item's own menu, which the command may take down.
+    wxWeakRef<wxMenu> menu = item->GetMenu();
+    const int id = item->GetId();
+    bool arrived = false;
+    auto seen = [&arrived, id](wxCommandEvent& event) {
+        arrived = arrived || event.GetId() == id;
+        event.Skip();
+    };
+    menu->Bind(wxEVT_MENU, seen);
+    wxUIActionSimulator().MouseClick();
+    // A click that is only slow must not be made twice: a second one could undo the first.
+    GuiWaitFor([&arrived] { return arrived; }, kGuiLongWaitMilliseconds);
+    if (menu) menu->Unbind(wxEVT_MENU, seen);
+    return arrived;
+}
+
 // A click with the pointer on the menu item at a label path of the frame's menu bar, the menus opened on
-// the way; false when an item is missing or greyed, or its command did not arrive.
-inline bool ClickFrameMenu(wxFrame* frame, const std::vector<wxString>& labels) {
+// the way; false when an item is missing or greyed, or its command did not arrive. `shown` is that item
+// with its menus already open, when the caller opened them.
+inline bool ClickFrameMenu(wxFrame* frame, const std::vector<wxString>& labels, wxMenuItem* shown = nullptr) {
     bool arrived = false;
     for (int attempt = 0; attempt < kGuiClickAttempts && !arrived; ++attempt) {
-        wxMenuItem* item = OpenFrameMenuPath(frame, labels);
+        wxMenuItem* item = attempt == 0 && shown ? shown : OpenFrameMenuPath(frame, labels);
         if (!item) return false;
         if (!MenuItemShownEnabled(*item)) {
             CloseFrameMenus(frame->GetMenuBar());
             return false;
         }
-        if (!PointAtMenuItem(item)) continue;
-        // The command is seen first by the item's own menu, which the command may take down.
-        wxWeakRef<wxMenu> menu = item->GetMenu();
-        const int id = item->GetId();
-        auto seen = [&arrived, id](wxCommandEvent& event) {
-            arrived = arrived || event.GetId() == id;
-            event.Skip();
-        };
-        menu->Bind(wxEVT_MENU, seen);
-        wxUIActionSimulator().MouseClick();
-        // A click that is only slow must not be made twice: a second one could undo the first.
-        GuiWaitFor([&arrived] { return arrived; }, kGuiLongWaitMilliseconds);
-        if (menu) menu->Unbind(wxEVT_MENU, seen);
+        arrived = ClickShownMenuItem(item);
     }
     if (frame->GetMenuBar()) CloseFrameMenus(frame->GetMenuBar());
     GuiSettle();
@@ -281,16 +289,15 @@ inline bool ClickMenuItem(wxMenuItem* item) {
     return frame && ClickFrameMenu(frame, labels);
 }
 
-// The first item labelled `label` in any menu of the frame's menu bar, sub-menus searched before the
-// item holding them, its state as its menu showed it when opened with the pointer; with `enabledOnly`
-// greyed items are passed over.
-inline wxMenuItem* FrameMenuItemLabelled(wxFrame* frame, const wxString& label, bool enabledOnly = false) {
-    wxMenuBar* bar = frame->GetMenuBar();
-    if (!bar) return nullptr;
-    // The labels as the menus would show them now (a command may rename its item); the states are read
-    // from the menus opened with the pointer below.
-    bar->UpdateMenus();
+// The label paths of the items labelled `label` in the frame's menu bar, sub-menus searched before the
+// item holding them.
+inline std::vector<std::vector<wxString>> FrameMenuPathsLabelled(wxFrame* frame, const wxString& label) {
     std::vector<std::vector<wxString>> found;
+    wxMenuBar* bar = frame->GetMenuBar();
+    if (!bar) return found;
+    // The labels as the menus would show them now (a command may rename its item); the states are read
+    // from the menus opened with the pointer.
+    bar->UpdateMenus();
     std::vector<wxString> path;
     const std::function<void(wxMenu*)> find = [&](wxMenu* menu) {
         for (wxMenuItem* item : menu->GetMenuItems()) {
@@ -304,15 +311,27 @@ inline wxMenuItem* FrameMenuItemLabelled(wxFrame* frame, const wxString& label, 
         path = {bar->GetMenuLabelText(i)};
         find(bar->GetMenu(i));
     }
-    for (const std::vector<wxString>& labels : found)
+    return found;
+}
+
+// The first item labelled `label` in any menu of the frame's menu bar (see FrameMenuPathsLabelled), its
+// state as its menu showed it when opened with the pointer; with `enabledOnly` greyed items are passed over.
+inline wxMenuItem* FrameMenuItemLabelled(wxFrame* frame, const wxString& label, bool enabledOnly = false) {
+    for (const std::vector<wxString>& labels : FrameMenuPathsLabelled(frame, label))
         if (wxMenuItem* item = FrameMenuItem(frame, labels); item && (!enabledOnly || item->IsEnabled()))
             return item;
     return nullptr;
 }
 
 // A click on the first enabled item labelled `label` anywhere in the frame's menu bar; false when none is.
+// The item is clicked in the menus opened to see its state.
 inline bool ClickFrameMenuLabelled(wxFrame* frame, const wxString& label) {
-    return ClickMenuItem(FrameMenuItemLabelled(frame, label, true));
+    for (const std::vector<wxString>& labels : FrameMenuPathsLabelled(frame, label)) {
+        wxMenuItem* item = OpenFrameMenuPath(frame, labels);
+        if (item && MenuItemShownEnabled(*item)) return ClickFrameMenu(frame, labels, item);
+        if (frame->GetMenuBar()) CloseFrameMenus(frame->GetMenuBar());
+    }
+    return false;
 }
 
 // The control `id` under `root`, of the type asked; null when missing or of another type.
