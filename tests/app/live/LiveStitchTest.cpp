@@ -186,7 +186,8 @@ class LiveStitchTest : public LiveFrameFixture {
     // The ZG410 open at its smallest resolution and binned, its binned frames arriving; the frame size
     // through `width` and `height`.
     CVideoFrame* OpenBinnedCamera(int* width, int* height) {
-        CVideoFrame* live = OpenCamera("410", 2);
+        // Its first full-size frames are not waited for: the resolution changes at once.
+        CVideoFrame* live = OpenCamera("410");
         if (!live) return nullptr;
         // A camera opened again comes back binned as it was closed; the resolution is changed unbinned.
         live->SetLiveDigitalBin(kNoDigitalBin, false);
