@@ -40,26 +40,24 @@ template <typename Lanes>
     return Lanes::Max(Lanes::Zero(), Lanes::Min(v, max));
 }
 
-// EdgeGuidedLane on every lane. a lies strictly between gA and gB when it is above the smaller and below the
-// larger; then a - gA and gB - gA share their sign, so the truncated quotient is floor(|a - gA| x |pB - pA| /
-// (larger - smaller)) with the sign of pB - pA, and the product is below 2^16.
+// EdgeGuidedLane on every lane. With x = a - gA and y = gB - a, a lies strictly between gA and gB when x and
+// y share a strict sign, that is when |x + y| (the span gB - gA) exceeds |x - y| (2a - gA - gB, which the
+// mean needs anyway). The quotient x (pB - pA) / span then truncates toward zero as the plain loop's does.
 template <typename Lanes>
 [[gnu::always_inline]] inline typename Lanes::V EdgeGuided(typename Lanes::V a, typename Lanes::V gA,
                                                            typename Lanes::V gB, typename Lanes::V pA,
                                                            typename Lanes::V pB, typename Lanes::V max) {
     using V = typename Lanes::V;
-    const V low = Lanes::Min(gA, gB);
-    const V high = Lanes::Max(gA, gB);
-    const auto monotonic = Lanes::And(Lanes::Greater(a, low), Lanes::Greater(high, a));
-    const V diff = Lanes::Sub(pB, pA);
-    const V product = Lanes::Multiply(EdgeAbsDiff<Lanes>(a, gA), Lanes::Abs(diff));
+    const V rise = Lanes::Sub(a, gA);
+    const V span = Lanes::Sub(gB, gA);
+    const V twiceOff = Lanes::Sub(EdgeTwice<Lanes>(rise), span);
+    const V offMagnitude = Lanes::Abs(twiceOff);
+    const auto monotonic = Lanes::Greater(Lanes::Abs(span), offMagnitude);
     // Lanes outside the monotonic case are dropped below; their divisor only has to be nonzero.
-    const V span = Lanes::Max(Lanes::Sub(high, low), Lanes::Set(1));
-    // The quotient is 0 where diff is, so it takes diff's sign by a negation where diff is negative.
-    const V linear = Lanes::Add(pA, Lanes::NegateWhereNegative(Lanes::Divide(product, span), diff));
-    // (2a - low - high) / 4 truncated toward zero: the quarter of its magnitude with its sign.
-    const V twiceOff = Lanes::Sub(EdgeTwice<Lanes>(a), Lanes::Add(low, high));
-    const V d = Lanes::NegateWhereNegative(Lanes::template ShiftRight<2>(Lanes::Abs(twiceOff)), twiceOff);
+    const V divisor = Lanes::Pick(monotonic, span, Lanes::Set(1));
+    const V linear = Lanes::Add(pA, Lanes::Quotient(rise, Lanes::Sub(pB, pA), divisor));
+    // (2a - gA - gB) / 4 truncated toward zero: the quarter of its magnitude with its sign.
+    const V d = Lanes::NegateWhereNegative(Lanes::template ShiftRight<2>(offMagnitude), twiceOff);
     const V mean = Lanes::Add(d, Lanes::template ShiftRight<1>(Lanes::Add(pA, pB)));
     return EdgeLimit<Lanes>(Lanes::Pick(monotonic, linear, mean), max);
 }
