@@ -57,6 +57,17 @@ template <typename T>
 void DemosaicBorderRowEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
                            int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstCell,
                            int lastCell);
+// The same ends for frame rows [firstRow, lastRow) of rows 2..height - 3, for kernels that do their rows in
+// pieces of any row; with the four full rows, every border pixel.
+template <typename T>
+void DemosaicBorderEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                        int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstRow,
+                        int lastRow);
+// The green sample the border pass gives pixel (r, c) when all its eight neighbours are inside the frame,
+// worked out from the raw frame alone, for kernels that need it before or without the pass.
+template <typename T>
+T DemosaicBorderGreen(uint8_t pattern, const ColourCodeTable codes, const T* raw, int width, int r, int c,
+                      uint8_t bitDepth);
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
                            uint8_t channels, bool topDown, int firstCell, int lastCell, bool simd);

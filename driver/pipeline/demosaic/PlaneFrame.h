@@ -24,6 +24,7 @@ struct PlaneFrame {
     bool topDown;
     const uint8_t* codes;  // the pattern's four entries
     int max;
+    uint8_t bitDepth;
 
     const T* RawRow(int r) const { return raw + static_cast<size_t>(r) * width; }
     T* OutRow(int r) const { return out + pitch * static_cast<size_t>(topDown ? r : height - 1 - r); }
@@ -42,16 +43,25 @@ void RunPieces(const PlaneFrame<T>& f, const zv::RowSplit& split, Piece run) {
     }
 }
 
-// The border pass, then the frame as the kernels see it, or nothing when it has no interior.
+// What of the border pass a kernel leaves to StartFrame: all of it, or the four full rows only, when the
+// kernel's pieces do the ends of their own rows (DemosaicBorderEnds) while those are in the cache.
+enum class FrameBorder { kWhole, kFullRows };
+
+// The border pass, then the frame as the kernels see it, or nothing when it has no interior (which takes the
+// whole border pass).
 template <typename T>
 bool StartFrame(uint8_t pattern, const zv::ColourCodeTable codes, int width, int height, const T* raw, T* out,
-                uint8_t bitDepth, uint8_t channels, bool topDown, PlaneFrame<T>& f) {
-    if constexpr (sizeof(T) == 1) {
+                uint8_t bitDepth, uint8_t channels, bool topDown, PlaneFrame<T>& f,
+                FrameBorder border = FrameBorder::kWhole) {
+    const bool interior = width > 4 && height > 4 && channels >= 3;
+    if (interior && border == FrameBorder::kFullRows) {
+        zv::DemosaicBorderEdgeRows(pattern, codes, raw, out, width, height, bitDepth, channels, topDown);
+    } else if constexpr (sizeof(T) == 1) {
         zv::DemosaicBorder8(pattern, codes, raw, out, width, height, 0, bitDepth, channels, topDown);
     } else {
         zv::DemosaicBorder16(pattern, codes, raw, out, width, height, 0, bitDepth, channels, topDown);
     }
-    if (width <= 4 || height <= 4 || channels < 3) return false;
+    if (!interior) return false;
     f = PlaneFrame<T>{raw,
                       out,
                       width,
@@ -60,7 +70,8 @@ bool StartFrame(uint8_t pattern, const zv::ColourCodeTable codes, int width, int
                       zv::RowPitch<T>(width, channels),
                       topDown,
                       codes + (pattern & 3) * 4,
-                      static_cast<int>(zv::MaxSample<T>(bitDepth))};
+                      static_cast<int>(zv::MaxSample<T>(bitDepth)),
+                      bitDepth};
     return true;
 }
 
