@@ -35,8 +35,10 @@ template <typename Lanes>
     return Lanes::Add(v, v);
 }
 
+// v limited to 0..max, or only from above where the lanes' join limits its samples to 0..255 anyway.
 template <typename Lanes>
 [[gnu::always_inline]] inline typename Lanes::V EdgeLimit(typename Lanes::V v, typename Lanes::V max) {
+    if constexpr (Lanes::kJoinSaturates) return Lanes::Min(v, max);
     return Lanes::Max(Lanes::Zero(), Lanes::Min(v, max));
 }
 
@@ -119,9 +121,9 @@ void EdgeByteGreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* 
 // Columns 2..width - 3 of a row whose green sites are the columns of parity `Green`: as 3-sample pixels at
 // `out` (column 2) in the order own, green, other or other, green, own, or as the three planes when `Pixels`
 // is off. The last column of a row of odd width goes through the plain loop's body, into the planes.
-template <typename Lanes, int Green, bool Pixels>
+template <typename Lanes, int Green, bool Pixels, bool OwnFirst>
 void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
-                       bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
+                       uint8_t* const planes[3], uint8_t* out) {
     using V = typename Lanes::V;
     constexpr int kColour = 1 - Green;
     const V limit = Lanes::Set(static_cast<int16_t>(max));
@@ -180,7 +182,7 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
             const V mid = join(sampleG, g);
             const V other = join(otherG, otherC);
             if constexpr (Pixels) {
-                Lanes::StorePixels(shuffles, ownFirst ? own : other, mid, ownFirst ? other : own,
+                Lanes::StorePixels(shuffles, OwnFirst ? own : other, mid, OwnFirst ? other : own,
                                    out + 3 * (c - 2));
             } else {
                 Lanes::Store(planes[0] + c, own);
@@ -190,8 +192,8 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
         });
     EdgeOutputRowBody(raw, green, rest, width, max, Green, planes[0], planes[1], planes[2]);
     if constexpr (Pixels) {
-        const uint8_t* first = ownFirst ? planes[0] : planes[2];
-        const uint8_t* last = ownFirst ? planes[2] : planes[0];
+        const uint8_t* first = OwnFirst ? planes[0] : planes[2];
+        const uint8_t* last = OwnFirst ? planes[2] : planes[0];
         for (int c = rest; c <= width - 3; ++c) {
             uint8_t* px = out + 3 * (c - 2);
             px[0] = first[c];
@@ -201,12 +203,23 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
     }
 }
 
+// The row's build for its sample order: planes always come as own, green, other.
+template <typename Lanes, int Green, bool Pixels>
+void EdgeByteOutputOrder(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                         bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
+    if constexpr (Pixels) {
+        if (!ownFirst)
+            return EdgeByteOutputRow<Lanes, Green, true, false>(raw, green, width, max, planes, out);
+    }
+    EdgeByteOutputRow<Lanes, Green, Pixels, true>(raw, green, width, max, planes, out);
+}
+
 template <typename Lanes, bool Pixels>
 void EdgeByteOutput(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
                     int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
     if (greenParity == 0)
-        return EdgeByteOutputRow<Lanes, 0, Pixels>(raw, green, width, max, ownFirst, planes, out);
-    EdgeByteOutputRow<Lanes, 1, Pixels>(raw, green, width, max, ownFirst, planes, out);
+        return EdgeByteOutputOrder<Lanes, 0, Pixels>(raw, green, width, max, ownFirst, planes, out);
+    EdgeByteOutputOrder<Lanes, 1, Pixels>(raw, green, width, max, ownFirst, planes, out);
 }
 
 }  // namespace

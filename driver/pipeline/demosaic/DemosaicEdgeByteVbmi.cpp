@@ -1,7 +1,6 @@
-// DemosaicEdgeByteVbmi.cpp - the 8-bit edge-directed pixel rows of the AVX-512 build with byte permutations
-// (AVX-512 VBMI): the even and odd lanes join in one permutation and three 64-sample planes go into 192 bytes
-// of pixels in two per 64 bytes, where the 32-byte shuffles take eighteen and their stores twelve. Gives the
-// plain loop's bits.
+// DemosaicEdgeByteVbmi.cpp - the 8-bit edge-directed pixel rows of the AVX-512 build with the byte
+// permutations of AVX-512 VBMI: three 64-sample planes go into 192 bytes of pixels in two permutations per 64
+// bytes, where 32-byte shuffles take eighteen shuffles and twelve stores. Gives the plain loop's bits.
 #include <immintrin.h>
 
 // Every outside header before the region, so that none of its inline functions is built for AVX-512 here.
@@ -34,13 +33,14 @@ constexpr int kVectorBytes = 64;
 constexpr int kPixelSamples = 3;
 using ByteIndex = std::array<uint8_t, kVectorBytes>;
 
-// Column c of a joined vector: the low byte of lane c / 2 of the even (c even) or of the odd lanes (64 on).
-constexpr ByteIndex kJoinIndex = [] {
-    ByteIndex at{};
-    for (int c = 0; c < kVectorBytes; ++c)
-        at[c] = static_cast<uint8_t>(c % 2 == 0 ? c : kVectorBytes + c - 1);
-    return at;
-}();
+// Where column c of a step sits in a joined vector: the pack puts the even columns' eight lanes of each
+// 16-byte quarter first, then the odd columns' eight.
+constexpr int kQuarterBytes = 16;
+constexpr int kQuarterLanes = 8;
+constexpr uint8_t JoinedAt(int c) {
+    return static_cast<uint8_t>(c / kQuarterBytes * kQuarterBytes + c % 2 * kQuarterLanes +
+                                c % kQuarterBytes / 2);
+}
 
 // Byte i of 64-byte block `block` of pixels: its pixel, and which of the three samples it is.
 constexpr int PixelOf(int block, int i) {
@@ -56,15 +56,15 @@ constexpr std::array<ByteIndex, kPixelSamples> kFirstOrMid = [] {
     std::array<ByteIndex, kPixelSamples> index{};
     for (int block = 0; block < kPixelSamples; ++block)
         for (int i = 0; i < kVectorBytes; ++i)
-            index[block][i] =
-                static_cast<uint8_t>(PixelOf(block, i) + (SampleOf(block, i) == 1 ? kVectorBytes : 0));
+            index[block][i] = static_cast<uint8_t>(JoinedAt(PixelOf(block, i)) +
+                                                   (SampleOf(block, i) == 1 ? kVectorBytes : 0));
     return index;
 }();
 constexpr std::array<ByteIndex, kPixelSamples> kPixels = [] {
     std::array<ByteIndex, kPixelSamples> index{};
     for (int block = 0; block < kPixelSamples; ++block)
         for (int i = 0; i < kVectorBytes; ++i)
-            index[block][i] = static_cast<uint8_t>(PixelOf(block, i));
+            index[block][i] = JoinedAt(PixelOf(block, i));
     return index;
 }();
 constexpr std::array<uint64_t, kPixelSamples> kFromLast = [] {
@@ -88,12 +88,13 @@ struct PixelPermutes {
     }
 };
 
+// The pixel rows' operations with byte permutations. Join packs with unsigned saturation, so that it limits
+// the samples from below, in an order of its own that only StorePixels reads.
 struct EdgeLanesVbmi : EdgeLanes512 {
     using Shuffles = PixelPermutes;
+    static constexpr bool kJoinSaturates = true;
 
-    [[gnu::always_inline]] static V Join(V even, V odd) {
-        return _mm512_permutex2var_epi8(even, _mm512_loadu_si512(kJoinIndex.data()), odd);
-    }
+    [[gnu::always_inline]] static V Join(V even, V odd) { return _mm512_packus_epi16(even, odd); }
     [[gnu::always_inline]] static void StorePixels(const Shuffles& s, V first, V mid, V last, uint8_t* out) {
         for (int block = 0; block < kPixelSamples; ++block) {
             const __m512i pair = _mm512_permutex2var_epi8(first, s.firstOrMid[block], mid);

@@ -24,6 +24,7 @@ struct EdgeLanes512 {
     using V = __m512i;
     using M = __mmask32;
     using Shuffles = PixelShuffles32;
+    static constexpr bool kJoinSaturates = false;
     static constexpr int kRun = kEdgeWideRun;
 
     [[gnu::always_inline]] static V Load(const uint8_t* at) { return _mm512_loadu_si512(at); }
