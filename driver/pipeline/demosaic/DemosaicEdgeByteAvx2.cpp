@@ -22,6 +22,7 @@ struct EdgeLanes256 {
     using M = __m256i;
     using Shuffles = PixelShuffles32;
     static constexpr bool kJoinSaturates = false;
+    static constexpr bool kLoadsEveryOtherByte = false;
     static constexpr int kRun = 32;  // columns per step: one 32-byte load of each row
 
     [[gnu::always_inline]] static V Load(const uint8_t* at) {

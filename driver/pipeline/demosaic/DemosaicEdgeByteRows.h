@@ -15,10 +15,13 @@
 namespace zv {
 namespace {
 
-// Columns at + O, at + O + 2, ... (kRun / 2 of them) as 16-bit lanes (`at` at an even column).
+// Columns at + O, at + O + 2, ... (kRun / 2 of them) as 16-bit lanes (`at` at an even column): a load of
+// every other byte where the lanes have one, else a load and the low or high bytes of its lanes.
 template <typename Lanes, int O>
 [[gnu::always_inline]] inline typename Lanes::V EdgeColumns(const uint8_t* at) {
-    if constexpr ((O & 1) == 0) {
+    if constexpr (Lanes::kLoadsEveryOtherByte) {
+        return Lanes::LoadEveryOtherByte(at + O);
+    } else if constexpr ((O & 1) == 0) {
         return Lanes::LowBytes(Lanes::Load(at + O));
     } else {
         return Lanes::HighBytes(Lanes::Load(at + O - 1));

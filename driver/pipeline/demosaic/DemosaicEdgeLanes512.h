@@ -18,6 +18,7 @@ namespace {
 // undefined vector that its warnings take for an uninitialized one.
 constexpr __mmask16 kAllFloatLanes = 0xFFFF;
 constexpr __mmask32 kOddLanes = 0xAAAAAAAA;
+constexpr __mmask64 kEvenBytes = 0x5555555555555555;
 
 // The operations of DemosaicEdgeByteRows.h on 512-bit vectors.
 struct EdgeLanes512 {
@@ -25,12 +26,15 @@ struct EdgeLanes512 {
     using M = __mmask32;
     using Shuffles = PixelShuffles32;
     static constexpr bool kJoinSaturates = false;
+    static constexpr bool kLoadsEveryOtherByte = true;
     static constexpr int kRun = kEdgeWideRun;
 
-    [[gnu::always_inline]] static V Load(const uint8_t* at) { return _mm512_loadu_si512(at); }
     [[gnu::always_inline]] static void Store(uint8_t* at, V v) { _mm512_storeu_si512(at, v); }
-    [[gnu::always_inline]] static V LowBytes(V v) { return _mm512_and_si512(v, _mm512_set1_epi16(0xFF)); }
-    [[gnu::always_inline]] static V HighBytes(V v) { return _mm512_srli_epi16(v, 8); }
+    // The bytes at, at + 2, ... at + 62 as the low bytes of the lanes: a masked load, which takes no vector
+    // operation and reads nothing past at + 62.
+    [[gnu::always_inline]] static V LoadEveryOtherByte(const uint8_t* at) {
+        return _mm512_maskz_loadu_epi8(kEvenBytes, at);
+    }
     [[gnu::always_inline]] static V Join(V even, V odd) {
         return _mm512_or_si512(even, _mm512_slli_epi16(odd, 8));
     }
