@@ -265,19 +265,21 @@ void DemosaicBorderRowEnds(uint8_t pattern, const ColourCodeTable codes, const T
     const int first = firstCell < 0 ? 0 : firstCell;
     const int cellRows = BilinearCellRows(width, height);
     const int last = lastCell < cellRows ? lastCell : cellRows;
-    DemosaicBorderEnds(pattern, codes, raw, out, width, height, bitDepth, channels, topDown, 2 + 2 * first,
-                       2 + 2 * last);
+    // The last cell row of a frame of odd height ends on a full border row, which is not its to do.
+    const int lastRow = 2 + 2 * last < height - 2 ? 2 + 2 * last : height - 2;
+    DemosaicBorderRows(pattern, codes, raw, out, width, height, bitDepth, channels, topDown, 2 + 2 * first,
+                       lastRow);
 }
 
 template <typename T>
-void DemosaicBorderEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+void DemosaicBorderRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
                         int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstRow,
                         int lastRow) {
     if (width < 4 || height < 4 || channels < 3) return;
     const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
     const uint32_t max = MaxSample<T>(bitDepth);
-    for (int r = firstRow < 2 ? 2 : firstRow; r < lastRow && r < height - 2; ++r)
-        BorderRow(f, codes + (pattern & 3) * 4, r, max, true);
+    for (int r = firstRow < 0 ? 0 : firstRow; r < lastRow && r < height; ++r)
+        BorderRow(f, codes + (pattern & 3) * 4, r, max, r >= 2 && r < height - 2);
 }
 
 template <typename T>
@@ -304,9 +306,9 @@ template void DemosaicBorderRowEnds<uint8_t>(uint8_t, const ColourCodeTable, con
                                              int, uint8_t, uint8_t, bool, int, int);
 template void DemosaicBorderRowEnds<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*, int,
                                               int, uint8_t, uint8_t, bool, int, int);
-template void DemosaicBorderEnds<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, uint8_t*, int, int,
+template void DemosaicBorderRows<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, uint8_t*, int, int,
                                           uint8_t, uint8_t, bool, int, int);
-template void DemosaicBorderEnds<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*, int,
+template void DemosaicBorderRows<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*, int,
                                            int, uint8_t, uint8_t, bool, int, int);
 template uint8_t DemosaicBorderGreen<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, int, int, int,
                                               uint8_t);

@@ -57,10 +57,10 @@ template <typename T>
 void DemosaicBorderRowEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
                            int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstCell,
                            int lastCell);
-// The same ends for frame rows [firstRow, lastRow) of rows 2..height - 3, for kernels that do their rows in
-// pieces of any row; with the four full rows, every border pixel.
+// The border pass's pixels of frame rows [firstRow, lastRow): the whole of the four full rows, the ends of
+// the others, for kernels that do their rows in pieces of any row and the border with them.
 template <typename T>
-void DemosaicBorderEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+void DemosaicBorderRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
                         int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstRow,
                         int lastRow);
 // The green sample the border pass gives pixel (r, c) when all its eight neighbours are inside the frame,

@@ -52,7 +52,6 @@ struct EdgeLanes256 {
     [[gnu::always_inline]] static V NegateWhereNegative(V x, V sign) { return _mm256_sign_epi16(x, sign); }
     [[gnu::always_inline]] static M Greater(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
     [[gnu::always_inline]] static M And(M a, M b) { return _mm256_and_si256(a, b); }
-    [[gnu::always_inline]] static M Or(M a, M b) { return _mm256_or_si256(a, b); }
     // b and not a.
     [[gnu::always_inline]] static M AndNot(M a, M b) { return _mm256_andnot_si256(a, b); }
     // a where the mask is set, else b.

@@ -98,13 +98,13 @@ void EdgeByteGreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* 
             const V east = Lanes::Add(along, EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, e2)));
             const V west = Lanes::Add(along, EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, w2)));
             const V south = Lanes::Add(EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, s2)), across);
-            // The first smallest in the order north, east, west, south. The chosen neighbour n1, e1, w1 or s1
-            // counts three times, the opposite one, the site and the far one (n2, e2, w2 or s2) with -1 once.
-            const auto notNorth =
-                Lanes::Or(Lanes::Or(Lanes::Greater(north, east), Lanes::Greater(north, west)),
-                          Lanes::Greater(north, south));
-            const auto notEast = Lanes::Or(Lanes::Greater(east, west), Lanes::Greater(east, south));
-            const auto notWest = Lanes::Greater(west, south);
+            // The first smallest in the order north, east, west, south: the nested picks pass over each
+            // direction above the least. The chosen neighbour n1, e1, w1 or s1 counts three times, the
+            // opposite one, the site and the far one (n2, e2, w2 or s2) with -1 once.
+            const V least = Lanes::Min(Lanes::Min(north, east), Lanes::Min(west, south));
+            const auto notNorth = Lanes::Greater(north, least);
+            const auto notEast = Lanes::Greater(east, least);
+            const auto notWest = Lanes::Greater(west, least);
             const V near = Lanes::Pick(notNorth, Lanes::Pick(notEast, Lanes::Pick(notWest, s1, w1), e1), n1);
             const V far = Lanes::Pick(notNorth, Lanes::Pick(notEast, Lanes::Pick(notWest, s2, w2), e2), n2);
             // East or west: neither north nor south (which is taken after neither east nor west).

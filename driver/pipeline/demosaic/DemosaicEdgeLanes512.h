@@ -54,7 +54,6 @@ struct EdgeLanes512 {
     }
     [[gnu::always_inline]] static M Greater(V a, V b) { return _mm512_cmpgt_epi16_mask(a, b); }
     [[gnu::always_inline]] static M And(M a, M b) { return a & b; }
-    [[gnu::always_inline]] static M Or(M a, M b) { return a | b; }
     [[gnu::always_inline]] static M AndNot(M a, M b) { return ~a & b; }
     [[gnu::always_inline]] static V Pick(M mask, V a, V b) { return _mm512_mask_blend_epi16(mask, b, a); }
     // As in the AVX2 build: exact float division on the even and the odd lanes.
