@@ -1,6 +1,8 @@
 // Demosaic.cpp - the bilinear Bayer demosaic with its border pass, for 8- and 16-bit samples.
 #include "driver/pipeline/demosaic/Demosaic.h"
 
+#include <array>
+
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/pipeline/FrameLayout.h"
@@ -40,13 +42,18 @@ struct Frames {
 constexpr uint64_t kBorderReciprocal[9] = {0,         1ull << 32, 2147483648, 1431655766, 1073741824,
                                            858993460, 715827883,  613566757,  536870912};
 
-// The colours but the own one from their neighbour sums: truncated means, limited to the largest sample.
+// A colour's truncated mean of `count` neighbours summing to `sum`, limited to the largest sample.
+inline uint32_t BorderMean(uint32_t sum, uint32_t count, uint32_t max) {
+    const auto mean = static_cast<uint32_t>((uint64_t{sum} * kBorderReciprocal[count]) >> 32);
+    return mean > max ? max : mean;
+}
+
+// The colours but the own one from their neighbour sums.
 template <typename T>
 inline void BorderMeans(T* px, int own, const uint32_t sum[3], const uint32_t count[3], uint32_t max) {
     for (int k = 0; k < 3; ++k) {
         if (k == own || count[k] == 0) continue;
-        const auto mean = static_cast<uint32_t>((uint64_t{sum[k]} * kBorderReciprocal[count[k]]) >> 32);
-        px[k] = static_cast<T>(mean > max ? max : mean);
+        px[k] = static_cast<T>(BorderMean(sum[k], count[k], max));
     }
 }
 
@@ -72,28 +79,41 @@ void BorderPixel(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_
     BorderMeans(px, own, sum, count, max);
 }
 
-// A border pixel with all eight neighbours inside the frame: the two across, the two along and the four
+// The neighbours of a pixel with all eight inside the frame: the two across, the two along and the four
 // diagonal ones each share a colour code.
+struct NeighbourGroup {
+    int code;
+    uint32_t sum;
+    uint32_t count;
+};
+
 template <typename T>
-void BorderPixelInside(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
-    T* px = f.Pixel(r, c);
-    const T* row = f.raw + static_cast<size_t>(r) * f.width;
-    const T* up = row - f.width;
-    const T* down = row + f.width;
+std::array<NeighbourGroup, 3> InsideGroups(const T* row, int width, const uint8_t* codes, int r, int c) {
+    const T* up = row - width;
+    const T* down = row + width;
+    return {{{codes[((c + 1) & 1) * 2 + (r & 1)], uint32_t{row[c - 1]} + row[c + 1], 2},
+             {codes[(c & 1) * 2 + ((r + 1) & 1)], uint32_t{up[c]} + down[c], 2},
+             {codes[((c + 1) & 1) * 2 + ((r + 1) & 1)],
+              uint32_t{up[c - 1]} + up[c + 1] + down[c - 1] + down[c + 1], 4}}};
+}
+
+template <typename T>
+void BorderInside(const T* raw, int width, const uint8_t* codes, int r, int c, uint32_t max, T* px) {
+    const T* row = raw + static_cast<size_t>(r) * width;
     const int own = codes[(c & 1) * 2 + (r & 1)];
     px[own] = row[c];
     uint32_t sum[3] = {};
     uint32_t count[3] = {};
-    const int across = codes[((c + 1) & 1) * 2 + (r & 1)];
-    const int along = codes[(c & 1) * 2 + ((r + 1) & 1)];
-    const int diagonal = codes[((c + 1) & 1) * 2 + ((r + 1) & 1)];
-    sum[across] += uint32_t{row[c - 1]} + row[c + 1];
-    count[across] += 2;
-    sum[along] += uint32_t{up[c]} + down[c];
-    count[along] += 2;
-    sum[diagonal] += uint32_t{up[c - 1]} + up[c + 1] + down[c - 1] + down[c + 1];
-    count[diagonal] += 4;
+    for (const NeighbourGroup& g : InsideGroups(row, width, codes, r, c)) {
+        sum[g.code] += g.sum;
+        count[g.code] += g.count;
+    }
     BorderMeans(px, own, sum, count, max);
+}
+
+template <typename T>
+void BorderPixelInside(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
+    BorderInside(f.raw, f.width, codes, r, c, max, f.Pixel(r, c));
 }
 
 // One frame row of the border pass: every pixel, or with `ends` only columns 0, 1, width - 2, width - 1.
@@ -242,14 +262,40 @@ template <typename T>
 void DemosaicBorderRowEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
                            int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstCell,
                            int lastCell) {
+    const int first = firstCell < 0 ? 0 : firstCell;
+    const int cellRows = BilinearCellRows(width, height);
+    const int last = lastCell < cellRows ? lastCell : cellRows;
+    // The last cell row of a frame of odd height ends on a full border row, which is not its to do.
+    const int lastRow = 2 + 2 * last < height - 2 ? 2 + 2 * last : height - 2;
+    DemosaicBorderRows(pattern, codes, raw, out, width, height, bitDepth, channels, topDown, 2 + 2 * first,
+                       lastRow);
+}
+
+template <typename T>
+void DemosaicBorderRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                        int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstRow,
+                        int lastRow) {
     if (width < 4 || height < 4 || channels < 3) return;
     const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
     const uint32_t max = MaxSample<T>(bitDepth);
-    const int cellRows = BilinearCellRows(width, height);
-    for (int k = firstCell < 0 ? 0 : firstCell; k < lastCell && k < cellRows; ++k) {
-        for (const int r : {2 + 2 * k, 3 + 2 * k})
-            if (r < height - 2) BorderRow(f, codes + (pattern & 3) * 4, r, max, true);
+    for (int r = firstRow < 0 ? 0 : firstRow; r < lastRow && r < height; ++r)
+        BorderRow(f, codes + (pattern & 3) * 4, r, max, r >= 2 && r < height - 2);
+}
+
+template <typename T>
+T DemosaicBorderGreen(uint8_t pattern, const ColourCodeTable codes, const T* raw, int width, int r, int c,
+                      uint8_t bitDepth) {
+    const uint8_t* cell = codes + (pattern & 3) * 4;
+    const T* row = raw + static_cast<size_t>(r) * width;
+    if (cell[(c & 1) * 2 + (r & 1)] == kGreen) return row[c];
+    uint32_t sum = 0;
+    uint32_t count = 0;
+    for (const NeighbourGroup& g : InsideGroups(row, width, cell, r, c)) {
+        if (g.code != kGreen) continue;
+        sum += g.sum;
+        count += g.count;
     }
+    return count == 0 ? T{0} : static_cast<T>(BorderMean(sum, count, MaxSample<T>(bitDepth)));
 }
 
 template void DemosaicBorderEdgeRows<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, uint8_t*, int,
@@ -260,6 +306,14 @@ template void DemosaicBorderRowEnds<uint8_t>(uint8_t, const ColourCodeTable, con
                                              int, uint8_t, uint8_t, bool, int, int);
 template void DemosaicBorderRowEnds<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*, int,
                                               int, uint8_t, uint8_t, bool, int, int);
+template void DemosaicBorderRows<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, uint8_t*, int, int,
+                                          uint8_t, uint8_t, bool, int, int);
+template void DemosaicBorderRows<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, uint16_t*, int,
+                                           int, uint8_t, uint8_t, bool, int, int);
+template uint8_t DemosaicBorderGreen<uint8_t>(uint8_t, const ColourCodeTable, const uint8_t*, int, int, int,
+                                              uint8_t);
+template uint16_t DemosaicBorderGreen<uint16_t>(uint8_t, const ColourCodeTable, const uint16_t*, int, int,
+                                                int, uint8_t);
 
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,

@@ -57,6 +57,17 @@ template <typename T>
 void DemosaicBorderRowEnds(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
                            int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstCell,
                            int lastCell);
+// The border pass's pixels of frame rows [firstRow, lastRow): the whole of the four full rows, the ends of
+// the others, for kernels that do their rows in pieces of any row and the border with them.
+template <typename T>
+void DemosaicBorderRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
+                        int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstRow,
+                        int lastRow);
+// The green sample the border pass gives pixel (r, c) when all its eight neighbours are inside the frame,
+// worked out from the raw frame alone, for kernels that need it before or without the pass.
+template <typename T>
+T DemosaicBorderGreen(uint8_t pattern, const ColourCodeTable codes, const T* raw, int width, int r, int c,
+                      uint8_t bitDepth);
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
                            uint8_t channels, bool topDown, int firstCell, int lastCell, bool simd);

@@ -21,6 +21,8 @@ struct EdgeLanes256 {
     using V = __m256i;
     using M = __m256i;
     using Shuffles = PixelShuffles32;
+    static constexpr bool kJoinSaturates = false;
+    static constexpr bool kLoadsEveryOtherByte = false;
     static constexpr int kRun = 32;  // columns per step: one 32-byte load of each row
 
     [[gnu::always_inline]] static V Load(const uint8_t* at) {
@@ -39,7 +41,6 @@ struct EdgeLanes256 {
     [[gnu::always_inline]] static V Zero() { return _mm256_setzero_si256(); }
     [[gnu::always_inline]] static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
     [[gnu::always_inline]] static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
-    [[gnu::always_inline]] static V Multiply(V a, V b) { return _mm256_mullo_epi16(a, b); }
     [[gnu::always_inline]] static V Abs(V v) { return _mm256_abs_epi16(v); }
     [[gnu::always_inline]] static V Min(V a, V b) { return _mm256_min_epi16(a, b); }
     [[gnu::always_inline]] static V Max(V a, V b) { return _mm256_max_epi16(a, b); }
@@ -51,21 +52,23 @@ struct EdgeLanes256 {
     [[gnu::always_inline]] static V NegateWhereNegative(V x, V sign) { return _mm256_sign_epi16(x, sign); }
     [[gnu::always_inline]] static M Greater(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
     [[gnu::always_inline]] static M And(M a, M b) { return _mm256_and_si256(a, b); }
-    [[gnu::always_inline]] static M Or(M a, M b) { return _mm256_or_si256(a, b); }
     // b and not a.
     [[gnu::always_inline]] static M AndNot(M a, M b) { return _mm256_andnot_si256(a, b); }
     // a where the mask is set, else b.
     [[gnu::always_inline]] static V Pick(M mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
-    // floor(n / d) per lane for n below 2^16 and d of 1 to 255, in float on the even and the odd lanes: n and
-    // d are exact in float, and a quotient that is not an integer is at least 1/255 from one, far beyond
-    // float's error, so the truncation gives the integer quotient.
-    [[gnu::always_inline]] static V Divide(V n, V d) {
+    // trunc(x y / d) per lane for |x| < |d| < 2^8 and |y| < 2^8, in float on the even and the odd lanes: the
+    // 32-bit products and divisors are exact in float, and a quotient that is not an integer is at least
+    // 1/255 from one, far beyond float's error, so the truncation gives the integer quotient.
+    [[gnu::always_inline]] static V Quotient(V x, V y, V d) {
         const __m256i low = _mm256_set1_epi32(0xFFFF);
         const auto divide = [](__m256i a, __m256i b) {
             return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
         };
-        const __m256i even = divide(_mm256_and_si256(n, low), _mm256_and_si256(d, low));
-        const __m256i odd = divide(_mm256_srli_epi32(n, 16), _mm256_srli_epi32(d, 16));
+        // A lane's product as the pair sum of a multiply-add whose partner lane is zero.
+        const __m256i even = divide(_mm256_madd_epi16(_mm256_and_si256(x, low), y),
+                                    _mm256_madd_epi16(d, _mm256_set1_epi32(1)));
+        const __m256i odd =
+            divide(_mm256_madd_epi16(_mm256_andnot_si256(low, x), y), _mm256_srai_epi32(d, 16));
         return _mm256_blend_epi16(even, _mm256_slli_epi32(odd, 16), 0xAA);
     }
     [[gnu::always_inline]] static void StorePixels(const Shuffles& s, V first, V mid, V last, uint8_t* out) {
@@ -101,8 +104,11 @@ void EdgeOutputRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3
 
 void EdgeShortPixelRowAvx2(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
                            int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
-    if (Wide(width))
+    if (Wide(width)) {
+        if (edgeRowsVbmi && EdgeRowsVbmiSupported())
+            return EdgeShortPixelRowVbmi(raw, green, width, max, greenParity, ownFirst, planes, out);
         return EdgeShortPixelRowAvx512(raw, green, width, max, greenParity, ownFirst, planes, out);
+    }
     if (width >= kMinVectorWidth)
         return EdgeByteOutput<EdgeLanes256, true>(raw, green, width, max, greenParity, ownFirst, planes, out);
     EdgeOutputRowBody(raw, green, 2, width, max, greenParity, planes[0], planes[1], planes[2]);

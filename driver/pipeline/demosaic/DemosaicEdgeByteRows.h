@@ -15,10 +15,13 @@
 namespace zv {
 namespace {
 
-// Columns at + O, at + O + 2, ... (kRun / 2 of them) as 16-bit lanes (`at` at an even column).
+// Columns at + O, at + O + 2, ... (kRun / 2 of them) as 16-bit lanes (`at` at an even column): a load of
+// every other byte where the lanes have one, else a load and the low or high bytes of its lanes.
 template <typename Lanes, int O>
 [[gnu::always_inline]] inline typename Lanes::V EdgeColumns(const uint8_t* at) {
-    if constexpr ((O & 1) == 0) {
+    if constexpr (Lanes::kLoadsEveryOtherByte) {
+        return Lanes::LoadEveryOtherByte(at + O);
+    } else if constexpr ((O & 1) == 0) {
         return Lanes::LowBytes(Lanes::Load(at + O));
     } else {
         return Lanes::HighBytes(Lanes::Load(at + O - 1));
@@ -35,31 +38,31 @@ template <typename Lanes>
     return Lanes::Add(v, v);
 }
 
+// v limited to 0..max, or only from above where the lanes' join limits its samples to 0..255 anyway.
 template <typename Lanes>
 [[gnu::always_inline]] inline typename Lanes::V EdgeLimit(typename Lanes::V v, typename Lanes::V max) {
+    if constexpr (Lanes::kJoinSaturates) return Lanes::Min(v, max);
     return Lanes::Max(Lanes::Zero(), Lanes::Min(v, max));
 }
 
-// EdgeGuidedLane on every lane. a lies strictly between gA and gB when it is above the smaller and below the
-// larger; then a - gA and gB - gA share their sign, so the truncated quotient is floor(|a - gA| x |pB - pA| /
-// (larger - smaller)) with the sign of pB - pA, and the product is below 2^16.
+// EdgeGuidedLane on every lane. With x = a - gA and y = gB - a, a lies strictly between gA and gB when x and
+// y share a strict sign, that is when |x + y| (the span gB - gA) exceeds |x - y| (2a - gA - gB, which the
+// mean needs anyway). The quotient x (pB - pA) / span then truncates toward zero as the plain loop's does.
 template <typename Lanes>
 [[gnu::always_inline]] inline typename Lanes::V EdgeGuided(typename Lanes::V a, typename Lanes::V gA,
                                                            typename Lanes::V gB, typename Lanes::V pA,
                                                            typename Lanes::V pB, typename Lanes::V max) {
     using V = typename Lanes::V;
-    const V low = Lanes::Min(gA, gB);
-    const V high = Lanes::Max(gA, gB);
-    const auto monotonic = Lanes::And(Lanes::Greater(a, low), Lanes::Greater(high, a));
-    const V diff = Lanes::Sub(pB, pA);
-    const V product = Lanes::Multiply(EdgeAbsDiff<Lanes>(a, gA), Lanes::Abs(diff));
+    const V rise = Lanes::Sub(a, gA);
+    const V span = Lanes::Sub(gB, gA);
+    const V twiceOff = Lanes::Sub(EdgeTwice<Lanes>(rise), span);
+    const V offMagnitude = Lanes::Abs(twiceOff);
+    const auto monotonic = Lanes::Greater(Lanes::Abs(span), offMagnitude);
     // Lanes outside the monotonic case are dropped below; their divisor only has to be nonzero.
-    const V span = Lanes::Max(Lanes::Sub(high, low), Lanes::Set(1));
-    // The quotient is 0 where diff is, so it takes diff's sign by a negation where diff is negative.
-    const V linear = Lanes::Add(pA, Lanes::NegateWhereNegative(Lanes::Divide(product, span), diff));
-    // (2a - low - high) / 4 truncated toward zero: the quarter of its magnitude with its sign.
-    const V twiceOff = Lanes::Sub(EdgeTwice<Lanes>(a), Lanes::Add(low, high));
-    const V d = Lanes::NegateWhereNegative(Lanes::template ShiftRight<2>(Lanes::Abs(twiceOff)), twiceOff);
+    const V divisor = Lanes::Pick(monotonic, span, Lanes::Set(1));
+    const V linear = Lanes::Add(pA, Lanes::Quotient(rise, Lanes::Sub(pB, pA), divisor));
+    // (2a - gA - gB) / 4 truncated toward zero: the quarter of its magnitude with its sign.
+    const V d = Lanes::NegateWhereNegative(Lanes::template ShiftRight<2>(offMagnitude), twiceOff);
     const V mean = Lanes::Add(d, Lanes::template ShiftRight<1>(Lanes::Add(pA, pB)));
     return EdgeLimit<Lanes>(Lanes::Pick(monotonic, linear, mean), max);
 }
@@ -95,13 +98,13 @@ void EdgeByteGreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* 
             const V east = Lanes::Add(along, EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, e2)));
             const V west = Lanes::Add(along, EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, w2)));
             const V south = Lanes::Add(EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, s2)), across);
-            // The first smallest in the order north, east, west, south. The chosen neighbour n1, e1, w1 or s1
-            // counts three times, the opposite one, the site and the far one (n2, e2, w2 or s2) with -1 once.
-            const auto notNorth =
-                Lanes::Or(Lanes::Or(Lanes::Greater(north, east), Lanes::Greater(north, west)),
-                          Lanes::Greater(north, south));
-            const auto notEast = Lanes::Or(Lanes::Greater(east, west), Lanes::Greater(east, south));
-            const auto notWest = Lanes::Greater(west, south);
+            // The first smallest in the order north, east, west, south: the nested picks pass over each
+            // direction above the least. The chosen neighbour n1, e1, w1 or s1 counts three times, the
+            // opposite one, the site and the far one (n2, e2, w2 or s2) with -1 once.
+            const V least = Lanes::Min(Lanes::Min(north, east), Lanes::Min(west, south));
+            const auto notNorth = Lanes::Greater(north, least);
+            const auto notEast = Lanes::Greater(east, least);
+            const auto notWest = Lanes::Greater(west, least);
             const V near = Lanes::Pick(notNorth, Lanes::Pick(notEast, Lanes::Pick(notWest, s1, w1), e1), n1);
             const V far = Lanes::Pick(notNorth, Lanes::Pick(notEast, Lanes::Pick(notWest, s2, w2), e2), n2);
             // East or west: neither north nor south (which is taken after neither east nor west).
@@ -121,9 +124,9 @@ void EdgeByteGreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* 
 // Columns 2..width - 3 of a row whose green sites are the columns of parity `Green`: as 3-sample pixels at
 // `out` (column 2) in the order own, green, other or other, green, own, or as the three planes when `Pixels`
 // is off. The last column of a row of odd width goes through the plain loop's body, into the planes.
-template <typename Lanes, int Green, bool Pixels>
+template <typename Lanes, int Green, bool Pixels, bool OwnFirst>
 void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
-                       bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
+                       uint8_t* const planes[3], uint8_t* out) {
     using V = typename Lanes::V;
     constexpr int kColour = 1 - Green;
     const V limit = Lanes::Set(static_cast<int16_t>(max));
@@ -182,7 +185,7 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
             const V mid = join(sampleG, g);
             const V other = join(otherG, otherC);
             if constexpr (Pixels) {
-                Lanes::StorePixels(shuffles, ownFirst ? own : other, mid, ownFirst ? other : own,
+                Lanes::StorePixels(shuffles, OwnFirst ? own : other, mid, OwnFirst ? other : own,
                                    out + 3 * (c - 2));
             } else {
                 Lanes::Store(planes[0] + c, own);
@@ -192,8 +195,8 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
         });
     EdgeOutputRowBody(raw, green, rest, width, max, Green, planes[0], planes[1], planes[2]);
     if constexpr (Pixels) {
-        const uint8_t* first = ownFirst ? planes[0] : planes[2];
-        const uint8_t* last = ownFirst ? planes[2] : planes[0];
+        const uint8_t* first = OwnFirst ? planes[0] : planes[2];
+        const uint8_t* last = OwnFirst ? planes[2] : planes[0];
         for (int c = rest; c <= width - 3; ++c) {
             uint8_t* px = out + 3 * (c - 2);
             px[0] = first[c];
@@ -203,12 +206,23 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
     }
 }
 
+// The row's build for its sample order: planes always come as own, green, other.
+template <typename Lanes, int Green, bool Pixels>
+void EdgeByteOutputOrder(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                         bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
+    if constexpr (Pixels) {
+        if (!ownFirst)
+            return EdgeByteOutputRow<Lanes, Green, true, false>(raw, green, width, max, planes, out);
+    }
+    EdgeByteOutputRow<Lanes, Green, Pixels, true>(raw, green, width, max, planes, out);
+}
+
 template <typename Lanes, bool Pixels>
 void EdgeByteOutput(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
                     int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
     if (greenParity == 0)
-        return EdgeByteOutputRow<Lanes, 0, Pixels>(raw, green, width, max, ownFirst, planes, out);
-    EdgeByteOutputRow<Lanes, 1, Pixels>(raw, green, width, max, ownFirst, planes, out);
+        return EdgeByteOutputOrder<Lanes, 0, Pixels>(raw, green, width, max, ownFirst, planes, out);
+    EdgeByteOutputOrder<Lanes, 1, Pixels>(raw, green, width, max, ownFirst, planes, out);
 }
 
 }  // namespace

@@ -46,6 +46,12 @@ constexpr int kEdgeWideRun = 64;
 void EdgeGreenRowAvx512(const uint8_t* const raw[5], int width, int max, int colourParity, uint8_t* green);
 void EdgeShortPixelRowAvx512(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
                              int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out);
+// EdgeShortPixelRowAvx512 with AVX-512 VBMI's byte permutations, and whether the processor runs it; the AVX2
+// build hands wide rows to it while edgeRowsVbmi is set (on unless cleared) and the AVX-512 builds are taken.
+void EdgeShortPixelRowVbmi(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                           int greenParity, bool ownFirst, uint8_t* const planes[3], uint8_t* out);
+bool EdgeRowsVbmiSupported();
+extern bool edgeRowsVbmi;
 bool SamplesBelow12BitsAvx2(const uint16_t* row, int width);
 void InterleavePlanes3Avx2(const uint8_t* first, const uint8_t* mid, const uint8_t* last, int width,
                            uint8_t* out);

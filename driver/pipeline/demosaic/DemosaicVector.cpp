@@ -126,18 +126,26 @@ class ShortRows {
     std::array<bool, kSlots> fits_{};
 };
 
+// The border pass's green at column c of interior frame row r, from the raw frame: the pieces do the border
+// of their own rows, so that of the rows just outside a piece may not be written yet. `f.codes` is the
+// pattern's row of the table, that is pattern 0's.
+template <typename T>
+T BorderGreen(const PlaneFrame<T>& f, int r, int c) {
+    return zv::DemosaicBorderGreen<T>(0, f.codes, f.raw, f.width, r, c, f.bitDepth);
+}
+
 // Green of frame row r (1 <= r <= height - 2) at columns 1..width - 2: the border pass's values in the
 // border rows and columns, the estimates in between.
 template <typename T>
 void FillGreen(const PlaneFrame<T>& f, int r, ShortRows<T>& shortRows, T* green) {
-    const T* px = f.OutRow(r);
     if (r == 1 || r == f.height - 2) {
+        const T* px = f.OutRow(r);
         for (int c = 1; c <= f.width - 2; ++c)
             green[c] = px[static_cast<size_t>(c) * f.channels + 1];
         return;
     }
-    green[1] = px[f.channels + 1];
-    green[f.width - 2] = px[static_cast<size_t>(f.width - 2) * f.channels + 1];
+    green[1] = BorderGreen(f, r, 1);
+    green[f.width - 2] = BorderGreen(f, r, f.width - 2);
     const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
     if constexpr (sizeof(T) == 2) {
         if (shortRows.Window(r)) return zv::EdgeShortGreenRowAvx2(rows, f.width, f.max, green);
@@ -164,9 +172,17 @@ void WritePlanes(const PlaneFrame<T>& f, int r, int q, T* const planes[3]) {
     }
 }
 
-// Interior rows [first, last) of the frame with the edge-directed kernel.
+// Interior rows [first, last) of the frame with the edge-directed kernel, each with the border pixels at its
+// ends, whose cache lines its own pixels share. The piece at the top or the bottom of the frame does the two
+// full border rows there too, as only its green rows read them.
 template <typename T>
 void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
+    const auto border = [&f](int from, int to) {
+        zv::DemosaicBorderRows<T>(0, f.codes, f.raw, f.out, f.width, f.height, f.bitDepth,
+                                  static_cast<uint8_t>(f.channels), f.topDown, from, to);
+    };
+    if (first == kBorderRows) border(0, kBorderRows);
+    if (last == f.height - kBorderRows) border(last, f.height);
     RowBuffers<T>& b = ThreadBuffers<T>();
     b.Size(f.width);
     const auto slot = [&b](int r) { return b.green[r % 3]; };
@@ -177,6 +193,7 @@ void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
         FillGreen(f, r + 1, shortRows, slot(r + 1));
         const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
         const T* green[3] = {slot(r - 1), slot(r), slot(r + 1)};
+        border(r, r + 1);
         const int greenParity = f.Code(r, 0) == 1 ? 0 : 1;
         const int q = f.Code(r, greenParity ^ 1);
         if (f.channels == 3 && shortRows.Window(r)) {
@@ -267,7 +284,8 @@ template <typename T>
 void DemosaicEdgeVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
                         T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split) {
     PlaneFrame<T> f{};
-    if (StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f))
+    if (StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f,
+                   FrameBorder::kInPieces))
         RunPieces(f, split, EdgePiece<T>);
 }
 

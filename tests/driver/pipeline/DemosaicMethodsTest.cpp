@@ -18,21 +18,32 @@
 namespace {
 
 // The builds a vector kernel runs in: the baseline one, AVX2, and where the processor has it AVX-512, which
-// the homogeneity-directed rows (method 3) and the 8-bit edge-directed rows (method 2) have.
-enum class Build { kBaseline, kAvx2, kAvx512 };
-constexpr const char* kBuildNames[] = {", baseline", ", AVX2", ", AVX-512"};
+// the homogeneity-directed rows (method 3) and the 8-bit edge-directed rows (method 2) have, the latter's
+// pixel rows also with the byte permutations of AVX-512 VBMI.
+enum class Build { kBaseline, kAvx2, kAvx512, kAvx512Vbmi };
+constexpr const char* kBuildNames[] = {", baseline", ", AVX2", ", AVX-512", ", AVX-512 VBMI"};
 
 std::vector<Build> BuildsOf(bool hasAvx2) {
     std::vector<Build> builds = {Build::kBaseline};
     if (hasAvx2) builds.push_back(Build::kAvx2);
     if (hasAvx2 && zv::DemosaicRowsAvx512Supported()) builds.push_back(Build::kAvx512);
+    if (hasAvx2 && zv::EdgeRowsVbmiSupported()) builds.push_back(Build::kAvx512Vbmi);
     return builds;
+}
+
+// Whether `method` has rows of its own in `build`: the gradient rows have no AVX-512 build, and only the
+// edge-directed ones a VBMI build.
+bool BuildHas(Build build, int method) {
+    if (build == Build::kAvx512) return method != 1;
+    if (build == Build::kAvx512Vbmi) return method == 2;
+    return true;
 }
 
 // Sets the switches the kernels choose their build by; `build` nullptr restores the processor's own.
 void UseBuild(const Build* build, bool hasAvx2) {
     cpuHasAvx2 = build ? *build != Build::kBaseline : hasAvx2;
-    zv::demosaicRowsAvx512 = !build || *build == Build::kAvx512;
+    zv::demosaicRowsAvx512 = !build || *build == Build::kAvx512 || *build == Build::kAvx512Vbmi;
+    zv::edgeRowsVbmi = !build || *build == Build::kAvx512Vbmi;
 }
 
 // Demosaics `raw` with `method` in a pipeline of the given depth and returns the picture.
@@ -222,7 +233,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                         work.keepChoice = true;
                         for (const Build build : builds)
                             for (const bool banded : {false, true}) {
-                                if (build == Build::kAvx512 && method == 1) continue;
+                                if (!BuildHas(build, method)) continue;
                                 UseBuild(&build, hasAvx2);
                                 const zv::RowSplit none;
                                 const zv::RowSplit& rows = banded ? split : none;
@@ -287,6 +298,7 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
         zv::AhdWork<T> plainWork, waveWork;
         zv::DemosaicAhd(plainWork, 1, kBgr, 2, w, h, raw.data(), plain.data(), depth, 3, true);
         for (const Build build : builds) {
+            if (!BuildHas(build, 3)) continue;
             UseBuild(&build, hasAvx2);
             zv::DemosaicAhdVector(waveWork, 1, kBgr, 2, w, h, raw.data(), wave.data(), depth, 3, true, split);
             UseBuild(nullptr, hasAvx2);
@@ -356,7 +368,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
                 const std::vector<T> plain = run(false, {});
                 for (const Build build : builds)
                     for (const bool banded : {false, true}) {
-                        if (build == Build::kAvx512 && method == 1) continue;
+                        if (!BuildHas(build, method)) continue;
                         UseBuild(&build, hasAvx2);
                         const std::vector<T> vector = run(true, banded ? split : zv::RowSplit{});
                         UseBuild(nullptr, hasAvx2);
