@@ -12,7 +12,7 @@ PACKAGES=(
   libpugixml-dev libssl-dev libcurl4-openssl-dev
   libtiff-dev libpng-dev libjpeg-dev libopencv-dev libfftw3-dev
   libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
-  libtiff-tools python3 openssl libreoffice-calc-nogui libreoffice-writer-nogui poppler-utils libzip-dev xdg-utils
+  libtiff-tools python3 python3-pil imagemagick openssl libreoffice-calc-nogui libreoffice-writer-nogui poppler-utils libzip-dev xdg-utils
   libcfitsio-dev fitsverify python3-astropy python3-numpy
   clang-16 libclang-rt-16-dev llvm-16
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg

@@ -49,6 +49,7 @@ void ExpectRobust(const std::vector<uint8_t>& good, bool everyCutFails) {
 TEST(PicFileCorruptInput, TruncatedOrFlippedFilesFailCleanly) {
     ExpectRobust(SavedBytes("c.bmp", 24), true);
     ExpectRobust(SavedBytes("c.png", 24), true);
+    ExpectRobust(SavedBytes("d.png", 12), true);
     ExpectRobust(SavedBytes("c.jpg", 24), true);
     ExpectRobust(SavedBytes("c.tif", 48), false);
 }
