@@ -1,4 +1,5 @@
-// JpegCodec.cpp - reads and writes JPEG files, with the layer data in an APP10 segment.
+// JpegCodec.cpp - reads and writes JPEG files, with the layer data in an APP10 segment; CMYK files open
+// as colour.
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -16,6 +17,11 @@ namespace {
 // Layer data travels in one APP10 segment behind this signature.
 constexpr uint8_t kLayerSignature[] = {'V', 'i', 'r', 'e', 'o', 'n', 'L', 'a', 'y', 'e', 'r', 's', 0};
 constexpr int kLayerMarker = JPEG_APP0 + 10;
+
+constexpr int kGreyComponents = 1;
+constexpr int kColourComponents = 3;
+constexpr int kInkComponents = 4;
+constexpr unsigned kSampleTop = 255;
 
 struct JpegError {
     jpeg_error_mgr mgr;
@@ -50,6 +56,7 @@ struct JpegReadState {
     DibBuffer dib;
     std::vector<uint8_t> layers;
     bool hasLayers = false;
+    std::vector<uint8_t> inkRow;
     ~JpegReadState() { jpeg_destroy_decompress(&cinfo); }
 };
 
@@ -63,6 +70,32 @@ void TakeLayers(JpegReadState& s) {
     }
 }
 
+// a × b / 255, rounded to the nearest integer (the exact quotient is never halfway).
+uint8_t MulDivTop(unsigned a, unsigned b) {
+    return uint8_t((a * b + kSampleTop / 2) / kSampleTop);
+}
+
+// One row of CMYK samples as libjpeg hands them (YCCK already turned into CMYK) to blue, green, red. A file
+// with an Adobe segment stores its inks inverted, as 255 for no ink.
+void InksToBgr(const uint8_t* ink, uint8_t* bgr, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, ink += kInkComponents, bgr += kColourComponents) {
+        auto light = [&](int c) { return inverted ? unsigned(ink[c]) : kSampleTop - ink[c]; };
+        const unsigned black = light(3);
+        bgr[0] = MulDivTop(light(2), black);
+        bgr[1] = MulDivTop(light(1), black);
+        bgr[2] = MulDivTop(light(0), black);
+    }
+}
+
+bool ReadRow(JpegReadState& s, bool inks) {
+    JSAMPROW row = PictureRow(s.dib.get(), s.cinfo.output_scanline);
+    if (!inks) return jpeg_read_scanlines(&s.cinfo, &row, 1) == 1;
+    JSAMPROW ink = s.inkRow.data();
+    if (jpeg_read_scanlines(&s.cinfo, &ink, 1) != 1) return false;
+    InksToBgr(ink, row, s.cinfo.output_width, s.cinfo.saw_Adobe_marker);
+    return true;
+}
+
 bool RunRead(JpegReadState& s, const uint8_t* data, size_t size) {
     if (setjmp(s.err.jump)) return false;
     jpeg_create_decompress(&s.cinfo);
@@ -71,20 +104,21 @@ bool RunRead(JpegReadState& s, const uint8_t* data, size_t size) {
     jpeg_read_header(&s.cinfo, TRUE);
     // The saved markers live in the image's memory pool, which finishing the decompression frees.
     TakeLayers(s);
-    if (s.cinfo.num_components != 1 && s.cinfo.num_components != 3) return false;
+    const int components = s.cinfo.num_components;
+    const bool inks = components == kInkComponents &&
+                      (s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK);
+    if (components != kGreyComponents && components != kColourComponents && !inks) return false;
     if (s.cinfo.image_width > kMaxSide || s.cinfo.image_height > kMaxSide) return false;
-    if (!DecodeSizeAcceptable(s.cinfo.image_width, s.cinfo.image_height, s.cinfo.num_components * 8, size))
-        return false;
+    if (!DecodeSizeAcceptable(s.cinfo.image_width, s.cinfo.image_height, components * 8, size)) return false;
     s.cinfo.mem->max_memory_to_use = static_cast<long>(PictureDecodeBudget());
-    bool grey = s.cinfo.num_components == 1;
-    s.cinfo.out_color_space = grey ? JCS_GRAYSCALE : JCS_EXT_BGR;
+    bool grey = components == kGreyComponents;
+    s.cinfo.out_color_space = inks ? JCS_CMYK : (grey ? JCS_GRAYSCALE : JCS_EXT_BGR);
     jpeg_start_decompress(&s.cinfo);
     s.dib = AllocateDib(int32_t(s.cinfo.output_width), int32_t(s.cinfo.output_height), grey ? 8 : 24);
     if (!s.dib) return false;
-    while (s.cinfo.output_scanline < s.cinfo.output_height) {
-        JSAMPROW row = PictureRow(s.dib.get(), s.cinfo.output_scanline);
-        if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1) return false;
-    }
+    if (inks) s.inkRow.resize(size_t(s.cinfo.output_width) * kInkComponents);
+    while (s.cinfo.output_scanline < s.cinfo.output_height)
+        if (!ReadRow(s, inks)) return false;
     jpeg_finish_decompress(&s.cinfo);
     return s.err.warnings == 0;
 }

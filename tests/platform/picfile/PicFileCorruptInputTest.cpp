@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "OutsideTools.h"
 #include "TestImages.h"
 #include "platform/picfile/PicFile.h"
 
@@ -52,6 +53,15 @@ TEST(PicFileCorruptInput, TruncatedOrFlippedFilesFailCleanly) {
     ExpectRobust(SavedBytes("d.png", 12), true);
     ExpectRobust(SavedBytes("c.jpg", 24), true);
     ExpectRobust(SavedBytes("c.tif", 48), false);
+}
+
+TEST(PicFileCorruptInput, TruncatedOrFlippedCmykJpegFailsCleanly) {
+    TempFolder folder;
+    const std::string path = folder.File("cmyk.jpg");
+    const OutsideSamples made = RunOutsideTools({"make", "cmyk-magick", path});
+    ASSERT_TRUE(made.ok) << made.output;
+    std::ifstream in(path, std::ios::binary);
+    ExpectRobust(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), true);
 }
 
 TEST(PicFileCorruptInput, BmpHeaderLyingAboutItsSizeIsRefused) {

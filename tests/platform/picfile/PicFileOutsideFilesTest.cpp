@@ -88,7 +88,8 @@ TEST_P(PicFileOutsideFiles, OpenWithTheOutsideReadersSamples) {
 }
 
 // PNG stores samples of fewer significant bits scaled up to 16; files of this program's older writer,
-// whose samples stayed within the significant bits, keep them.
+// whose samples stayed within the significant bits, keep them. CMYK files come out as PIL's conversion,
+// which matches to the last bit: both round (255 - C)(255 - K) / 255.
 INSTANTIATE_TEST_SUITE_P(Files, PicFileOutsideFiles,
                          ::testing::Values(OutsideCase{"grey_sbit12", "grey", 12, 12, 4},
                                            OutsideCase{"grey_sbit9", "grey", 9, 9, 7},
@@ -99,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(Files, PicFileOutsideFiles,
                                            OutsideCase{"colour_sbit10", "colour", 10, 30, 6},
                                            OutsideCase{"colour_sbit13_has_no_deep_form", "colour", 13, 48, 0},
                                            OutsideCase{"grey_old_style", "grey-old", 12, 12, 0},
-                                           OutsideCase{"colour_old_style", "colour-old", 12, 36, 0}),
+                                           OutsideCase{"colour_old_style", "colour-old", 12, 36, 0},
+                                           OutsideCase{"cmyk_adobe_magick", "cmyk-magick", 0, 24, 0},
+                                           OutsideCase{"cmyk_adobe_pil", "cmyk-pil", 0, 24, 0},
+                                           OutsideCase{"cmyk_plain", "cmyk-plain", 0, 24, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
