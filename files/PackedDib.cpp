@@ -1,6 +1,7 @@
 // PackedDib.cpp - depth, palette, crop and flip conversions of the in-memory image into new blocks.
 #include "files/PackedDib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -85,17 +86,23 @@ DibBuffer DibRgb32FlipCopy(const uint8_t* dib) {
     return out;
 }
 
+uint8_t DeepSampleToByte(uint16_t sample, int depth) {
+    constexpr int kByteBits = 8;
+    constexpr unsigned kByteTop = 255;
+    return uint8_t(std::min(unsigned(sample) >> (depth - kByteBits), kByteTop));
+}
+
 DibBuffer DibRgb48ToRgb24(const uint8_t* dib) {
     if (!dib || !IsDeepRgbDib(dib)) return nullptr;
     DibBuffer out = NewLike(dib, 24);
     if (!out) return nullptr;
     const BitmapInfoHeader& h = *DibHeader(dib);
-    int shift = h.biBitCount / 3 - 8;
+    const int depth = h.biBitCount / 3;
     for (uint32_t r = 0; r < DibHeight(h); ++r) {
         const uint8_t* src = StoredRow(dib, r);
         uint8_t* dst = StoredRow(out.get(), r);
         for (int32_t i = 0; i < 3 * h.biWidth; ++i)
-            dst[i] = uint8_t(Sample16(src + 2 * i) >> shift);
+            dst[i] = DeepSampleToByte(Sample16(src + 2 * i), depth);
     }
     return out;
 }
@@ -105,12 +112,11 @@ DibBuffer DibGray16ToGray8(const uint8_t* dib) {
     DibBuffer out = NewLike(dib, 8);
     if (!out) return nullptr;
     const BitmapInfoHeader& h = *DibHeader(dib);
-    int shift = h.biBitCount - 8;
     for (uint32_t r = 0; r < DibHeight(h); ++r) {
         const uint8_t* src = StoredRow(dib, r);
         uint8_t* dst = StoredRow(out.get(), r);
         for (int32_t x = 0; x < h.biWidth; ++x)
-            dst[x] = uint8_t(Sample16(src + 2 * x) >> shift);
+            dst[x] = DeepSampleToByte(Sample16(src + 2 * x), h.biBitCount);
     }
     return out;
 }

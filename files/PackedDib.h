@@ -10,8 +10,11 @@
 DibBuffer DibRgb32ToRgb24(const uint8_t* dib);
 DibBuffer DibRgb24ToRgb32Flipped(const uint8_t* dib);
 DibBuffer DibRgb32FlipCopy(const uint8_t* dib);
+// The deep conversions shift each sample right by its depth less 8; a sample beyond its depth, as a file
+// may hold, shows as full white instead of wrapping round to a dark value.
 DibBuffer DibRgb48ToRgb24(const uint8_t* dib);
 DibBuffer DibGray16ToGray8(const uint8_t* dib);
+uint8_t DeepSampleToByte(uint16_t sample, int depth);
 DibBuffer DibPaletteToRgb32(const uint8_t* dib, bool reverseRows);
 
 struct DibRect {

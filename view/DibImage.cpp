@@ -1,6 +1,7 @@
 // DibImage.cpp - conversion of a part of a bottom-up DIB into a top-down RGB wxImage.
 #include "view/DibImage.h"
 
+#include "files/PackedDib.h"
 #include "platform/picfile/DibLayout.h"
 
 namespace {
@@ -25,11 +26,11 @@ DibRgbSample PixelAt(const uint8_t* dib, const uint8_t* row, int x) {
     if (bits == 1) return PaletteEntry(dib, (row[x / 8] >> (7 - x % 8)) & 1);
     const uint16_t* samples = reinterpret_cast<const uint16_t*>(row);
     if (IsDeepRgbBitCount(bits)) {
-        int shift = bits / 3 - 8;
-        return {uint8_t(samples[3 * x + 2] >> shift), uint8_t(samples[3 * x + 1] >> shift),
-                uint8_t(samples[3 * x] >> shift)};
+        const int depth = bits / 3;
+        return {DeepSampleToByte(samples[3 * x + 2], depth), DeepSampleToByte(samples[3 * x + 1], depth),
+                DeepSampleToByte(samples[3 * x], depth)};
     }
-    uint8_t v = uint8_t(samples[x] >> (bits - 8));
+    const uint8_t v = DeepSampleToByte(samples[x], bits);
     return {v, v, v};
 }
 

@@ -56,6 +56,29 @@ TEST(PackedDibTest, DeepGreyBecomesEightBitWithGreyRamp) {
     }
 }
 
+// A 12-bit ramp draws as its samples shifted by 4 (255, 3, 7, 11, ...); a sample beyond its depth, as a file
+// may hold, draws white instead of wrapping round to a dark value.
+TEST(PackedDibTest, DeepSamplesNeverWrapRoundWhenNarrowed) {
+    struct Case {
+        uint16_t bits;
+        uint16_t sample;
+        uint8_t expected;
+    };
+    for (Case c : {Case{12, 4095, 255}, Case{12, 63, 3}, Case{12, 127, 7}, Case{12, 191, 11},
+                   Case{12, 4096, 255}, Case{12, 0x3D3D, 255}, Case{12, 65535, 255}, Case{10, 1024, 255},
+                   Case{16, 65535, 255}, Case{36, 191, 11}, Case{36, 0x3D3D, 255}, Case{30, 1023, 255},
+                   Case{30, 4000, 255}, Case{48, 0x1234, 0x12}}) {
+        const bool colour = IsDeepRgbBitCount(c.bits);
+        DibBuffer deep = AllocateDib(2, 1, c.bits);
+        for (size_t i = 0; i < (colour ? 6u : 2u); ++i)
+            SetSample16(deep.get(), 0, i, c.sample);
+        DibBuffer out = colour ? DibRgb48ToRgb24(deep.get()) : DibGray16ToGray8(deep.get());
+        ASSERT_TRUE(out);
+        for (int i = 0; i < (colour ? 6 : 2); ++i)
+            EXPECT_EQ(Row(out.get(), 0)[i], c.expected) << c.bits << " " << c.sample;
+    }
+}
+
 TEST(PackedDibTest, PaletteToRgb32ReadsBitsFromTheTopAndReversesOnRequest) {
     DibBuffer mono = AllocateDib(9, 2, 1);
     uint8_t* table = mono.get() + sizeof(BitmapInfoHeader);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "platform/picfile/DibLayout.h"
@@ -72,6 +73,27 @@ TEST_P(DibImageFormats, APartComesOutTopDownWithItsStoredColours) {
     }
     // A part reaching past the image gives no picture.
     EXPECT_FALSE(DibPartToImage(dib.get(), ViewRect{1, 0, kWidth + 1, kHeight}).IsOk());
+}
+
+// The view draws a deep picture without its own cache from the samples: a 12-bit ramp as 255, 3, 7, 11 and a
+// sample beyond its depth as white, never wrapped round to a dark value.
+TEST(DibImageDeep, SamplesShiftToEightBitsWithoutWrappingRound) {
+    const uint16_t ramp[] = {4095, 63, 127, 191, 4096, 0x3D3D};
+    const uint8_t drawn[] = {255, 3, 7, 11, 255, 255};
+    constexpr int kCount = int(std::size(ramp));
+    for (uint16_t bits : {uint16_t(12), uint16_t(36)}) {
+        const int channels = bits == 36 ? 3 : 1;
+        DibBuffer dib = AllocateDib(kCount, 1, bits);
+        for (int x = 0; x < kCount; ++x)
+            for (int c = 0; c < channels; ++c)
+                std::memcpy(DibPixels(dib.get()) + 2 * (channels * x + c), &ramp[x], 2);
+        const wxImage image = DibPartToImage(dib.get(), ViewRect{0, 0, kCount, 1});
+        ASSERT_TRUE(image.IsOk());
+        for (int x = 0; x < kCount; ++x)
+            EXPECT_EQ(wxColour(image.GetRed(x, 0), image.GetGreen(x, 0), image.GetBlue(x, 0)),
+                      wxColour(drawn[x], drawn[x], drawn[x]))
+                << bits << " at " << x;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DibImageFormats,
