@@ -7,6 +7,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "FileTestSupport.h"
+#include "files/PackedDib.h"
 #include "platform/picfile/Codec.h"
 
 namespace {
@@ -100,6 +101,27 @@ TEST(OpenSaveRoundTripTest, ImagesOpenAndSaveAsTiffWithTheirSamples) {
         EXPECT_NE(info.find("Bits/Sample: " + std::to_string(bitsPerSample)), std::string::npos) << info;
         EXPECT_NE(info.find("Samples/Pixel: " + std::to_string(samples)), std::string::npos) << info;
     }
+}
+
+// Another program's 12-bit PNG (samples scaled to 16 bits, sBIT 12) opens as a 12-bit picture, and the
+// conversion the view draws from shows its ramp 255, 3, 7, 11, ... as the 12-bit samples shifted by 4.
+TEST(OpenSaveRoundTripTest, OtherProgramsTwelveBitPngDrawsItsRamp) {
+    ScratchFolder folder;
+    const std::string input = folder.File("ramp12.png");
+    const std::string made =
+        CommandOutput("/usr/bin/python3 '" + std::string(SourcePath("tests/platform/picfile")) +
+                      "/outside_file.py' make ramp12 '" + input + "'");
+    DocumentRig rig;
+    ASSERT_TRUE(rig.doc.LoadFile(input)) << made;
+    const uint8_t* image = rig.doc.Image();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(DibHeader(image)->biBitCount, 12);
+    DibBuffer drawn = DibGray16ToGray8(image);
+    ASSERT_TRUE(drawn);
+    const uint8_t* top = PictureRow(drawn.get(), 0);
+    EXPECT_EQ(top[0], 255);
+    for (int32_t x = 1; x < DibHeader(image)->biWidth; ++x)
+        EXPECT_EQ(top[x], 4 * x - 1) << x;
 }
 
 }  // namespace

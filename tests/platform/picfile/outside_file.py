@@ -1,6 +1,7 @@
 """Makes picture files with outside tools (PIL, ImageMagick) and prints what those tools read from a file.
 
-make KIND PATH [BITS]: writes the file and prints its samples as the outside reader sees them, top row
+make KIND PATH [BITS]: writes the file and prints its samples as the outside reader sees them (for the
+12-bit ramp, the 12-bit samples it was made from), top row
 first, red, green, blue for colour; CMYK files print PIL's RGB conversion. PIL takes the samples of every
 CMYK JPEG for inverted inks, as files with an Adobe segment store them; the inks of a plain file are its
 samples as stored, so they are inverted back before PIL converts them.
@@ -62,7 +63,16 @@ def show(values):
 
 def make(kind, path, bits):
     random.seed(11)
-    if kind in ('grey', 'grey-old'):
+    if kind == 'ramp12':
+        # A 12-bit ramp, 4095 then 64 k - 1, scaled to 16 bits as PNG asks: every row alike.
+        ramp = [OLD_STYLE_VALUES - 1] + [64 * k - 1 for k in range(1, WIDTH)]
+        top = OLD_STYLE_VALUES - 1
+        picture = Image.new('I;16', (WIDTH, HEIGHT))
+        picture.putdata([round(v * (SIXTEEN_BIT_VALUES - 1) / top) for v in ramp] * HEIGHT)
+        picture.save(path)
+        add_significant_bits(path, [12])
+        show(ramp * HEIGHT)
+    elif kind in ('grey', 'grey-old'):
         top = OLD_STYLE_VALUES if kind == 'grey-old' else SIXTEEN_BIT_VALUES
         picture = Image.new('I;16', (WIDTH, HEIGHT))
         picture.putdata([random.randrange(top) for _ in range(WIDTH * HEIGHT)])
