@@ -278,11 +278,10 @@ void CCameraPane::OnGroupsCollapsedChanged() {
 
 namespace {
 
-// The network parameter and his property that hold the autofocus state.
-constexpr int32_t kHisFocusState = 36;
 // Family bits of engine devices with a focus state: the three kinds of focus group, and each group's own.
 constexpr uint32_t kFamilyZoomFocusState = kFamilyZoomFocus | kFamilyHis;
 constexpr uint32_t kFamilyAutoFocusState = kFamilyAutoFocus | kFamilyHis;
+constexpr uint32_t kFamilyLensState = kFamilyLens | kFamilyHis;
 constexpr uint32_t kNetZoomFocusFlag = 0x8000;
 
 }  // namespace
@@ -325,23 +324,32 @@ uint32_t CCameraPane::GetFocusPosition() {
         if (!net_.get || !state_.camera || net_.get(state_.camera, kNetParaFocusState, &value) < 0) return 0;
         return value > 0 ? uint32_t(value) : 0;
     };
-    for (int index = 1; index <= GroupCount(); ++index) {
-        CCameraBaseDlg* group = groupSlots_[size_t(index) - 1].group;
-        const bool zoomFocus = dynamic_cast<CCameraAfdmDlg*>(group) != nullptr;
-        if ((!zoomFocus && !dynamic_cast<CCameraAfDlg*>(group)) || IsGroupCollapsed(index)) continue;
-        if (state_.kind == CameraNetwork)
-            return !zoomFocus || (state_.netInfo.flags & kNetZoomFocusFlag) ? netState() : 0;
-        if (state_.kind == CameraEngine)
-            return state_.family & (zoomFocus ? kFamilyZoomFocusState : kFamilyAutoFocusState) ? engineState()
-                                                                                               : 0;
-        if (state_.kind == CameraDriver && !zoomFocus && state_.camera) {
-            int32_t value = 0;
-            return static_cast<ICam*>(state_.camera)->get_Option(ZENVOYCAM_OPTION_AFSTATE, &value) >= 0 &&
-                           value > 0
-                       ? uint32_t(value)
-                       : 0;
-        }
-        return 0;
+    auto driverState = [this]() -> uint32_t {
+        int32_t value = 0;
+        if (!state_.camera) return 0;
+        const bool read =
+            static_cast<ICam*>(state_.camera)->get_Option(ZENVOYCAM_OPTION_AFSTATE, &value) >= 0;
+        return read && value > 0 ? uint32_t(value) : 0;
+    };
+    auto expanded = [this](auto isKind) {
+        for (int index = 1; index <= GroupCount(); ++index)
+            if (isKind(groupSlots_[size_t(index) - 1].group)) return !IsGroupCollapsed(index);
+        return false;
+    };
+    const bool network = state_.kind == CameraNetwork, engine = state_.kind == CameraEngine;
+    // The first open focus group decides: the lens, then the zoom focus, then the autofocus group.
+    if (expanded([](CCameraBaseDlg* g) { return dynamic_cast<CCameraEflDlg*>(g) != nullptr; })) {
+        if (network && (state_.family & kFamilyLens)) return netState();
+        return engine && (state_.family & kFamilyLensState) == kFamilyLensState ? engineState() : 0;
+    }
+    if (expanded([](CCameraBaseDlg* g) { return dynamic_cast<CCameraAfdmDlg*>(g) != nullptr; })) {
+        if (engine && (state_.family & kFamilyZoomFocusState) == kFamilyZoomFocusState) return engineState();
+        return network && (state_.netInfo.flags & kNetZoomFocusFlag) ? netState() : 0;
+    }
+    if (expanded([](CCameraBaseDlg* g) { return dynamic_cast<CCameraAfDlg*>(g) != nullptr; })) {
+        if (network) return netState();
+        if (state_.kind == CameraDriver) return driverState();
+        return engine && (state_.family & kFamilyAutoFocusState) == kFamilyAutoFocusState ? engineState() : 0;
     }
     return 0;
 }

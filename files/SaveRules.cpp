@@ -88,7 +88,10 @@ std::string GetTitleExtSetting(const SettingsStore& settings, const std::string&
 
 SaveExtensions ReadSaveExtensions(const SettingsStore& settings, bool astronomy) {
     SaveExtensions exts;
-    exts.capture = settings.GetString("titleext", "ext", "tif");
+    // The preferences store the type list's whole entry ("png (PNG)"): the extension is its first word.
+    const std::string fallback = astronomy ? "png" : "tif";
+    exts.capture = GetTitleExtSetting(settings, "ext", fallback);
+    if (!IsSaveExtension(exts.capture, astronomy)) exts.capture = fallback;
     exts.rememberedSave = GetTitleExtSetting(settings, "save", "");
     exts.astronomy = astronomy;
     return exts;

@@ -7,6 +7,7 @@
 
 #include "app/prefs/NamingFolderChecks.h"
 #include "capture/CaptureSubfolder.h"
+#include "files/SaveRules.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/LingoDialog.h"
 
@@ -77,7 +78,8 @@ NamingSettings CBatchSaveDlg::Naming(NamingSettings base) const {
     base.folder = folder_;
     base.prefix = prefix_;
     base.nameStyle = nameStyle_;
-    if (CaptureFormatIdOf(typeText_, astronomy_) != 0) base.extensions.capture = typeText_;
+    if (CaptureFormatIdOf(typeText_, astronomy_) != 0)
+        base.extensions.capture = TitleExtText(typeText_, base.extensions.capture);
     if (astronomy_) {
         const int style = subfolder_;
         const std::string target = target_;

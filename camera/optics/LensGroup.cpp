@@ -288,6 +288,12 @@ void CCameraEflDlg::SetLensMode(int32_t mode) {
         Write(kHisLensFixedDistance, kNetParaLensFixed, fixedDistance_->GetValue() ? 1 : 0);
     }
     Write(kHisLensMode, kNetParaLensMode, mode);
+    // The pane's focus state, which the live view shows: read again once the lens focuses by itself,
+    // none under manual focus and during calibration.
+    int32_t focusState = 0;
+    const bool focusing = mode == kHisLensOnce || mode == kHisLensAuto;
+    State().focusPosition =
+        focusing && Read(kHisFocusState, kNetParaFocusState, &focusState) && focusState > 0 ? focusState : 0;
     ShowModeControls(mode);
 }
 

@@ -54,6 +54,9 @@ constexpr int32_t kSimLensSmallestAperture = 3, kSimLensLargestAperture = 12;
 constexpr int32_t kSimLensApertures = kSimLensLargestAperture * 256 + kSimLensSmallestAperture;
 constexpr int32_t kSimLensFocusMaximum = 1000;
 constexpr int32_t kSimLensDistanceLimit = 9999;
+// The lens's focus state: none under manual focus or calibration, focused once Once or Auto ran (the lens
+// finds its sharp position at once); the largest value a focus state takes.
+constexpr int32_t kSimLensUnfocused = 0, kSimLensFocused = 1, kSimFocusStateLast = 8;
 
 // The focus motor of the his devices from version 40 spans 0 to 2 mm over 0 to 1000 steps; Auto and Once
 // find the sharp position at once, and Once is then over.
@@ -228,8 +231,10 @@ void EngineDevice::DefineLens() {
     Define(kHisLensFixedDistance, 0, 1, 0);
     Define(kHisLensNear, 0, kSimLensDistanceLimit, 0);
     Define(kHisLensFar, 0, kSimLensDistanceLimit, 0);
-    for (int32_t property :
-         {kHisLensFocal, kHisLensApertureRange, kHisLensFocusMaximum, kHisLensId, kHisLensManualFocus})
+    Define(kHisFocusState, kSimLensUnfocused, kSimFocusStateLast, kSimLensUnfocused);
+    const int32_t readOnly[] = {kHisLensFocal, kHisLensApertureRange, kHisLensFocusMaximum,
+                                kHisLensId,    kHisLensManualFocus,   kHisFocusState};
+    for (int32_t property : readOnly)
         table_.at(property).readOnly = true;
 }
 
@@ -287,6 +292,9 @@ int32_t EngineDevice::Put(int32_t property, int32_t value) {
     // The lens calibrates at once and is back under manual focus.
     if (family_ == kEngineHis && property == kHisLensMode && value == kHisLensCalibrate)
         it->second.value = kHisLensManual;
+    if (family_ == kEngineHis && property == kHisLensMode)
+        table_.at(kHisFocusState).value =
+            value == kHisLensOnce || value == kHisLensAuto ? kSimLensFocused : kSimLensUnfocused;
     if (family_ == kEngineHis && property == kHisFocusMode &&
         (value == kSimFocusAuto || value == kSimFocusOnce)) {
         table_.at(kHisFocus).value = kSimFocusSharp;

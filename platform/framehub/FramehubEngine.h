@@ -40,8 +40,13 @@ constexpr int32_t kHisLightSource = 51;
 
 // The focus motor of a his device whose family word carries the autofocus bit: its position (range with
 // default), its AF mode (0 manual, 1 auto, 2 once, 3 conjugate calibration) and the focus distance range
-// in micrometres.
-enum HisFocusProperty : int32_t { kHisFocus = 33, kHisFocusMode = 34, kHisFocusDistance = 37 };
+// in micrometres; the focus state that the live view shows (0 none, 1 focused, 2 focusing, 3 out of focus).
+enum HisFocusProperty : int32_t {
+    kHisFocus = 33,
+    kHisFocusMode = 34,
+    kHisFocusState = 36,
+    kHisFocusDistance = 37
+};
 // The zoom of a his device whose family word carries the zoom-lens bit, in tenths of a magnification (range
 // with default); on such a device AF mode 3 is a Reset that brings zoom and focus back to their defaults.
 constexpr int32_t kHisZoom = 52;

@@ -117,12 +117,32 @@ TEST(LayerSaveTest, FailedSaveKeepsTheExistingFileAndShowsTheMessage) {
 TEST(LayerSaveTest, AutomaticSavesReceiveTheCaptureExtension) {
     ScratchFolder folder;
     DocumentRig rig;
-    rig.settings.WriteString("titleext", "ext", "png");
     DibBuffer image = ColourImage();
     ImageFileInfo info;
-    std::string path = folder.File("auto");
-    EXPECT_EQ(SaveImageFile(rig.ctx, path, image.get(), info, true, false, false, true), kSaveImage);
-    EXPECT_EQ(path, folder.File("auto.png"));
+    // The preferences store the type list's whole entry; a type that cannot be saved gives TIFF.
+    struct Stored {
+        const char* value;
+        const char* name;
+        std::string signature;
+    };
+    const std::string png = "\x89PNG", tiff = std::string("II*\0", 4);
+    const Stored stored[] = {{"png", "a.png", png},
+                             {"png (PNG)", "b.png", png},
+                             {"  PNG (Portable)", "c.png", png},
+                             {"xyz (XYZ)", "d.tif", tiff}};
+    for (const Stored& s : stored) {
+        rig.settings.WriteString("titleext", "ext", s.value);
+        std::string path = folder.File(std::string(s.name, 1));
+        EXPECT_EQ(SaveImageFile(rig.ctx, path, image.get(), info, true, false, false, true), kSaveImage)
+            << s.value;
+        EXPECT_EQ(path, folder.File(s.name)) << s.value;
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 4)), s.signature)
+            << s.value;
+    }
+    // An extension that cannot carry the layer data gives way to one that can.
+    rig.settings.WriteString("titleext", "ext", "png (PNG)");
+    std::string path;
     std::vector<uint8_t> blob = Layers(10);
     info.SetLayerData(blob.data(), 10);
     path = folder.File("auto2");

@@ -8,6 +8,8 @@
 
 #include "LiveFrameFixture.h"
 #include "camera/optics/AutofocusZoomGroup.h"
+#include "camera/optics/LensGroup.h"
+#include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/Framehub.h"
 
 namespace {
@@ -23,6 +25,7 @@ class LiveFocusStatusTest : public LiveFrameFixture {
     void TearDown() override {
         LiveFrameFixture::TearDown();
         unsetenv("ORIELNAM_SIM_FLAGS");
+        unsetenv("FRAMEHUB_SIM_ENGINE_DEVICES");
     }
 
     // A click on the group's caption, which opens or closes it.
@@ -92,4 +95,36 @@ TEST_F(LiveFocusStatusTest, OnceOnAFrozenVideoShowsTheSearchAtOnce) {
         << live->FocusStatusShown();
     EXPECT_GE(live->AutoFocusRequestTime(), before);
     SaveWindowShot(frame_, "live-focus-once-frozen.png");
+}
+
+// The engine camera with a lens: Once and Auto of the lens group focus it and the view's corner says so;
+// under manual focus, and with the group closed, the corner shows nothing.
+TEST_F(LiveFocusStatusTest, EngineCameraWithALensShowsItsStateWhileTheLensGroupIsOpen) {
+    setenv("FRAMEHUB_SIM_ENGINE_DEVICES", "1", 1);
+    ResetSimulatedEngineDevices();
+    OpenMainFrame();
+    CVideoFrame* live = OpenCamera(wxString("Simulated his camera 80"), 2);
+    ASSERT_NE(live, nullptr);
+    GiveCameraPaneRoom(wxSize(300, 700));
+    auto* lens = OpenPaneGroup<CCameraEflDlg>();
+    ASSERT_NE(lens, nullptr);
+    ASSERT_TRUE(GuiWaitFor([&] { return lens->LensShown(); }, kGuiLongWaitMilliseconds));
+    EXPECT_TRUE(live->FocusStatusText().empty()) << live->FocusStatusText();
+
+    // Once focuses; the same button, now Stop, goes back to manual focus; then Auto, and Manual again.
+    const std::pair<int, const char*> clicks[] = {
+        {kLensOnce, "Focused"}, {kLensOnce, ""}, {kLensAuto, "Focused"}, {kLensManual, ""}};
+    for (const auto& [id, shown] : clicks) {
+        wxWindow* control = lens->FindWindow(id);
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(GuiWaitFor([&] { return control->IsEnabled(); }, 3000)) << id;
+        ScrollPaneTo(control);
+        ClickControl(control);
+        EXPECT_TRUE(GuiWaitFor([&, shown = shown] { return live->FocusStatusShown() == shown; }, 3000))
+            << id << ": " << live->FocusStatusShown();
+    }
+    SaveWindowShot(frame_, "live-focus-lens.png");
+    ClickCaption(lens);
+    ASSERT_TRUE(GuiWaitFor([&] { return frame_->cameraPane()->IsFocusGroupCollapsed(); }, 3000));
+    EXPECT_TRUE(live->FocusStatusText().empty()) << live->FocusStatusText();
 }

@@ -9,9 +9,13 @@
 
 #include "NamingPageFixture.h"
 #include "app/AppState.h"
+#include "app/images/ImageFrames.h"
 #include "app/prefs/NamingForm.h"
 #include "app/prefs/RecordPages.h"
+#include "files/CaptureNaming.h"
+#include "files/SaveRules.h"
 #include "platform/framehub/FramehubRecorder.h"
+#include "platform/picfile/PicFile.h"
 
 namespace {
 
@@ -253,6 +257,19 @@ TEST_F(RecordPagesTest, QuickSaveAndQuickRecordPagesStoreTheirChoices) {
     EXPECT_EQ(profile_.GetString("titleext", "title", ""), "Q");
     EXPECT_EQ(profile_.GetString("titleext", "raw", ""), "raw");
     EXPECT_EQ(profile_.GetInt("QuickSave", "ShowRenameDlg", -1), 1);
+    // The type chosen in the list is the type the next quick save writes.
+    auto* types = static_cast<wxChoice*>(save->FindWindow(NamingForm::kTypeList));
+    const int png = types->FindString("png (PNG)");
+    ASSERT_NE(png, wxNOT_FOUND);
+    Choose(save, NamingForm::kTypeList, png);
+    ASSERT_TRUE(save->OnApply());
+    ProfileSettingsStore store(profile_);
+    NamingSettings naming;
+    naming.folder = scratch_.File("quick");
+    naming.extensions = ReadSaveExtensions(store, false);
+    ImageFileInfo info;
+    EXPECT_EQ(LowerExtension(MakeCaptureFilePath(naming, {}, &info)), "png");
+    EXPECT_EQ(info.FormatId(), kPicFmtPng);
 
     auto* record = Show(new CQuickRecordPage(frame_, profile_, state_));
     EXPECT_FALSE(record->FindWindow(CQuickRecordPage::kShowRename)->IsEnabled());
