@@ -251,6 +251,44 @@ TEST_F(AstroFitsTest, OtherProgramsFilesOpenWithTheirPhysicalValuesOrNameTheirKi
     }
 }
 
+// Texts longer than one card holds go whole onto CONTINUE cards, which astropy and the verifier read; a
+// text that fits stays on its one card.
+TEST_F(AstroFitsTest, LongTextsAreWrittenWholeOnContinueCards) {
+    const std::string fits68(68, 'a');
+    const std::string long69(69, 'b');
+    const std::string quoted = "it's " + std::string(150, 'c') + " 'end'";
+    ASSERT_TRUE(metadata.AddCustomKey("FITS68", fits68, "str", true));
+    ASSERT_TRUE(metadata.AddCustomKey("LONG69", long69, "str", true));
+    ASSERT_TRUE(metadata.AddCustomKey("QUOTED", quoted, "str", true));
+    params.object = std::string(100, 'o');
+    DibBuffer frame = MakeAstroRawFrame(4, 4, 8, "YYYY", [](int, int) { return 1u; });
+    const std::string path = scratch.Path("long.fits");
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    bool ok = false;
+    const std::string out = RunAstroPython(
+        "import subprocess, sys\nfrom astropy.io import fits\n"
+        "r = subprocess.run(['fitsverify', '-q', sys.argv[1]], capture_output=True, text=True)\n"
+        "print(r.returncode, r.stdout.strip())\n"
+        "h = fits.open(sys.argv[1])[0].header\n"
+        "for k in ['FITS68', 'LONG69', 'QUOTED', 'OBJECT']: print(h[k])\n"
+        "print(h.tostring().count(\"FITS68  = '\" + 'a' * 68 + \"'\"), h.tostring().count('CONTINUE'))\n",
+        {path}, ok);
+    ASSERT_TRUE(ok) << out;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.substr(0, 2), "0 ") << line;
+    for (const std::string& value : {fits68, long69, quoted, params.object}) {
+        std::getline(lines, line);
+        EXPECT_EQ(line, value);
+    }
+    // The 68 characters stay on one card; the longer texts took CONTINUE cards.
+    int oneCard = 0, continued = 0;
+    lines >> oneCard >> continued;
+    EXPECT_EQ(oneCard, 1);
+    EXPECT_GE(continued, 3);
+}
+
 TEST_F(AstroFitsTest, CompressedFileReadsBack) {
     DibBuffer frame = MakeAstroRawFrame(32, 16, 16, "YYYY", [](int x, int y) { return 1000 + 3 * x + y; });
     std::string path = scratch.Path("rice.fits");
