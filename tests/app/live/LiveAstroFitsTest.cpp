@@ -1,5 +1,6 @@
-// A user in astronomy mode picks a target on the toolbar and saves the simulated ZG410's live frame and a
-// captured image as FITS; astropy finds the exposure, the observation date and the target in both headers.
+// A user in astronomy mode picks a target and a frame type on the toolbar and saves the simulated ZG410's
+// live frame and a captured image as FITS; astropy finds the exposure, the observation date, the target and
+// the other capture values in both headers.
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-// Runs a command and gives what it printed; `ok` says whether it exited with 0.
+// Runs a python script on a file and gives what it printed; `ok` says whether it exited with 0.
 std::string RunPython(const std::string& script, const std::string& path, bool& ok) {
     const std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + path + "' 2>&1";
     std::string out;
@@ -33,7 +34,7 @@ class LiveAstroFitsTest : public LiveFrameFixture {
     FrameDialogAnswers person_;
 };
 
-TEST_F(LiveAstroFitsTest, SavedFitsCarryExposureDateAndTheChosenTarget) {
+TEST_F(LiveAstroFitsTest, SavedFitsCarryTheCaptureValuesAndTheChosenTarget) {
     ASSERT_NO_FATAL_FAILURE(OpenMainFrame({.resource = 129, .configure = [this] {
                                                state_.config.astronomy = true;
                                                state_.targets = {"Moon", "M31"};
@@ -46,8 +47,15 @@ TEST_F(LiveAstroFitsTest, SavedFitsCarryExposureDateAndTheChosenTarget) {
     ASSERT_NE(targets, nullptr);
     ASSERT_TRUE(PickFromList(targets, 1));
     ASSERT_EQ(state_.target, "M31");
+    wxComboBox* imageTypes = frame_->toolbarControls().ImageTypeCombo();
+    ASSERT_NE(imageTypes, nullptr);
+    ASSERT_TRUE(PickFromList(imageTypes, 2));
+    ASSERT_EQ(frame_->toolbarControls().ImageTypeText(), "Dark Frame");
+    auto* camera = static_cast<ICam*>(live->Camera());
     uint32_t micros = 0;
-    ASSERT_GE(static_cast<ICam*>(live->Camera())->get_RealExpoTime(&micros), 0);
+    uint16_t gain = 0;
+    ASSERT_GE(camera->get_RealExpoTime(&micros), 0);
+    ASSERT_GE(camera->get_ExpoAGain(&gain), 0);
 
     // The live frame's own Save As, and Save As of a captured image's window.
     live->Activate();
@@ -71,10 +79,11 @@ TEST_F(LiveAstroFitsTest, SavedFitsCarryExposureDateAndTheChosenTarget) {
             "import sys, datetime\nfrom astropy.io import fits\nh = fits.open(sys.argv[1])[0].header\n"
             "age = abs((datetime.datetime.now() - "
             "datetime.datetime.fromisoformat(h['DATE-OBS'])).total_seconds())\n"
-            "print('%.6f' % h['EXPTIME'], h['OBJECT'], age < 600)",
+            "print('%.6f' % h['EXPTIME'], h['OBJECT'], age < 600, h['GAIN'], h['INSTRUME'], h['IMAGETYP'])",
             scratch_.File(name), ok);
         ASSERT_TRUE(ok) << out;
-        EXPECT_EQ(out, std::to_string(micros / 1e6) + " M31 True\n");
+        EXPECT_EQ(out, std::to_string(micros / 1e6) + " M31 True " + std::to_string(gain) +
+                           " Zenvoy_ZC410 Dark Frame\n");
     }
     EXPECT_TRUE(person_.messages.empty()) << person_.messages.front();
 }
