@@ -228,6 +228,14 @@ TEST_F(AstroFitsTest, OtherProgramsFilesOpenWithTheirPhysicalValuesOrNameTheirKi
             }
     }
     EXPECT_EQ(cases, 6) << wanted;
+    // Damaged copies of a file with undefined pixels give a picture or none, never a crash.
+    ForEachDamagedCopy(scratch.Path("blank.fits"), scratch.Path("damaged.fits"),
+                       [](const std::string& p, size_t prefix) {
+                           DibBuffer image = ReadFitsImage(p);
+                           if (prefix != SIZE_MAX) {
+                               EXPECT_FALSE(image);
+                           }
+                       });
 
     const struct {
         const char* name;
