@@ -28,7 +28,7 @@ const EnglishText kEnglish[] = {
     {"ids_fitsfloat32", "32-bit floating-point FITS images are not supported."},
     {"ids_fitsfloat64", "64-bit floating-point FITS images are not supported."},
     {"ids_fitsaxes", "%s-dimensional FITS images are not supported."},
-    {"ids_fitsplanes", "FITS images of %s planes are not supported; colour images have 3."},
+    {"ids_fitsplanes", "FITS image cubes are supported only with 3 colour planes; this one has %s."},
     {"ids_hord", "Zero padding in the high-order bits"},
     {"ids_pddeletesure", "Are you sure you want to delete it?"},
     {"ids_serdeletefail", "The frame could not be deleted; the file was left as it was."},

@@ -21,7 +21,7 @@ bool ReadFitsLongLong(fitsfile* file, const char* name, long long& value) {
     return true;
 }
 
-// The stored integers of one sample type: their range, how one is read and how a picture sample is put.
+// Maps the stored integers of one type to picture samples through a table over the type's whole range.
 template <typename Stored, typename Picture>
 void ScaleStored(uint8_t* samples, size_t count, const FitsScaling& s) {
     constexpr int kLow = std::numeric_limits<Stored>::min();

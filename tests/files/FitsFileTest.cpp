@@ -193,6 +193,7 @@ TEST_F(AstroFitsTest, OtherProgramsFilesOpenWithTheirPhysicalValuesOrNameTheirKi
         "write('float64', np.array([[1, 2], [3, 4]], np.float64))\n"
         "write('line', np.arange(5, dtype=np.int16))\n"
         "write('cube4', np.zeros((2, 3, 2, 2), np.int16))\n"
+        "write('planes2', np.zeros((2, 3, 2), np.int16))\n"
         "tiled = fits.CompImageHDU(np.array([[-9, 40], [-20000, 3]], np.int16), compression_type='RICE_1')\n"
         "fits.HDUList([fits.PrimaryHDU(), tiled]).writeto(d + '/tiled.fits')\n"
         "for name in ['signed', 'positive', 'blank', 'bytes', 'half', 'tiled']:\n"
@@ -244,7 +245,8 @@ TEST_F(AstroFitsTest, OtherProgramsFilesOpenWithTheirPhysicalValuesOrNameTheirKi
                    {"float32", "32-bit floating-point FITS images are not supported."},
                    {"float64", "64-bit floating-point FITS images are not supported."},
                    {"line", "1-dimensional FITS images are not supported."},
-                   {"cube4", "4-dimensional FITS images are not supported."}};
+                   {"cube4", "4-dimensional FITS images are not supported."},
+                   {"planes2", "FITS image cubes are supported only with 3 colour planes; this one has 2."}};
     for (const auto& r : refused) {
         SCOPED_TRACE(r.name);
         const std::string path = scratch.Path(std::string(r.name) + ".fits");
