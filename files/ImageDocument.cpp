@@ -168,10 +168,15 @@ bool ImageDocument::LoadFile(const std::string& path) {
     if (!url_ && ext == "ser") return LoadSer(path);
     // FITS files open in both modes (picfile has no FITS format of its own).
     if (!url_ && IsFitsExtension(ext) && ctx_.fitsReader) {
-        // A file the FITS reader rejects is still offered to picfile, unless its headers show it damaged.
+        // A file the FITS reader rejects is still offered to picfile, unless its headers show it damaged
+        // or declare an image of a kind the reader does not take, which the message names.
         if (DibBuffer fits = ctx_.fitsReader(path)) return FinishLoad(path, std::move(fits));
-        if (CheckFitsHeaders(path) == FitsHeaderVerdict::kDamaged)
-            return ShowOpenFailure(path, Utf16ToUtf8(kCorruptText));
+        FitsImageKind kind;
+        const FitsHeaderVerdict verdict = CheckFitsHeaders(path, &kind);
+        if (verdict == FitsHeaderVerdict::kDamaged) return ShowOpenFailure(path, Utf16ToUtf8(kCorruptText));
+        const std::string unsupported = UnsupportedFitsKindText(kind);
+        if (verdict == FitsHeaderVerdict::kUnsupported && !unsupported.empty())
+            return ShowOpenFailure(path, unsupported);
     }
 
     info_.Clear();

@@ -456,6 +456,8 @@ CaptureMetadataSource LiveCapture::LiveMetadataSource() const {
     source.model = reinterpret_cast<const ZenvoycamModelV2*>(frame_.Source().model);
     source.digitalBin = TheLiveVideoGeometry().digitalBin;
     source.displayName = Utf16ToUtf8(frame_.DeviceName());
+    // The target chosen on the astronomy toolbar names the observed object.
+    if (source.astronomy) source.currentTarget = state_.target;
     // The frame type chosen on the astronomy toolbar goes into the picture's header.
     if (source.astronomy && g_mainFrame && g_mainFrame->GetToolBar() &&
         g_mainFrame->toolbarControls().ImageTypeCombo())
@@ -516,7 +518,7 @@ void LiveCapture::OnNetworkStillArrived(const std::vector<uint8_t>& header, cons
             case 0:
                 // Without measurements the new window still measures in the still's calibration.
                 if (plan.layers.empty()) plan.layers = CalibrationOnlyBlob(calibration);
-                OpenCapture(std::move(dib), std::move(plan.layers), calibration);
+                OpenCapture(std::move(dib), std::move(plan.layers), metadata, calibration);
                 break;
             case 1:
                 frame_.View()->Document().SaveImageAs(dib.get(), calibration, false, true, &metadata);
@@ -672,10 +674,14 @@ double LiveCapture::PictureCalibration(int width) const {
     return videoCalibration * width / videoWidth;
 }
 
-void LiveCapture::OpenCapture(DibBuffer dib, std::vector<uint8_t> layers, double pixelsPerMetre) {
+void LiveCapture::OpenCapture(DibBuffer dib, std::vector<uint8_t> layers, const CaptureMetadata& metadata,
+                              double pixelsPerMetre) {
     wxMDIChildFrame* previous = g_mainFrame ? g_mainFrame->GetActiveChild() : nullptr;
-    if ((!layers.empty() || pixelsPerMetre > 0) && g_mainFrame) {
-        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers), pixelsPerMetre);
+    // The window keeps the capture values, which its saves write into the file (FITS keywords, picfile
+    // metadata).
+    if (g_mainFrame) {
+        g_mainFrame->imageFrames().NewCapturedImageFrame(std::move(dib), std::move(layers), pixelsPerMetre,
+                                                         &metadata);
     } else if (auto& open = GetViewEnvironment().openNewImage) {
         open(std::move(dib));
     }
@@ -707,7 +713,7 @@ void LiveCapture::CaptureImage(bool still) {
         frame_.View()->Document().SaveImageAs(dib.get(), 0, true, true, &metadata);
         return;
     }
-    OpenCapture(std::move(dib), std::move(plan.layers));
+    OpenCapture(std::move(dib), std::move(plan.layers), metadata);
 }
 
 bool LiveCapture::QuickSaveLiveFrame(std::string& path, bool plainFrame) {

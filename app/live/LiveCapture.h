@@ -172,8 +172,10 @@ class LiveCapture : public wxEvtHandler {
     // in; `width` x `height`: the whole picture's size. May ask for the label options.
     CaptureOverlays PlanCaptureOverlays(bool still, bool rgb24, int width, int height);
     void ApplyCaptureOverlays(const CaptureOverlays& plan, uint8_t* dib);
-    // A new image window with the capture, and its layers and calibration when it has any.
-    void OpenCapture(DibBuffer dib, std::vector<uint8_t> layers, double pixelsPerMetre = 0);
+    // A new image window with the capture, its capture values, and its layers and calibration when it has
+    // any.
+    void OpenCapture(DibBuffer dib, std::vector<uint8_t> layers, const CaptureMetadata& metadata,
+                     double pixelsPerMetre = 0);
     // Microscope, Settings\CaptureWithMeasurement 0: the measurements on the video are drawn into a
     // 24-bit frame to be saved, after the label options unless ExportOptions\ShowDlg is 0; false when the
     // user cancelled them.

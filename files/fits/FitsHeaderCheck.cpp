@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/FileTexts.h"
 #include "platform/picfile/DecodeBudget.h"
 #include "platform/picfile/InputFile.h"
 
@@ -229,7 +230,9 @@ bool FitsDataEnd(const FitsUnit& unit, uint64_t fileSize, uint64_t& end) {
 
 // Whether an image of these axes is one the reader takes, and fits the decode budget and a file of
 // fileSize bytes.
-Verdict FitsImageVerdict(int64_t bitpix, int64_t axisCount, const int64_t* axes, uint64_t fileSize) {
+Verdict FitsImageVerdict(int64_t bitpix, int64_t axisCount, const int64_t* axes, uint64_t fileSize,
+                         FitsImageKind& kind) {
+    kind = {bitpix, axisCount, axisCount >= kFitsColourAxes ? axes[2] : 0};
     if (axisCount != kFitsPlaneAxes && axisCount != kFitsColourAxes) return Verdict::kUnsupported;
     if (bitpix != 8 && bitpix != 16) return Verdict::kUnsupported;
     if (axisCount == kFitsColourAxes && axes[2] != kFitsColourPlanes) return Verdict::kUnsupported;
@@ -242,7 +245,7 @@ Verdict FitsImageVerdict(int64_t bitpix, int64_t axisCount, const int64_t* axes,
     return Verdict::kReadable;
 }
 
-Verdict CheckFitsUnits(int fd, uint64_t fileSize) {
+Verdict CheckFitsUnits(int fd, uint64_t fileSize, FitsImageKind& kind) {
     char first[kFitsCard];
     if (fileSize < kFitsCard || ::pread(fd, first, kFitsCard, 0) != ssize_t(kFitsCard) ||
         FitsCard(first).keyword != "SIMPLE")
@@ -253,7 +256,7 @@ Verdict CheckFitsUnits(int fd, uint64_t fileSize) {
     if (verdict != Verdict::kReadable) return verdict;
     if (!FitsDataEnd(primary, fileSize, end)) return Verdict::kDamaged;
     if (primary.axisCount != 0)
-        return FitsImageVerdict(primary.bitpix, primary.axisCount, primary.axes.data(), fileSize);
+        return FitsImageVerdict(primary.bitpix, primary.axisCount, primary.axes.data(), fileSize, kind);
 
     // An empty primary unit: the reader takes the image from the first extension, where tile-compressed
     // files keep it.
@@ -264,21 +267,44 @@ Verdict CheckFitsUnits(int fd, uint64_t fileSize) {
     if (verdict != Verdict::kReadable) return verdict;
     if (!FitsDataEnd(extension, fileSize, end)) return Verdict::kDamaged;
     if (extension.extension == "IMAGE")
-        return FitsImageVerdict(extension.bitpix, extension.axisCount, extension.axes.data(), fileSize);
+        return FitsImageVerdict(extension.bitpix, extension.axisCount, extension.axes.data(), fileSize, kind);
     if (extension.extension != "BINTABLE" || !extension.tiled) return Verdict::kUnsupported;
     if (extension.axisCount != 2) return Verdict::kDamaged;
     // Tile compression shrinks a picture of one value by any ratio (a tile of it takes a few dozen bytes
     // whatever its size), so only the budget bounds a tiled image.
-    return FitsImageVerdict(extension.tiledBitpix, extension.tiledAxisCount, extension.tiledAxes, SIZE_MAX);
+    return FitsImageVerdict(extension.tiledBitpix, extension.tiledAxisCount, extension.tiledAxes, SIZE_MAX,
+                            kind);
 }
 
 }  // namespace
 
-FitsHeaderVerdict CheckFitsHeaders(const std::string& path) {
+FitsHeaderVerdict CheckFitsHeaders(const std::string& path, FitsImageKind* kind) {
+    FitsImageKind declared;
     struct stat st;
     const int fd = OpenInputFile(path, st);
-    if (fd < 0) return Verdict::kUnreadable;
-    const Verdict verdict = CheckFitsUnits(fd, uint64_t(st.st_size));
-    ::close(fd);
+    const Verdict verdict =
+        fd < 0 ? Verdict::kUnreadable : CheckFitsUnits(fd, uint64_t(st.st_size), declared);
+    if (fd >= 0) ::close(fd);
+    if (kind) *kind = declared;
     return verdict;
+}
+
+std::string UnsupportedFitsKindText(const FitsImageKind& kind) {
+    if (kind.axisCount == 0) return {};
+    if (kind.axisCount != kFitsPlaneAxes && kind.axisCount != kFitsColourAxes)
+        return FormatOne(FileText("ids_fitsaxes"), std::to_string(kind.axisCount));
+    if (kind.axisCount == kFitsColourAxes && kind.planes != kFitsColourPlanes)
+        return FormatOne(FileText("ids_fitsplanes"), std::to_string(kind.planes));
+    switch (kind.bitpix) {
+        case 32:
+            return FileText("ids_fitsint32");
+        case 64:
+            return FileText("ids_fitsint64");
+        case -32:
+            return FileText("ids_fitsfloat32");
+        case -64:
+            return FileText("ids_fitsfloat64");
+        default:
+            return {};
+    }
 }

@@ -11,5 +11,5 @@ bool MoveToFitsImageUnit(fitsfile* file) {
 }
 
 int FitsSampleBytes(int type) {
-    return type == TBYTE ? 1 : type == TUSHORT ? 2 : 0;
+    return type == TBYTE ? 1 : type == TSHORT ? 2 : 0;
 }

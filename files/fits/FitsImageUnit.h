@@ -7,5 +7,5 @@
 // keep the image in an extension), the first extension; whether there is one.
 bool MoveToFitsImageUnit(fitsfile* file);
 
-// Bytes per sample of the FITS library's sample types the reader asks for (TBYTE, TUSHORT); 0 for others.
+// Bytes per sample of the FITS library's sample types the reader asks for (TBYTE, TSHORT); 0 for others.
 int FitsSampleBytes(int type);

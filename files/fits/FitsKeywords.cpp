@@ -1,6 +1,7 @@
 // The header keywords the FITS writers add: capture values, list-driven items and user keywords.
 #include "files/fits/FitsKeywords.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -17,9 +18,20 @@ bool FitsItemOn(const FitsWriteParams& params, const char* key) {
     return params.metadata && params.metadata->IsEnabled(key);
 }
 
+// The most characters one card holds between the quotes of a text; a quote in the text takes two.
+constexpr size_t kFitsCardTextLength = 68;
+
 void WriteFitsText(fitsfile* file, const char* keyword, const std::string& value, const char* comment,
                    int* status) {
-    fits_write_key(file, TSTRING, keyword, const_cast<char*>(value.c_str()), comment, status);
+    const size_t quotes = size_t(std::count(value.begin(), value.end(), '\''));
+    if (value.size() + quotes <= kFitsCardTextLength) {
+        fits_write_key(file, TSTRING, keyword, const_cast<char*>(value.c_str()), comment, status);
+        return;
+    }
+    // One card would cut the text: it goes whole onto CONTINUE cards (the long-string convention), which
+    // the LONGSTRN keyword announces once.
+    fits_write_key_longwarn(file, status);
+    fits_write_key_longstr(file, keyword, value.c_str(), comment, status);
 }
 
 void WriteFitsDouble(fitsfile* file, const char* keyword, double value, const char* comment, int* status) {

@@ -18,6 +18,7 @@
 #include "files/fits/FitsFile.h"
 #include "files/fits/FitsHeaderCheck.h"
 #include "files/fits/FitsImageUnit.h"
+#include "files/fits/FitsSampleScale.h"
 
 extern char** environ;
 
@@ -166,15 +167,19 @@ DibBuffer ReadFitsImage(const std::string& path) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    const int type = deep ? TUSHORT : TBYTE;
+    // The stored integers are read unscaled (16-bit ones are signed) and turned into picture samples
+    // here: the library's own scaling cannot give negative or fractional physical values as unsigned ones.
+    const int type = deep ? TSHORT : TBYTE;
     if (fits_is_compressed_image(handle.file, &status)) {
         if (!ReadCompressedFitsSamples(path, type, count, samples.data())) return nullptr;
     } else {
         LONGLONG first[3] = {1, 1, 1};
-        if (fits_read_pixll(handle.file, type, first, LONGLONG(count), nullptr, samples.data(), nullptr,
+        if (fits_set_bscale(handle.file, 1.0, 0.0, &status) != 0 ||
+            fits_read_pixll(handle.file, type, first, LONGLONG(count), nullptr, samples.data(), nullptr,
                             &status) != 0)
             return nullptr;
     }
+    ScaleFitsSamples(samples.data(), count, deep, ReadFitsScaling(handle.file));
     std::string colourType = ReadFitsTextKey(handle.file, "COLORTYP");
     long bitDepth = deep ? ReadFitsLongKey(handle.file, "BITDEPTH") : 0;
 

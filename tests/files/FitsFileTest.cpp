@@ -3,8 +3,11 @@
 #include <fitsio.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "../HostileFiles.h"
 #include "AstroFileSupport.h"
+#include "FileTestSupport.h"
 #include "files/MetadataList.h"
 #include "files/fits/FitsFile.h"
 #include "files/fits/FitsHeaderCheck.h"
@@ -164,6 +167,136 @@ TEST_F(AstroFitsTest, OddHeightBayerNamesTheFilesFirstRow) {
         EXPECT_NE(text, evenText) << code;
         EXPECT_EQ(text.substr(1, 2), evenText.substr(3, 2)) << code;
     }
+}
+
+// Files of other programs, made by astropy: an image of a kind the reader takes opens with astropy's
+// physical values, rounded half up and raised by the lowest defined one when that is negative, undefined
+// (BLANK) pixels black; any other kind is refused with a message that names it.
+TEST_F(AstroFitsTest, OtherProgramsFilesOpenWithTheirPhysicalValuesOrNameTheirKind) {
+    bool ok = false;
+    const std::string wanted = RunAstroPython(
+        "import sys, warnings\nimport numpy as np\nfrom astropy.io import fits\n"
+        "warnings.simplefilter('ignore')\nd = sys.argv[1]\n"
+        "def write(name, data, **keys):\n"
+        "    hdu = fits.PrimaryHDU(data)\n"
+        "    for k, v in keys.items(): hdu.header[k] = v\n"
+        "    hdu.writeto(d + '/' + name + '.fits')\n"
+        "write('signed', np.array([[-300, -1, 0, 7], [32767, -32768, 12, 5], [100, 200, -50, 1]], np.int16),"
+        " BZERO=0)\n"
+        "write('positive', np.array([[0, 4095, 17], [3, 2, 1]], np.int16))\n"
+        "write('blank', np.array([[-32768, -5, 0], [9, -32768, 300]], np.int16), BLANK=-32768)\n"
+        "write('bytes', np.array([[-128, -3, 0], [5, 127, -1]], np.int8))\n"
+        "half = fits.PrimaryHDU(np.array([[0.5, 1.5, 2.0], [100.5, 3.0, 7.5]]))\n"
+        "half.scale('int16', bscale=0.5, bzero=0)\nhalf.writeto(d + '/half.fits')\n"
+        "write('int32', np.array([[1, 2], [3, 4]], np.int32))\n"
+        "write('float32', np.array([[1, 2], [3, 4]], np.float32))\n"
+        "write('float64', np.array([[1, 2], [3, 4]], np.float64))\n"
+        "write('line', np.arange(5, dtype=np.int16))\n"
+        "write('cube4', np.zeros((2, 3, 2, 2), np.int16))\n"
+        "write('planes2', np.zeros((2, 3, 2), np.int16))\n"
+        "tiled = fits.CompImageHDU(np.array([[-9, 40], [-20000, 3]], np.int16), compression_type='RICE_1')\n"
+        "fits.HDUList([fits.PrimaryHDU(), tiled]).writeto(d + '/tiled.fits')\n"
+        "for name in ['signed', 'positive', 'blank', 'bytes', 'half', 'tiled']:\n"
+        "    path = d + '/' + name + '.fits'\n"
+        "    unit = fits.open(path)[-1]\n"
+        "    physical = unit.data.astype(np.float64)\n"
+        "    blank = unit.header.get('BLANK')\n"
+        "    undefined = np.zeros(physical.shape, bool)\n"
+        "    if blank is not None: undefined = fits.open(path, do_not_scale_image_data=True)[0].data == "
+        "blank\n"
+        "    low = min(0.0, physical[~undefined].min())\n"
+        "    top = 255 if unit.header['BITPIX'] == 8 else 65535\n"
+        "    want = np.where(undefined, 0, np.clip(np.floor(physical - low + 0.5), 0, "
+        "top)).astype(np.int64)\n"
+        "    print(name, want.shape[1], want.shape[0], *want.flat)\n",
+        {scratch.Dir().string()}, ok);
+    ASSERT_TRUE(ok) << wanted;
+    std::istringstream lines(wanted);
+    std::string name;
+    int width = 0, height = 0, cases = 0;
+    while (lines >> name >> width >> height) {
+        SCOPED_TRACE(name);
+        ++cases;
+        DibBuffer picture = ReadFitsImage(scratch.Path(name + ".fits"));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(DibHeader(picture.get())->biBitCount, name == "bytes" ? 24 : 48);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint32_t sample = 0;
+                lines >> sample;
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(AstroPixel(picture.get(), x, y, c), sample) << x << "," << y;
+            }
+    }
+    EXPECT_EQ(cases, 6) << wanted;
+    // Damaged copies of a file with undefined pixels give a picture or none, never a crash.
+    ForEachDamagedCopy(scratch.Path("blank.fits"), scratch.Path("damaged.fits"),
+                       [](const std::string& p, size_t prefix) {
+                           DibBuffer image = ReadFitsImage(p);
+                           if (prefix != SIZE_MAX) {
+                               EXPECT_FALSE(image);
+                           }
+                       });
+
+    const struct {
+        const char* name;
+        const char* message;
+    } refused[] = {{"int32", "32-bit integer FITS images are not supported."},
+                   {"float32", "32-bit floating-point FITS images are not supported."},
+                   {"float64", "64-bit floating-point FITS images are not supported."},
+                   {"line", "1-dimensional FITS images are not supported."},
+                   {"cube4", "4-dimensional FITS images are not supported."},
+                   {"planes2", "FITS image cubes are supported only with 3 colour planes; this one has 2."}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        const std::string path = scratch.Path(std::string(r.name) + ".fits");
+        EXPECT_EQ(CheckFitsHeaders(path), FitsHeaderVerdict::kUnsupported);
+        EXPECT_FALSE(ReadFitsImage(path));
+        DocumentRig rig(true);
+        rig.ctx.fitsReader = [](const std::string& p) { return ReadFitsImage(p); };
+        EXPECT_FALSE(rig.doc.LoadFile(path));
+        ASSERT_EQ(rig.ui.warnings.size(), 1u);
+        EXPECT_NE(rig.ui.warnings[0].find(r.message), std::string::npos) << rig.ui.warnings[0];
+        EXPECT_EQ(rig.host.closed, 1);
+    }
+}
+
+// Texts longer than one card holds go whole onto CONTINUE cards, which astropy and the verifier read; a
+// text that fits stays on its one card.
+TEST_F(AstroFitsTest, LongTextsAreWrittenWholeOnContinueCards) {
+    const std::string fits68(68, 'a');
+    const std::string long69(69, 'b');
+    const std::string quoted = "it's " + std::string(150, 'c') + " 'end'";
+    ASSERT_TRUE(metadata.AddCustomKey("FITS68", fits68, "str", true));
+    ASSERT_TRUE(metadata.AddCustomKey("LONG69", long69, "str", true));
+    ASSERT_TRUE(metadata.AddCustomKey("QUOTED", quoted, "str", true));
+    params.object = std::string(100, 'o');
+    DibBuffer frame = MakeAstroRawFrame(4, 4, 8, "YYYY", [](int, int) { return 1u; });
+    const std::string path = scratch.Path("long.fits");
+    ASSERT_EQ(WriteFitsMonoImage(path, frame.get(), params), 0);
+    bool ok = false;
+    const std::string out = RunAstroPython(
+        "import subprocess, sys\nfrom astropy.io import fits\n"
+        "r = subprocess.run(['fitsverify', '-q', sys.argv[1]], capture_output=True, text=True)\n"
+        "print(r.returncode, r.stdout.strip())\n"
+        "h = fits.open(sys.argv[1])[0].header\n"
+        "for k in ['FITS68', 'LONG69', 'QUOTED', 'OBJECT']: print(h[k])\n"
+        "print(h.tostring().count(\"FITS68  = '\" + 'a' * 68 + \"'\"), h.tostring().count('CONTINUE'))\n",
+        {path}, ok);
+    ASSERT_TRUE(ok) << out;
+    std::istringstream lines(out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line.substr(0, 2), "0 ") << line;
+    for (const std::string& value : {fits68, long69, quoted, params.object}) {
+        std::getline(lines, line);
+        EXPECT_EQ(line, value);
+    }
+    // The 68 characters stay on one card; the longer texts took CONTINUE cards.
+    int oneCard = 0, continued = 0;
+    lines >> oneCard >> continued;
+    EXPECT_EQ(oneCard, 1);
+    EXPECT_GE(continued, 3);
 }
 
 TEST_F(AstroFitsTest, CompressedFileReadsBack) {

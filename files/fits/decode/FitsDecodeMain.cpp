@@ -1,6 +1,7 @@
 // vireon-fitsdecode: decodes the image of one FITS file into the memory file the reader hands over as
 // descriptor 3, so that a damaged compressed tile can crash or stall only this process.
-// Arguments: the file's path, the sample type (TBYTE or TUSHORT) and the number of samples.
+// Arguments: the file's path, the sample type (TBYTE or TSHORT) and the number of samples. The stored
+// integers are written unscaled: the reader turns them into picture samples.
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
     if (fits_open_diskfile(&file, argv[1], READONLY, &status) != 0 || !MoveToFitsImageUnit(file))
         return kUnread;
     LONGLONG first[3] = {1, 1, 1};
-    const bool read = fits_read_pixll(file, type, first, count, nullptr, samples, nullptr, &status) == 0;
+    const bool read = fits_set_bscale(file, 1.0, 0.0, &status) == 0 &&
+                      fits_read_pixll(file, type, first, count, nullptr, samples, nullptr, &status) == 0;
     fits_close_file(file, &status);
     return read ? kDecoded : kUnread;
 }
