@@ -350,13 +350,15 @@ void InstanceListener::Pump() {
             if (raise_) raise_();
             continue;
         }
+        // The sender is answered before the path opens: opening may wait on a message box here, and the
+        // second start, which has no window, would wait with it.
+        if (const auto found = connections_.find(item.connection); found != connections_.end()) {
+            --found->second->queued;
+            found->second->deadline = Clock::now() + limits_.idle;
+            const uint8_t answer[4] = {1, 0, 0, 0};
+            if (!WriteAllHandOver(found->second->fd, answer, sizeof answer)) Drop(item.connection);
+        }
         if (!item.path.empty() && IsHandOverPathAcceptable(item.path) && open_) open_(item.path);
-        const auto found = connections_.find(item.connection);
-        if (found == connections_.end()) continue;
-        --found->second->queued;
-        found->second->deadline = Clock::now() + limits_.idle;
-        const uint8_t answer[4] = {1, 0, 0, 0};
-        if (!WriteAllHandOver(found->second->fd, answer, sizeof answer)) Drop(item.connection);
     }
     busy_ = false;
     UpdateAccepting();

@@ -7,6 +7,7 @@
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -34,6 +35,27 @@ int GetMaxPageTitleWidth(const std::vector<wxString>& titles) {
     for (const wxString& title : titles)
         widest = std::max(widest, dc.GetTextExtent(title).x);
     return widest;
+}
+
+namespace {
+
+bool WidenEditToDigits(wxTextCtrl* edit, int digits) {
+    const int width = edit->GetSizeFromTextSize(edit->GetTextExtent(wxString('8', size_t(digits))).x).x;
+    if (edit->GetMinSize().x >= width) return false;
+    edit->SetMinSize(wxSize(width, edit->GetMinSize().y));
+    return true;
+}
+
+}  // namespace
+
+void FitEditToDigits(wxTextCtrl* edit, int digits) {
+    WidenEditToDigits(edit, digits);
+    edit->Bind(wxEVT_IDLE, [edit, digits, measured = false](wxIdleEvent& event) mutable {
+        event.Skip();
+        if (measured || !edit->IsShownOnScreen()) return;
+        measured = true;
+        if (WidenEditToDigits(edit, digits) && edit->GetParent()) edit->GetParent()->Layout();
+    });
 }
 
 void SetNavigationListWidth(wxListbook* book, int width) {

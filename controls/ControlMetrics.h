@@ -14,6 +14,11 @@ int GetFontItemHeight(const wxWindow* window);
 // The widest page title in pixels, at least 64, measured with the main window's font.
 int GetMaxPageTitleWidth(const std::vector<wxString>& titles);
 
+class wxTextCtrl;
+// Makes an edit at least wide enough for `digits` digits. The toolkit knows an entry's margins only once
+// the entry is on the screen, so the width is measured again then and the parent laid out anew.
+void FitEditToDigits(wxTextCtrl* edit, int digits);
+
 class wxListbook;
 // Gives a list-style sheet's navigation list this width instead of the one its captions ask for.
 void SetNavigationListWidth(wxListbook* book, int width);

@@ -16,6 +16,7 @@
 
 #include "camera/EntryChecks.h"
 #include "camera/RunModeFlags.h"
+#include "controls/ControlMetrics.h"
 #include "driver/include/ModelFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -104,17 +105,20 @@ CCameraHistogramDlg::CCameraHistogramDlg(wxWindow* parent, const CameraGroupCont
     for (wxWindow* list : std::initializer_list<wxWindow*>{channel_, scale_, mode_})
         lists->Add(list, 1, wxRIGHT, kLiveGap);
     column->Add(lists, 0, wxEXPAND | wxLEFT | wxRIGHT, kLiveGap);
-    auto* edits = new wxBoxSizer(wxHORIZONTAL);
+    // Left and right level one under the other: side by side the second spin button was cut off at the
+    // pane's default width.
+    auto* edits = new wxFlexGridSizer(3, wxSize(kLiveGap, kLiveGap));
     const auto addEdit = [&](const char* label, int editId, int spinId, wxTextCtrl** edit,
                              wxSpinButton** spin) {
-        edits->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kLiveGap);
-        *edit = new wxTextCtrl(this, editId, wxString(), wxDefaultPosition, FromDIP(wxSize(48, -1)),
-                               wxTE_PROCESS_ENTER);
+        edits->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+        *edit =
+            new wxTextCtrl(this, editId, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
         (*edit)->SetMaxLength(kLevelDigits);
+        FitEditToDigits(*edit, kLevelDigits);
         *spin = new wxSpinButton(this, spinId, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
         (*spin)->SetRange(0, int(kLiveLevelTop));
         edits->Add(*edit, 0, wxALIGN_CENTER_VERTICAL);
-        edits->Add(*spin, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, kLiveGap);
+        edits->Add(*spin, 0, wxALIGN_CENTER_VERTICAL);
     };
     addEdit("Left:", kLiveHistLowEdit, kLiveHistLowSpin, &lowEdit_, &lowSpin_);
     addEdit("Right:", kLiveHistHighEdit, kLiveHistHighSpin, &highEdit_, &highSpin_);

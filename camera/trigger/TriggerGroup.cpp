@@ -32,6 +32,7 @@
 #include "camera/trigger/TriggerLink.h"
 #include "camera/trigger/TriggerSheet.h"
 #include "commands/CommandNames.h"
+#include "controls/ControlMetrics.h"
 #include "driver/include/ModelFlags.h"
 #include "files/SettingsStore.h"
 #include "platform/framehub/FramehubSizes.h"
@@ -51,6 +52,8 @@ constexpr const char* kTrigIoSourceKeys[] = {"ids_ioctrlii", "ids_ioctrlg0", "id
                                              "ids_ioctrlco", "ids_ioctrlpw", "ids_sw"};
 constexpr int kTrigSourceSoftwareIo = 5;
 constexpr uint16_t kTrigDefaultTarget = 120;
+// The gain edit takes up to five digits.
+constexpr int kTriggerGainDigits = 5;
 constexpr int kTrigTargetLabel = 1465;
 // Countdown modes of the live frame: long exposure, triggered exposure, delay.
 constexpr uint32_t kTrigCountdownLong = 1, kTrigCountdownTriggered = 2, kTrigCountdownDelay = 3;
@@ -170,12 +173,17 @@ CCameraTriggerDlg::CCameraTriggerDlg(wxWindow* parent, const CameraGroupContext&
         timeRow->Add(timeEdits_[i], 1, wxALL, 1);
         timeRow->Add(new wxStaticText(this, unitIds[i], units[i]), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     }
-    gainEdit_ =
-        new wxTextCtrl(this, kTriggerGainEdit, "", wxDefaultPosition, wxSize(56, -1), wxTE_PROCESS_ENTER);
-    gainEdit_->SetMaxLength(5);
-    timeRow->Add(new wxStaticText(this, 2002, "Gain:"), 0, wxALIGN_CENTER_VERTICAL);
-    timeRow->Add(gainEdit_, 1, wxALL, 1);
     column->Add(timeRow, 0, wxEXPAND);
+    // The gain has a row of its own: beside the three times it was squeezed to a few pixels at the
+    // pane's default width.
+    auto* gainEditRow = new wxBoxSizer(wxHORIZONTAL);
+    gainEdit_ =
+        new wxTextCtrl(this, kTriggerGainEdit, "", wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+    gainEdit_->SetMaxLength(kTriggerGainDigits);
+    FitEditToDigits(gainEdit_, kTriggerGainDigits);
+    gainEditRow->Add(new wxStaticText(this, 2002, "Gain:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    gainEditRow->Add(gainEdit_, 0, wxALL, 1);
+    column->Add(gainEditRow, 0, wxEXPAND);
     auto* cycleRow = new wxBoxSizer(wxHORIZONTAL);
     single_ = new wxButton(this, kTriggerSingle, "Single");
     loop_ = new wxButton(this, kTriggerLoop, "Loop");

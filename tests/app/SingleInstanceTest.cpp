@@ -140,6 +140,36 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsImagesOverInOrderAndRaisesTheWindo
     EXPECT_FALSE(SendPathsToRunningInstance(folder_.File("nobody"), {"vireon", a}));
 }
 
+// A file the running program refuses: the second start has its answer and ends while the running
+// program's message still waits for the user.
+TEST_F(SingleInstanceTest, ASecondStartEndsWhileTheRunningProgramStillShowsItsMessage) {
+    const std::string empty = folder_.File("empty.png");
+    std::ofstream(empty).close();
+    std::atomic<bool> done{false};
+    struct WaitingAnswers : DialogAnswers {
+        using DialogAnswers::DialogAnswers;
+        int Enter(wxDialog* dialog) override {
+            if (dynamic_cast<wxMessageDialog*>(dialog))
+                senderEndedWhileShown =
+                    GuiWaitFor([this] { return done->load(); }, kOtherProcessMilliseconds);
+            return DialogAnswers::Enter(dialog);
+        }
+        std::atomic<bool>* done = nullptr;
+        bool senderEndedWhileShown = false;
+    } person(answers_, {});
+    person.done = &done;
+    std::thread sender([&] {
+        SendPathsToRunningInstance(folder_.File("run"), {"vireon", empty});
+        done = true;
+    });
+    GuiWaitFor([&] { return done.load() && raised_ == 1; }, kOtherProcessMilliseconds);
+    sender.join();
+    GuiSettle();
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_TRUE(person.senderEndedWhileShown);
+    EXPECT_EQ(raised_, 1);
+}
+
 TEST_F(SingleInstanceTest, TheRealProgramStartedAgainHandsOverAndEndsWithoutAWindow) {
     const std::string a = folder_.File("a.png"), b = folder_.File("b.tif");
     ASSERT_TRUE(cv::imwrite(a, cv::Mat(10, 20, CV_8UC1, cv::Scalar(7))));

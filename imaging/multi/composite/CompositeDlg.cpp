@@ -3,6 +3,8 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -30,6 +32,8 @@ constexpr int kCompositeSliderHeight = 120;
 constexpr int kCompositeListWidth = 300;
 constexpr int kCompositeListHeight = 140;
 constexpr uint32_t kCompositeWhite = 0xFFFFFF;
+// The dye column's cell margin on each side, at 96 dots per inch; its swatch is a character high.
+constexpr int kDyeCellMargin = 3;
 // The preset menu's own items, numbered above the toolkit's ids.
 constexpr int kSavePresetItem = wxID_HIGHEST + 1;
 constexpr int kManagePresetsItem = kSavePresetItem + 1;
@@ -66,7 +70,10 @@ void CDialogColorComposite::BuildWindow() {
                             wxLC_REPORT | wxLC_SINGLE_SEL, this);
     list_->EnableCheckBoxes();
     list_->AppendColumn(CompositeText("ids_en", "En"));
-    list_->AppendColumn(CompositeText("ids_dye", "Dye"));
+    // The dye column is as wide as the background channel's text.
+    const wxString background = CompositeText("ids_background", "Background");
+    list_->AppendColumn(CompositeText("ids_dye", "Dye"), wxLIST_FORMAT_LEFT,
+                        list_->GetTextExtent(background).x + 4 * list_->FromDIP(kDyeCellMargin));
     list_->AppendColumn(CompositeText("ids_name", "Name"), wxLIST_FORMAT_LEFT, kCompositeListWidth / 2);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     top->Add(new wxStaticText(this, wxID_ANY, "Source Images:"), 0, wxALIGN_CENTER_VERTICAL | wxALL,
@@ -240,8 +247,19 @@ void CDialogColorComposite::SetDyes(std::vector<DyeEntry> dyes) {
 }
 
 void CDialogColorComposite::RefreshList() {
-    const std::map<uint32_t, std::string> dyeNames = DyeColourNames({{}, dyes_});
     list_->DeleteAllItems();
+    const wxSize swatchSize(list_->GetColumnWidth(1) - 2 * list_->FromDIP(kDyeCellMargin),
+                            list_->GetCharHeight());
+    auto* swatches = new wxImageList(swatchSize.x, swatchSize.y, false);
+    list_->AssignImageList(swatches, wxIMAGE_LIST_SMALL);
+    const auto Swatch = [&](uint32_t colour) {
+        wxBitmap bitmap(swatchSize);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(ColourOf(colour)));
+        dc.Clear();
+        dc.SelectObject(wxNullBitmap);
+        return bitmap;
+    };
     sources_->Clear();
     rows_.clear();
     offered_.clear();
@@ -255,24 +273,17 @@ void CDialogColorComposite::RefreshList() {
         }
         const long row = list_->InsertItem(list_->GetItemCount(), wxEmptyString);
         list_->CheckItem(row, c.enabled);
-        // The dye column: the background, the chosen dye, a dye of the colour, or the colour's values.
-        wxString dye =
-            wxString::Format("%u,%u,%u", c.colour & 0xFF, (c.colour >> 8) & 0xFF, (c.colour >> 16) & 0xFF);
+        // The dye column: the background channel's text, or a swatch of the channel's colour.
         if (c.background)
-            dye = CompositeText("ids_background", "Background");
-        else if (!c.dyeName.empty())
-            dye = wxString::FromUTF8(c.dyeName);
-        else if (dyeNames.count(c.colour))
-            dye = wxString::FromUTF8(dyeNames.at(c.colour));
-        list_->SetItem(row, 1, dye);
+            list_->SetItem(row, 1, CompositeText("ids_background", "Background"));
+        else
+            list_->SetItemColumnImage(row, 1, swatches->Add(Swatch(c.colour)));
         // A live channel: captured, the one waiting for the next capture, or one to come.
         wxString name = wxString::FromUTF8(c.name);
         if (live_)
             name = !c.placeholder ? CompositeText("ids_yes", "Yes")
                                   : (&c == composite_.FirstPlaceholder() ? wxString("*") : wxString());
         list_->SetItem(row, 2, name);
-        list_->SetItemBackgroundColour(row,
-                                       ColourOf(c.colour == kCompositeWhite ? kCompositeWhite : c.colour));
         rows_.push_back(i);
     }
     if (!sources_->IsEmpty()) sources_->SetSelection(0);

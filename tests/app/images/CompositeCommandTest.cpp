@@ -439,6 +439,23 @@ TEST_F(CompositeCommandTest, AChannelJoinsAsTheOnlyBackgroundAndEachRowTellsItsC
     GuiSettle();
     EXPECT_FALSE(dialog.FindWindow(CDialogColorComposite::kDye)->IsEnabled());
 
+    // The dye column names the background channel whole and shows the other channel's colour as a swatch
+    // in its cell; the rest of the row keeps the list's own colours.
+    EXPECT_EQ(list->GetItemText(0, 1), "Background");
+    EXPECT_GE(list->GetColumnWidth(1), list->GetTextExtent("Background").x);
+    EXPECT_TRUE(list->GetItemText(1, 1).empty());
+    GuiSettle();
+    const wxImage shot = GuiScreenshot(list);
+    const auto pixel = [&](long row, int column) {
+        wxRect cell;
+        list->GetSubItemRect(row, column, cell);
+        const wxPoint at = list->RowsWindow()->ScreenToClient(list->ClientToScreen(cell.GetPosition())) +
+                           list->RowsWindow()->GetPosition() + cell.GetSize() / 2;
+        return wxColour(shot.GetRed(at.x, at.y), shot.GetGreen(at.x, at.y), shot.GetBlue(at.x, at.y));
+    };
+    EXPECT_EQ(pixel(1, 1), wxColour(0, 255, 0));
+    EXPECT_NE(pixel(1, 2), wxColour(0, 255, 0));
+
     // The pointer over each row shows that row's colour.
     const auto pointAt = [&](long row) {
         wxRect cell;

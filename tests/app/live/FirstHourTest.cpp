@@ -4,6 +4,9 @@
 #include <wx/aui/framemanager.h>
 #include <wx/checkbox.h>
 #include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 
 #include <cstdlib>
 #include <string>
@@ -13,6 +16,7 @@
 #include "app/live/LiveMessages.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/LiveAreas.h"
 #include "count/CountResultPane.h"
@@ -111,6 +115,59 @@ TEST_F(FirstHourTest, AFreshWindowShowsTheExposureSliderWithinReach) {
         5000))
         << "slider " << startValue << " -> " << slider->GetValue() << ", exposure " << before << " -> "
         << after;
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// Every edit and spin control of a group: shown, as wide as a three-digit value (or its text) needs, and
+// inside the group, at the pane's default width.
+void ExpectEditsFit(wxWindow* group, const char* name) {
+    const wxRect area = group->GetScreenRect();
+    int checked = 0;
+    std::function<void(wxWindow*)> visit = [&](wxWindow* window) {
+        for (wxWindow* child : window->GetChildren()) {
+            visit(child);
+            if (!child->IsShownOnScreen()) continue;
+            int needed = 0;
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(child)) {
+                const wxString text = edit->GetValue().length() > 3 ? edit->GetValue() : wxString("888");
+                needed = edit->GetSizeFromTextSize(edit->GetTextExtent(text).x).x;
+            } else if (auto* spin = dynamic_cast<wxSpinCtrl*>(child)) {
+                needed = spin->GetSizeFromTextSize(spin->GetTextExtent("888").x).x;
+            } else if (dynamic_cast<wxSpinButton*>(child)) {
+                needed = child->GetBestSize().x;
+            } else {
+                continue;
+            }
+            ++checked;
+            const wxRect rect = child->GetScreenRect();
+            EXPECT_GE(rect.width, needed) << name << " control " << child->GetId() << " min "
+                                          << child->GetMinSize().x << " best " << child->GetBestSize().x;
+            EXPECT_GE(rect.x, area.x) << name << " control " << child->GetId();
+            EXPECT_LE(rect.GetRight(), area.GetRight()) << name << " control " << child->GetId();
+        }
+    };
+    visit(group);
+    EXPECT_GT(checked, 0) << name;
+}
+
+// In trigger mode the trigger group's times and gain, and the live histogram's levels, can be read and
+// typed at the camera pane's default width.
+TEST_F(FirstHourTest, TriggerAndHistogramEditsFitThePaneAtItsDefaultWidth) {
+    CVideoFrame* live = OpenCamera("Zenvoy_ZC410", 1);
+    ASSERT_NE(live, nullptr);
+    CCameraTriggerDlg* trigger = frame_->cameraPane()->TriggerGroup();
+    ASSERT_NE(trigger, nullptr);
+    ScrollPaneTo(trigger);
+    ASSERT_TRUE(ClickRadioButton(trigger, kTriggerModeRadio));
+    GuiSettle(20);
+    SaveWindowShot(frame_, "first-window-trigger-mode.png");
+    ExpectEditsFit(trigger, "trigger group");
+    auto* histogram = OpenPaneGroup<CCameraHistogramDlg>();
+    ASSERT_NE(histogram, nullptr);
+    GuiSettle(20);
+    SaveWindowShot(frame_, "first-window-histogram-group.png");
+    ExpectEditsFit(histogram, "histogram group");
     live->Close(true);
     ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
