@@ -206,6 +206,18 @@ class RangeObject : public MemberDispatch {
                 call.Return(Variant());
             return HRESULT(0);
         });
+        Member("NumberFormat", kPut, [this, &sheet](const DispatchCall& call) {
+            const Variant& code = *call.PutValue();
+            if (area_.wholeRows || area_.wholeColumns || !std::holds_alternative<std::string>(code))
+                return DISP_E_TYPEMISMATCH;
+            if (int64_t(area_.bottom - area_.top + 1) * (area_.right - area_.left + 1) > kMostCellsPut)
+                return DISP_E_BADINDEX;
+            for (int row = area_.top; row <= area_.bottom; ++row)
+                for (int column = area_.left; column <= area_.right; ++column)
+                    if (!sheet.SetCellNumberFormat(row, column, VariantText(code)))
+                        return DISP_E_MEMBERNOTFOUND;
+            return HRESULT(0);
+        });
         Member("EntireColumn", kGet, [this](const DispatchCall& call) {
             call.Return(DispatchPtr(std::make_shared<RangeObject>(
                 owner_, CellArea{1, area_.left, kLastRow, area_.right, false, true})));
@@ -333,7 +345,7 @@ class ExcelWorkbookObject : public OpenFile, public std::enable_shared_from_this
         return model.has_value();
     }
     bool New() {
-        model = ExcelWorkbook::Load(*Adopt(ExcelWorkbook::NewPackage()));
+        model = ExcelWorkbook::LoadNew(*Adopt(ExcelWorkbook::NewPackage()));
         return model.has_value();
     }
     std::optional<ExcelWorkbook> model;
