@@ -497,27 +497,9 @@ class OfficeApplication : public MemberDispatch, public std::enable_shared_from_
 
 }  // namespace
 
-bool ProgramFound(const std::string& program) {
-    if (program.empty()) return false;
-    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    for (size_t start = 0; start <= folders.size();) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        // An empty entry is the current folder.
-        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& host, DispatchPtr& out) {
     const bool word = progId == "Word.Application";
     if (!word && progId != "Excel.Application") return CO_E_CLASSSTRING;
-    // Without the program that shows the documents, the application is not there for the user.
-    if (!ProgramFound(host.opener)) return CO_E_CLASSSTRING;
     auto application = std::make_shared<OfficeApplication>(word, host);
     application->session->application = application;
     out = std::move(application);

@@ -20,8 +20,8 @@
 #include "platform/office/ExcelExport.h"
 #include "platform/picfile/Codec.h"
 #include "platform/registry/ReplaceFile.h"
+#include "view/DesktopShow.h"
 #include "view/ScopeView.h"
-#include "view/SpawnProgram.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void CScopeView::ExportCountCsv(const CountExportTable& table) {
 
 void CScopeView::ExportCountExcel(const CountExportTable& table) {
     if (table.rows.empty()) return;
-    const OfficeHost host{FolderOpenerProgram(), SpawnProgram};
+    const OfficeHost host = DesktopOfficeHost();
     HRESULT hr = 0;
     {
         wxBusyCursor busy;
@@ -182,7 +182,7 @@ void CScopeView::ExportCountExcel(const CountExportTable& table) {
     if (hr >= 0) return;
     const bool absent = hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG;
     const std::string text =
-        absent ? lingo_string_utf8("ids_noexcel") + "\n" + ProgramNotFoundLine(host.opener)
+        absent ? lingo_string_utf8("ids_noexcel")
                : wxString::Format("%s\n0x%08x", wxString::FromUTF8(lingo_string_utf8("ids_errgeneric")),
                                   uint32_t(hr))
                      .utf8_string();
@@ -194,5 +194,5 @@ void CScopeView::ExportCountExcel(const CountExportTable& table) {
 void CScopeView::ManualCountToWorkbook(const std::vector<CountManualCategory>& categories) {
     // A manual count's workbook reports no failure: without a spreadsheet program nothing happens.
     wxBusyCursor busy;
-    ExportManualCountWorkbook(categories, {FolderOpenerProgram(), SpawnProgram});
+    ExportManualCountWorkbook(categories, DesktopOfficeHost());
 }
