@@ -98,7 +98,7 @@ class WordDocumentObject : public OpenFile, public std::enable_shared_from_this<
                 for (WordTable& table : model->Tables())
                     tables_.push_back(std::make_shared<WordTable>(std::move(table)));
             tablesRead_ = true;
-            call.Return(MakeWordTables(shared_from_this(), tables_));
+            call.Return(MakeWordTables(shared_from_this(), tables_, model->TextWidth()));
             return HRESULT(0);
         });
         Member("Save", kMethod, [this](const DispatchCall&) { return Save(); });

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "ChromeFrameFixture.h"
@@ -183,13 +184,13 @@ TEST_F(ReportCommandsTest, CurrentReportFillsTheShippedWordAndExcelTemplates) {
     EXPECT_EQ(text.find("{{"), std::string::npos) << text;
     // The printout shows the table and one picture, the image's 3 : 2.
     const std::string wordPdf = Convert(word, "pdf");
-    // The table's many narrow columns wrap their texts, a cell's pieces on lines of their own.
-    std::string printed = CommandOutput("pdftotext " + wordPdf + " -");
-    printed.erase(std::remove_if(printed.begin(), printed.end(),
-                                 [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-                  printed.end());
-    for (const char* expected : {"Length", "Angle", "Distance"})
-        EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+    // The table's columns take the widths their texts need: no caption or value is broken over lines.
+    std::istringstream printed(CommandOutput("pdftotext " + wordPdf + " -"));
+    std::set<std::string> words;
+    for (std::string word; printed >> word;)
+        words.insert(word);
+    for (const char* expected : {"Length", "Angle", "Distance", "100.00", "250.00"})
+        EXPECT_TRUE(words.count(expected)) << expected << "\n" << printed.str();
     const std::vector<std::pair<int, int>> wordImages = PdfImageSizes(wordPdf);
     ASSERT_EQ(wordImages.size(), 1u);
     EXPECT_EQ(wordImages[0].first * 2, wordImages[0].second * 3);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "ReportFixture.h"
@@ -30,8 +31,8 @@ nlohmann::json ReadWithLibraries(const char* kind, const std::string& path) {
     return nlohmann::json::parse(out, nullptr, false);
 }
 
-// The file converted by LibreOffice into `format` ("txt:Text", "csv") beside it, then read: the
-// text; empty when LibreOffice refused the file.
+// The file converted by LibreOffice into `format` ("txt:Text", "csv", "pdf") beside it, then read: the
+// text, or for a PDF the text poppler extracts; empty when LibreOffice refused the file.
 std::string LibreOfficeText(const std::string& path, const std::string& format) {
     const std::filesystem::path out = std::filesystem::path(path).parent_path() / "converted";
     Python(
@@ -45,10 +46,24 @@ std::string LibreOfficeText(const std::string& path, const std::string& format) 
     const std::string converted =
         (out / "files" / std::filesystem::path(path).stem()).string() + "." + extension;
     if (!std::filesystem::exists(converted)) return {};
+    if (extension == "pdf")
+        return Python(
+            "import subprocess,sys\n"
+            "print(subprocess.run([\"pdftotext\",sys.argv[1],\"-\"],capture_output=True,"
+            "text=True).stdout)\n",
+            converted);
     std::ifstream in(converted, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::set<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::set<std::string> words;
+    for (std::string word; in >> word;)
+        words.insert(word);
+    return words;
 }
 
 class ReportOutsideReadersTest : public ::testing::Test {
@@ -105,4 +120,31 @@ TEST_F(ReportOutsideReadersTest, ControlCharactersAreDroppedAndTheEmojiKeptForEv
     EXPECT_TRUE(found) << sheet.dump();
     EXPECT_NE(LibreOfficeText(excel, "csv:Text - txt - csv (StarCalc):44,34,76").find(kKept),
               std::string::npos);
+}
+
+TEST_F(ReportOutsideReadersTest, ATableOfManyColumnsFitsThePageWithoutBreakingAWord) {
+    request_.captions = {"Index", "Name",   "Length", "Area",      "Diameter", "Angle",    "Distance",
+                         "Width", "Height", "Radius", "Perimeter", "Segments", "Intensity"};
+    for (int r = 0; r < 3; ++r) {
+        std::vector<std::string> row = {std::to_string(r + 1), "Line"};
+        for (size_t c = 2; c < request_.captions.size(); ++c)
+            row.push_back(std::to_string(439 + 1000 * r) + ".45");
+        request_.tables.push_back({{row}, false});
+    }
+    const std::string word = Filled(".docx");
+    const nlohmann::json document = ReadWithLibraries("docx", word);
+    ASSERT_FALSE(document.contains("error")) << document.dump();
+    const nlohmann::json& table = document["tables"][0];
+    ASSERT_EQ(table["widths"].size(), request_.captions.size()) << table.dump();
+    double total = 0;
+    for (const auto& width : table["widths"])
+        total += width.get<double>();
+    EXPECT_LE(total, document["text_width"].get<double>() + 1) << table.dump();
+
+    // Printed, every caption and value stays one word.
+    const std::set<std::string> printed = Words(LibreOfficeText(word, "pdf"));
+    for (const std::string& caption : request_.captions)
+        EXPECT_TRUE(printed.count(caption)) << caption;
+    for (const char* value : {"439.45", "1439.45", "2439.45"})
+        EXPECT_TRUE(printed.count(value)) << value;
 }
