@@ -67,6 +67,7 @@
 #include "platform/lingo/Utf.h"
 #include "records/dbframe/DbCommands.h"
 #include "view/CommandIds.h"
+#include "view/DesktopShow.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 #include "view/SpawnProgram.h"
@@ -321,13 +322,8 @@ bool CMainFrame::LoadFrame(int resource) {
     InstallGridPresetMenus(*this);
     if (!state_.astronomy()) InstallReportMenus(*this);
     Bind(wxEVT_MENU, &CMainFrame::OnHelpContents, this, WxCommandId(kCmdHelpContents));
-    DocumentOpener() = [](const std::string& path, std::string& missing) {
-        const std::string opener = FolderOpenerProgram();
-        if (SpawnProgram({opener, path})) return true;
-        missing = ProgramNotFoundLine(opener);
-        return false;
-    };
-    ExportOffice() = {[] { return OfficeHost{FolderOpenerProgram(), SpawnProgram}; }, ProgramNotFoundLine};
+    DocumentOpener() = [](const std::string& path) { ShowOnDesktop({FolderOpenerProgram(), path}); };
+    ExportOffice() = DesktopOfficeHost;
     Bind(wxEVT_MENU, &CMainFrame::OnExit, this, WxCommandId(kCmdExit));
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(EVT_FRAME_MESSAGE, &CMainFrame::OnFrameMessage, this);

@@ -12,7 +12,11 @@ PACKAGES=(
   libpugixml-dev libssl-dev libcurl4-openssl-dev
   libtiff-dev libpng-dev libjpeg-dev libopencv-dev libfftw3-dev
   libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
-  libtiff-tools python3 python3-pil imagemagick openssl libreoffice-calc-nogui libreoffice-writer-nogui poppler-utils libzip-dev xdg-utils
+  libtiff-tools python3 python3-pil imagemagick openssl poppler-utils libzip-dev xdg-utils
+  # The desktop's programs that show the reports and workbooks: LibreOffice with its windows (which
+  # registers itself for .docx and .xlsx) and a small browser for the HTML report; the tests read the files
+  # with python-docx and openpyxl too.
+  libreoffice-calc libreoffice-writer dillo python3-docx python3-openpyxl
   libcfitsio-dev fitsverify python3-astropy python3-numpy
   clang-16 libclang-rt-16-dev llvm-16
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev ffmpeg

@@ -7,9 +7,9 @@
 #include "imaging/ops/ProfileSampling.h"
 #include "measure/objects/ObjectGeometry.h"
 #include "platform/framehub/FramehubSamples.h"
+#include "view/DesktopShow.h"
 #include "view/DibClipboard.h"
 #include "view/ScopeView.h"
-#include "view/SpawnProgram.h"
 #include "view/ViewEnvironment.h"
 #include "view/ViewFrameHost.h"
 
@@ -95,7 +95,7 @@ void CScopeView::RunProfileCommand() {
     host.openImage = [](DibBuffer picture) {
         if (GetViewEnvironment().openNewImage) GetViewEnvironment().openNewImage(std::move(picture));
     };
-    host.office = [] { return OfficeHost{FolderOpenerProgram(), SpawnProgram}; };
+    host.office = DesktopOfficeHost;
     host.copyPicture = [](const uint8_t* dib) { CopyDibToClipboard(dib); };
     ShowProfileDialog(wxGetTopLevelParent(this), host, true);
     ProfileDlgFollowView(this, IsLive());

@@ -15,9 +15,9 @@
 #include "platform/lingo/Utf.h"
 #include "records/ReportTemplates.h"
 #include "records/reports/ReportGenerate.h"
+#include "view/DesktopShow.h"
 #include "view/ExportOptionsDlg.h"
 #include "view/ScopeView.h"
-#include "view/SpawnProgram.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
     ReportSource source;
     source.programFolder = programFolder;
     source.currentTemplate = settings.GetString("Settings", "Report", ReportTemplateApplication());
-    source.office = {FolderOpenerProgram(), SpawnProgram};
+    source.office = DesktopOfficeHost();
     ReportOutcome outcome;
     {
         wxBusyCursor busy;
@@ -61,8 +61,7 @@ void RunReport(const ReportRequest& request, const std::optional<std::string>& n
             Warn(parent, lingo_string_utf8("ids_reportdamaged") + "\n" + outcome.path);
             break;
         case ReportOutcome::kNoApplication:
-            Warn(parent, lingo_string_utf8(outcome.excel ? "ids_noexcel" : "ids_noword") + "\n" +
-                             ProgramNotFoundLine(source.office.opener));
+            Warn(parent, lingo_string_utf8(outcome.excel ? "ids_noexcel" : "ids_noword"));
             break;
         case ReportOutcome::kOfficeError:
             ShowSystemErrorMessage(parent, outcome.code);

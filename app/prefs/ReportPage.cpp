@@ -21,7 +21,7 @@
 #include "records/ReportTemplates.h"
 #include "records/reports/ReportGenerate.h"
 #include "records/reports/ReportTemplateEdit.h"
-#include "view/SpawnProgram.h"
+#include "view/DesktopShow.h"
 
 namespace fs = std::filesystem;
 
@@ -52,15 +52,14 @@ void ClearAutoRecover() {
 // A template opens for editing in the office application of its kind.
 void OpenTemplate(wxWindow* parent, const std::string& path) {
     HRESULT hr;
-    const std::string opener = FolderOpenerProgram();
     {
         wxBusyCursor busy;
-        hr = OpenReportTemplate(path, {opener, SpawnProgram});
+        hr = OpenReportTemplate(path, DesktopOfficeHost());
     }
     if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG) {
         const char* key = HasReportExtension(path, ".xlsx") ? "ids_noexcel" : "ids_noword";
-        wxMessageBox(wxString::FromUTF8(lingo_string_utf8(key) + "\n" + ProgramNotFoundLine(opener)),
-                     wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, parent);
+        wxMessageBox(wxString::FromUTF8(lingo_string_utf8(key)), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_WARNING, parent);
     } else if (hr < 0) {
         ShowSystemErrorMessage(parent, hr);
     }

@@ -17,15 +17,12 @@ ExportOfficeSource& ExportOffice() {
 }
 
 OfficeHost ExportOfficeHost() {
-    return ExportOffice().host ? ExportOffice().host() : OfficeHost{};
+    return ExportOffice() ? ExportOffice()() : OfficeHost{};
 }
 
 void ShowWrittenDocument(const std::string& path, const std::string& noProgram, wxWindow* parent) {
-    std::string missing;
-    if (DocumentOpener() && DocumentOpener()(path, missing)) return;
-    std::string text = noProgram;
-    if (!missing.empty()) text += "\n" + missing;
-    text += "\n" + lingo_string_utf8("ids_writtento") + "\n" + path;
+    if (DocumentOpener()) return DocumentOpener()(path);
+    const std::string text = noProgram + "\n" + lingo_string_utf8("ids_writtento") + "\n" + path;
     wxMessageBox(wxString::FromUTF8(text), wxTheApp ? wxTheApp->GetAppDisplayName() : wxString(),
                  wxOK | wxICON_WARNING, parent);
 }

@@ -29,6 +29,13 @@ void PutExcelCell(DispatchObject& sheet, int row, int column, const Variant& val
     if (const DispatchPtr cell = ExcelCellRange(sheet, row, column)) DispatchPutValue(*cell, value);
 }
 
+void PutExcelNumber(DispatchObject& sheet, int row, int column, double value, const std::string& code) {
+    if (const DispatchPtr cell = ExcelCellRange(sheet, row, column)) {
+        DispatchPutValue(*cell, value);
+        DispatchPutVariant(*cell, "NumberFormat", code);
+    }
+}
+
 void FitExcelColumn(DispatchObject& sheet, int column) {
     DispatchPtr entire;
     if (const DispatchPtr cell = ExcelCellRange(sheet, 1, column);

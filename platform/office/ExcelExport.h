@@ -9,6 +9,9 @@ HRESULT NewExcelWorksheet(const OfficeHost& host, DispatchPtr& excel, DispatchPt
 DispatchPtr ExcelCellRange(DispatchObject& sheet, int row, int column);
 // Sets the cell's Value; a cell that cannot be reached stays empty.
 void PutExcelCell(DispatchObject& sheet, int row, int column, const Variant& value);
+// Writes a number shown in the number format `code` ("0.00", "0.00%"); a cell that cannot be reached
+// stays empty.
+void PutExcelNumber(DispatchObject& sheet, int row, int column, double value, const std::string& code);
 // Fits the width of the whole column (from 1) to its contents.
 void FitExcelColumn(DispatchObject& sheet, int column);
 // Shows the workbook and leaves it to the user; the application quits when that fails.

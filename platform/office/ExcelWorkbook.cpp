@@ -51,6 +51,8 @@ constexpr const char* kNewContentTypes =
     R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
     R"(<Override PartName="/xl/worksheets/sheet1.xml" )"
     R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/styles.xml" )"
+    R"(ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
     R"(</Types>)";
 
 constexpr const char* kNewPackageRelations =
@@ -71,7 +73,22 @@ constexpr const char* kNewWorkbookRelations =
     R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
     R"(<Relationship Id="rId1" )"
     R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" )"
-    R"(Target="worksheets/sheet1.xml"/></Relationships>)";
+    R"(Target="worksheets/sheet1.xml"/>)"
+    R"(<Relationship Id="rId2" )"
+    R"(Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" )"
+    R"(Target="styles.xml"/></Relationships>)";
+
+constexpr const char* kNewStyles =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<fonts count="1"><font><sz val="11"/><name val="Calibri"/></font></fonts>)"
+    R"(<fills count="2"><fill><patternFill patternType="none"/></fill>)"
+    R"(<fill><patternFill patternType="gray125"/></fill></fills>)"
+    R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+    R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
+    R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>)"
+    R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
+    R"(</styleSheet>)";
 
 constexpr const char* kNewWorksheet =
     R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -162,10 +179,10 @@ std::optional<int> PlainDecimals(const std::string& text) {
     return decimals;
 }
 
-// The cell format that is `base` showing numbers with `decimals` places, added when missing; nullopt when
+// The cell format that is `base` showing numbers in the format `code`, added when missing; nullopt when
 // the workbook has no such base.
-std::optional<int> NumberStyle(ExcelStyles& styles, int base, int decimals) {
-    const auto key = std::make_pair(base, decimals);
+std::optional<int> NumberStyle(ExcelStyles& styles, int base, const std::string& code) {
+    const auto key = std::make_pair(base, code);
     if (const auto made = styles.numberFormats.find(key); made != styles.numberFormats.end())
         return made->second;
     pugi::xml_node sheet = styles.xml->child("styleSheet");
@@ -174,7 +191,6 @@ std::optional<int> NumberStyle(ExcelStyles& styles, int base, int decimals) {
     for (pugi::xml_node xf : formats.children("xf"))
         cellFormats.push_back(xf);
     if (base < 0 || size_t(base) >= cellFormats.size()) return std::nullopt;
-    const std::string code = decimals == 0 ? "0" : "0." + std::string(size_t(decimals), '0');
     // The number formats come first in a style sheet.
     pugi::xml_node numbers = sheet.child("numFmts");
     if (!numbers) numbers = sheet.prepend_child("numFmts");
@@ -261,6 +277,10 @@ std::string ShiftRange(const std::string& range, int row, int count) {
 
 bool ExcelParseAddress(const std::string& address, int& row, int& column) {
     return ParseAddress(address, row, column);
+}
+
+std::string ExcelDecimalsFormat(int decimals) {
+    return decimals <= 0 ? "0" : "0." + std::string(size_t(decimals), '0');
 }
 
 std::string ExcelColumnLetters(int column) {
@@ -353,7 +373,9 @@ void ExcelSheet::WriteCellValue(pugi::xml_node cell, const std::string& address,
     const std::string style = cell.attribute("s").value();
     const std::optional<int> decimals = PlainDecimals(text);
     const std::optional<int> number =
-        decimals && styles_ ? NumberStyle(*styles_, std::atoi(style.c_str()), *decimals) : std::nullopt;
+        decimals && styles_ && styles_->numbersFromTexts
+            ? NumberStyle(*styles_, std::atoi(style.c_str()), ExcelDecimalsFormat(*decimals))
+            : std::nullopt;
     if (!number) return WriteInlineString(cell, address, style, text);
     cell.remove_children();
     cell.remove_attributes();
@@ -384,6 +406,15 @@ void ExcelSheet::SetCellNumber(int row, int column, double value) {
     *written.ptr = '\0';
     cell.append_child("v").text().set(text.data());
     textsValid_ = false;
+}
+
+bool ExcelSheet::SetCellNumberFormat(int row, int column, const std::string& code) {
+    pugi::xml_node cell = Cell(row, column, true);
+    if (!cell || !styles_) return false;
+    const std::optional<int> style = NumberStyle(*styles_, cell.attribute("s").as_int(0), code);
+    if (!style) return false;
+    SetNumberAttribute(cell, "s", *style);
+    return true;
 }
 
 void ExcelSheet::ReplaceAll(const std::string& find, const std::string& replacement) {
@@ -719,7 +750,14 @@ OfficePackage ExcelWorkbook::NewPackage() {
     package.Write("xl/workbook.xml", kNewWorkbook);
     package.Write("xl/_rels/workbook.xml.rels", kNewWorkbookRelations);
     package.Write("xl/worksheets/sheet1.xml", kNewWorksheet);
+    package.Write("xl/styles.xml", kNewStyles);
     return package;
+}
+
+std::optional<ExcelWorkbook> ExcelWorkbook::LoadNew(OfficePackage& package) {
+    std::optional<ExcelWorkbook> book = Load(package);
+    if (book && book->styles_) book->styles_->numbersFromTexts = false;
+    return book;
 }
 
 std::optional<ExcelWorkbook> ExcelWorkbook::Load(OfficePackage& package) {

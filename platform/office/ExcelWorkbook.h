@@ -17,9 +17,12 @@ class OfficePackage;
 struct ExcelStyles {
     std::string part;
     std::unique_ptr<pugi::xml_document> xml;
-    // The cell format made for a cell format and a count of decimals.
-    std::map<std::pair<int, int>, int> numberFormats;
+    // The cell format made for a cell format and a number format code.
+    std::map<std::pair<int, std::string>, int> numberFormats;
     bool edited = false;
+    // A text written into a cell of an opened workbook that reads as a plain number becomes a number
+    // cell, as when it is typed; a new workbook keeps texts as texts, its numbers being written as such.
+    bool numbersFromTexts = true;
 };
 
 // A floating picture of a worksheet's drawing.
@@ -43,6 +46,9 @@ class ExcelSheet {
     std::optional<double> CellNumber(int row, int column) const;
     // Makes the cell a number, keeping its style.
     void SetCellNumber(int row, int column, double value);
+    // Shows the cell's number with the number format `code` ("0.00", "0.00%"), keeping the rest of its
+    // style; false when the workbook has no cell formats.
+    bool SetCellNumberFormat(int row, int column, const std::string& code);
     // Replaces every occurrence inside every string cell; case matters. A cell whose new text is a
     // plain decimal number becomes a number cell, as in SetCellText.
     void ReplaceAll(const std::string& find, const std::string& replacement);
@@ -103,8 +109,11 @@ class ExcelWorkbook {
   public:
     // Nullopt when the package has no readable workbook with at least one worksheet.
     static std::optional<ExcelWorkbook> Load(OfficePackage& package);
-    // The parts of a new workbook with one empty worksheet, "xl/worksheets/sheet1.xml".
+    // The parts of a new workbook with one empty worksheet, "xl/worksheets/sheet1.xml", and the default
+    // cell format.
     static OfficePackage NewPackage();
+    // The workbook of a package made by NewPackage, whose texts stay texts.
+    static std::optional<ExcelWorkbook> LoadNew(OfficePackage& package);
 
     // The first worksheet, and the one the workbook opens on.
     ExcelSheet& FirstSheet() { return *sheets_.front(); }
@@ -123,6 +132,8 @@ class ExcelWorkbook {
 
 // Splits "B12" into row 12 and column 2; false for anything else.
 bool ExcelParseAddress(const std::string& address, int& row, int& column);
+// The number format that shows `decimals` places after the point: "0", "0.00".
+std::string ExcelDecimalsFormat(int decimals);
 // "A" for 1, "Z" for 26, "AA" for 27.
 std::string ExcelColumnLetters(int column);
 // "A" = 1 ... "Z" = 26, "AA" = 27; 0 for a text that is no column.

@@ -98,7 +98,7 @@ class WordDocumentObject : public OpenFile, public std::enable_shared_from_this<
                 for (WordTable& table : model->Tables())
                     tables_.push_back(std::make_shared<WordTable>(std::move(table)));
             tablesRead_ = true;
-            call.Return(MakeWordTables(shared_from_this(), tables_));
+            call.Return(MakeWordTables(shared_from_this(), tables_, model->TextWidth()));
             return HRESULT(0);
         });
         Member("Save", kMethod, [this](const DispatchCall&) { return Save(); });
@@ -204,6 +204,18 @@ class RangeObject : public MemberDispatch {
                 call.Return(*number);
             else
                 call.Return(Variant());
+            return HRESULT(0);
+        });
+        Member("NumberFormat", kPut, [this, &sheet](const DispatchCall& call) {
+            const Variant& code = *call.PutValue();
+            if (area_.wholeRows || area_.wholeColumns || !std::holds_alternative<std::string>(code))
+                return DISP_E_TYPEMISMATCH;
+            if (int64_t(area_.bottom - area_.top + 1) * (area_.right - area_.left + 1) > kMostCellsPut)
+                return DISP_E_BADINDEX;
+            for (int row = area_.top; row <= area_.bottom; ++row)
+                for (int column = area_.left; column <= area_.right; ++column)
+                    if (!sheet.SetCellNumberFormat(row, column, VariantText(code)))
+                        return DISP_E_MEMBERNOTFOUND;
             return HRESULT(0);
         });
         Member("EntireColumn", kGet, [this](const DispatchCall& call) {
@@ -333,7 +345,7 @@ class ExcelWorkbookObject : public OpenFile, public std::enable_shared_from_this
         return model.has_value();
     }
     bool New() {
-        model = ExcelWorkbook::Load(*Adopt(ExcelWorkbook::NewPackage()));
+        model = ExcelWorkbook::LoadNew(*Adopt(ExcelWorkbook::NewPackage()));
         return model.has_value();
     }
     std::optional<ExcelWorkbook> model;
@@ -485,27 +497,9 @@ class OfficeApplication : public MemberDispatch, public std::enable_shared_from_
 
 }  // namespace
 
-bool ProgramFound(const std::string& program) {
-    if (program.empty()) return false;
-    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    for (size_t start = 0; start <= folders.size();) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos) end = folders.size();
-        // An empty entry is the current folder.
-        const std::string folder = end > start ? folders.substr(start, end - start) : ".";
-        if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& host, DispatchPtr& out) {
     const bool word = progId == "Word.Application";
     if (!word && progId != "Excel.Application") return CO_E_CLASSSTRING;
-    // Without the program that shows the documents, the application is not there for the user.
-    if (!ProgramFound(host.opener)) return CO_E_CLASSSTRING;
     auto application = std::make_shared<OfficeApplication>(word, host);
     application->session->application = application;
     out = std::move(application);

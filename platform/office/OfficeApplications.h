@@ -8,7 +8,8 @@
 #include "platform/office/Dispatch.h"
 
 // How the applications show documents to the user: the desktop's program that opens a file, and
-// the way to start it with its arguments.
+// the way to start it with its arguments. Whether that program then shows the file is the host's to
+// watch and tell; `start` is false only when the host takes no file at all.
 struct OfficeHost {
     std::string opener;
     std::function<bool(const std::vector<std::string>& argv)> start;
@@ -20,13 +21,8 @@ struct OfficeHost {
 // Excel: Workbooks (Open, Add, Count), Cells (of the active sheet of the workbook opened or added
 // last), CutCopyMode, DisplayAlerts, UserControl, Visible, Quit; a workbook's Worksheets (Item 1,
 // the first sheet) and Save; a worksheet's Range (one or two addresses), Rows ("3:5") and Shapes; a
-// range's Value, Select, EntireColumn, AutoFit, Height, Insert, Copy, PasteSpecial (formats) and
-// Application.
-// Visible true shows every open document with the host's opener, an added workbook written first to
-// a new file in the temporary folder; Quit removes such a file when it was never shown.
-// CO_E_CLASSSTRING for another program id, or when the opener is not found: then no program can show
-// the documents.
+// range's Value, NumberFormat (put), Select, EntireColumn, AutoFit, Height, Insert, Copy, PasteSpecial
+// (formats) and Application. Visible true shows every open document with the host's opener, an added workbook
+// written first to a new file in the temporary folder; Quit removes such a file when it was never shown.
+// CO_E_CLASSSTRING for another program id.
 HRESULT CreateOfficeApplication(const std::string& progId, const OfficeHost& host, DispatchPtr& out);
-
-// True when `program` names an executable file, or one found on PATH.
-bool ProgramFound(const std::string& program);

@@ -1,6 +1,7 @@
 // OfficeXml.cpp - parsing and printing parts, following relationships and adding images' relationships.
 #include "platform/office/OfficeXml.h"
 
+#include <cstdint>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -42,6 +43,95 @@ std::string ResolveTarget(const std::string& folder, const std::string& target) 
     return IsSafePartName(out) ? out : std::string();
 }
 
+// The replacement character, for bytes that are no UTF-8.
+constexpr const char* kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Below the space only tab, line feed and carriage return are XML characters; so are none of the
+// UTF-16 surrogates, the two last code points of the first plane and nothing past the last plane.
+constexpr uint32_t kFirstPrintable = 0x20;
+constexpr uint32_t kFirstAscii8 = 0x80;
+constexpr uint32_t kFirstSurrogate = 0xD800, kLastSurrogate = 0xDFFF;
+constexpr uint32_t kReversedMark = 0xFFFE, kNoCharacter = 0xFFFF;
+constexpr uint32_t kLastCodePoint = 0x10FFFF;
+
+bool XmlAllowsCodePoint(uint32_t code) {
+    if (code < kFirstPrintable) return code == '\t' || code == '\n' || code == '\r';
+    if (code >= kFirstSurrogate && code <= kLastSurrogate) return false;
+    return code != kReversedMark && code != kNoCharacter && code <= kLastCodePoint;
+}
+
+// The length of the UTF-8 sequence at `at` and its code point; 0 when the bytes are no shortest-form
+// UTF-8.
+size_t DecodeUtf8(std::string_view text, size_t at, uint32_t& code) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = lead < kFirstAscii8   ? 1
+                    : (lead >> 5) == 0x6  ? 2
+                    : (lead >> 4) == 0xE  ? 3
+                    : (lead >> 3) == 0x1E ? 4
+                                          : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return code < kSmallest[length] ? 0 : length;
+}
+
+bool NeedsCleaning(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char byte = static_cast<unsigned char>(text[at]);
+        if (byte >= kFirstPrintable && byte < kFirstAscii8) {
+            ++at;
+            continue;
+        }
+        uint32_t code = 0;
+        const size_t length = DecodeUtf8(text, at, code);
+        if (length == 0 || !XmlAllowsCodePoint(code)) return true;
+        at += length;
+    }
+    return false;
+}
+
+// The text with the characters XML 1.0 forbids dropped and bytes that are no UTF-8 replaced.
+std::string XmlAllowedText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        uint32_t code = 0;
+        const size_t length = DecodeUtf8(text, at, code);
+        if (length == 0) {
+            out += kReplacementCharacter;
+            ++at;
+            continue;
+        }
+        if (XmlAllowsCodePoint(code)) out.append(text, at, length);
+        at += length;
+    }
+    return out;
+}
+
+// Cleans the texts and attribute values of every node of the document, without recursion: a hostile
+// template may nest elements very deeply.
+void CleanDocument(pugi::xml_document& document) {
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        for (pugi::xml_attribute attribute : node.attributes())
+            if (NeedsCleaning(attribute.value()))
+                attribute.set_value(XmlAllowedText(attribute.value()).c_str());
+        if (NeedsCleaning(node.value())) node.set_value(XmlAllowedText(node.value()).c_str());
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && !node.next_sibling())
+            node = node.parent();
+        if (node) node = node.next_sibling();
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<pugi::xml_document> ParseOfficeXml(const std::string& bytes) {
@@ -51,7 +141,8 @@ std::unique_ptr<pugi::xml_document> ParseOfficeXml(const std::string& bytes) {
     return document;
 }
 
-std::string PrintOfficeXml(const pugi::xml_document& document) {
+std::string PrintOfficeXml(pugi::xml_document& document) {
+    CleanDocument(document);
     std::ostringstream out;
     document.save(out, "", pugi::format_raw);
     return out.str();

@@ -13,7 +13,10 @@ class OfficePackage;
 // Parsed with pugixml's defaults, which neither read a document type nor expand any entity but the
 // five predefined ones; null for a part that is missing or not well formed.
 std::unique_ptr<pugi::xml_document> ParseOfficeXml(const std::string& bytes);
-std::string PrintOfficeXml(const pugi::xml_document& document);
+// The part as text. Characters that XML 1.0 forbids (control characters but tab, line feed and
+// carriage return, U+FFFE, U+FFFF, surrogates) are first dropped from every text and attribute of the
+// document, and bytes that are no UTF-8 become U+FFFD, so that every reader takes the part.
+std::string PrintOfficeXml(pugi::xml_document& document);
 
 // "word/document.xml" -> "word/_rels/document.xml.rels".
 std::string RelationshipsPartOf(const std::string& part);

@@ -14,7 +14,9 @@
 namespace {
 
 constexpr const char* kPictureUri = "http://schemas.openxmlformats.org/drawingml/2006/picture";
-constexpr float kTwipsPerPoint = 20.0f;
+// A page without a size or margins of its own: A4 with margins of an inch.
+constexpr long long kA4WidthTwips = 11906;
+constexpr long long kInchTwips = 1440;
 // A deleted picture's w:drawing is renamed, not removed, so that the places and pictures kept beside it
 // stay valid; the text is written without it.
 constexpr const char* kDeletedDrawing = "deleted-drawing";
@@ -288,6 +290,19 @@ void WordDocument::ReplaceAll(const std::string& find, const std::string& replac
     if (find.find('\0') == std::string::npos && texts_->texts.find(find) == std::string::npos) return;
     ForEachParagraph(body, find, replacement);
     texts_->valid = false;
+}
+
+float WordDocument::TextWidth() const {
+    const pugi::xml_node section = xml_->child("w:document").child("w:body").child("w:sectPr");
+    const pugi::xml_node size = section.child("w:pgSz");
+    const pugi::xml_node margins = section.child("w:pgMar");
+    const auto twips = [](pugi::xml_node node, const char* name, long long otherwise) {
+        const pugi::xml_attribute attribute = node.attribute(name);
+        return attribute ? attribute.as_llong(otherwise) : otherwise;
+    };
+    const long long width = twips(size, "w:w", kA4WidthTwips) - twips(margins, "w:left", kInchTwips) -
+                            twips(margins, "w:right", kInchTwips);
+    return width > 0 ? float(width) / kTwipsPerPoint : float(kA4WidthTwips - 2 * kInchTwips) / kTwipsPerPoint;
 }
 
 std::vector<WordTable> WordDocument::Tables() const {

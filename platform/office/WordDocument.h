@@ -40,6 +40,10 @@ class WordTable {
     void AddColumn();
     // Inserts `count` empty rows formatted as row `before`, ahead of it.
     bool AddRowsBefore(int before, int count);
+    // Makes each column as wide as its texts ask, the table at most `textWidth` points wide: no column
+    // narrower than its longest word, the room left shared by how much more the longer texts ask. When
+    // even the longest words do not fit, the table's text is made smaller until they do.
+    void FitColumns(float textWidth);
 
   private:
     pugi::xml_node Row(int row) const;
@@ -76,6 +80,9 @@ struct WordPlace {
     unsigned removals = 0;
 };
 
+// Word's lengths are in twentieths of a point.
+constexpr float kTwipsPerPoint = 20.0f;
+
 // The largest size or offset of a picture: Word's 22 inches, in points.
 constexpr float kWordLargestPoints = 1584;
 
@@ -88,6 +95,8 @@ class WordDocument {
     void ReplaceAll(const std::string& find, const std::string& replacement);
 
     std::vector<WordTable> Tables() const;
+    // The width of the page between its margins, in points.
+    float TextWidth() const;
     // Pictures in line with the text, or floating ones, in document order.
     std::vector<WordPicture> Pictures(bool inlinePictures) const;
     // The place of the picture in the text; it stays valid when the picture is deleted.

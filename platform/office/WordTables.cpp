@@ -16,7 +16,11 @@ constexpr const char* kCellEnd = "\r\a";
 struct TableHold {
     DispatchPtr document;
     std::shared_ptr<WordTable> table;
+    float textWidth = 0;  // the page's, between its margins, in points
 };
+
+// AutoFitBehavior's fit of the columns to their contents.
+constexpr int32_t kAutoFitContent = 1;
 
 // A getter answering a value.
 DispatchHandler Value(std::function<Variant()> value) {
@@ -134,6 +138,13 @@ class TableObject : public MemberDispatch {
             call.Return(DispatchPtr(std::make_shared<ColumnsObject>(hold)));
             return HRESULT(0);
         });
+        Member("AutoFitBehavior", DISPATCH_METHOD, [hold](const DispatchCall& call) {
+            const Variant* behaviour = call.Arg(0);
+            if (!behaviour) return DISP_E_BADPARAMCOUNT;
+            if (VariantInt(*behaviour) != kAutoFitContent) return DISP_E_BADINDEX;
+            hold.table->FitColumns(hold.textWidth);
+            return HRESULT(0);
+        });
         Member("Cell", DISPATCH_METHOD, [hold](const DispatchCall& call) {
             const Variant* row = call.Arg(0);
             const Variant* column = call.Arg(1);
@@ -149,22 +160,25 @@ class TableObject : public MemberDispatch {
 
 class TablesObject : public MemberDispatch {
   public:
-    TablesObject(DispatchPtr owner, std::vector<std::shared_ptr<WordTable>> tables) {
+    TablesObject(DispatchPtr owner, std::vector<std::shared_ptr<WordTable>> tables, float textWidth) {
         Member("Count", DISPATCH_PROPERTYGET,
                Value([count = int32_t(tables.size())] { return Variant(count); }));
-        Member("Item", DISPATCH_METHOD | DISPATCH_PROPERTYGET, [owner, tables](const DispatchCall& call) {
-            const Variant* index = call.Arg(0);
-            if (!index) return DISP_E_BADPARAMCOUNT;
-            const int32_t i = VariantInt(*index);
-            if (i < 1 || size_t(i) > tables.size()) return DISP_E_BADINDEX;
-            call.Return(DispatchPtr(std::make_shared<TableObject>(TableHold{owner, tables[size_t(i) - 1]})));
-            return HRESULT(0);
-        });
+        Member("Item", DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+               [owner, tables, textWidth](const DispatchCall& call) {
+                   const Variant* index = call.Arg(0);
+                   if (!index) return DISP_E_BADPARAMCOUNT;
+                   const int32_t i = VariantInt(*index);
+                   if (i < 1 || size_t(i) > tables.size()) return DISP_E_BADINDEX;
+                   call.Return(DispatchPtr(
+                       std::make_shared<TableObject>(TableHold{owner, tables[size_t(i) - 1], textWidth})));
+                   return HRESULT(0);
+               });
     }
 };
 
 }  // namespace
 
-DispatchPtr MakeWordTables(DispatchPtr owner, const std::vector<std::shared_ptr<WordTable>>& tables) {
-    return std::make_shared<TablesObject>(std::move(owner), tables);
+DispatchPtr MakeWordTables(DispatchPtr owner, const std::vector<std::shared_ptr<WordTable>>& tables,
+                           float textWidth) {
+    return std::make_shared<TablesObject>(std::move(owner), tables, textWidth);
 }

@@ -11,6 +11,8 @@ namespace {
 
 // Word's end-of-cell mark.
 constexpr char kCellEndMark = '\a';
+// Table.AutoFitBehavior's fit of the columns to their contents.
+constexpr int32_t kAutoFitContent = 1;
 
 std::string StripCellEnd(std::string text) {
     while (!text.empty() && (text.back() == '\r' || text.back() == kCellEndMark))
@@ -53,9 +55,10 @@ DispatchPtr TableCell(DispatchObject& table, int row, int column) {
     return cell;
 }
 
-// Splits the placeholder cell's width over the included columns, adding the columns it needs.
-void AddTableColumns(DispatchObject& table, DispatchObject& cell, size_t columns) {
-    if (columns == 0) return;
+// Splits the placeholder cell's width over the included columns, adding the columns it needs; true when
+// it added any.
+bool AddTableColumns(DispatchObject& table, DispatchObject& cell, size_t columns) {
+    if (columns == 0) return false;
     const float width = VariantFloat(PropertyOf(cell, "Width")) / float(columns);
     if (const DispatchPtr column = Child(cell, "Column")) DispatchPutVariant(*column, "Width", width);
     const DispatchPtr all = columns > 1 ? Child(table, "Columns") : nullptr;
@@ -64,6 +67,7 @@ void AddTableColumns(DispatchObject& table, DispatchObject& cell, size_t columns
         DispatchCallMethod(&column, "Add", *all);
         if (const DispatchPtr made = VariantObject(column)) DispatchPutVariant(*made, "Width", width);
     }
+    return columns > 1;
 }
 
 // Writes texts into row `row` from column `column`, up to the table's last column; a cell that
@@ -85,8 +89,9 @@ void InsertRows(DispatchObject& table, int row, size_t count) {
         DispatchInvoke(DISPATCH_METHOD, nullptr, *rows, "Add", {before});
 }
 
-// Expands the first whole-cell placeholder of the row; false when the row holds none.
-bool ExpandTableRow(DispatchObject& table, int row, const ReportRequest& request) {
+// Expands the first whole-cell placeholder of the row; false when the row holds none. `widened` is set
+// when the table got the columns of the measurements.
+bool ExpandTableRow(DispatchObject& table, int row, const ReportRequest& request, bool& widened) {
     const auto& tables = request.tables;
     const int columns = CountOf(table, "Columns");
     for (int column = 1; column <= columns; ++column) {
@@ -98,7 +103,7 @@ bool ExpandTableRow(DispatchObject& table, int row, const ReportRequest& request
         const bool last = column == columns;
         int t = 0, r = 0;
         if (text == "{{MT}}") {
-            if (last) AddTableColumns(table, *cell, request.captions.size());
+            if (last) widened = AddTableColumns(table, *cell, request.captions.size()) || widened;
             InsertRows(table, row, request.RowCount());
             int target = row;
             for (const ReportTable& source : tables)
@@ -107,7 +112,7 @@ bool ExpandTableRow(DispatchObject& table, int row, const ReportRequest& request
             return true;
         }
         if ((t = WholeTablePlaceholder(text)) > 0 && size_t(t) <= tables.size()) {
-            if (last) AddTableColumns(table, *cell, request.captions.size());
+            if (last) widened = AddTableColumns(table, *cell, request.captions.size()) || widened;
             const auto& rows = tables[size_t(t) - 1].rows;
             InsertRows(table, row, rows.size());
             for (size_t i = 0; i < rows.size(); ++i)
@@ -116,12 +121,12 @@ bool ExpandTableRow(DispatchObject& table, int row, const ReportRequest& request
         }
         if (WholeRowPlaceholder(text, t, r) && t >= 1 && size_t(t) <= tables.size() && r >= 1 &&
             size_t(r) <= tables[size_t(t) - 1].rows.size()) {
-            if (last) AddTableColumns(table, *cell, request.captions.size());
+            if (last) widened = AddTableColumns(table, *cell, request.captions.size()) || widened;
             WriteRow(table, row, column, tables[size_t(t) - 1].rows[size_t(r) - 1]);
             return true;
         }
         if (text == "{{MH}}") {
-            if (last) AddTableColumns(table, *cell, request.captions.size());
+            if (last) widened = AddTableColumns(table, *cell, request.captions.size()) || widened;
             WriteRow(table, row, column, request.captions);
             return true;
         }
@@ -137,8 +142,12 @@ void FillTables(DispatchObject& document, const ReportRequest& request) {
         DispatchPtr table;
         if (DispatchInvokeObject(DISPATCH_METHOD, table, *tables, "Item", {i}) < 0 || !table) return;
         // From the last row up, so that rows inserted below never meet the scan again.
+        bool widened = false;
         for (int row = CountOf(*table, "Rows"); row >= 1; --row)
-            ExpandTableRow(*table, row, request);
+            ExpandTableRow(*table, row, request, widened);
+        // The placeholder cell's width split over many columns would break words: the columns the
+        // measurements made take the widths their texts need on the page.
+        if (widened) DispatchInvoke(DISPATCH_METHOD, nullptr, *table, "AutoFitBehavior", {kAutoFitContent});
     }
 }
 

@@ -20,8 +20,8 @@
 #include "platform/office/ExcelExport.h"
 #include "platform/picfile/Codec.h"
 #include "platform/registry/ReplaceFile.h"
+#include "view/DesktopShow.h"
 #include "view/ScopeView.h"
-#include "view/SpawnProgram.h"
 
 namespace {
 
@@ -29,6 +29,10 @@ namespace {
 constexpr float kPicturePointsPerPixel = 2.0f / 3.0f;
 // The columns fitted to their texts: A to J, as many as the widest row kind has.
 constexpr int kFittedColumns = 10;
+// The manual count's columns, and the formats of its shares ("25.00%") and of its total ("100%").
+constexpr int kNameColumn = 1, kCountColumn = 2, kShareColumn = 3;
+constexpr const char* kSharePercentFormat = "0.00%";
+constexpr const char* kWholePercentFormat = "0%";
 // AddPicture's LinkToFile and SaveWithDocument: the picture is stored in the workbook.
 constexpr int32_t kNoLink = 0;
 constexpr int32_t kSaveWithDocument = -1;
@@ -124,23 +128,26 @@ HRESULT ExportManualCountWorkbook(const std::vector<CountManualCategory>& catego
                                   const OfficeHost& host) {
     DispatchPtr excel, sheet;
     if (const HRESULT hr = NewExcelWorksheet(host, excel, sheet); hr < 0) return hr;
-    int row = 1;
-    // Every value a text cell, as the counts are shown.
-    const auto line = [&](std::initializer_list<std::string> texts) {
-        int column = 1;
-        for (const std::string& text : texts) {
-            if (!text.empty()) PutExcelCell(*sheet, row, column, text);
-            ++column;
-        }
-        ++row;
-    };
-    line({lingo_string_utf8("ids_type"), lingo_string_utf8("ids_count"), lingo_string_utf8("ids_perct")});
+    const auto header = {"ids_type", "ids_count", "ids_perct"};
+    int column = 1;
+    for (const char* key : header)
+        PutExcelCell(*sheet, 1, column++, lingo_string_utf8(key));
+    // Counts and shares are numbers, the shares shown as the list shows them.
     const size_t total = ManualMarkTotal(categories);
-    for (const CountManualCategory& category : categories)
-        line({ManualCategoryName(category), std::to_string(category.marks.size()),
-              ManualShareText(category.marks.size(), total)});
-    if (total > 0 && categories.size() >= 2)
-        line({lingo_string_utf8("ids_total"), std::to_string(total), "100%"});
+    int row = 2;
+    for (const CountManualCategory& category : categories) {
+        PutExcelCell(*sheet, row, kNameColumn, ManualCategoryName(category));
+        PutExcelCell(*sheet, row, kCountColumn, int32_t(category.marks.size()));
+        if (total > 0)
+            PutExcelNumber(*sheet, row, kShareColumn, double(category.marks.size()) / double(total),
+                           kSharePercentFormat);
+        ++row;
+    }
+    if (total > 0 && categories.size() >= 2) {
+        PutExcelCell(*sheet, row, kNameColumn, lingo_string_utf8("ids_total"));
+        PutExcelCell(*sheet, row, kCountColumn, int32_t(total));
+        PutExcelNumber(*sheet, row, kShareColumn, 1.0, kWholePercentFormat);
+    }
     return ShowExcelWorkbook(*excel);
 }
 
@@ -166,7 +173,7 @@ void CScopeView::ExportCountCsv(const CountExportTable& table) {
 
 void CScopeView::ExportCountExcel(const CountExportTable& table) {
     if (table.rows.empty()) return;
-    const OfficeHost host{FolderOpenerProgram(), SpawnProgram};
+    const OfficeHost host = DesktopOfficeHost();
     HRESULT hr = 0;
     {
         wxBusyCursor busy;
@@ -175,7 +182,7 @@ void CScopeView::ExportCountExcel(const CountExportTable& table) {
     if (hr >= 0) return;
     const bool absent = hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG;
     const std::string text =
-        absent ? lingo_string_utf8("ids_noexcel") + "\n" + ProgramNotFoundLine(host.opener)
+        absent ? lingo_string_utf8("ids_noexcel")
                : wxString::Format("%s\n0x%08x", wxString::FromUTF8(lingo_string_utf8("ids_errgeneric")),
                                   uint32_t(hr))
                      .utf8_string();
@@ -187,5 +194,5 @@ void CScopeView::ExportCountExcel(const CountExportTable& table) {
 void CScopeView::ManualCountToWorkbook(const std::vector<CountManualCategory>& categories) {
     // A manual count's workbook reports no failure: without a spreadsheet program nothing happens.
     wxBusyCursor busy;
-    ExportManualCountWorkbook(categories, {FolderOpenerProgram(), SpawnProgram});
+    ExportManualCountWorkbook(categories, DesktopOfficeHost());
 }

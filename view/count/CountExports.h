@@ -21,6 +21,7 @@ std::string BuildCountCsv(const CountExportTable& table, bool byteOrderMark);
 HRESULT ExportCountWorkbook(const CountExportTable& table, const uint8_t* dib, const OfficeHost& host);
 
 // A new workbook of "Excel.Application" shown to the user with the counts of a manual count: the
-// header, one row per category (name, count and, when there are marks, share, all as texts) and, with
-// marks in two or more categories' list, the total row. The failing result otherwise.
+// header, one row per category (name, count and, when there are marks, share, the count and share as
+// numbers, the share in a percent format) and, with marks in two or more categories' list, the total
+// row. The failing result otherwise.
 HRESULT ExportManualCountWorkbook(const std::vector<CountManualCategory>& categories, const OfficeHost& host);

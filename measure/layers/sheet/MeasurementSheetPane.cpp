@@ -136,12 +136,11 @@ void CMeasurementPane::OnExportExcel() {
         hr = ExportCurrentLayerToExcel(*set, host);
     }
     if (hr >= 0) return;
-    // No program could show the workbook, which is then not kept: the message names what is missing.
-    if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG) {
-        std::string text = lingo_string_utf8("ids_noexcel");
-        if (ExportOffice().missingLine) text += "\n" + ExportOffice().missingLine(host.opener);
-        wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
-    } else
+    // A workbook that reached the desktop's opener is the opener's to tell about.
+    if (hr == CO_E_CLASSSTRING || hr == REGDB_E_CLASSNOTREG)
+        wxMessageBox(wxString::FromUTF8(lingo_string_utf8("ids_noexcel")), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_WARNING, this);
+    else
         ShowSheetExportFailure(this, wxString::Format("hr = 0x%08x", uint32_t(hr)).utf8_string());
 }
 

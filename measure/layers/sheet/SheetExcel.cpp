@@ -11,6 +11,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "platform/office/ExcelExport.h"
+#include "platform/office/ExcelWorkbook.h"
 
 namespace {
 
@@ -56,19 +57,29 @@ HeaderUnitKind ColumnUnitKind(const ColumnKey& key) {
     }
 }
 
-// Cell texts use the program's decimal separator; the number test reads a point.
-bool ExcelNumberValue(const std::string& text, double& value) {
+// Cell texts use the program's decimal separator; the number test reads a point. `decimals` are the
+// places the text shows after the point.
+bool ExcelNumberValue(const std::string& text, double& value, int& decimals) {
     std::string copy = text;
     if (DecimalSeparator() != '.') std::replace(copy.begin(), copy.end(), DecimalSeparator(), '.');
     if (!IsPlainNumber(copy)) return false;
     value = std::strtod(copy.c_str(), nullptr);
+    const size_t point = copy.find('.');
+    size_t after = point == std::string::npos ? point : copy.find_first_not_of("0123456789", point + 1);
+    if (point != std::string::npos && after == std::string::npos) after = copy.size();
+    decimals = point == std::string::npos ? 0 : int(after - point - 1);
     return true;
 }
 
-// A plain number goes in as a number, so that the sheet can calculate with it; any other text as text.
+// A plain number goes in as a number, so that the sheet can calculate with it, shown with the decimals
+// the sheet shows; any other text as text.
 void PutSheetCell(DispatchObject& sheet, int row, int column, const std::string& text) {
     double value = 0;
-    PutExcelCell(sheet, row, column, ExcelNumberValue(text, value) ? Variant(value) : Variant(text));
+    int decimals = 0;
+    if (ExcelNumberValue(text, value, decimals))
+        PutExcelNumber(sheet, row, column, value, ExcelDecimalsFormat(decimals));
+    else
+        PutExcelCell(sheet, row, column, text);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "CountFrameFixture.h"
 #include "count/CountOptionDlg.h"
+#include "platform/lingo/Utf.h"
 #include "platform/picfile/DibLayout.h"
 #include "view/count/CountExports.h"
 
@@ -315,7 +316,37 @@ TEST_F(CountExportFilesTest, AWorkbookThatCannotBeShownLeavesNoFileBehind) {
     const OfficeHost refusing{"sh", [](const std::vector<std::string>&) { return false; }};
     EXPECT_EQ(ExportCountWorkbook(table, dib.get(), refusing), CO_E_SERVER_EXEC_FAILURE);
     EXPECT_EQ(ExportManualCountWorkbook({}, refusing), CO_E_SERVER_EXEC_FAILURE);
-    const OfficeHost absent{"vireon-missing-opener", [](const std::vector<std::string>&) { return true; }};
-    EXPECT_EQ(ExportCountWorkbook(table, dib.get(), absent), CO_E_CLASSSTRING);
     EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
+}
+
+// A name typed with a control character and an emoji: the workbooks open in openpyxl and in the office
+// suite, the control character gone and the emoji kept.
+TEST_F(CountExportFilesTest, ControlCharactersLeaveTheWorkbooksReadableAndEmojiStay) {
+    const std::string typed =
+                          "a\x01"
+                          "b\xF0\x9F\x98\x80",
+                      kept = "ab\xF0\x9F\x98\x80";
+    CountExportTable table;
+    table.header = {"Category\x02", "Count"};
+    table.rows = {{{typed, false, false}, {"1", true, false}}};
+    table.displayRows = 1;
+    std::string manual;
+    const OfficeHost host{"sh", [&](const std::vector<std::string>& argv) {
+                              manual = argv.back();
+                              return true;
+                          }};
+    CountManualCategory category;
+    category.name = Utf8ToUtf16(typed);
+    ASSERT_EQ(ExportManualCountWorkbook({category}, host), 0);
+    for (const std::string& book : {Export(table, nullptr), manual}) {
+        SCOPED_TRACE(book);
+        const nlohmann::json cells = ReadWithOpenpyxl(book);
+        ASSERT_TRUE(cells.is_array()) << cells.dump();
+        ASSERT_GE(cells.size(), 2u) << cells.dump();
+        EXPECT_EQ(cells[1][0][0], kept);
+        const nlohmann::json office = ReadBack("office", book);
+        ASSERT_TRUE(office.is_array()) << office.dump();
+        ASSERT_GE(office.size(), 2u) << office.dump();
+        EXPECT_EQ(office[1][0][1], kept);
+    }
 }

@@ -59,6 +59,14 @@ inline nlohmann::json ReadBack(const char* kind, const std::string& path) {
                                  false);
 }
 
+// The first sheet as openpyxl reads it: rows of [value, data type, number format] per cell.
+inline nlohmann::json ReadWithOpenpyxl(const std::string& path) {
+    return nlohmann::json::parse(
+        RunPython("/usr/bin/python3 '" + std::string(SourcePath("tests/records/reports")) +
+                  "/read_with_office_libraries.py' xlsx '" + path + "'"),
+        nullptr, false);
+}
+
 inline nlohmann::json ReadDrawing(const std::string& path) {
     return nlohmann::json::parse(RunPython("python3 '" + std::string(SourcePath("tests/app/images")) +
                                            "/read_count_drawing.py' '" + path + "'"),

@@ -305,7 +305,7 @@ TEST_F(ManualCountTest, ListRenamesOnASecondClickOnTheNameAndItsColourPopupRecol
     EXPECT_TRUE(SaveWindowShot(dialog, "count-manual-list.png"));
 }
 
-TEST_F(ManualCountTest, WorkbookHoldsTheHeaderTheRowsAndTheTotalAsTexts) {
+TEST_F(ManualCountTest, WorkbookHoldsTheCountsAndSharesAsNumbersShownAsTheListShowsThem) {
     CScopeView* view = Open(EightRectangles(), "rectangles.png");
     ASSERT_NE(view, nullptr);
     CCountManualDlg* dialog = OpenManual(view);
@@ -316,21 +316,19 @@ TEST_F(ManualCountTest, WorkbookHoldsTheHeaderTheRowsAndTheTotalAsTexts) {
     ASSERT_TRUE(GuiWaitFor([&] { return Opened().size() == 1; }, kGuiLongWaitMilliseconds));
     const std::string book = Opened()[0];
     EXPECT_EQ(fs::path(book).parent_path(), fs::path(folder_.File("tmp")));
+    // openpyxl: texts, counts as numbers, shares as fractions in a percent format.
+    const nlohmann::json cells = ReadWithOpenpyxl(book);
+    const nlohmann::json expectedCells = nlohmann::json::parse(R"json([
+        [["Type", "s", "General"], ["Count", "s", "General"], ["Percentage", "s", "General"]],
+        [["A", "s", "General"], [1, "n", "General"], [0.25, "n", "0.00%"]],
+        [["(no name)", "s", "General"], [3, "n", "General"], [0.75, "n", "0.00%"]],
+        [["Total", "s", "General"], [4, "n", "General"], [1, "n", "0%"]]])json");
+    EXPECT_EQ(cells, expectedCells) << cells.dump();
+    // The office suite shows them as the dialog's list does.
     const std::vector<std::vector<std::string>> expected = {{"Type", "Count", "Percentage"},
                                                             {"A", "1", "25.00%"},
                                                             {"(no name)", "3", "75.00%"},
                                                             {"Total", "4", "100%"}};
-    // Every cell a text cell, the counts too (the reader gives each row's cells by column letter).
-    const nlohmann::json cells = ReadBack("xlsx", book);
-    ASSERT_EQ(cells.size(), expected.size()) << cells.dump();
-    for (size_t r = 0; r < expected.size(); ++r) {
-        ASSERT_EQ(cells[r].size(), 3u) << r;
-        for (size_t k = 0; k < 3; ++k) {
-            const std::string column(1, char('A' + k));
-            EXPECT_EQ(cells[r][column][0], "s") << r << "," << k;
-            EXPECT_EQ(cells[r][column][1], expected[r][k]) << r << "," << k;
-        }
-    }
     const nlohmann::json office = ReadBack("office", book);
     ASSERT_EQ(office.size(), expected.size()) << office.dump();
     for (size_t r = 0; r < expected.size(); ++r)
@@ -352,7 +350,7 @@ TEST_F(ManualCountTest, WorkbookOfCategoriesWithoutMarksHasNoSharesAndNoTotal) {
     for (size_t r = 1; r < 3; ++r) {
         ASSERT_EQ(cells[r].size(), 2u) << cells.dump();
         EXPECT_EQ(cells[r]["A"][1], r == 1 ? "A" : "B");
-        EXPECT_EQ(cells[r]["B"], nlohmann::json::parse(R"(["s", "0"])"));
+        EXPECT_EQ(cells[r]["B"], nlohmann::json::parse(R"(["n", 0.0])"));
     }
 }
 

@@ -360,23 +360,17 @@ TEST_F(MeasureFollowsImageTest, ExcelAndHtmlExportsAreShownOrTheMessageSaysWhere
         ::setenv("VIREON_FOLDER_OPENER", missing.c_str(), 1);
         answers_.messages.clear();
         MfClickButton(SheetPane()->FindWindow(c.command));
+        // The file is kept and the message says where.
+        ASSERT_TRUE(GuiWaitFor([&] { return !answers_.messages.empty(); })) << c.extension;
         ASSERT_EQ(answers_.messages.size(), 1u) << c.extension;
         const std::string& message = answers_.messages[0];
-        const std::string noProgram =
-            lingo_string_utf8(c.noProgram) + "\n" + missing + ": " + std::strerror(ENOENT);
-        if (c.command == kCmdSheetExportExcel) {
-            EXPECT_EQ(message, noProgram);
-            size_t workbooks = 0;
-            for (const auto& entry : std::filesystem::directory_iterator(folder_.File("tmp")))
-                workbooks += entry.path().extension() == c.extension && entry.path() != shown;
-            EXPECT_EQ(workbooks, 0u);
-        } else {
-            const std::string head = noProgram + "\n" + lingo_string_utf8("ids_writtento") + "\n";
-            ASSERT_TRUE(message.starts_with(head)) << message;
-            const std::string written = message.substr(head.size());
-            EXPECT_TRUE(written.ends_with(c.extension)) << written;
-            EXPECT_TRUE(std::filesystem::exists(written)) << written;
-        }
+        const std::string head = lingo_string_utf8(c.noProgram) + "\n" + missing + ": " +
+                                 std::strerror(ENOENT) + "\n" + lingo_string_utf8("ids_writtento") + "\n";
+        ASSERT_TRUE(message.starts_with(head)) << message;
+        const std::string written = message.substr(head.size());
+        EXPECT_TRUE(written.ends_with(c.extension)) << written;
+        EXPECT_NE(written, shown);
+        EXPECT_TRUE(std::filesystem::exists(written)) << written;
         answers_.messages.clear();
     }
     ::setenv("VIREON_FOLDER_OPENER", kStandInOpener, 1);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 #include "ChromeFrameFixture.h"
@@ -183,13 +184,13 @@ TEST_F(ReportCommandsTest, CurrentReportFillsTheShippedWordAndExcelTemplates) {
     EXPECT_EQ(text.find("{{"), std::string::npos) << text;
     // The printout shows the table and one picture, the image's 3 : 2.
     const std::string wordPdf = Convert(word, "pdf");
-    // The table's many narrow columns wrap their texts, a cell's pieces on lines of their own.
-    std::string printed = CommandOutput("pdftotext " + wordPdf + " -");
-    printed.erase(std::remove_if(printed.begin(), printed.end(),
-                                 [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
-                  printed.end());
-    for (const char* expected : {"Length", "Angle", "Distance"})
-        EXPECT_NE(printed.find(expected), std::string::npos) << expected << "\n" << printed;
+    // The table's columns take the widths their texts need: no caption or value is broken over lines.
+    std::istringstream printed(CommandOutput("pdftotext " + wordPdf + " -"));
+    std::set<std::string> words;
+    for (std::string word; printed >> word;)
+        words.insert(word);
+    for (const char* expected : {"Length", "Angle", "Distance", "100.00", "250.00"})
+        EXPECT_TRUE(words.count(expected)) << expected << "\n" << printed.str();
     const std::vector<std::pair<int, int>> wordImages = PdfImageSizes(wordPdf);
     ASSERT_EQ(wordImages.size(), 1u);
     EXPECT_EQ(wordImages[0].first * 2, wordImages[0].second * 3);
@@ -284,26 +285,54 @@ TEST_F(ReportCommandsTest, TheReportSubmenuListsEveryTemplateLiterallyAndSaysWhe
     EXPECT_FALSE(items[0]->IsEnabled());
 }
 
-TEST_F(ReportCommandsTest, WithoutAProgramToShowReportsTheMessageNamesWordOrExcelAndTheMissingOpener) {
+TEST_F(ReportCommandsTest, WhenNoProgramShowsTheReportTheMessageNamesTheOpenerAndTheKeptReport) {
     InstallDefaults();
     StartMainFrame();
     SetReportProgramFolder(BuildPath("bin"));
     ASSERT_NE(MeasuredImage(), nullptr);
-    // The desktop's opener looked up on a PATH that does not hold it.
+    // An opener that finds no program for the file ends in failure, as the desktop's does.
+    const std::string failing = folder_.File("failing-opener.sh");
+    std::ofstream(failing) << "#!/bin/sh\nexit 3\n";
+    fs::permissions(failing, fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     const std::string savedPath = path ? path : "";
     fs::create_directories(folder_.File("empty"));
-    setenv("VIREON_FOLDER_OPENER", "vireon-missing-opener", 1);
-    setenv("PATH", folder_.File("empty").c_str(), 1);
-    std::vector<std::string> word, excel;
-    const bool clicked = ClickReportItem("Current Report", &word) && ClickReportItem("Vireon.xlsx", &excel);
-    setenv("PATH", savedPath.c_str(), 1);
-    ASSERT_TRUE(clicked);
-    const std::string missing = "\nvireon-missing-opener: " + std::string(std::strerror(ENOENT));
-    EXPECT_EQ(word, std::vector<std::string>{lingo_string_utf8("ids_noword") + missing});
-    EXPECT_EQ(excel, std::vector<std::string>{lingo_string_utf8("ids_noexcel") + missing});
-    // No copy is left behind and nothing was opened.
-    EXPECT_TRUE(fs::is_empty(folder_.File("tmp")));
+    const struct {
+        std::string opener;
+        const char* item;
+        const char* kind;
+        std::string reason;
+        const char* readAs;
+    } cases[] = {
+        // Looked up on a PATH that does not hold it.
+        {"vireon-missing-opener", "Current Report", "ids_noword",
+         "vireon-missing-opener: " + std::string(std::strerror(ENOENT)), "txt:Text"},
+        {failing, "Vireon.xlsx", "ids_noexcel",
+         wxString::Format(wxString::FromUTF8(lingo_string_utf8("ids_openerfailed")), failing, 3)
+             .utf8_string(),
+         "csv:\"Text - txt - csv (StarCalc)\":44,34,76"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        setenv("VIREON_FOLDER_OPENER", c.opener.c_str(), 1);
+        DialogAnswers person(answers_, [](wxDialog* dialog) {
+            return dynamic_cast<CExportOptionsDlg*>(dialog) ? wxID_OK : wxID_CANCEL;
+        });
+        if (c.opener.find('/') == std::string::npos) setenv("PATH", folder_.File("empty").c_str(), 1);
+        const bool clicked = ClickFrameMenuLabelled(main_, c.item);
+        setenv("PATH", savedPath.c_str(), 1);
+        ASSERT_TRUE(clicked);
+        ASSERT_TRUE(GuiWaitFor([&] { return !person.messages.empty(); }, kGuiLongWaitMilliseconds));
+        ASSERT_EQ(person.messages.size(), 1u);
+        const std::string head =
+            lingo_string_utf8(c.kind) + "\n" + c.reason + "\n" + lingo_string_utf8("ids_writtento") + "\n";
+        const std::string& message = person.messages[0];
+        ASSERT_TRUE(message.starts_with(head)) << message;
+        // The filled report stays where the message says, and opens.
+        const std::string kept = message.substr(head.size());
+        EXPECT_EQ(fs::path(kept).parent_path(), fs::path(folder_.File("tmp")));
+        EXPECT_NE(ReadText(Convert(kept, c.readAs)).find("250.00"), std::string::npos) << kept;
+    }
     EXPECT_TRUE(Opened().empty());
 }
 

@@ -126,9 +126,13 @@ TEST_F(ReportPageTest, EditOpensTheTemplateOrSaysItsApplicationIsMissing) {
     auto* list = static_cast<wxChoice*>(page->FindWindow(CReportPage::kTemplateList));
     list->SetStringSelection(wxString::FromUTF8(folder_ + "/Vireon.xlsx"));
     Click(page, CReportPage::kEditButton);
-    const std::string missing = "\n" + scratch_.File("missing-opener") + ": " + std::strerror(ENOENT);
-    EXPECT_EQ(person.messages, (std::vector<std::string>{lingo_string_utf8("ids_noword") + missing,
-                                                         lingo_string_utf8("ids_noexcel") + missing}));
+    // The template is named where it stays.
+    ASSERT_TRUE(GuiWaitFor([&] { return person.messages.size() == 2; }, kGuiLongWaitMilliseconds));
+    const std::string missing = "\n" + scratch_.File("missing-opener") + ": " + std::strerror(ENOENT) + "\n" +
+                                lingo_string_utf8("ids_writtento") + "\n" + folder_;
+    EXPECT_EQ(person.messages,
+              (std::vector<std::string>{lingo_string_utf8("ids_noword") + missing + "/Vireon.docx",
+                                        lingo_string_utf8("ids_noexcel") + missing + "/Vireon.xlsx"}));
     EXPECT_EQ(Opened().size(), 1u);
 }
 

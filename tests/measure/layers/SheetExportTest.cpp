@@ -231,7 +231,6 @@ TEST_F(SheetExportTest, XlsxHoldsNumbersAsNumbersAndTextsAsStrings) {
         ShownWorkbook([&](const OfficeHost& host) { return ExportCurrentLayerToExcel(set, host); });
     ASSERT_FALSE(path.empty());
     const nlohmann::json rows = ReadBack("xlsx", path);
-    std::filesystem::remove(path);
     ASSERT_TRUE(rows.is_array());
     ASSERT_EQ(rows.size(), kAwkwardNames.size() + 1);
     // No index column: the name stands in A.
@@ -242,6 +241,22 @@ TEST_F(SheetExportTest, XlsxHoldsNumbersAsNumbersAndTextsAsStrings) {
         EXPECT_EQ(row["A"], nlohmann::json({"s", kAwkwardNames[i]}));
         EXPECT_EQ(row[value], nlohmann::json({"n", -12.5}));
     }
+    // openpyxl reads the numbers with the sheet's two decimals as their format.
+    const std::string script =
+        std::string(TEST_SOURCE_DIR) + "/../../records/reports/read_with_office_libraries.py";
+    std::string output;
+    if (FILE* pipe = popen(("/usr/bin/python3 '" + script + "' xlsx '" + path + "'").c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        pclose(pipe);
+    }
+    std::filesystem::remove(path);
+    const nlohmann::json cells = nlohmann::json::parse(output, nullptr, false);
+    ASSERT_TRUE(cells.is_array()) << output;
+    const size_t column = size_t(value[0] - 'A');
+    for (size_t i = 1; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i][column], nlohmann::json({-12.5, "n", "0.00"})) << i;
 }
 
 // The office suite's own reader finds the same texts and numbers, with no formula evaluated.
@@ -261,27 +276,20 @@ TEST_F(SheetExportTest, OfficeSuiteReadsTheXlsxAsTheSameTextsAndNumbers) {
     for (size_t i = 0; i < kAwkwardNames.size(); ++i) {
         const nlohmann::json& row = rows[i + 1];
         EXPECT_EQ(row[0], nlohmann::json({"s", kAwkwardNames[i]}));
-        EXPECT_EQ(row[value], nlohmann::json({"n", "-12.5"}));
+        // Shown with the sheet's two decimals.
+        EXPECT_EQ(row[value], nlohmann::json({"n", "-12.50"}));
     }
 }
 
-// Without a program to show it, no workbook is made; one the program refuses is not left behind.
+// A workbook the host refuses to take is not left behind.
 TEST_F(SheetExportTest, ExcelThatCannotShowTheWorkbookLeavesNoFile) {
     AddAwkwardNames();
     const std::filesystem::path temporary = folder / "tmp";
     std::filesystem::create_directory(temporary);
     ::setenv("TMPDIR", temporary.c_str(), 1);
-    const struct {
-        OfficeHost host;
-        HRESULT expected;
-    } cases[] = {
-        {{"vireon-missing-opener", [](const std::vector<std::string>&) { return true; }}, CO_E_CLASSSTRING},
-        {{"sh", [](const std::vector<std::string>&) { return false; }}, CO_E_SERVER_EXEC_FAILURE},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ExportCurrentLayerToExcel(set, c.host), c.expected) << c.host.opener;
-        EXPECT_TRUE(std::filesystem::is_empty(temporary)) << c.host.opener;
-    }
+    const OfficeHost refusing{"sh", [](const std::vector<std::string>&) { return false; }};
+    EXPECT_EQ(ExportCurrentLayerToExcel(set, refusing), CO_E_SERVER_EXEC_FAILURE);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
     ::unsetenv("TMPDIR");
 }
 

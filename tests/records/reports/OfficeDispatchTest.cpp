@@ -78,8 +78,6 @@ TEST_F(OfficeDispatchTest, WrappersPassArgumentsAsGivenAndBooleansAsOne) {
 TEST_F(OfficeDispatchTest, ApplicationsOpenShowAndQuitTheirDocuments) {
     DispatchPtr app;
     EXPECT_EQ(CreateOfficeApplication("Paint.Application", Host(), app), CO_E_CLASSSTRING);
-    EXPECT_EQ(CreateOfficeApplication("Word.Application", {"no-such-office-opener", {}}, app),
-              CO_E_CLASSSTRING);
     ASSERT_EQ(CreateOfficeApplication("Word.Application", Host(), app), 0);
     Variant value;
     ASSERT_EQ(DispatchGetPropertyByName(*app, "Documents", value), 0);

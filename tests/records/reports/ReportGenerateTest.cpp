@@ -132,31 +132,18 @@ TEST_F(ReportGenerateTest, DamagedTemplatesFailWithOneMessageAndStayUntouched) {
     }
 }
 
-TEST_F(ReportGenerateTest, WithoutTheProgramThatShowsReportsWordOrExcelIsMissing) {
-    const char* path = std::getenv("PATH");
-    const std::string savedPath = path ? path : "";
-    fs::create_directories(folder_ / "empty");
-    for (const std::string& opener : {std::string("true"), (folder_ / "missing-opener").string()}) {
-        // A name looked up on a PATH without it, and a path that is not there.
-        setenv("PATH", (folder_ / "empty").c_str(), 1);
-        source_.office.opener = opener;
-        for (const char* name : {"Vireon.docx", "Vireon.xlsx"}) {
-            SCOPED_TRACE(opener + " " + name);
-            const ReportOutcome outcome = GenerateReport(request_, std::string(name), source_);
-            EXPECT_EQ(outcome.kind, ReportOutcome::kNoApplication);
-            EXPECT_EQ(outcome.code, CO_E_CLASSSTRING);
-            EXPECT_EQ(outcome.excel, fs::path(name).extension() == ".xlsx");
-            EXPECT_TRUE(Copies().empty());
-        }
-        setenv("PATH", savedPath.c_str(), 1);
-    }
-    EXPECT_TRUE(shown_.empty());
-    // An opener that cannot be started fails the report after the fill, with the application's code.
+TEST_F(ReportGenerateTest, AHostThatTakesNoFileFailsTheReportAfterTheFill) {
+    // Whether the opener is found is the host's to tell: the report is filled and handed to it.
+    source_.office.opener = (folder_ / "missing-opener").string();
+    const ReportOutcome filled = GenerateReport(request_, std::string("Vireon.docx"), source_);
+    EXPECT_EQ(filled.kind, ReportOutcome::kFilled);
+    EXPECT_EQ(shown_.size(), 1u);
+    // A host that takes no file fails the report after the fill, with the application's code.
     source_.office = {"true", [](const std::vector<std::string>&) { return false; }};
     const ReportOutcome outcome = GenerateReport(request_, std::string("Vireon.docx"), source_);
     EXPECT_EQ(outcome.kind, ReportOutcome::kOfficeError);
     EXPECT_EQ(outcome.code, CO_E_SERVER_EXEC_FAILURE);
-    EXPECT_TRUE(Copies().empty());
+    EXPECT_EQ(Copies(), std::vector<fs::path>{filled.path});
 }
 
 TEST_F(ReportGenerateTest, WithoutATemporaryFolderTheSystemSaysWhy) {

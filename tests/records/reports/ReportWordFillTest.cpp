@@ -52,12 +52,16 @@ TEST_F(ReportWordFillTest, CalibratedFirstTableGivesTheCurrentUnit) {
     EXPECT_EQ(Fill(Paragraph({"{{LU}} {{su}} {{AU}} {{au}}"})), "Micrometer µm² Degree °\n");
 }
 
-TEST_F(ReportWordFillTest, WholeTableSplitsTheCellOverTheColumnsAndKeepsTheRowsBelow) {
+TEST_F(ReportWordFillTest, WholeTableAddsTheColumnsAndKeepsTheRowsBelow) {
     request_.tables = {TestTable(2, 5), TestTable(1, 5)};
     request_.captions = {"#", "Name", "Length", "Angle", "Area"};
-    const std::string body = Fill(Table({{"{{MH}}"}, {"{{MT}}"}, {"kept"}}));
+    std::string body = Fill(Table({{"{{MH}}"}, {"{{MT}}"}, {"kept"}}));
+    // Five columns, whose widths follow their texts (read by python-docx and printed elsewhere).
+    const size_t tableLine = body.find('\n');
+    ASSERT_NE(tableLine, std::string::npos);
+    EXPECT_EQ(std::count(body.begin(), body.begin() + long(tableLine), ','), 4) << body;
+    body.erase(0, tableLine + 1);
     EXPECT_EQ(body,
-              "TABLE 1800,1800,1800,1800,1800\n"
               "#|Name|Length|Angle|Area\n"
               "r1c1|r1c2|r1c3|r1c4|r1c5\n"
               "r2c1|r2c2|r2c3|r2c4|r2c5\n"
