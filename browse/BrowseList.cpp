@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "imaging/ops/ImageBands.h"
 #include "platform/lingo/Utf.h"
 #include "platform/picfile/PicFile.h"
 
@@ -97,7 +98,7 @@ BrowseList::BrowseList(BrowseListOptions options)
     : options_(std::move(options)),
       cache_(options_.cacheRoot, options_.geometry.largeBox, options_.geometry.smallBox) {
     int count = options_.loaderThreads;
-    if (count <= 0) count = std::max(1, int(std::thread::hardware_concurrency()) - 1);
+    if (count <= 0) count = std::max(1, AllowedProcessorCount() - 1);
     for (int i = 0; i < count; ++i)
         threads_.emplace_back([this] { LoaderThread(); });
 }

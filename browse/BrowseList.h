@@ -32,7 +32,7 @@ struct BrowseListOptions {
     bool astronomy = false;
     BrowseFormatFilter formats;
     std::string cacheRoot;  // empty: no cache
-    int loaderThreads = 0;  // 0: cores - 1 (at least 1)
+    int loaderThreads = 0;  // 0: the processors the process may use - 1 (at least 1)
 };
 
 // The order of two items by key and direction; ties and the name key compare the paths.

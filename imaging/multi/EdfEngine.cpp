@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "imaging/multi/edf/EdfJobRunner.h"
+#include "imaging/ops/ImageBands.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool fftwThreads = false;
 void InitEdfEngine() {
     if (started) return;
     started = true;
-    const unsigned processors = std::thread::hardware_concurrency();
+    const unsigned processors = unsigned(AllowedProcessorCount());
     if (processors >= 2 && fftwf_init_threads() != 0) {
         fftwThreads = true;
         fftwf_plan_with_nthreads(int(processors));

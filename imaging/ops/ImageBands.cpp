@@ -14,13 +14,6 @@ namespace {
 
 using BandBody = std::function<void(int band, int first, int last)>;
 
-int AllowedCpuCount() {
-    cpu_set_t mask;
-    CPU_ZERO(&mask);
-    if (sched_getaffinity(0, sizeof mask, &mask) == 0) return std::max(1, CPU_COUNT(&mask));
-    return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
-}
-
 // Set on a thread while it works a band, so that a command called from a band runs inline.
 thread_local bool inBand = false;
 
@@ -58,7 +51,7 @@ class BandPool {
 
   private:
     BandPool() {
-        const int workers = AllowedCpuCount() - 1;
+        const int workers = AllowedProcessorCount() - 1;
         for (int i = 0; i < workers; ++i)
             threads_.emplace_back([this] { Loop(); });
     }
@@ -117,6 +110,13 @@ class BandPool {
 };
 
 }  // namespace
+
+int AllowedProcessorCount() {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    if (sched_getaffinity(0, sizeof mask, &mask) == 0) return std::max(1, CPU_COUNT(&mask));
+    return int(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+}
 
 int ImageBandCount() {
     return BandPool::Instance().bands();

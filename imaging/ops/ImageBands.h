@@ -8,6 +8,10 @@
 // it saves on them.
 constexpr int64_t kImageBandMinPixels = int64_t(1) << 20;
 
+// The processors this process may run on (its CPU affinity), at least 1: what every pool of worker
+// threads of the program is sized from.
+int AllowedProcessorCount();
+
 // The bands a large image is cut into: one per processor the process may use (its CPU affinity).
 int ImageBandCount();
 

@@ -1,10 +1,12 @@
 // The browser list: grid, sort orders, pane texts, scanning, links and the loader with its cache.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "BrowseTestSupport.h"
@@ -186,4 +188,39 @@ TEST(BrowseLoaderTest, CheckFolderFollowsTheDisk) {
     EXPECT_EQ(list.items()[0]->Name(), "b.png");
     EXPECT_EQ(list.items()[0]->imageWidth, 60);
     EXPECT_EQ(list.items()[1]->Name(), "c.png");
+}
+
+namespace {
+
+size_t ThreadsOfThisProcess() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+// Without a count of its own the loader runs one thread fewer than the processors the process may use,
+// not one fewer than the machine has.
+TEST(BrowseListTest, LoaderThreadsFollowTheAllowedProcessors) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    if (CPU_COUNT(&all) < 3) GTEST_SKIP() << "needs three processors";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+        if (CPU_ISSET(cpu, &all)) CPU_SET(cpu, &two), ++taken;
+    BrowseScratch scratch;
+    size_t started = 0;
+    // The list is made on a thread that may use two processors.
+    std::thread([&] {
+        ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+        BrowseListOptions options = ListTestOptions(scratch);
+        options.loaderThreads = 0;
+        const size_t before = ThreadsOfThisProcess();
+        BrowseList list(options);
+        started = ThreadsOfThisProcess() - before;
+    }).join();
+    EXPECT_EQ(started, 1u);
 }

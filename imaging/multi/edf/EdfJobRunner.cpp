@@ -11,6 +11,7 @@
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
+#include "imaging/ops/ImageBands.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/pixwork/Pixwork.h"
 
@@ -93,7 +94,7 @@ void RunEdfImageJob(const void* const* images, uint64_t count, int32_t width, in
             RunEdfPyramidImageJob(pixels, width, height, static_cast<uint8_t*>(result), jobWord, params,
                                   callback, context, run,
                                   EdfWorkersFor(size_t(count), width, height, g.paddedWidth, g.paddedHeight,
-                                                std::thread::hardware_concurrency()));
+                                                unsigned(AllowedProcessorCount())));
         }
     }
 }

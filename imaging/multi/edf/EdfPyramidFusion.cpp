@@ -16,6 +16,7 @@
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidVariants.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
+#include "imaging/ops/ImageBands.h"
 #include "platform/picfile/PicFile.h"
 
 namespace {
@@ -476,7 +477,7 @@ void RunEdfPyramidFileJob(const char* const* files, int count, int32_t jobWord, 
             if (!f.Allocate(h.biWidth, height, size_t(count))) return;
             const EdfGeometry& g = f.Geometry();
             f.StartWorkers(EdfWorkersFor(size_t(count), g.width, g.height, g.paddedWidth, g.paddedHeight,
-                                         std::thread::hardware_concurrency()));
+                                         unsigned(AllowedProcessorCount())));
             if (f.Cancelled()) return f.Report(0, kEdfCancelled);
             f.Report(0, 3);
             first = h;
