@@ -421,6 +421,12 @@ void SimDevice::injectControlErrors(uint32_t count, uint32_t error) {
     controlError_ = error;
 }
 
+void SimDevice::refuseEepromWrites(uint32_t nth, uint32_t count) {
+    std::lock_guard lock(mutex_);
+    eepromWritesTaken_ = nth - 1;
+    eepromWritesRefused_ = count;
+}
+
 void SimDevice::refuseWheelMoves(uint32_t error) {
     std::lock_guard lock(mutex_);
     wheelMoveError_ = error;

@@ -117,6 +117,9 @@ class SimDevice {
     // A filter wheel that answers every move to a slot with `error` (0: moves again), while it still
     // answers its position reads.
     void refuseWheelMoves(uint32_t error);
+    // The EEPROM refuses `count` write requests from the nth from now on (1 the next one), and takes the
+    // others.
+    void refuseEepromWrites(uint32_t nth, uint32_t count);
     void unplug();
     void replug();
     bool plugged() const;
@@ -219,6 +222,8 @@ class SimDevice {
     uint16_t wheelArrival_ = 0;  // position register once the wheel's move ends
     bool wheelMoving_ = false;   // the next position read answers "moving", then the arrival
     uint32_t wheelMoveError_ = 0;
+    uint32_t eepromWritesTaken_ = 0;  // before the refused ones
+    uint32_t eepromWritesRefused_ = 0;
     int32_t lensRaw_ = 200;     // motor position in the lens's own count
     int32_t lensZero_ = 0;      // raw position the driver zeroed
     uint32_t lensCounter_ = 0;  // focus statistics sent

@@ -214,6 +214,13 @@ uint32_t SimDevice::writeHardwareList(const uint8_t* data, uint32_t length) {
 uint32_t SimDevice::eepromAccess(bool in, uint32_t address, uint8_t* data, uint32_t length) {
     // Summed wide: an address near the top would otherwise wrap past the check.
     if (uint64_t{address} + length > eeprom_.size()) return usb::kErrDeviceFailure;
+    if (!in && eepromWritesRefused_ != 0) {
+        if (eepromWritesTaken_ == 0) {
+            --eepromWritesRefused_;
+            return usb::kErrDeviceFailure;
+        }
+        --eepromWritesTaken_;
+    }
     if (in) {
         std::copy_n(eeprom_.begin() + address, length, data);
     } else {

@@ -24,6 +24,8 @@ constexpr HRESULT kUpdateTimeout = static_cast<HRESULT>(0x8001011F);
 constexpr uint32_t kUpdateSector = 65536;
 constexpr uint32_t kUpdateMaxSectors = 256;
 constexpr size_t kUpdateIdUnits = 264;
+constexpr uint32_t kUpdateLargestBlock = 4096;  // what one control transfer carries
+constexpr uint32_t kUpdateLargestBlockAddress = 0xFFFF;
 constexpr auto kUpdateBusyLimit = std::chrono::seconds(5);
 constexpr uint64_t kUpdateNetworkFamilies = uint64_t{0xF} << 45;
 constexpr uint64_t kUpdateBootloaderModels = uint64_t{3} << 58;
@@ -346,10 +348,14 @@ bool ImagesFit(const FirmwarePackage& p) {
 int32_t WriteFlashBlockOf(ICam* camera, bool noVerify, uint32_t bank, const uint8_t* data, uint32_t length,
                           uint32_t address, uint32_t blockSize) {
     if (camera == nullptr || data == nullptr) return E_INVALIDARG;
-    if (length == 0 || length > blockSize) return E_INVALIDARG;
+    if (length == 0 || length > blockSize || blockSize > kUpdateLargestBlock) return E_INVALIDARG;
     auto* update = Companion<IUpdate>(camera, Iid::Update);
     if (!update) return E_NOTIMPL;
-    return WriteBlock(update, noVerify, InBootloader(camera), bank, data, length, address, blockSize);
+    const bool inBootloader = InBootloader(camera);
+    // Outside the boot loader the block's address travels in a 16-bit field: a larger one would land the
+    // block at the wrapped address.
+    if (!inBootloader && address > kUpdateLargestBlockAddress) return E_INVALIDARG;
+    return WriteBlock(update, noVerify, inBootloader, bank, data, length, address, blockSize);
 }
 
 int32_t UpdateFirmwareHelper(const std::u16string& id, const std::u16string& path,
