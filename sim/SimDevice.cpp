@@ -191,7 +191,7 @@ void SimDevice::failAll(uint32_t error) {
 }
 
 bool SimDevice::canStartFrame() const {
-    if (framesLeft_ == 0 || paused_) return false;
+    if (framesLeft_ == 0 || paused_ || !firmwareWhole_) return false;
     return regLocked(kRegFlushGate) == 0 && regLocked(kRegWidth) && regLocked(kRegHeight);
 }
 
@@ -444,6 +444,8 @@ void SimDevice::replug() {
     std::lock_guard lock(mutex_);
     if (plugged_) return;
     plugged_ = true;
+    // Powered again without whole firmware, the camera's boot loader keeps the device.
+    if (!firmwareWhole_) bootMode_ = true;
     ++generation_;
     ++changes_;
     exclusiveHolders_ = sharedHolders_ = 0;

@@ -88,6 +88,8 @@ class SimDevice {
     void clearJournal();
     // True while the camera is re-enumerated as the boot loader.
     bool inBootLoader() const;
+    // False while an update that erased or wrote the program flash has not ended.
+    bool firmwareWhole() const;
     uint32_t framesStarted() const;
     // True while the next streaming frame, rendered ahead, waits for its start.
     bool frameRenderedAhead();
@@ -215,6 +217,10 @@ class SimDevice {
     uint8_t flashBank_ = 255;
     std::vector<uint8_t> flashPage_;  // the page data waiting for its write
     bool bootMode_ = false;
+    // False from the first erase or write of the program flash until the update that made it ends (the
+    // device reset, reboot or the boot loader's switch back): a camera without whole firmware streams
+    // nothing, and comes back from a power cycle as its boot loader.
+    bool firmwareWhole_ = true;
     uint8_t fpgaOpcode_ = 0;     // the last command the FPGA port took
     uint32_t fpgaFrames_ = 0;    // design frames taken
     int64_t fpgaFailFrom_ = -1;  // frames after which the status reads 0x99; -1 never

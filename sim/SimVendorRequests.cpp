@@ -119,8 +119,11 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case usb::kRequestEepromWrite:
             return eepromAccess(false, s.value, const_cast<uint8_t*>(data), s.length);
         case usb::kRequestResetStream:  // drop the frame in flight
-        case usb::kRequestDeviceReset:
             stream_.drop();
+            return usb::kOk;
+        case usb::kRequestDeviceReset:  // also the end of an update: the firmware written is the one it runs
+            stream_.drop();
+            firmwareWhole_ = true;
             return usb::kOk;
         case usb::kRequestOpen:  // open of the newer command set
             paused_ = false;
