@@ -14,47 +14,53 @@
 #endif
 
 /* Result codes of the functions. A caller's own definitions of these names are kept. */
+#ifdef __cplusplus
+#define ZENVOYCAM_RESULT(code) (static_cast<int32_t>(code))
+#else
+#define ZENVOYCAM_RESULT(code) ((int32_t)(code))
+#endif
 #ifndef S_OK
-#define S_OK ((int32_t)0)
+#define S_OK ZENVOYCAM_RESULT(0)
 #endif
 #ifndef S_FALSE
-#define S_FALSE ((int32_t)1) /* nothing to change, or stored to be applied later */
+#define S_FALSE ZENVOYCAM_RESULT(1) /* nothing to change, or stored to be applied later */
 #endif
 #ifndef E_PENDING
-#define E_PENDING ((int32_t)0x8000000A) /* the device is busy with flash work */
+#define E_PENDING ZENVOYCAM_RESULT(0x8000000A) /* the device is busy with flash work */
 #endif
 #ifndef E_NOTIMPL
-#define E_NOTIMPL ((int32_t)0x80004001) /* the model or the device lacks the feature */
+#define E_NOTIMPL ZENVOYCAM_RESULT(0x80004001) /* the model or the device lacks the feature */
 #endif
 #ifndef E_POINTER
-#define E_POINTER ((int32_t)0x80004003)
+#define E_POINTER ZENVOYCAM_RESULT(0x80004003)
 #endif
 #ifndef E_FAIL
-#define E_FAIL ((int32_t)0x80004005)
+#define E_FAIL ZENVOYCAM_RESULT(0x80004005)
 #endif
 #ifndef E_UNEXPECTED
-#define E_UNEXPECTED ((int32_t)0x8000FFFF) /* refused in the current state, mostly while started */
+#define E_UNEXPECTED ZENVOYCAM_RESULT(0x8000FFFF) /* refused in the current state, mostly while started */
 #endif
 #ifndef RPC_E_WRONG_THREAD
-#define RPC_E_WRONG_THREAD ((int32_t)0x8001010E) /* a restart asked for from one of the camera's threads */
+#define RPC_E_WRONG_THREAD \
+    ZENVOYCAM_RESULT(0x8001010E) /* a restart asked for from one of the camera's threads */
 #endif
 #ifndef RPC_E_TIMEOUT
-#define RPC_E_TIMEOUT ((int32_t)0x8001011F) /* the device did not appear or disappear in time */
+#define RPC_E_TIMEOUT ZENVOYCAM_RESULT(0x8001011F) /* the device did not appear or disappear in time */
 #endif
 #ifndef E_ACCESSDENIED
-#define E_ACCESSDENIED ((int32_t)0x80070005)
+#define E_ACCESSDENIED ZENVOYCAM_RESULT(0x80070005)
 #endif
 #ifndef E_OUTOFMEMORY
-#define E_OUTOFMEMORY ((int32_t)0x8007000E)
+#define E_OUTOFMEMORY ZENVOYCAM_RESULT(0x8007000E)
 #endif
 #ifndef E_INVALIDARG
-#define E_INVALIDARG ((int32_t)0x80070057)
+#define E_INVALIDARG ZENVOYCAM_RESULT(0x80070057)
 #endif
 /* System error codes in the same form: the device failed or timed out, read-back or stored data did not
    match, the device is held open by this process. */
-#define ZENVOYCAM_E_DEVICE_FAILURE ((int32_t)0x8007001F)
-#define ZENVOYCAM_E_DATA_MISMATCH ((int32_t)0x80070017)
-#define ZENVOYCAM_E_DEVICE_BUSY ((int32_t)0x800700AA)
+#define ZENVOYCAM_E_DEVICE_FAILURE ZENVOYCAM_RESULT(0x8007001F)
+#define ZENVOYCAM_E_DATA_MISMATCH ZENVOYCAM_RESULT(0x80070017)
+#define ZENVOYCAM_E_DEVICE_BUSY ZENVOYCAM_RESULT(0x800700AA)
 
 #ifdef __cplusplus
 class ICam;
