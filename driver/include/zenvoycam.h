@@ -776,7 +776,10 @@ ZENVOYCAM_API int32_t Zenvoycam_put_AFAperture(HZenvoycam h, int32_t value);
 ZENVOYCAM_API int32_t Zenvoycam_put_AFFMPos(HZenvoycam h, int32_t position);
 ZENVOYCAM_API int32_t Zenvoycam_export_Cfg(HZenvoycam h, const char* path);
 /* Firmware update of the device `id` from the package file `file`: progress reports in percent, 100 last.
-   0, or E_INVALIDARG when the package is damaged or does not fit the camera, else the failing step's code. */
+   0, or E_INVALIDARG when the package is damaged or does not fit the camera (not a regular file, larger than
+   a package can be, a wrong digest or model, an image larger than the flash that takes it: all refused
+   before anything is written), else the failing step's code. A camera whose update was cut short is
+   reached under its own id through its boot loader, which the next update finishes the firmware in. */
 typedef void (*ZenvoycamProgressCallback)(uint32_t percent, void* context);
 ZENVOYCAM_API int32_t Zenvoycam_Update(const char16_t* id, const char16_t* file,
                                        ZenvoycamProgressCallback progress, void* context);
