@@ -18,8 +18,14 @@ bool SimDevice::inBootLoader() const {
     return bootMode_;
 }
 
+bool SimDevice::firmwareWhole() const {
+    std::lock_guard lock(mutex_);
+    return firmwareWhole_;
+}
+
 void SimDevice::switchBootMode(bool boot) {
     bootMode_ = boot;
+    if (!boot) firmwareWhole_ = true;
     failAll(usb::kErrDeviceFailure);
     stream_.drop();
     ++generation_;
@@ -46,6 +52,7 @@ uint32_t SimDevice::bootRequest(const usb::UsbSetup& s, const uint8_t* data) {
     const uint64_t address = biased - kBootAddressBias;
     std::vector<uint8_t>& bytes = flashBankLocked(kBootFirmwareBank);
     if (address + s.length > bytes.size()) return usb::kErrDeviceFailure;
+    firmwareWhole_ = false;
     std::copy_n(data, s.length, bytes.begin() + static_cast<std::ptrdiff_t>(address));
     return usb::kOk;
 }

@@ -191,7 +191,7 @@ void SimDevice::failAll(uint32_t error) {
 }
 
 bool SimDevice::canStartFrame() const {
-    if (framesLeft_ == 0 || paused_) return false;
+    if (framesLeft_ == 0 || paused_ || !firmwareWhole_) return false;
     return regLocked(kRegFlushGate) == 0 && regLocked(kRegWidth) && regLocked(kRegHeight);
 }
 
@@ -421,6 +421,12 @@ void SimDevice::injectControlErrors(uint32_t count, uint32_t error) {
     controlError_ = error;
 }
 
+void SimDevice::refuseEepromWrites(uint32_t nth, uint32_t count) {
+    std::lock_guard lock(mutex_);
+    eepromWritesTaken_ = nth - 1;
+    eepromWritesRefused_ = count;
+}
+
 void SimDevice::refuseWheelMoves(uint32_t error) {
     std::lock_guard lock(mutex_);
     wheelMoveError_ = error;
@@ -438,6 +444,8 @@ void SimDevice::replug() {
     std::lock_guard lock(mutex_);
     if (plugged_) return;
     plugged_ = true;
+    // Powered again without whole firmware, the camera's boot loader keeps the device.
+    if (!firmwareWhole_) bootMode_ = true;
     ++generation_;
     ++changes_;
     exclusiveHolders_ = sharedHolders_ = 0;

@@ -88,6 +88,8 @@ class SimDevice {
     void clearJournal();
     // True while the camera is re-enumerated as the boot loader.
     bool inBootLoader() const;
+    // False while an update that erased or wrote the program flash has not ended.
+    bool firmwareWhole() const;
     uint32_t framesStarted() const;
     // True while the next streaming frame, rendered ahead, waits for its start.
     bool frameRenderedAhead();
@@ -117,6 +119,9 @@ class SimDevice {
     // A filter wheel that answers every move to a slot with `error` (0: moves again), while it still
     // answers its position reads.
     void refuseWheelMoves(uint32_t error);
+    // The EEPROM refuses `count` write requests from the nth from now on (1 the next one), and takes the
+    // others.
+    void refuseEepromWrites(uint32_t nth, uint32_t count);
     void unplug();
     void replug();
     bool plugged() const;
@@ -212,6 +217,10 @@ class SimDevice {
     uint8_t flashBank_ = 255;
     std::vector<uint8_t> flashPage_;  // the page data waiting for its write
     bool bootMode_ = false;
+    // False from the first erase or write of the program flash until the update that made it ends (the
+    // device reset, reboot or the boot loader's switch back): a camera without whole firmware streams
+    // nothing, and comes back from a power cycle as its boot loader.
+    bool firmwareWhole_ = true;
     uint8_t fpgaOpcode_ = 0;     // the last command the FPGA port took
     uint32_t fpgaFrames_ = 0;    // design frames taken
     int64_t fpgaFailFrom_ = -1;  // frames after which the status reads 0x99; -1 never
@@ -219,6 +228,8 @@ class SimDevice {
     uint16_t wheelArrival_ = 0;  // position register once the wheel's move ends
     bool wheelMoving_ = false;   // the next position read answers "moving", then the arrival
     uint32_t wheelMoveError_ = 0;
+    uint32_t eepromWritesTaken_ = 0;  // before the refused ones
+    uint32_t eepromWritesRefused_ = 0;
     int32_t lensRaw_ = 200;     // motor position in the lens's own count
     int32_t lensZero_ = 0;      // raw position the driver zeroed
     uint32_t lensCounter_ = 0;  // focus statistics sent

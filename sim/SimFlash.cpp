@@ -14,6 +14,7 @@ constexpr uint32_t kSimFlashSector = 65536;
 constexpr uint32_t kSimFlashAddressUnit = 256;
 constexpr uint8_t kSimFlashBusy = 0x99;  // the answer of the busy query while the camera streams
 constexpr uint8_t kSimCameraFlash = 0;
+constexpr uint8_t kSimFirmwareFlash = 255;
 constexpr uint16_t kSimPageDataIndex = 0x3700;
 constexpr uint16_t kRegPageAddressLow = 0x3300;
 constexpr uint16_t kRegPageAddressHigh = 0x3500;
@@ -52,6 +53,7 @@ uint32_t SimDevice::flashIn(const usb::UsbSetup& s, uint8_t* data, uint32_t* tra
         case usb::kRequestFlashErase: {
             const uint64_t start = static_cast<uint64_t>(s.index & 0xFF) * kSimFlashSector;
             if (start + kSimFlashSector > bytes.size()) return usb::kErrDeviceFailure;
+            if (flashBank_ == kSimFirmwareFlash) firmwareWhole_ = false;
             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), kSimFlashSector, 0xFF);
             break;
         }
@@ -71,11 +73,15 @@ uint32_t SimDevice::flashOut(const usb::UsbSetup& s, const uint8_t* data) {
             std::vector<uint8_t>& bytes = flashBankLocked(flashBank_);
             const uint64_t start = uint64_t{s.index} * kSimFlashAddressUnit;
             if (!data || start + s.length > bytes.size()) return usb::kErrDeviceFailure;
+            if (flashBank_ == kSimFirmwareFlash) firmwareWhole_ = false;
             std::copy_n(data, s.length, bytes.begin() + static_cast<std::ptrdiff_t>(start));
             return usb::kOk;
         }
         case usb::kRequestFlashBank:
-            flashBank_ = static_cast<uint8_t>(s.index) == 1 ? 1 : 255;
+            flashBank_ = static_cast<uint8_t>(s.index) == 1 ? 1 : kSimFirmwareFlash;
+            return usb::kOk;
+        case usb::kRequestReboot:
+            firmwareWhole_ = true;
             return usb::kOk;
         default:
             return usb::kOk;

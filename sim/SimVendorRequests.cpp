@@ -119,8 +119,11 @@ uint32_t SimDevice::controlOut(const usb::UsbSetup& s, const uint8_t* data) {
         case usb::kRequestEepromWrite:
             return eepromAccess(false, s.value, const_cast<uint8_t*>(data), s.length);
         case usb::kRequestResetStream:  // drop the frame in flight
-        case usb::kRequestDeviceReset:
             stream_.drop();
+            return usb::kOk;
+        case usb::kRequestDeviceReset:  // also the end of an update: the firmware written is the one it runs
+            stream_.drop();
+            firmwareWhole_ = true;
             return usb::kOk;
         case usb::kRequestOpen:  // open of the newer command set
             paused_ = false;
@@ -214,6 +217,13 @@ uint32_t SimDevice::writeHardwareList(const uint8_t* data, uint32_t length) {
 uint32_t SimDevice::eepromAccess(bool in, uint32_t address, uint8_t* data, uint32_t length) {
     // Summed wide: an address near the top would otherwise wrap past the check.
     if (uint64_t{address} + length > eeprom_.size()) return usb::kErrDeviceFailure;
+    if (!in && eepromWritesRefused_ != 0) {
+        if (eepromWritesTaken_ == 0) {
+            --eepromWritesRefused_;
+            return usb::kErrDeviceFailure;
+        }
+        --eepromWritesTaken_;
+    }
     if (in) {
         std::copy_n(eeprom_.begin() + address, length, data);
     } else {

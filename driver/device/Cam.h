@@ -223,7 +223,7 @@ class Cam {
     uint32_t linePostDelay = 0;
     HRESULT hrOpen = E_UNEXPECTED;
     CamRect roi;          // the region the device reads
-    CamRect roiRecord;    // the caller's region on the device's steps, in device rows; all zero = whole frame
+    CamRect roiRecord;    // the caller's region, in device rows; all zero = whole frame
     uint8_t softBin = 1;  // software binning: factor in bits 0-3, method in bits 4-7
     // Hardware binning: the indexes of the value and method chosen from the device's lists, and the value's
     // factors (1 = none).

@@ -4,9 +4,13 @@
 #include <openssl/evp.h>
 #include <strings.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/registry/Utf16Text.h"
 
@@ -14,6 +18,8 @@ namespace {
 
 constexpr size_t kPackageDigestBytes = 16;
 constexpr size_t kPackageMinimumBytes = kPackageDigestBytes + FirmwarePackage::kDescriptorArea;
+// The digest, the descriptor area and the three images at their largest.
+constexpr uint64_t kPackageMaximumBytes = kPackageMinimumBytes + 3 * uint64_t{FirmwarePackage::kImageMaximum};
 constexpr char kPackageKeyTable[] = "Zv7QmR2kLp9XwT4nBc6JhY1sDf8GtE3uKa5WqN0oIe2VrM7xCz4PbS9lHj6UgO1y";
 static_assert(sizeof kPackageKeyTable == 65);
 
@@ -119,26 +125,44 @@ bool ParseFirmwarePackage(FirmwarePackage& p, const uint8_t* text, size_t length
     return imageLines >= 2;
 }
 
+namespace {
+
+// The whole file into `out`: only a regular file no larger than a package can be, so that a folder, a
+// pipe or a device never blocks the update or fills the memory. The file is opened without waiting for
+// a writer (a FIFO), and its type and size are those of the opened file itself.
+bool ReadPackageFile(const std::u16string& path, std::vector<uint8_t>& out) {
+    const int fd = ::open(registry::Utf16ToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+              static_cast<uint64_t>(st.st_size) <= kPackageMaximumBytes;
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ok = done == out.size();
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+}  // namespace
+
 bool LoadFirmwarePackage(const std::u16string& path, FirmwarePackage& p) {
     p = FirmwarePackage{};
-    std::ifstream in(registry::Utf16ToUtf8(path), std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const std::streamoff fileLength = in.tellg();
-    if (fileLength < 0 || static_cast<uint64_t>(fileLength) <= kPackageMinimumBytes) return false;
-    in.seekg(0);
-    uint8_t stored[kPackageDigestBytes] = {};
-    in.read(reinterpret_cast<char*>(stored), kPackageDigestBytes);
-    p.payload.resize(static_cast<size_t>(fileLength) - kPackageDigestBytes);
-    in.read(reinterpret_cast<char*>(p.payload.data()), static_cast<std::streamsize>(p.payload.size()));
-    if (!in) {
-        p.payload.clear();
-        return false;
-    }
+    std::vector<uint8_t> file;
+    if (!ReadPackageFile(path, file) || file.size() <= kPackageMinimumBytes) return false;
     uint8_t digest[kPackageDigestBytes] = {};
-    if (!PackageDigest(p.payload.data(), p.payload.size(), digest) ||
-        std::memcmp(digest, stored, kPackageDigestBytes) != 0)
+    if (!PackageDigest(file.data() + kPackageDigestBytes, file.size() - kPackageDigestBytes, digest) ||
+        std::memcmp(digest, file.data(), kPackageDigestBytes) != 0)
         return false;
+    p.payload.assign(file.begin() + kPackageDigestBytes, file.end());
     ScrambleFirmwarePayload(p.payload.data(), p.payload.size());
     return ParseFirmwarePackage(p, p.payload.data(), p.payload.size());
 }

@@ -27,9 +27,13 @@ struct FirmwarePackage {
     const uint8_t* Image(uint32_t offset) const { return payload.data() + kDescriptorArea + offset; }
 
     static constexpr uint32_t kDescriptorArea = 1024;
+    // An image spans at most the 256 erase sectors of 64 KiB an update can name.
+    static constexpr uint32_t kFlashSector = 65536;
+    static constexpr uint32_t kImageMaximum = 256 * kFlashSector;
 };
 
-// Reads, checks (digest) and descrambles a package file, then parses its descriptor; false on any failure.
+// Reads, checks (a regular file of at most a package's size, its digest) and descrambles a package file, then
+// parses its descriptor; false on any failure.
 bool LoadFirmwarePackage(const std::u16string& path, FirmwarePackage& package);
 // Parses the descriptor at the start of the payload; `length` bounds the image positions.
 bool ParseFirmwarePackage(FirmwarePackage& package, const uint8_t* text, size_t length);

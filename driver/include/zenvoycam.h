@@ -13,6 +13,55 @@
 #define ZENVOYCAM_API
 #endif
 
+/* Result codes of the functions. A caller's own definitions of these names are kept. */
+#ifdef __cplusplus
+#define ZENVOYCAM_RESULT(code) (static_cast<int32_t>(code))
+#else
+#define ZENVOYCAM_RESULT(code) ((int32_t)(code))
+#endif
+#ifndef S_OK
+#define S_OK ZENVOYCAM_RESULT(0)
+#endif
+#ifndef S_FALSE
+#define S_FALSE ZENVOYCAM_RESULT(1) /* nothing to change, or stored to be applied later */
+#endif
+#ifndef E_PENDING
+#define E_PENDING ZENVOYCAM_RESULT(0x8000000A) /* the device is busy with flash work */
+#endif
+#ifndef E_NOTIMPL
+#define E_NOTIMPL ZENVOYCAM_RESULT(0x80004001) /* the model or the device lacks the feature */
+#endif
+#ifndef E_POINTER
+#define E_POINTER ZENVOYCAM_RESULT(0x80004003)
+#endif
+#ifndef E_FAIL
+#define E_FAIL ZENVOYCAM_RESULT(0x80004005)
+#endif
+#ifndef E_UNEXPECTED
+#define E_UNEXPECTED ZENVOYCAM_RESULT(0x8000FFFF) /* refused in the current state, mostly while started */
+#endif
+#ifndef RPC_E_WRONG_THREAD
+#define RPC_E_WRONG_THREAD \
+    ZENVOYCAM_RESULT(0x8001010E) /* a restart asked for from one of the camera's threads */
+#endif
+#ifndef RPC_E_TIMEOUT
+#define RPC_E_TIMEOUT ZENVOYCAM_RESULT(0x8001011F) /* the device did not appear or disappear in time */
+#endif
+#ifndef E_ACCESSDENIED
+#define E_ACCESSDENIED ZENVOYCAM_RESULT(0x80070005)
+#endif
+#ifndef E_OUTOFMEMORY
+#define E_OUTOFMEMORY ZENVOYCAM_RESULT(0x8007000E)
+#endif
+#ifndef E_INVALIDARG
+#define E_INVALIDARG ZENVOYCAM_RESULT(0x80070057)
+#endif
+/* System error codes in the same form: the device failed or timed out, read-back or stored data did not
+   match, the device is held open by this process. */
+#define ZENVOYCAM_E_DEVICE_FAILURE ZENVOYCAM_RESULT(0x8007001F)
+#define ZENVOYCAM_E_DATA_MISMATCH ZENVOYCAM_RESULT(0x80070017)
+#define ZENVOYCAM_E_DEVICE_BUSY ZENVOYCAM_RESULT(0x800700AA)
+
 #ifdef __cplusplus
 class ICam;
 extern "C" {
@@ -434,10 +483,11 @@ enum ZenvoycamOption {
     ZENVOYCAM_OPTION_EVENT_HARDWARE = 0x04000000,
     ZENVOYCAM_OPTION_MOTOR_POS = 0x10000000,
     ZENVOYCAM_OPTION_TIMED_TRIGGER_LOW = 0x20000000,
-    ZENVOYCAM_OPTION_TIMED_TRIGGER_HIGH = 0x40000000,
-    /* the black level in the sensor's own scale, not rescaled by the pixel format */
-    ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR = 0x80000015,
+    ZENVOYCAM_OPTION_TIMED_TRIGGER_HIGH = 0x40000000
 };
+/* The black level in the sensor's own scale, not rescaled by the pixel format: the one code with the top bit
+   set, which an enumerator (an int in C) cannot hold. */
+#define ZENVOYCAM_OPTION_BLACKLEVEL_SENSOR 0x80000015u
 
 /* Options by code. With a null handle the process-wide options: 0x1009 lowest and 0x100A highest cooling
    target (0.1 degC), 0x100C highest gamma (180 to 400), 0x100F fan with the cooler; these store or read the
@@ -726,7 +776,10 @@ ZENVOYCAM_API int32_t Zenvoycam_put_AFAperture(HZenvoycam h, int32_t value);
 ZENVOYCAM_API int32_t Zenvoycam_put_AFFMPos(HZenvoycam h, int32_t position);
 ZENVOYCAM_API int32_t Zenvoycam_export_Cfg(HZenvoycam h, const char* path);
 /* Firmware update of the device `id` from the package file `file`: progress reports in percent, 100 last.
-   0, or E_INVALIDARG when the package is damaged or does not fit the camera, else the failing step's code. */
+   0, or E_INVALIDARG when the package is damaged or does not fit the camera (not a regular file, larger than
+   a package can be, a wrong digest or model, an image larger than the flash that takes it: all refused
+   before anything is written), else the failing step's code. A camera whose update was cut short is
+   reached under its own id through its boot loader, which the next update finishes the firmware in. */
 typedef void (*ZenvoycamProgressCallback)(uint32_t percent, void* context);
 ZENVOYCAM_API int32_t Zenvoycam_Update(const char16_t* id, const char16_t* file,
                                        ZenvoycamProgressCallback progress, void* context);
@@ -1055,19 +1108,24 @@ class IInternal : public ZenvoycamUnknown {
 };
 
 /* Identifiers of the companion interfaces in their 16-byte memory layout (first three fields little-endian).
- */
+   One object each where inline variables exist (C++17), a copy per translation unit before. */
+#if __cplusplus >= 201703L
+#define ZENVOYCAM_IID inline constexpr
+#else
+#define ZENVOYCAM_IID static constexpr
+#endif
 namespace ZenvoycamIid {
-inline constexpr uint8_t StillImage[16] = {0xA0, 0xEE, 0x78, 0xE9, 0xFF, 0xA0, 0x5F, 0x46,
-                                           0xAB, 0x35, 0x65, 0x90, 0x7B, 0x8C, 0x62, 0xAC};
-inline constexpr uint8_t SerialNumber[16] = {0x13, 0x4B, 0x2D, 0xE1, 0x3F, 0x33, 0xAE, 0x4E,
-                                             0xBC, 0x89, 0x04, 0x46, 0xD1, 0xFC, 0x63, 0x4D};
-inline constexpr uint8_t Version[16] = {0xC7, 0xB0, 0x69, 0xFC, 0x40, 0x61, 0xE7, 0x4F,
-                                        0xB3, 0x85, 0x47, 0x3E, 0x5E, 0xA8, 0x78, 0x87};
-inline constexpr uint8_t Preset[16] = {0x23, 0xE9, 0x62, 0x64, 0xB3, 0x5F, 0x9B, 0x44,
-                                       0xBA, 0x1B, 0x48, 0xA7, 0x9F, 0xB8, 0x0A, 0x8A};
-inline constexpr uint8_t Internal[16] = {0x13, 0x8E, 0x8A, 0xF5, 0x5A, 0x17, 0xDB, 0x40,
-                                         0xA2, 0xB2, 0x41, 0xCA, 0x34, 0x07, 0xCB, 0x96};
-inline constexpr uint8_t ST4[16] = {0x37, 0x70, 0x86, 0x29, 0xA9, 0x78, 0x2F, 0x43,
-                                    0xBF, 0x33, 0xA3, 0xCF, 0xE0, 0xD6, 0xC9, 0xB3};
+ZENVOYCAM_IID uint8_t StillImage[16] = {0xA0, 0xEE, 0x78, 0xE9, 0xFF, 0xA0, 0x5F, 0x46,
+                                        0xAB, 0x35, 0x65, 0x90, 0x7B, 0x8C, 0x62, 0xAC};
+ZENVOYCAM_IID uint8_t SerialNumber[16] = {0x13, 0x4B, 0x2D, 0xE1, 0x3F, 0x33, 0xAE, 0x4E,
+                                          0xBC, 0x89, 0x04, 0x46, 0xD1, 0xFC, 0x63, 0x4D};
+ZENVOYCAM_IID uint8_t Version[16] = {0xC7, 0xB0, 0x69, 0xFC, 0x40, 0x61, 0xE7, 0x4F,
+                                     0xB3, 0x85, 0x47, 0x3E, 0x5E, 0xA8, 0x78, 0x87};
+ZENVOYCAM_IID uint8_t Preset[16] = {0x23, 0xE9, 0x62, 0x64, 0xB3, 0x5F, 0x9B, 0x44,
+                                    0xBA, 0x1B, 0x48, 0xA7, 0x9F, 0xB8, 0x0A, 0x8A};
+ZENVOYCAM_IID uint8_t Internal[16] = {0x13, 0x8E, 0x8A, 0xF5, 0x5A, 0x17, 0xDB, 0x40,
+                                      0xA2, 0xB2, 0x41, 0xCA, 0x34, 0x07, 0xCB, 0x96};
+ZENVOYCAM_IID uint8_t ST4[16] = {0x37, 0x70, 0x86, 0x29, 0xA9, 0x78, 0x2F, 0x43,
+                                 0xBF, 0x33, 0xA3, 0xCF, 0xE0, 0xD6, 0xC9, 0xB3};
 }  // namespace ZenvoycamIid
 #endif

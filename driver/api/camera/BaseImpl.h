@@ -28,6 +28,7 @@ class Cam;
 class CUsb;
 class PlBase;
 class CIo;
+class IFILTERWHEEL;
 
 // The camera object behind every handle: the camera interface first, then the companion interfaces, the
 // front-buffer pool and the notifications of the parameter layer; last, what the frame delivery asks of it.
@@ -254,6 +255,10 @@ class BaseImpl : public ImplBase,
     HRESULT PutDynamicDefectOption(int32_t value);
     HRESULT PutPseudoOption(uint32_t option, int32_t value);
     HRESULT PutDumpCfg(int32_t value);
+    // The options of accessories: a filter wheel's slot and position, nothing else.
+    IFILTERWHEEL* FilterWheel();
+    HRESULT PutAccessoryOption(uint32_t option, int32_t value);
+    HRESULT GetAccessoryOption(uint32_t option, int32_t* value);
     // The trigger-mode and dropped-frame option codes (BaseImplOptionsTrigger.cpp).
     bool PutTriggerOptionCode(uint32_t option, int32_t value, HRESULT& result);
     bool GetTriggerOptionCode(uint32_t option, int32_t* value, HRESULT& result);

@@ -12,6 +12,7 @@
 #include "driver/api/camera/DeviceList.h"
 #include "driver/core/HResult.h"
 #include "driver/core/Log.h"
+#include "driver/core/ModelTable.h"
 #include "driver/core/SleepMs.h"
 #include "driver/device/FirmwarePackage.h"
 #include "driver/device/usb/UsbPath.h"
@@ -21,9 +22,10 @@ namespace {
 
 constexpr HRESULT kUpdateMismatch = static_cast<HRESULT>(0x80070017);
 constexpr HRESULT kUpdateTimeout = static_cast<HRESULT>(0x8001011F);
-constexpr uint32_t kUpdateSector = 65536;
-constexpr uint32_t kUpdateMaxSectors = 256;
+constexpr uint32_t kUpdateSector = FirmwarePackage::kFlashSector;
 constexpr size_t kUpdateIdUnits = 264;
+constexpr uint32_t kUpdateLargestBlock = 4096;  // what one control transfer carries
+constexpr uint32_t kUpdateLargestBlockAddress = 0xFFFF;
 constexpr auto kUpdateBusyLimit = std::chrono::seconds(5);
 constexpr uint64_t kUpdateNetworkFamilies = uint64_t{0xF} << 45;
 constexpr uint64_t kUpdateBootloaderModels = uint64_t{3} << 58;
@@ -73,13 +75,17 @@ std::string PlainModelName(std::string name) {
     return name;
 }
 
+bool MatchPackageModelName(const std::string& name, const FirmwarePackage& package) {
+    const std::string plain = PlainModelName(name);
+    return std::any_of(package.models.begin(), package.models.end(),
+                       [&](const std::string& entry) { return entry == "*" || entry == plain; });
+}
+
 bool MatchPackageModel(ICam* camera, const FirmwarePackage& package) {
     auto* serial = Companion<ISerialNumber>(camera, Iid::SerialNumber);
     char name[64] = {};
     if (!serial || serial->get_ModelName(name) < 0) return false;
-    const std::string plain = PlainModelName(name);
-    return std::any_of(package.models.begin(), package.models.end(),
-                       [&](const std::string& entry) { return entry == "*" || entry == plain; });
+    return MatchPackageModelName(name, package);
 }
 
 bool HardwareFits(ICam* camera, const FirmwarePackage& package) {
@@ -189,6 +195,19 @@ ICam* OpenForUpdate(const std::u16string& id) {
     if (text.size() > kUpdateIdUnits) return nullptr;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %s", "Api_Open", registry::Utf16ToUtf8(text).c_str());
     return OpenByText(text.c_str());
+}
+
+// OpenForUpdate of a device that opened; null when none did, with `status` set to the device's failed
+// open status when there was one.
+ICam* OpenAndCheck(const std::u16string& id, int32_t& status) {
+    status = 0;
+    ICam* camera = OpenForUpdate(id);
+    if (camera && camera->get_Option(ZENVOYCAM_OPTION_OPEN_RESULT, &status) >= 0 && status < 0) {
+        camera->Close();
+        return nullptr;
+    }
+    status = 0;
+    return camera;
 }
 
 // The id of the boot loader listed on the camera's own port, or empty. A boot loader elsewhere on the bus
@@ -337,8 +356,40 @@ int32_t ProgramImages(UpdateRun& run, const FirmwarePackage& p) {
 }
 
 bool ImagesFit(const FirmwarePackage& p) {
-    const uint64_t limit = uint64_t{kUpdateMaxSectors} * kUpdateSector;
+    const uint32_t limit = FirmwarePackage::kImageMaximum;
     return p.sensorSize <= limit && p.fpgaSize <= limit && p.firmwareSize <= limit;
+}
+
+// True when the device reads back the last block an image of `size` bytes is written to: a flash too small
+// for the image refuses that read, and the update stops before anything is erased.
+bool ImageFitsFlash(const UpdateRun& run, uint32_t bank, uint32_t size) {
+    const BlockGeometry g = GeometryOf(run);
+    const uint32_t blocks = (size + g.size - 1) / g.size;
+    std::vector<uint8_t> last(g.size);
+    return run.update->UpdateRead(bank, last.data(), g.size, (blocks - 1) * g.step) ==
+           static_cast<int32_t>(g.size);
+}
+
+// Every image the update will write fits the flash that takes it. A camera already in its boot loader
+// takes the firmware alone and answers no reads: its writes are bounded by the boot loader itself, and an
+// update that fails there leaves the boot loader in place for the next one.
+bool PackageFitsFlash(const UpdateRun& run, const FirmwarePackage& p) {
+    if (run.inBootloader) return true;
+    if (p.sensorSize != 0 && !ImageFitsFlash(run, 0, p.sensorSize)) return false;
+    if (p.fpgaSize != 0 && !p.mpfSpi) {
+        if (run.update->UpdateSelect(1) < 0) return false;
+        const bool fits = ImageFitsFlash(run, 255, p.fpgaSize);
+        if (run.update->UpdateSelect(0) < 0 || !fits) return false;
+    }
+    return p.firmwareSize == 0 || p.gige || p.iic || ImageFitsFlash(run, 255, p.firmwareSize);
+}
+
+// The name of the camera model that `id` names by its vendor and product, or empty.
+std::string ModelNameOfId(const std::u16string& id) {
+    UsbPathParts parts;
+    if (!ParseUsbDevicePath(id, parts)) return {};
+    const ModelEntry* entry = ModelTable::Instance().Find(parts.vid, parts.pid);
+    return entry ? registry::Utf16ToUtf8(entry->info.name) : std::string();
 }
 
 }  // namespace
@@ -346,36 +397,54 @@ bool ImagesFit(const FirmwarePackage& p) {
 int32_t WriteFlashBlockOf(ICam* camera, bool noVerify, uint32_t bank, const uint8_t* data, uint32_t length,
                           uint32_t address, uint32_t blockSize) {
     if (camera == nullptr || data == nullptr) return E_INVALIDARG;
-    if (length == 0 || length > blockSize) return E_INVALIDARG;
+    if (length == 0 || length > blockSize || blockSize > kUpdateLargestBlock) return E_INVALIDARG;
     auto* update = Companion<IUpdate>(camera, Iid::Update);
     if (!update) return E_NOTIMPL;
-    return WriteBlock(update, noVerify, InBootloader(camera), bank, data, length, address, blockSize);
+    const bool inBootloader = InBootloader(camera);
+    // Outside the boot loader the block's address travels in a 16-bit field: a larger one would land the
+    // block at the wrapped address.
+    if (!inBootloader && address > kUpdateLargestBlockAddress) return E_INVALIDARG;
+    return WriteBlock(update, noVerify, inBootloader, bank, data, length, address, blockSize);
 }
 
 int32_t UpdateFirmwareHelper(const std::u16string& id, const std::u16string& path,
                              UpdateProgressCallback progress, void* context) {
     FirmwarePackage package;
     if (!LoadFirmwarePackage(path, package) || !ImagesFit(package)) return E_INVALIDARG;
-    ICam* camera = OpenForUpdate(id);
-    if (!camera) return E_INVALIDARG;
-    int32_t status = 0;
-    if (camera->get_Option(ZENVOYCAM_OPTION_OPEN_RESULT, &status) >= 0 && status < 0) {
-        camera->Close();
-        return status;
-    }
     UpdateRun run;
-    run.camera = camera;
     ParseUsbDevicePath(id, run.port);
+    int32_t status = 0;
+    ICam* camera = OpenAndCheck(id, status);
+    // A camera whose update was cut short (unplugged, or refused part way) comes back as its boot loader on
+    // the same port: the update is finished there, for the model the id names.
+    std::string recoveredModel;
+    if (!camera) {
+        const std::u16string boot = BootLoaderOnPort(run.port);
+        recoveredModel = ModelNameOfId(id);
+        if (!boot.empty() && !recoveredModel.empty()) camera = OpenAndCheck(boot, status);
+        if (LogOn(LOGMASK_DEBUG))
+            LogPrintf("%s: boot loader on the port, %s", "UpdateFirmware", camera ? "open" : "none");
+    }
+    if (!camera) return status < 0 ? status : E_INVALIDARG;
+    run.camera = camera;
     run.progress = progress;
     run.context = context;
     run.inBootloader = InBootloader(camera);
     const ZenvoycamModelV2* model = camera->query_Model();
     run.modelFlag = model ? model->flag : 0;
-    if (!MatchPackageModel(camera, package) || (!run.inBootloader && !HardwareFits(camera, package))) {
+    const bool modelFits = recoveredModel.empty()
+                               ? MatchPackageModel(camera, package)
+                               : run.inBootloader && MatchPackageModelName(recoveredModel, package);
+    if (!modelFits || (!run.inBootloader && !HardwareFits(camera, package))) {
         camera->Close();
         return E_INVALIDARG;
     }
     run.update = Companion<IUpdate>(camera, Iid::Update);
+    if (run.update && !PackageFitsFlash(run, package)) {
+        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: an image does not fit the flash", "UpdateFirmware");
+        camera->Close();
+        return E_INVALIDARG;
+    }
     if (!(run.modelFlag & kUpdateBootloaderModels) && !run.inBootloader) run.led = camera;
     const int32_t result = run.update ? ProgramImages(run, package) : E_NOTIMPL;
     // The LED handle is the first one, still open whenever it was chosen.

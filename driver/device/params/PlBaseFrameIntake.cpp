@@ -61,8 +61,9 @@ void logFrame(uint32_t count, const FrameInfo& info) {
 
 uint32_t PlBase::TransferSize(const FrameRecord& f, uint32_t width, uint32_t height) const {
     uint32_t pixels = width * height;
-    if (f.regionFlag)
-        pixels = static_cast<uint32_t>((f.region.right - f.region.left) * (f.region.bottom - f.region.top));
+    if (f.roiFlag)
+        pixels =
+            static_cast<uint32_t>((f.readout.right - f.readout.left) * (f.readout.bottom - f.readout.top));
     return FrameTransferBytes(f.pixelFormat, pixels, f.trailerSize);
 }
 
@@ -82,13 +83,14 @@ void PlBase::FillFrameInfo(FrameRecord& f) {
     f.binMode = device ? device->softBin & 0xF0 : 0;
     f.trailerSize = 0;
     if (device) {
+        // The device reads its own window, which may be wider than the region the caller asked for.
         f.readout = device->roi;
-        f.region = device->roi;
+        f.region = device->roiRecord;
     }
     uint32_t width = 0, height = 0;
     BinnedFrameSize(width, height);
     f.roiFlag = smallerThanFrame(f.readout, width, height) ? 1 : 0;
-    f.regionFlag = f.roiFlag && smallerThanFrame(f.region, width, height) ? 1 : 0;
+    f.regionFlag = smallerThanFrame(f.region, width, height) ? 1 : 0;
     f.pixelFormat = pixelFormat;
     std::memset(&f.info, 0, sizeof f.info);
 }

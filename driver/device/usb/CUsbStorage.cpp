@@ -9,6 +9,7 @@
 namespace {
 
 constexpr uint32_t kEepromChunk = 4096;
+constexpr uint32_t kEepromWindowReserved = 192;  // the window's last bytes, not addressable
 constexpr uint64_t kEepromAddressSpace = 65536;
 constexpr uint32_t kDefectLengthMax = 4194303;
 constexpr uint32_t kDefectBlockMax = 4194304;
@@ -18,7 +19,8 @@ constexpr uint32_t kDefectBlockMax = 4194304;
 int32_t CUsb::EepromTransfer(bool in, uint32_t address, uint8_t* buffer, uint32_t length) {
     const char* tag = in ? "bRdEEPROM" : "bWrEEPROM";
     if (eepromWindowLen != 0) {
-        if (eepromWindowLen < address + length + 192) return E_INVALIDARG;
+        if (uint64_t{eepromWindowLen} < uint64_t{address} + length + kEepromWindowReserved)
+            return E_INVALIDARG;
         return in ? bDPRead(buffer, length, address + eepromWindowAddr)
                   : bDPWrite(buffer, length, address + eepromWindowAddr);
     }
@@ -44,10 +46,34 @@ int32_t CUsb::bRdEEPROM(uint32_t address, uint8_t* buffer, uint32_t length) {
     return EepromTransfer(true, address, buffer, length);
 }
 
+// A refused write leaves the EEPROM as it was: one that runs past the size the device reports is refused
+// before anything is sent, and the bytes under a write of several requests are read first and put back
+// when the device refuses one part way.
 int32_t CUsb::bWrEEPROM(uint32_t address, const uint8_t* buffer, uint32_t length) {
+    if (eepromWindowLen == 0) {
+        const int32_t size = EepromSize();
+        if (size >= 0 && uint64_t{address} + length > static_cast<uint32_t>(size)) {
+            if (LogOn(LOGMASK_ERROR))
+                LogPrintf("%s: out of range, addr = %u, len = %u, size = %d", "bWrEEPROM", address, length,
+                          size);
+            return E_INVALIDARG;
+        }
+    }
+    std::vector<uint8_t> before;
+    if (length > kEepromChunk) {
+        before.resize(length);
+        const int32_t read = EepromTransfer(true, address, before.data(), length);
+        if (read < 0) return read;
+        before.resize(static_cast<uint32_t>(read));
+    }
     // The transfer takes a writable buffer; the caller's stays untouched.
     std::vector<uint8_t> data(buffer, buffer + length);
-    return EepromTransfer(false, address, data.data(), length);
+    const int32_t written = EepromTransfer(false, address, data.data(), length);
+    if (written >= 0 || before.empty()) return written;
+    const int32_t restored =
+        EepromTransfer(false, address, before.data(), static_cast<uint32_t>(before.size()));
+    if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: refused, restored = %d", "bWrEEPROM", restored);
+    return written;
 }
 
 int32_t CUsb::EepromSize() {

@@ -74,6 +74,16 @@ HRESULT CUsb::NewHandle() {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "PostNewHandle");
     usb::DeviceDescriptor d{};
     if (usb->deviceDescriptor(d) == usb::kOk) {
+        // The port may now hold another device than the path names: a camera that came back as its boot
+        // loader is not driven as the camera.
+        const auto vendor = static_cast<uint16_t>(d[8] | d[9] << 8);
+        const auto product = static_cast<uint16_t>(d[10] | d[11] << 8);
+        if (vendor != parts.vid || product != parts.pid) {
+            if (LogOn(LOGMASK_ERROR))
+                LogPrintf("%s: other device, vid = 0x%04hx, pid = 0x%04hx", "NewHandle", vendor, product);
+            DelHandle();
+            return HresultFromSystemError(usb::kErrNotFound);
+        }
         revision = static_cast<uint16_t>(d[12] | d[13] << 8);
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hu", "GetRevision", revision);
     }

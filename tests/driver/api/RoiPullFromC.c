@@ -1,7 +1,8 @@
-/* Regions of interest that do not sit on the sensor's window steps, as a C program sees them: every size the
-   driver reports (get_Roi, get_FinalSize) is the size of the frames it delivers, so frames pulled into a
-   buffer of exactly that size, processed or raw, stay inside it (the sanitizer build catches one byte
-   beyond). Run with the simulator on and one ZG410 and one ZC620 plugged. */
+/* Regions of interest that do not sit on the sensor's window steps, as a C program sees them: get_Roi reports
+   the region asked for, and every size the driver reports (get_Roi, get_FinalSize) is the size of the frames
+   it delivers, so frames pulled into a buffer of exactly that size, processed or raw, stay inside it (the
+   sanitizer build catches one byte beyond). Run with the simulator on and one ZG410 and one ZC620
+   plugged. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,22 +17,22 @@ struct RoiCase {
     uint32_t camera; /* the width of the camera's largest resolution */
     uint32_t resolution;
     uint32_t x, y, width, height;
-    int holds;    /* the reported region holds the one asked for (else only the rows the device can read) */
     uint32_t bin; /* software binning factor */
 };
 
 static const struct RoiCase kCases[] = {
-    {kZg410, 0, 100, 50, 320, 240, 1, 1}, /* window steps of 16 columns and 4 rows */
-    {kZg410, 0, 100, 50, 64, 64, 1, 1},   /* below the sensor's smallest window */
-    {kZg410, 1, 100, 50, 320, 240, 1, 1}, /* a resolution that reads no window */
-    {kZc620, 2, 100, 50, 64, 64, 1, 1},
-    {kZc620, 2, 100, 50, 320, 240, 1, 1},
-    {kZc620, 2, 100, 0, 320, 240, 1, 1},
+    {kZg410, 0, 100, 50, 320, 240, 1}, /* window steps of 16 columns and 4 rows */
+    {kZg410, 0, 100, 50, 64, 64, 1},   /* below the sensor's smallest window */
+    {kZg410, 1, 100, 50, 320, 240, 1}, /* a resolution that reads no window */
+    {kZc620, 2, 100, 50, 64, 64, 1},
+    {kZc620, 2, 100, 50, 320, 240, 1},
+    {kZc620, 2, 100, 0, 320, 240, 1},
+    {kZc620, 0, 1556, 1042, 640, 480, 1},
     /* A region at the bottom of the picture reaches the device's last row, which is not on a window step
        at this resolution. */
-    {kZc620, 2, 1744, 1146, 320, 240, 0, 1},
-    {kZg410, 0, 100, 50, 320, 240, 1, 3}, /* binned in software */
-    {kZc620, 2, 100, 50, 320, 240, 1, 3},
+    {kZc620, 2, 1744, 1146, 320, 240, 1},
+    {kZg410, 0, 100, 50, 320, 240, 3}, /* binned in software */
+    {kZc620, 2, 100, 50, 320, 240, 3},
 };
 
 static const ZenvoycamDeviceV2* Find(const ZenvoycamDeviceV2* list, uint32_t count, uint32_t camera) {
@@ -45,7 +46,7 @@ static size_t PaddedStride(int32_t width, int32_t bits) {
 }
 
 /* Pulls a few frames into buffers of exactly the reported size; raw frames when `raw` is set. */
-static void PullReported(HZenvoycam h, const ZenvoycamModelV2* model, const struct RoiCase* c, int raw) {
+static void PullReported(HZenvoycam h, const struct RoiCase* c, int raw) {
     CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_RAW, raw) >= 0);
     CHECK(Zenvoycam_StartPullModeWithCallback(h, NULL, NULL) == 0);
     int32_t width = 0, height = 0;
@@ -54,9 +55,7 @@ static void PullReported(HZenvoycam h, const ZenvoycamModelV2* model, const stru
     CHECK(Zenvoycam_get_Roi(h, &rx, &ry, &rw, &rh) == 0);
     /* Binned sizes are rounded down to even. */
     CHECK(rw / c->bin / 2 * 2 == (uint32_t)width && rh / c->bin / 2 * 2 == (uint32_t)height);
-    CHECK(rx + rw <= model->res[c->resolution].width && ry + rh <= model->res[c->resolution].height);
-    if (c->holds)
-        CHECK(rx <= c->x && ry <= c->y && rx + rw >= c->x + c->width && ry + rh >= c->y + c->height);
+    CHECK(rx == c->x && ry == c->y && rw == c->width && rh == c->height);
     uint32_t fourcc = 0, rawBits = 0;
     CHECK(Zenvoycam_get_RawFormat(h, &fourcc, &rawBits) == 0);
     const size_t bytes = raw ? (size_t)width * (size_t)height * (rawBits > 8 ? 2 : 1)
@@ -97,8 +96,8 @@ int main(void) {
         CHECK(Zenvoycam_put_Roi(h, c->x, c->y, c->width, c->height) == 0);
         /* Asking again for the same region changes nothing. */
         CHECK(Zenvoycam_put_Roi(h, c->x, c->y, c->width, c->height) == 1);
-        PullReported(h, entry->model, c, 0);
-        PullReported(h, entry->model, c, 1);
+        PullReported(h, c, 0);
+        PullReported(h, c, 1);
         Zenvoycam_Close(h);
     }
     if (failures != 0) fprintf(stderr, "%d failures\n", failures);

@@ -14,9 +14,13 @@
 
 enum { kWaitMs = 5000, kBits = 24, kSamples = 3, kFramesToSettle = 2 };
 
-/* A region on the sensor's window steps (16 columns, 4 rows), away from the middle row, so that a region
-   mirrored top to bottom lands on other rows, and, mirrored or not, clear of the scene's moving mark. */
-enum { kRoiX = 1024, kRoiY = 512, kRoiWidth = 1024, kRoiHeight = 512 };
+struct Region {
+    int32_t x, y, width, height;
+};
+/* Regions away from the middle row, so that a region mirrored top to bottom lands on other rows, and,
+   mirrored or not, clear of the scene's moving mark: one on the sensor's window steps (16 columns, 4 rows),
+   one off them, which the sensor reads wider and the driver cuts down. */
+static const struct Region kRegions[] = {{1024, 512, 1024, 512}, {1030, 518, 1000, 500}};
 /* Rows at a region's edge are demosaiced from fewer neighbours. */
 enum { kEdgeRows = 4 };
 /* Most a row's mean level may differ between the whole frame and the region's frame. */
@@ -53,32 +57,36 @@ static int PullRowMeans(HZenvoycam h, int32_t from, int32_t count, double* means
     return ok;
 }
 
-static void CheckRegionRows(HZenvoycam h, int upsideDown, int vflip, int32_t fullHeight) {
+static void CheckRegionRows(HZenvoycam h, const struct Region* roi, int upsideDown, int vflip,
+                            int32_t fullHeight) {
     CHECK(Zenvoycam_put_Option(h, ZENVOYCAM_OPTION_UPSIDE_DOWN, upsideDown) >= 0);
     CHECK(Zenvoycam_put_VFlip(h, vflip) >= 0);
     double* whole = calloc((size_t)fullHeight, sizeof(double));
-    double* region = calloc(kRoiHeight, sizeof(double));
+    double* region = calloc((size_t)roi->height, sizeof(double));
     int32_t height = 0;
     CHECK(Zenvoycam_put_Roi(h, 0, 0, 0, 0) >= 0);
-    CHECK(PullRowMeans(h, kRoiX, kRoiWidth, whole, &height));
+    CHECK(PullRowMeans(h, roi->x, roi->width, whole, &height));
     CHECK(height == fullHeight);
-    CHECK(Zenvoycam_put_Roi(h, kRoiX, kRoiY, kRoiWidth, kRoiHeight) == 0);
+    CHECK(Zenvoycam_put_Roi(h, (uint32_t)roi->x, (uint32_t)roi->y, (uint32_t)roi->width,
+                            (uint32_t)roi->height) == 0);
     uint32_t rx = 0, ry = 0, rw = 0, rh = 0;
     CHECK(Zenvoycam_get_Roi(h, &rx, &ry, &rw, &rh) == 0);
-    CHECK(rx == kRoiX && ry == kRoiY && rw == kRoiWidth && rh == kRoiHeight);
-    CHECK(PullRowMeans(h, 0, kRoiWidth, region, &height));
-    CHECK(height == kRoiHeight);
+    CHECK(rx == (uint32_t)roi->x && ry == (uint32_t)roi->y && rw == (uint32_t)roi->width &&
+          rh == (uint32_t)roi->height);
+    CHECK(PullRowMeans(h, 0, roi->width, region, &height));
+    CHECK(height == roi->height);
     /* A vertical flip turns the picture after the region is read: the region's rows come last to first. */
-    const int32_t first = vflip ? fullHeight - kRoiY - kRoiHeight : kRoiY;
+    const int32_t first = vflip ? fullHeight - roi->y - roi->height : roi->y;
     int misplaced = 0;
-    for (int32_t j = kEdgeRows; j < kRoiHeight - kEdgeRows; ++j) {
+    for (int32_t j = kEdgeRows; j < roi->height - kEdgeRows; ++j) {
         const double d = region[j] - whole[first + j];
         if (d > kRowTolerance || d < -kRowTolerance) ++misplaced;
     }
     if (misplaced != 0)
         fprintf(stderr,
-                "upside down %d, vertical flip %d: %d rows differ (first row %.1f, whole frame %.1f)\n",
-                upsideDown, vflip, misplaced, region[kEdgeRows], whole[first + kEdgeRows]);
+                "region at %d, %d, upside down %d, vertical flip %d: %d rows differ (first row %.1f, whole "
+                "frame %.1f)\n",
+                roi->x, roi->y, upsideDown, vflip, misplaced, region[kEdgeRows], whole[first + kEdgeRows]);
     CHECK(misplaced == 0);
     free(whole);
     free(region);
@@ -94,9 +102,10 @@ int main(void) {
     CHECK(Zenvoycam_put_eSize(h, 0) >= 0);
     CHECK(Zenvoycam_put_AutoExpoEnable(h, 0) >= 0);
     const int32_t fullHeight = (int32_t)list[0].model->res[0].height;
-    for (int upsideDown = 1; upsideDown >= 0; --upsideDown)
-        for (int vflip = 0; vflip <= 1; ++vflip)
-            CheckRegionRows(h, upsideDown, vflip, fullHeight);
+    for (size_t r = 0; r < sizeof kRegions / sizeof kRegions[0]; ++r)
+        for (int upsideDown = 1; upsideDown >= 0; --upsideDown)
+            for (int vflip = 0; vflip <= 1; ++vflip)
+                CheckRegionRows(h, &kRegions[r], upsideDown, vflip, fullHeight);
     Zenvoycam_Close(h);
     if (failures != 0) fprintf(stderr, "%d failures\n", failures);
     return failures == 0 ? 0 : 1;

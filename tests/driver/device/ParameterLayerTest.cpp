@@ -145,8 +145,11 @@ TEST_F(ParameterLayerTest, FrameRecordAndTransferSize) {
     EXPECT_EQ(pl.TransferSize(f, 1000, 1), 1504u + 68);
     f.pixelFormat = kFormatRaw10Pack;
     EXPECT_EQ(pl.TransferSize(f, 1000, 1), 1264u + 68);
+    // The device sends the window it reads, whatever region is cut from it.
+    f.roiFlag = 1;
+    f.readout = {0, 0, 10, 10};
     f.regionFlag = 1;
-    f.region = {0, 0, 10, 10};
+    f.region = {2, 2, 6, 6};
     f.pixelFormat = kFormatRaw8;
     EXPECT_EQ(pl.TransferSize(f, 1000, 1), 100u + 68);
     usb::SyncEvent stop;

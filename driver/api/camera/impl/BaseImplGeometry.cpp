@@ -30,6 +30,11 @@ bool CoversFrame(const CamRect& r, uint32_t width, uint32_t height) {
            r.bottom >= static_cast<int32_t>(height);
 }
 
+bool Encloses(const CamRect& outer, const CamRect& inner) {
+    return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+           outer.bottom >= inner.bottom;
+}
+
 bool SameCamRect(const CamRect& a, const CamRect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -110,13 +115,15 @@ int32_t BaseImpl::put_Roi(uint32_t x, uint32_t y, uint32_t width, uint32_t heigh
             }
         }
     }
-    // The device reads the region on its own steps; the record keeps that region, so that every size
-    // reported from it is the size of the frames.
+    if (SameCamRect(record, device->roiRecord)) return S_FALSE;
+    // The record keeps the region asked for, which is what the frames hold; the sensor reads the region
+    // widened to its own steps, and each frame is cut down to the record.
     CamRect aligned{};
     if (!IsWholeFrameRect(record)) device->AlignRoi(aligned, record);
-    if (CoversFrame(aligned, fullWidth, fullHeight)) aligned = CamRect{};
-    if (SameCamRect(aligned, device->roiRecord)) return S_FALSE;
-    device->roiRecord = aligned;
+    // A region that reaches rows or columns off the sensor's steps (the last ones of some resolutions) is
+    // cut from the whole frame.
+    if (CoversFrame(aligned, fullWidth, fullHeight) || !Encloses(aligned, record)) aligned = CamRect{};
+    device->roiRecord = record;
     device->roi = aligned;
     if (started) {
         stopStep();

@@ -15,16 +15,12 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     if (Failed(wrongThread)) return wrongThread;
     const auto state = LockState();
     if (!state.owns_lock()) return StateBusy();
+    if (model->isAccessory()) return PutAccessoryOption(option, value);
+    if (option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT || option == ZENVOYCAM_OPTION_FILTERWHEEL_POSITION)
+        return E_NOTIMPL;
     if (option == ZENVOYCAM_OPTION_EEPROM_SIZE || option == ZENVOYCAM_OPTION_SETTINGS_VALID)
         return E_INVALIDARG;
     if (option == ZENVOYCAM_OPTION_DUMP_CFG) return PutDumpCfg(value);
-    if (option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT || option == ZENVOYCAM_OPTION_FILTERWHEEL_POSITION) {
-        auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
-        if (!wheel) return E_NOTIMPL;
-        return option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT ? wheel->SetSlot(value)
-                                                           : wheel->SetPosition(value);
-    }
-    if (model->isAccessory()) return E_NOTIMPL;
     if (option == ZENVOYCAM_OPTION_AFMODE || option == ZENVOYCAM_OPTION_AFSTATE)
         return PutLensOption(option, value);
     if (option == ZENVOYCAM_OPTION_LENSSTATE) return PutLensStateOption(value);
@@ -64,6 +60,40 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
     return E_INVALIDARG;
 }
 
+// The filter wheel's device, or null for the other accessories.
+IFILTERWHEEL* BaseImpl::FilterWheel() {
+    return (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
+}
+
+// An accessory takes only the filter wheel's slot and position; it has none of a camera's options.
+HRESULT BaseImpl::PutAccessoryOption(uint32_t option, int32_t value) {
+    IFILTERWHEEL* wheel = FilterWheel();
+    if (!wheel) return E_NOTIMPL;
+    if (option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: slot = %d", "putAccessoryOption", value);
+        return wheel->SetSlot(value);
+    }
+    if (option == ZENVOYCAM_OPTION_FILTERWHEEL_POSITION) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: position = %d", "putAccessoryOption", value);
+        return wheel->SetPosition(value);
+    }
+    return E_NOTIMPL;
+}
+
+// The slot, or the position (-1 while the wheel moves or has not found it yet); the wheel's failure as is.
+HRESULT BaseImpl::GetAccessoryOption(uint32_t option, int32_t* value) {
+    IFILTERWHEEL* wheel = FilterWheel();
+    if (!wheel ||
+        (option != ZENVOYCAM_OPTION_FILTERWHEEL_SLOT && option != ZENVOYCAM_OPTION_FILTERWHEEL_POSITION))
+        return E_NOTIMPL;
+    if (value == nullptr) return E_POINTER;
+    const bool slot = option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT;
+    const int32_t answer = slot ? wheel->GetSlot() : wheel->GetPosition();
+    if (answer < (slot ? 0 : -1)) return answer;
+    *value = answer;
+    return S_OK;
+}
+
 // -1 writes the settings out now; 0 and 1 switch writing them at stop.
 HRESULT BaseImpl::PutDumpCfg(int32_t value) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: dump cfg = %d", "putOption", value);
@@ -88,25 +118,18 @@ int32_t BaseImpl::get_Option(uint32_t option, int32_t* value) {
         *value = device->hrOpen;
         return S_OK;
     }
-    if (option == kOptionDevice121) return GetOption121(value);
-    if (option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT || option == ZENVOYCAM_OPTION_FILTERWHEEL_POSITION) {
-        auto* wheel = (model->flag & ModelFlag::kFilterWheel) ? dynamic_cast<IFILTERWHEEL*>(device) : nullptr;
-        if (!wheel || value == nullptr) return E_INVALIDARG;
-        const int32_t answer =
-            option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT ? wheel->GetSlot() : wheel->GetPosition();
-        if (answer < -1) return answer;
-        *value = answer;
-        return S_OK;
-    }
     if (option == ZENVOYCAM_OPTION_EEPROM_SIZE) return device->EepromSize();
     if (option == ZENVOYCAM_OPTION_SETTINGS_VALID) return params->eepromCfgLoaded ? S_OK : E_NOTIMPL;
+    if (option == kOptionDevice121) return GetOption121(value);
+    if (model->isAccessory()) return GetAccessoryOption(option, value);
+    if (option == ZENVOYCAM_OPTION_FILTERWHEEL_SLOT || option == ZENVOYCAM_OPTION_FILTERWHEEL_POSITION)
+        return E_INVALIDARG;
     if (option == ZENVOYCAM_OPTION_DUMP_CFG) {
         if (!settings->tree) return E_NOTIMPL;
         if (value == nullptr) return E_POINTER;
         *value = saveOnStop ? 1 : 0;
         return S_OK;
     }
-    if (model->isAccessory()) return E_NOTIMPL;
     if (option == ZENVOYCAM_OPTION_AFMODE || option == ZENVOYCAM_OPTION_AFSTATE)
         return GetLensOption(option, value);
     if (option == ZENVOYCAM_OPTION_LENSSTATE) return value == nullptr ? E_POINTER : E_INVALIDARG;

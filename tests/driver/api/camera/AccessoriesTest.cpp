@@ -125,4 +125,46 @@ TEST(FilterWheel, MovesBySlotAndKeepsItsSlotCount) {
     again->Close();
 }
 
+// An accessory answers no camera option, whatever the code; only the filter wheel takes its slot and
+// position, and a camera refuses those two.
+TEST(AccessoryOptions, AnswerTheCodesOfTheirKind) {
+    constexpr uint32_t kSlot = ZENVOYCAM_OPTION_FILTERWHEEL_SLOT,
+                       kPosition = ZENVOYCAM_OPTION_FILTERWHEEL_POSITION;
+    constexpr uint32_t kEeprom = ZENVOYCAM_OPTION_EEPROM_SIZE, kValid = ZENVOYCAM_OPTION_SETTINGS_VALID;
+    constexpr uint32_t kDump = ZENVOYCAM_OPTION_DUMP_CFG, kDepth = ZENVOYCAM_OPTION_BITDEPTH;
+    struct Case {
+        uint16_t product;
+        uint32_t option;
+        bool put;
+        bool withPointer;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {0x14D4, kSlot, false, true, E_NOTIMPL},        {0x14D4, kPosition, false, false, E_NOTIMPL},
+        {0x14D4, kSlot, true, true, E_NOTIMPL},         {0x14D4, kEeprom, true, true, E_NOTIMPL},
+        {0x14D4, kValid, true, true, E_NOTIMPL},        {0x14D4, kDump, false, true, E_NOTIMPL},
+        {0x14AD, kSlot, false, true, E_NOTIMPL},        {0x14AD, kPosition, false, true, E_NOTIMPL},
+        {0x14AD, kEeprom, true, true, E_NOTIMPL},       {0x14AD, kValid, true, true, E_NOTIMPL},
+        {0x14AD, kDump, true, true, E_NOTIMPL},         {0x14AD, kDepth, false, false, E_NOTIMPL},
+        {0xBF10, kSlot, false, false, E_POINTER},       {0xBF10, kPosition, false, false, E_POINTER},
+        {0xBF10, kEeprom, true, true, E_NOTIMPL},       {0xBF10, kValid, true, true, E_NOTIMPL},
+        {0xBF10, kDepth, true, true, E_NOTIMPL},        {0xBF10, 3, true, true, E_NOTIMPL},
+        {0xBF10, kDump, false, true, E_NOTIMPL},        {0x14C8, kSlot, true, true, E_NOTIMPL},
+        {0x14C8, kPosition, false, true, E_INVALIDARG}, {0x14C8, kEeprom, true, true, E_INVALIDARG},
+    };
+    for (const uint16_t product : {0x14D4, 0x14AD, 0xBF10, 0x14C8}) {
+        SimulatedHandle accessory(product);
+        ICam* h = accessory.handle();
+        ASSERT_NE(h, nullptr) << std::hex << product;
+        for (const Case& c : cases) {
+            if (c.product != product) continue;
+            int32_t value = 0;
+            const int32_t got = c.put ? h->put_Option(c.option, 1)
+                                      : h->get_Option(c.option, c.withPointer ? &value : nullptr);
+            EXPECT_EQ(got, c.expected)
+                << std::hex << product << (c.put ? " put " : " get ") << std::dec << c.option;
+        }
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // updater device: what ends up in the simulated flash, and the way there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,13 +36,14 @@ uint16_t BootLoaderRow() {
     return kBootLoaderRowPid;
 }
 
-// A firmware-only package for every model, written to the test's folder; its image in `image`.
-std::u16string FirmwareOnlyPackage(const char* name, uint32_t bytes, std::vector<uint8_t>& image) {
+// A package of `lines` and an image area of `bytes` bytes, written to the test's folder; the image area in
+// `image`.
+std::u16string WritePackage(const char* name, const std::string& lines, uint32_t bytes,
+                            std::vector<uint8_t>& image) {
     image.resize(bytes);
     for (uint32_t i = 0; i < bytes; ++i)
         image[i] = static_cast<uint8_t>(i * 13 + 5);
-    const std::string descriptor = "MODEL *\nFIRMWARE 1.2.3 0 " + std::to_string(bytes) + "\n";
-    const std::vector<uint8_t> file = BuildFirmwarePackage(descriptor, image);
+    const std::vector<uint8_t> file = BuildFirmwarePackage(lines, image);
     const std::string path = std::string(TEST_BINARY_DIR) + "/" + name;
     FILE* out = std::fopen(path.c_str(), "wb");
     EXPECT_NE(out, nullptr);
@@ -50,6 +52,16 @@ std::u16string FirmwareOnlyPackage(const char* name, uint32_t bytes, std::vector
         std::fclose(out);
     }
     return registry::Utf8ToUtf16(path);
+}
+
+// A firmware-only package for every model.
+std::u16string FirmwareOnlyPackage(const char* name, uint32_t bytes, std::vector<uint8_t>& image) {
+    return WritePackage(name, "MODEL *\nFIRMWARE 1.2.3 0 " + std::to_string(bytes) + "\n", bytes, image);
+}
+
+// Requests that change the program flash, or switch to the boot loader to do so.
+bool TouchesFlash(const sim::SimRequest& r) {
+    return r.request == 0x33 || r.request == 0x31 || r.request == 0xA0 || r.request == 0x83;
 }
 
 void RecordUpdateProgress(uint32_t percent, void* context) {
@@ -124,4 +136,71 @@ TEST(BootLoaderUpdate, TheUpdaterDeviceTakesAFirmwareOnlyPackage) {
     ExpectProgressShape(reports);
     const std::vector<uint8_t> flash = updater.device().flash(255);
     EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+}
+
+// Images that outgrow the camera's 4 MiB flash are refused before the flash is erased or written.
+TEST(UpdateSafety, ImagesTooBigForTheFlashTouchNothing) {
+    constexpr uint32_t kBeyondFlash = 9u << 20;
+    SimulatedHandle camera(0x1625);
+    ASSERT_NE(camera.handle(), nullptr);
+    const std::u16string id = MakeUsbDevicePath(camera.device().info());
+    camera.Close();
+    const std::string size = std::to_string(kBeyondFlash);
+    for (const std::string& lines :
+         {"MODEL *\nFIRMWARE 1.2.3 0 " + size + "\n", "MODEL *\nSENSOR 0 " + size + "\n"}) {
+        std::vector<uint8_t> image;
+        const std::u16string package = WritePackage("too_big.pkg", lines, kBeyondFlash, image);
+        camera.device().clearJournal();
+        EXPECT_EQ(UpdateFirmwareHelper(id, package, nullptr, nullptr), E_INVALIDARG) << lines;
+        const std::vector<sim::SimRequest> requests = camera.device().requests();
+        EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), TouchesFlash)) << lines;
+        EXPECT_TRUE(camera.device().firmwareWhole());
+    }
+}
+
+// Unplugged while its firmware is written, the camera comes back as its boot loader; the next update of the
+// camera's id finishes there, with the camera's model, and the camera runs the whole image.
+TEST(UpdateSafety, AnUpdateCutByAnUnplugIsFinishedThroughTheBootLoader) {
+    constexpr uint32_t kImageBytes = 70000;
+    SimulatedHandle camera(0x1625);
+    ASSERT_NE(camera.handle(), nullptr);
+    const std::u16string id = MakeUsbDevicePath(camera.device().info());
+    camera.Close();
+    std::vector<uint8_t> image;
+    const std::u16string package =
+        WritePackage("cut_update.pkg", "MODEL ZC620\nFIRMWARE 1.2.3 0 " + std::to_string(kImageBytes) + "\n",
+                     kImageBytes, image);
+    // The first report past the shares of the missing sensor and FPGA images follows the first erase.
+    struct Cut {
+        sim::SimDevice* device;
+        bool done = false;
+    } cut{&camera.device()};
+    const auto unplugOnErase = [](uint32_t percent, void* context) {
+        auto& c = *static_cast<Cut*>(context);
+        if (percent > 78 && !c.done) {
+            c.device->unplug();
+            c.done = true;
+        }
+    };
+    EXPECT_LT(UpdateFirmwareHelper(id, package, unplugOnErase, &cut), 0);
+    ASSERT_TRUE(cut.done);
+    camera.device().replug();
+    EXPECT_TRUE(camera.device().inBootLoader());
+    // The port holds the boot loader: the camera's id opens no device.
+    ICam* none = OpenUsb(id, u"");
+    int32_t status = 0;
+    if (none) {
+        EXPECT_EQ(none->get_Option(ZENVOYCAM_OPTION_OPEN_RESULT, &status), S_OK);
+        none->Close();
+    }
+    EXPECT_LT(status, 0);
+
+    EXPECT_EQ(UpdateFirmwareHelper(id, package, nullptr, nullptr), 0);
+    EXPECT_FALSE(camera.device().inBootLoader());
+    EXPECT_TRUE(camera.device().firmwareWhole());
+    const std::vector<uint8_t> flash = camera.device().flash(255);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), flash.begin()));
+    ICam* again = OpenUsb(id, u"");
+    ASSERT_NE(again, nullptr);
+    again->Close();
 }

@@ -29,6 +29,7 @@ class DeliveryFixture : public ::testing::Test, public DeliveryHost {
         ASSERT_EQ(c.StartDevice(1), S_OK);
         c.InitPipeLineStep2();
         c.roi = window;
+        c.roiRecord = window;
         c.WriteRoi(window);
         pool_.frontEnd = 4;
         pool_.init_frontbuffer(1, format, 0, rawOption_ != 0);

@@ -118,46 +118,42 @@ RawFrameFigures PullRawFigures(ICam* h) {
 
 // Upside down (the default), the picture keeps the sensor's rows, so a region's rows are the device's;
 // with upside down clear the picture's rows run last to first and the device's record counts them from
-// the bottom of the frame. The caller reads back the rectangle the device reads: the asked-for one on the
-// sensor's steps, at least its smallest window (here wider than the frame, so the frame's width) and
-// inside the frame.
+// the bottom of the frame. The caller reads back the rectangle it asked for, and the frames are that size;
+// the device reads it widened to the sensor's steps, at least its smallest window (here wider than the
+// frame, so the frame's width) and inside the frame.
 TEST(TestRowCameras, RegionRowsCountFromTheBottomOnlyWhenThePictureIsReversed) {
     SimulatedHandle camera(SmallFrameRow());
     ICam* h = camera.handle();
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(h->put_eSize(0), S_OK);
-    ASSERT_EQ(h->put_Roi(0, 0, 8, 8), S_OK);
-    const CamRect& stored = camera.camera().device->roiRecord;
-    EXPECT_EQ(stored.top, 0);
-    EXPECT_EQ(stored.bottom, 32);
-    uint32_t x = 9, y = 9, w = 0, hg = 0;
-    ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
-    EXPECT_EQ(x, 0u);
-    EXPECT_EQ(y, 0u);
-    EXPECT_EQ(w, 128u);
-    EXPECT_EQ(hg, 32u);
-    int32_t finalW = 0, finalH = 0;
-    ASSERT_EQ(h->get_FinalSize(&finalW, &finalH), S_OK);
-    EXPECT_EQ(finalW, 128);
-    EXPECT_EQ(finalH, 32);
-    ASSERT_EQ(h->put_Roi(4, 10, 16, 20), S_OK);
-    EXPECT_EQ(stored.top, 8);
-    EXPECT_EQ(stored.bottom, 40);
-    ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
-    EXPECT_EQ(y, 8u);
-    EXPECT_EQ(hg, 32u);
-    ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_UPSIDE_DOWN, 0), S_OK);
-    ASSERT_EQ(h->put_Roi(0, 0, 8, 8), S_OK);
-    EXPECT_EQ(stored.top, 68);
-    EXPECT_EQ(stored.bottom, 100);
-    ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
-    EXPECT_EQ(y, 0u);
-    EXPECT_EQ(hg, 32u);
-    ASSERT_EQ(h->put_Roi(4, 10, 16, 20), S_OK);
-    EXPECT_EQ(stored.top, 60);
-    EXPECT_EQ(stored.bottom, 92);
-    ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
-    EXPECT_EQ(y, 8u);
+    const CamRect& record = camera.camera().device->roiRecord;
+    const CamRect& read = camera.camera().device->roi;
+    struct Case {
+        int32_t upsideDown;
+        uint32_t x, y, width, height;
+        CamRect record, read;
+    };
+    const Case cases[] = {
+        {1, 0, 0, 8, 8, {0, 0, 8, 8}, {0, 0, 128, 32}},
+        {1, 4, 10, 16, 20, {4, 10, 20, 30}, {0, 8, 128, 40}},
+        {0, 0, 0, 8, 8, {0, 92, 8, 100}, {0, 68, 128, 100}},
+        {0, 4, 10, 16, 20, {4, 70, 20, 90}, {0, 60, 128, 92}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(h->put_Option(ZENVOYCAM_OPTION_UPSIDE_DOWN, c.upsideDown), 0);
+        ASSERT_EQ(h->put_Roi(c.x, c.y, c.width, c.height), S_OK) << c.x << ", " << c.y;
+        EXPECT_EQ(std::vector<int32_t>({record.left, record.top, record.right, record.bottom}),
+                  std::vector<int32_t>({c.record.left, c.record.top, c.record.right, c.record.bottom}));
+        EXPECT_EQ(std::vector<int32_t>({read.left, read.top, read.right, read.bottom}),
+                  std::vector<int32_t>({c.read.left, c.read.top, c.read.right, c.read.bottom}));
+        uint32_t x = 99, y = 99, w = 0, hg = 0;
+        ASSERT_EQ(h->get_Roi(&x, &y, &w, &hg), S_OK);
+        EXPECT_EQ(std::vector<uint32_t>({x, y, w, hg}), std::vector<uint32_t>({c.x, c.y, c.width, c.height}));
+        int32_t finalW = 0, finalH = 0;
+        ASSERT_EQ(h->get_FinalSize(&finalW, &finalH), S_OK);
+        EXPECT_EQ(finalW, static_cast<int32_t>(c.width));
+        EXPECT_EQ(finalH, static_cast<int32_t>(c.height));
+    }
 }
 
 // The support test of the bit-depth option: not available on an 8-bit model, available (a null output is

@@ -224,6 +224,23 @@ TEST_F(DeviceData, EepromAddressSpaces) {
     EXPECT_EQ(Zenvoycam_rwc_Flash(h, 4, 0, 1024, nullptr), kInvalidArg);
 }
 
+// A write that runs past the end of the EEPROM, or a flash block too large or beyond the block address
+// field, is refused before anything is written: the bytes stay as they were.
+TEST_F(DeviceData, RefusedWritesChangeNothing) {
+    constexpr uint32_t kUserBytes = 8192 - 192;
+    std::vector<uint8_t> before(kUserBytes), after(kUserBytes), marks(kUserBytes + 100, 0x5C);
+    ASSERT_EQ(Zenvoycam_read_EEPROM(h, 0, before.data(), kUserBytes), static_cast<int32_t>(kUserBytes));
+    EXPECT_EQ(Zenvoycam_write_EEPROM(h, 0, marks.data(), kUserBytes + 100), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_write_EEPROM(h, 0x80000000 | 4000, marks.data(), 4200), kInvalidArg);
+    EXPECT_EQ(Zenvoycam_write_EEPROM(h, kUserBytes - 2, marks.data(), 4), kInvalidArg);
+    ASSERT_EQ(Zenvoycam_read_EEPROM(h, 0, after.data(), kUserBytes), static_cast<int32_t>(kUserBytes));
+    EXPECT_TRUE(before == after);
+
+    uint8_t block[8192] = {};
+    EXPECT_EQ(DllWriteFlashBlock(h, 0, 255, block, 100, 0x10000, 4096), kInvalidArg);
+    EXPECT_EQ(DllWriteFlashBlock(h, 0, 255, block, 100, 0, sizeof block), kInvalidArg);
+}
+
 // The camera has no flash of its own size: its geometry answers, every read, write and erase is refused.
 // The defect area is the device's memory and outlives the open; its first bytes are put back at the end.
 TEST_F(DeviceData, FlashRefusedAndDefectAreaKeptAcrossOpens) {
