@@ -84,6 +84,11 @@ bench: deps
 	@# its cost behind threads.
 	@for program in bench_image_ops bench_filters; do echo "== $(RELEASE)/bin/$$program on one thread"; \
 		BENCH_THREADS=1 $(RELEASE)/bin/$$program || exit 1; done
+	@# The runs above take the processor's best instruction set; a processor with AVX-512 runs the demosaic
+	@# and frame-path benchmarks once more on its AVX2 path, which processors without AVX-512 take.
+	@if grep -qw avx512bw /proc/cpuinfo; then for program in bench_demosaic bench_demosaic_methods bench_frame_path; do \
+		echo "== $(RELEASE)/bin/$$program with ZENVOYCAM_CPU_LEVEL=avx2"; \
+		ZENVOYCAM_CPU_LEVEL=avx2 $(RELEASE)/bin/$$program || exit 1; done; fi
 
 fuzz: deps
 	@[ -f $(FUZZ)/build.ninja ] || CC=clang-16 CXX=clang++-16 $(GENERATE) -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
     // As the driver does when it loads: processor features, the vector-kernel and table switches on.
     DetectCpuFeatures();
     PutPrivateFlag(USE_IPP | USE_SIMD, 0);
+    std::printf("driver kernels' instruction set: %s\n", CpuKernelLevel() ? CpuKernelLevel() : "none");
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("bilinear demosaic 3840x2160 to rgb24, time ours / opencv:\n");

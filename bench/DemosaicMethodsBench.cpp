@@ -203,6 +203,7 @@ int main() {
     // As the driver does when it loads: processor features, the vector-kernel and table switches on.
     DetectCpuFeatures();
     PutPrivateFlag(USE_IPP | USE_SIMD, 0);
+    std::printf("driver kernels' instruction set: %s\n", CpuKernelLevel() ? CpuKernelLevel() : "none");
     const int threads = BenchThreads();
     RunDepth<uint8_t>(8, threads);
     RunDepth<uint16_t>(12, threads);

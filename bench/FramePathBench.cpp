@@ -44,6 +44,7 @@ constexpr int kHue = 20;
 void AsTheDriverLoads() {
     DetectCpuFeatures();
     PutPrivateFlag(USE_IPP | USE_SIMD, 0);
+    std::printf("driver kernels' instruction set: %s\n", CpuKernelLevel() ? CpuKernelLevel() : "none");
 }
 
 // Both sides of a pair start from a frame just written: `prepare` runs untimed before every run of either,

@@ -97,11 +97,9 @@ ZV_VECTORIZE_END
 bool zv::demosaicRowsAvx512 = true;
 
 // Outside the AVX-512 file, whose functions may hold its instructions: this one runs before anything knows
-// the processor has them. The compiler's check also asks whether the system saves the wide registers.
+// the processor has them.
 bool zv::DemosaicRowsAvx512Supported() {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                            __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512dq");
-    return has;
+    return cpuHasAvx512;
 }
 
 namespace {

@@ -12,14 +12,14 @@
 #include <cstring>
 #include <type_traits>
 
+#include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
 #include "driver/pipeline/kernels/TargetRegion.h"
 
 bool zv::edgeRowsVbmi = true;
 
 bool zv::EdgeRowsVbmiSupported() {
-    static const bool has = DemosaicRowsAvx512Supported() && __builtin_cpu_supports("avx512vbmi");
-    return has;
+    return cpuHasAvx512Vbmi;
 }
 
 ZV_TARGET_BEGIN("avx2,avx512f,avx512bw,avx512vl,avx512dq,avx512vbmi")

@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/kernels/TargetRegion.h"
 
 namespace zv {
@@ -26,8 +27,7 @@ void TableRow8Plain(const uint8_t* even, const uint8_t* odd, uint8_t* row, size_
 }
 
 bool TableRows8Vector() {
-    static const bool has = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
-    return has;
+    return cpuHasAvx512Vbmi;
 }
 
 void TableRow8(const uint8_t* even, const uint8_t* odd, uint8_t* row, size_t count, bool simd) {

@@ -277,3 +277,33 @@ TEST(SimdKernels, PlainDefinitionExamples) {
 
 }  // namespace
 }  // namespace zv
+
+// The cap of the instruction sets leaves each level and those below it as the processor has them, clears
+// the rest and names the best level left; an unknown name caps nothing.
+TEST(SimdKernelsTest, TheLevelCapClearsTheSetsAboveIt) {
+    DetectCpuFeatures();
+    const bool avx512 = cpuHasAvx512, vbmi = cpuHasAvx512Vbmi, avx2 = cpuHasAvx2, sse41 = cpuHasSse41,
+               ssse3 = cpuHasSsse3;
+    struct Cap {
+        const char* level;
+        bool avx512, vbmi, avx2, sse41, ssse3;
+    };
+    const Cap caps[] = {
+        {"avx512", avx512, vbmi, avx2, sse41, ssse3},  {"avx2", false, false, avx2, sse41, ssse3},
+        {"sse4.1", false, false, false, sse41, ssse3}, {"ssse3", false, false, false, false, ssse3},
+        {"sse2", false, false, false, false, false},   {"fastest", avx512, vbmi, avx2, sse41, ssse3}};
+    for (const Cap& cap : caps) {
+        setenv(kCpuLevelVariable, cap.level, 1);
+        DetectCpuFeatures();
+        EXPECT_EQ(cpuHasAvx512, cap.avx512) << cap.level;
+        EXPECT_EQ(cpuHasAvx512Vbmi, cap.vbmi) << cap.level;
+        EXPECT_EQ(cpuHasAvx2, cap.avx2) << cap.level;
+        EXPECT_EQ(cpuHasSse41, cap.sse41) << cap.level;
+        EXPECT_EQ(cpuHasSsse3, cap.ssse3) << cap.level;
+    }
+    setenv(kCpuLevelVariable, "avx2", 1);
+    DetectCpuFeatures();
+    if (avx2) EXPECT_STREQ(CpuKernelLevel(), "avx2");
+    unsetenv(kCpuLevelVariable);
+    DetectCpuFeatures();
+}
