@@ -39,12 +39,14 @@ FramehubRecordOptions FramehubGetRecordOptions();
 void FramehubPutRecordOptions(const FramehubRecordOptions& options);
 
 // One recording: the engine thread offers every new frame; a copy goes into a queue of at most
-// kQueueBound frames (a full queue drops the frame, so the live video never waits) and the writer
-// thread writes it. The recording ends at its limits, on a failed write or on Stop; `ended` is then
+// kQueueBytes (a full queue drops the frame, so the live video never waits; the drops are counted) and the
+// writer thread writes it. The recording ends at its limits, on a failed write or on Stop; `ended` is then
 // called once from the writer thread.
 class FramehubRecorder {
   public:
-    static constexpr size_t kQueueBound = 4;
+    // About ten frames of 3840 x 2160, a few seconds of 1920 x 1080: a short stall of the disk or the
+    // encoder is waited out, a writer slower than the camera is not.
+    static constexpr size_t kQueueBytes = size_t(256) << 20;
     enum Container { Ser, Avi, Mp4 };
 
     FramehubRecorder(std::string path, Container container, uint32_t timeLimit, uint32_t frameLimit);
@@ -61,8 +63,12 @@ class FramehubRecorder {
 
     bool Running() const { return running_.load(); }
     bool Failed() const { return failed_.load(); }
+    // Frames taken into the recording: written, or queued and written before the file is finished.
     uint32_t Frames() const { return accepted_.load(); }
+    // Frames offered while the queue was full.
     uint32_t Dropped() const { return dropped_.load(); }
+    // Frames handed to the file so far (the video encoder holds a few more while it works).
+    uint32_t Written() const { return written_.load(); }
     uint32_t TimeLimit() const { return timeLimit_; }
     uint32_t FrameLimit() const { return frameLimit_; }
     uint64_t StartMillis() const { return startMillis_; }
@@ -96,11 +102,14 @@ class FramehubRecorder {
     std::mutex lock_;
     std::condition_variable wake_;
     std::deque<QueuedFrame> queue_;
-    bool closing_ = false;  // under lock_: no more frames; the writer finishes the file
+    size_t queuedBytes_ = 0;                   // under lock_
+    std::vector<std::vector<uint8_t>> spare_;  // under lock_: written frames' buffers, used again
+    bool closing_ = false;                     // under lock_: no more frames; the writer finishes the file
     std::atomic<bool> running_{false};
     std::atomic<bool> failed_{false};
     std::atomic<uint32_t> accepted_{0};
     std::atomic<uint32_t> dropped_{0};
+    std::atomic<uint32_t> written_{0};
     std::atomic<bool> endedCalled_{false};
 };
 
