@@ -25,7 +25,8 @@ struct FramehubRecordOptions {
     static constexpr int kLowestQuality = 1, kHighestQuality = 100;
     static constexpr int kShortestKeyInterval = 1, kLongestKeyInterval = 250;
     int mp4Quality = 90;
-    // Frames from one key frame to the next; a cut MP4 file loses at most this many.
+    // Frames from one key frame to the next (the file's fragments hold
+    // FramehubVideoEncoder::kFragmentFrames).
     int keyFrameInterval = 10;
     // Empty: the name the program planned; otherwise the prefix, a hyphen and the date and time.
     std::string quickPrefix;
