@@ -31,8 +31,8 @@ class FramehubVideoEncoder {
     // program killed, the machine down) loses at most the frames of the fragment being gathered.
     static constexpr int kFragmentFrames = 10;
     // Threads of the encoder, and bands of the colour conversion, at most (fewer on fewer processors).
-    static constexpr int kMostEncoderThreads = 8;
-    static constexpr int kMostConversionBands = 4;
+    static constexpr int kMostEncoderThreads = 12;
+    static constexpr int kMostConversionBands = 8;
 
     // Creates the file and writes its header; `quality` 1..100 (100 the finest), and for an MP4 file the
     // frames from one key frame to the next.

@@ -552,16 +552,15 @@ long ReadoutNumber(const std::string& text, const std::string& label) {
     return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + label.size() + 1, nullptr, 10);
 }
 
-// Ten seconds of the full 3840 x 2160 video at the camera's own pace into an AVI file, in a microscope
-// window of 1280 x 800: every readout shown meanwhile fits the source pane, and when the recording ends
-// the pane keeps its last readout, whose frames are the file's and whose dropped frames are the engine's;
-// dropped frames are named in a message as well.
+// Ten seconds of the full 3840 x 2160 video at the camera's own pace into an AVI and an MP4 file, in a
+// microscope window of 1280 x 800: every readout shown meanwhile fits the source pane, and when the
+// recording ends the pane keeps its last readout, whose frames are the file's and whose dropped frames are
+// the engine's; dropped frames are named in a message as well.
 TEST_F(LiveCaptureTest, A4kRecordingHoldsTheFramesItsReadoutCountsAndNamesTheDropped) {
     const LiveFramePace pace("1");
     OpenMainFrame(false, {1280, 800});
     profile_.WriteInt("Record", "ShowRenameDlg", 0);
     profile_.WriteInt("Record", "QuickRecord", 1);
-    profile_.WriteInt("Record", "Ext", 1);
     profile_.WriteInt("Record", "bLimitFrame", 0);
     profile_.WriteInt("Record", "bLimitTime", 1);
     profile_.WriteInt("Record", "LimitTime", 10);
@@ -572,41 +571,46 @@ TEST_F(LiveCaptureTest, A4kRecordingHoldsTheFramesItsReadoutCountsAndNamesTheDro
     ASSERT_TRUE(framehub_video_size(handle, &width, &height));
     ASSERT_EQ(width, 3840);
     ASSERT_EQ(height, 2160);
-    FrameDialogAnswers person;
     MainStatusBar* bar = frame_->statusBar();
+    wxTimer& notice = live->Capture()->NoticeTimer();
 
-    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Start/Stop Record..."}));
-    ASSERT_TRUE(GuiWaitFor([handle] { return framehub_frecording(handle); }, 5000));
-    std::vector<std::string> readouts, cut;
-    while (framehub_frecording(handle)) {
-        const wxString before = bar->PaneText(140);
-        GuiWaitFor([&] { return bar->PaneText(140) != before || !framehub_frecording(handle); }, 5000);
-        const std::string text = bar->PaneText(140).utf8_string();
-        if (!text.starts_with("Record: ")) continue;
-        // The bar draws the new text before it says whether the text was cut.
-        bar->Update();
-        GuiSettle(2);
-        readouts.push_back(text);
-        if (bar->GetField(bar->PaneIndex(140)).IsEllipsized()) cut.push_back(text);
-    }
-    ASSERT_FALSE(readouts.empty());
-    EXPECT_TRUE(cut.empty()) << cut.front();
+    for (const int container : {1, 2}) {
+        profile_.WriteInt("Record", "Ext", container);
+        FrameDialogAnswers person;
+        notice.Stop();
+        ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Start/Stop Record..."}));
+        ASSERT_TRUE(GuiWaitFor([handle] { return framehub_frecording(handle); }, 5000));
+        std::vector<std::string> readouts, cut;
+        while (framehub_frecording(handle)) {
+            const wxString before = bar->PaneText(140);
+            GuiWaitFor([&] { return bar->PaneText(140) != before || !framehub_frecording(handle); }, 5000);
+            const std::string text = bar->PaneText(140).utf8_string();
+            if (!text.starts_with("Record: ")) continue;
+            // The bar draws the new text before it says whether the text was cut.
+            bar->Update();
+            GuiSettle(2);
+            readouts.push_back(text);
+            if (bar->GetField(bar->PaneIndex(140)).IsEllipsized()) cut.push_back(text);
+        }
+        ASSERT_FALSE(readouts.empty()) << container;
+        EXPECT_TRUE(cut.empty()) << cut.front();
 
-    ASSERT_TRUE(GuiWaitFor([&] { return bar->PaneText(140).StartsWith("Record: "); }, 5000));
-    const std::string last = bar->PaneText(140).utf8_string();
-    const uint32_t frames = framehub_get_framecount(handle), dropped = framehub_get_dropped(handle);
-    EXPECT_EQ(ReadoutNumber(last, "Frame"), long(frames)) << last;
-    EXPECT_EQ(ReadoutNumber(last, "Discarded"), dropped > 0 ? long(dropped) : -1) << last;
-    const std::string path = Utf16ToUtf8(framehub_filepath(handle));
-    EXPECT_EQ(FfprobeStream(path, "nb_read_frames", true), std::to_string(frames)) << path;
-    std::printf("4K AVI: %u frames kept, %u dropped; %s\n", frames, dropped, last.c_str());
-    if (dropped > 0) {
-        ASSERT_TRUE(GuiWaitFor([&] { return !person.messages.empty(); }, 5000));
-        EXPECT_NE(person.messages[0].find(std::to_string(dropped) + " frames"), std::string::npos)
-            << person.messages[0];
-        EXPECT_NE(person.messages[0].find(path), std::string::npos) << person.messages[0];
-    } else {
-        EXPECT_TRUE(person.messages.empty()) << person.messages.front();
+        ASSERT_TRUE(GuiWaitFor([&] { return notice.IsRunning(); }, 5000)) << container;
+        const std::string last = bar->PaneText(140).utf8_string();
+        const uint32_t frames = framehub_get_framecount(handle), dropped = framehub_get_dropped(handle);
+        EXPECT_EQ(ReadoutNumber(last, "Frame"), long(frames)) << last;
+        EXPECT_EQ(ReadoutNumber(last, "Discarded"), dropped > 0 ? long(dropped) : -1) << last;
+        const std::string path = Utf16ToUtf8(framehub_filepath(handle));
+        EXPECT_EQ(FfprobeStream(path, "nb_read_frames", true), std::to_string(frames)) << path;
+        std::printf("%s: %u frames kept, %u dropped; %s\n", path.c_str(), frames, dropped, last.c_str());
+        if (dropped > 0) {
+            ASSERT_TRUE(GuiWaitFor([&] { return !person.messages.empty(); }, 5000));
+            EXPECT_NE(person.messages[0].find(std::to_string(dropped) + " frames"), std::string::npos)
+                << person.messages[0];
+            EXPECT_NE(person.messages[0].find(path), std::string::npos) << person.messages[0];
+        } else {
+            EXPECT_TRUE(person.messages.empty()) << person.messages.front();
+        }
     }
     SaveWindowShot(frame_, "live-recorded-4k.png");
 }
