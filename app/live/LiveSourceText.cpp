@@ -115,7 +115,10 @@ std::string LiveCapture::TimeLapseStatus() const {
 std::string LiveCapture::RecordStatus(FramehubHandle handle) {
     const uint64_t start = framehub_get_capstarttime(handle);
     const uint64_t now = SourceTextNowMs();
-    const uint32_t elapsed = uint32_t(now > start ? (now - start) / 1000 : 0);
+    uint32_t elapsed = uint32_t(now > start ? (now - start) / 1000 : 0);
+    // A finished recording took no frame after its time limit, though its file was finished later.
+    const uint32_t timeLimit = framehub_get_timelimit(handle);
+    if (timeLimit > 0 && !framehub_frecording(handle)) elapsed = std::min(elapsed, timeLimit);
     const std::string path = Utf16ToUtf8(framehub_filepath(handle));
     double fileKb = double(framehub_filesize(handle));
     // The volume and, in microscope mode, the file are read every other tick, and at once for a new
@@ -140,7 +143,7 @@ std::string LiveCapture::RecordStatus(FramehubHandle handle) {
     if (inBatch)
         freeGbMeasured_ = SourceTextFreeGb(
             GetRecordFolder(frame_.View()->Document().Context().settings, true, state_.target));
-    return RecordStatusText(labels, elapsed, framehub_get_timelimit(handle), framehub_get_framecount(handle),
+    return RecordStatusText(labels, elapsed, timeLimit, framehub_get_framecount(handle),
                             framehub_get_framelimit(handle), fileKb / 1024.0, freeGbMeasured_,
                             inBatch ? &batch : nullptr, framehub_get_dropped(handle));
 }

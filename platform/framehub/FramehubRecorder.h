@@ -45,9 +45,9 @@ void FramehubPutRecordOptions(const FramehubRecordOptions& options);
 // called once from the writer thread.
 class FramehubRecorder {
   public:
-    // About ten frames of 3840 x 2160, a few seconds of 1920 x 1080: a short stall of the disk or the
-    // encoder is waited out, a writer slower than the camera is not.
-    static constexpr size_t kQueueBytes = size_t(256) << 20;
+    // About twenty frames of 3840 x 2160, half a second of the camera: the writer's slower first frames
+    // and a short stall of the disk are waited out, a writer slower than the camera is not.
+    static constexpr size_t kQueueBytes = size_t(512) << 20;
     enum Container { Ser, Avi, Mp4 };
 
     FramehubRecorder(std::string path, Container container, uint32_t timeLimit, uint32_t frameLimit);
