@@ -57,7 +57,8 @@ bool FramehubVideoEncoder::Open(const std::string& path, bool mp4, int width, in
     width_ = width;
     height_ = height;
     fixedRate_ = false;
-    return OpenFile(mp4 ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUV420P, quality, 25);
+    return OpenFile(mp4 ? AV_CODEC_ID_MPEG4 : AV_CODEC_ID_MJPEG,
+                    mp4 ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUVJ420P, quality, 25);
 }
 
 bool FramehubVideoEncoder::OpenFixedRateAvi(const std::string& path, int width, int height, int quality,
@@ -73,7 +74,7 @@ bool FramehubVideoEncoder::OpenFixedRateAvi(const std::string& path, int width, 
     if (quality < 0)
         return OpenFile(AV_CODEC_ID_RAWVIDEO, grey ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_BGR24, 100, frameRate);
     // MJPEG carries grey pictures as neutral colour.
-    return OpenFile(AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUV420P, quality, frameRate);
+    return OpenFile(AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P, quality, frameRate);
 }
 
 bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, int frameRate) {
@@ -104,10 +105,6 @@ bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, i
     const int q = 1 + (100 - std::clamp(quality, 1, 100)) * 30 / 99;
     codec_->global_quality = FF_QP2LAMBDA * q;
     codec_->gop_size = keyInterval_;
-    // JPEG pictures use the whole range of levels: the plain 4:2:0 planes say so, rather than the
-    // older full-range format, which the conversion takes a slow road for.
-    const bool fullRange = codecId == AV_CODEC_ID_MJPEG;
-    if (fullRange) codec_->color_range = AVCOL_RANGE_JPEG;
     codec_->thread_count = ThreadsUpTo(kMostEncoderThreads);
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(codec_, codec, nullptr) < 0) return Release(), false;
@@ -118,7 +115,7 @@ bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, i
     if (codecId == AV_CODEC_ID_RAWVIDEO && pixelFormat == AV_PIX_FMT_GRAY8)
         stream_->codecpar->codec_tag = MKTAG('Y', '8', '0', '0');
     if (!WritablePicture()) return Release(), false;
-    if (!OpenConversion(pixelFormat, fullRange)) return Release(), false;
+    if (!OpenConversion(pixelFormat)) return Release(), false;
     if (avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE) < 0) return Release(), false;
     AVDictionary* options = nullptr;
     // Fragments are cut by Mux every kFragmentFrames frames.
@@ -146,8 +143,8 @@ AVFrame* FramehubVideoEncoder::WritablePicture() {
     return picture;
 }
 
-bool FramehubVideoEncoder::OpenConversion(int pixelFormat, bool fullRange) {
-    chromaShift_ = pixelFormat == AV_PIX_FMT_YUV420P ? 1 : 0;
+bool FramehubVideoEncoder::OpenConversion(int pixelFormat) {
+    chromaShift_ = pixelFormat == AV_PIX_FMT_YUV420P || pixelFormat == AV_PIX_FMT_YUVJ420P ? 1 : 0;
     const int height = codec_->height;
     int count = ThreadsUpTo(kMostConversionBands);
     const int rows = height / count & ~1;
@@ -160,10 +157,6 @@ bool FramehubVideoEncoder::OpenConversion(int pixelFormat, bool fullRange) {
                                      AVPixelFormat(pixelFormat), SWS_POINT, nullptr, nullptr, nullptr);
         if (!band.scaler) return false;
         bands_.push_back(band);
-        const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
-        if (fullRange &&
-            sws_setColorspaceDetails(band.scaler, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16) < 0)
-            return false;
     }
     bandThreads_ = std::make_unique<FrameBands>(count);
     return true;

@@ -54,7 +54,7 @@ class FramehubVideoEncoder {
   private:
     bool OpenFile(int codecId, int pixelFormat, int quality, int frameRate);
     // One converter for each band of rows; YUV 4:2:0 bands start at even rows.
-    bool OpenConversion(int pixelFormat, bool fullRange);
+    bool OpenConversion(int pixelFormat);
     // A picture the encoder's threads no longer hold, made when all of them are held.
     AVFrame* WritablePicture();
     void Convert(const uint8_t* bgr, int stride);

@@ -162,12 +162,6 @@ FFMPEG_CALL(Format, int, avio_open2,
             (context, url, flags, interrupt, options), kUnavailable)
 
 FFMPEG_VOID_CALL(Scale, sws_freeContext, (SwsContext * context), (context))
-FFMPEG_CALL(Scale, const int*, sws_getCoefficients, (int colorspace), (colorspace), nullptr)
-FFMPEG_CALL(Scale, int, sws_setColorspaceDetails,
-            (SwsContext * context, const int inverseTable[4], int sourceRange, const int table[4],
-             int destinationRange, int brightness, int contrast, int saturation),
-            (context, inverseTable, sourceRange, table, destinationRange, brightness, contrast, saturation),
-            -1)
 FFMPEG_CALL(Scale, SwsContext*, sws_getCachedContext,
             (SwsContext * context, int srcW, int srcH, enum AVPixelFormat srcFormat, int dstW, int dstH,
              enum AVPixelFormat dstFormat, int flags, SwsFilter* srcFilter, SwsFilter* dstFilter,

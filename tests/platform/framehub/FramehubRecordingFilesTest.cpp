@@ -1,6 +1,7 @@
-// Recorded video files as ffprobe reads them: an MP4 recording whose process was killed with SIGKILL keeps
-// every whole fragment, a finished MP4 file plays with its length and frames, and a recording offered
-// frames faster than it writes them holds every frame it took and counts every frame it dropped.
+// Recorded video files as ffprobe and ffmpeg read them: an MP4 recording whose process was killed with
+// SIGKILL keeps every whole fragment, a finished MP4 file plays with its length and frames, AVI and MP4
+// frames keep their colours, and a recording offered frames faster than it writes them holds every frame
+// it took and counts every frame it dropped.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../FfprobeStream.h"
 #include "platform/framehub/FramehubRecorder.h"
@@ -108,6 +110,55 @@ TEST_F(FramehubRecordingFilesTest, AFinishedRecordingKeepsItsFramesAndLength) {
         EXPECT_EQ(ProbedFrames(), frames);
         const std::string duration = FfprobeFormat(path_, "duration");
         EXPECT_NEAR(std::atof(duration.c_str()), frames * kFrameMillis / 1000.0, 0.002) << duration;
+    }
+}
+
+// The first frame of a video file as ffmpeg decodes it: RGB rows, top row first; empty when it decodes none.
+std::vector<uint8_t> FfmpegFirstFrame(const std::string& path) {
+    const std::string command = "ffmpeg -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt rgb24 -";
+    std::vector<uint8_t> rgb;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::vector<uint8_t> buffer(1 << 16);
+        while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+            rgb.insert(rgb.end(), buffer.begin(), buffer.begin() + ptrdiff_t(n));
+        pclose(pipe);
+    }
+    return rgb;
+}
+
+// Black, white, red and grey bands, each a quarter of the rows, decode to their own levels in AVI (JPEG
+// pictures, the whole range of levels) and MP4 (video levels) alike.
+TEST_F(FramehubRecordingFilesTest, FramesDecodeToTheColoursWritten) {
+    struct Band {
+        uint8_t b, g, r;
+    };
+    constexpr Band kBands[] = {{0, 0, 0}, {255, 255, 255}, {0, 0, 220}, {128, 128, 128}};
+    constexpr int kBandRows = kMp4Height / 4;
+    std::vector<uint8_t> picture(size_t(kMp4Width) * 3 * kMp4Height);
+    for (int y = 0; y < kMp4Height; ++y)
+        for (int x = 0; x < kMp4Width; ++x) {
+            const Band& band = kBands[y / kBandRows];
+            uint8_t* p = picture.data() + (size_t(y) * kMp4Width + size_t(x)) * 3;
+            p[0] = band.b;
+            p[1] = band.g;
+            p[2] = band.r;
+        }
+    for (const bool mp4 : {false, true}) {
+        const std::string path = folder_ + (mp4 ? "/bands.mp4" : "/bands.avi");
+        FramehubVideoEncoder encoder;
+        ASSERT_TRUE(encoder.Open(path, mp4, kMp4Width, kMp4Height));
+        ASSERT_TRUE(encoder.Write(picture.data(), kMp4Width * 3, 0));
+        ASSERT_TRUE(encoder.Close(25));
+        const std::vector<uint8_t> rgb = FfmpegFirstFrame(path);
+        ASSERT_EQ(rgb.size(), picture.size()) << path;
+        for (int i = 0; i < 4; ++i) {
+            // The middle of the band, away from the blur of the edges between bands.
+            const uint8_t* p =
+                rgb.data() + (size_t(i * kBandRows + kBandRows / 2) * kMp4Width + kMp4Width / 2) * 3;
+            EXPECT_NEAR(p[0], kBands[i].r, 6) << path << " band " << i;
+            EXPECT_NEAR(p[1], kBands[i].g, 6) << path << " band " << i;
+            EXPECT_NEAR(p[2], kBands[i].b, 6) << path << " band " << i;
+        }
     }
 }
 
