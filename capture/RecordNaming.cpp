@@ -76,7 +76,8 @@ std::optional<RecordTarget> MakeRecordFileName(const RecordNaming& naming, uint3
 }
 
 std::string RecordStatusText(const RecordStatusLabels& l, uint32_t e, uint32_t t, uint32_t c, uint32_t n,
-                             double fileMb, double freeGb, const RecordBatchPosition* batch) {
+                             double fileMb, double freeGb, const RecordBatchPosition* batch,
+                             uint32_t dropped) {
     const std::string lead = batch ? RecordPrintf("%s: %u/%u; %s=", batch->label.c_str(), batch->index,
                                                   batch->count, l.time.c_str())
                                    : RecordPrintf("%s: %s=", l.record.c_str(), l.time.c_str());
@@ -99,6 +100,7 @@ std::string RecordStatusText(const RecordStatusLabels& l, uint32_t e, uint32_t t
         frames = RecordPrintf("; %s=%u/%u", l.frame.c_str(), c, n);
     else if (t > 0 || c > 0 || batch)
         frames = RecordPrintf("; %s=%u", l.frame.c_str(), c);
+    if (dropped > 0) frames += RecordPrintf("; %s=%u", l.discarded.c_str(), dropped);
     // The seconds-only form with a time limit and no frame limit has no blank after its frame part.
     const bool tight = !batch && t > 0 && n == 0 && e < 60 && t < 60;
     return lead + time + frames + (tight ? ";" : "; ") +

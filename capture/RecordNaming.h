@@ -42,9 +42,9 @@ using RecordRenameAsk = std::function<std::optional<std::string>(const std::stri
 std::optional<RecordTarget> MakeRecordFileName(const RecordNaming& naming, uint32_t& counter,
                                                const LocalTime* now, const RecordRenameAsk& rename);
 
-// The labels of the recording status text.
+// The labels of the recording status text; `discarded` names the frames the recording dropped.
 struct RecordStatusLabels {
-    std::string record, time, frame, file, free;
+    std::string record, time, frame, file, free, discarded;
 };
 // Which recording of a batch runs: "label: index/count" leads the status text in place of the record label.
 struct RecordBatchPosition {
@@ -53,10 +53,10 @@ struct RecordBatchPosition {
 };
 // The status text of a running recording: elapsed and limit seconds (limit 0: none), frames and frame
 // limit (0: none), the file size in MB and the free space in GB. A batch's recording always shows its
-// frame count.
+// frame count. Frames dropped (the writer could not keep up) follow the frame count when there are any.
 std::string RecordStatusText(const RecordStatusLabels& labels, uint32_t elapsed, uint32_t timeLimit,
                              uint32_t frames, uint32_t frameLimit, double fileMb, double freeGb,
-                             const RecordBatchPosition* batch = nullptr);
+                             const RecordBatchPosition* batch = nullptr, uint32_t dropped = 0);
 // The status text between two recordings of a batch: the recordings done, the pause so far over the
 // interval (seconds, or minutes and seconds from a one-minute interval) and the free space in GB.
 std::string BatchPauseStatusText(const RecordBatchPosition& batch, const std::string& timeLabel,

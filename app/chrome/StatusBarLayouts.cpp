@@ -23,6 +23,7 @@
 #include "app/live/VideoFrame.h"
 #include "app/stitch/LiveStitch.h"
 #include "capture/LiveVideoGeometry.h"
+#include "capture/RecordNaming.h"
 #include "commands/CommandNames.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/objects/Geometry.h"
@@ -60,6 +61,9 @@ constexpr int kStitchLayout = 5;
 constexpr int kStitchQualityPane = 151;
 // The match-state icons of the live stitching layout are discs of this size.
 constexpr int kStitchIconDips = 12;
+// A narrow bar takes the room a recording's readout needs from the live layout's countdown and property
+// panes, each keeping at least this share of its width (in percent).
+constexpr int kYieldingPaneKeepsPercent = 50;
 
 struct LayoutMessage {
     int message;
@@ -114,6 +118,15 @@ wxColour StitchIconColour(int icon) {
         default:
             return {220, 0, 0};
     }
+}
+
+// The readout of a recording of ten minutes with frames dropped into a large file: the source pane keeps
+// room for it.
+std::string SourcePaneSample() {
+    const RecordStatusLabels labels{StatusText("ids_record"), StatusText("ids_time"),
+                                    StatusText("ids_frame"),  StatusText("ids_file"),
+                                    StatusText("ids_free"),   StatusText("ids_discard")};
+    return RecordStatusText(labels, 599, 0, 99999, 0, 99999.9, 9999.9, nullptr, 999);
 }
 
 CScopeFrame* ActiveScopeFrame(wxFrame* main) {
@@ -219,6 +232,10 @@ MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config,
     Bind(wxEVT_RIGHT_UP, &MainStatusBar::OnRightUp, this);
     Bind(wxEVT_LEFT_DCLICK, &MainStatusBar::OnPaneDoubleClick, this);
     Bind(wxEVT_MOTION, &MainStatusBar::OnMouseMotion, this);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitSourcePane();
+    });
     main_->Bind(wxEVT_IDLE, &MainStatusBar::OnIdle, this);
     for (const ZoomMenuCommand& entry : kZoomMenuCommands) {
         Bind(
@@ -314,6 +331,9 @@ void MainStatusBar::ShowLayout(int layout, bool force) {
     }
     SetFieldsCount(int(panes.size()), widths.data());
     SetStatusStyles(int(styles.size()), styles.data());
+    widths_ = widths;
+    shownWidths_ = widths;
+    FitSourcePane();
     for (size_t i = 0; i < panes.size(); ++i)
         SetStatusText(wxString(), int(i));
     fileShownFor_ = nullptr;
@@ -326,6 +346,33 @@ void MainStatusBar::ShowLayout(int layout, bool force) {
         SetPaneText(kStitchQualityPane, wxString::FromUTF8(StatusText("ids_quality")));
     }
     Refresh();
+}
+
+void MainStatusBar::FitSourcePane() {
+    const int source = PaneIndex(kSourcePane);
+    if (layout_ != kLiveLayout || source < 0 || widths_.size() != paneIds_.size()) return;
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const int dpi = main_->GetDPI().x > 0 ? main_->GetDPI().x : 96;
+    const int least = dc.GetTextExtent(wxString::FromUTF8(SourcePaneSample())).x + MulDiv(24, dpi, 96);
+    std::vector<int> widths = widths_;
+    int others = 0, yielding = 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (int(i) == source) continue;
+        others += widths[i];
+        if (paneIds_[i] == kCountdownPane || paneIds_[i] == kVideoPropertyPane) yielding += widths[i];
+    }
+    const int lacking = least - (GetClientSize().x - others);
+    if (lacking > 0 && yielding > 0) {
+        const int given = std::min(lacking, yielding * (100 - kYieldingPaneKeepsPercent) / 100);
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (paneIds_[i] == kCountdownPane || paneIds_[i] == kVideoPropertyPane)
+                widths[i] -= given * widths[i] / yielding;
+    }
+    if (widths != shownWidths_) {
+        shownWidths_ = widths;
+        SetStatusWidths(int(widths.size()), widths.data());
+    }
 }
 
 int MainStatusBar::PaneIndex(int paneId) const {

@@ -85,6 +85,9 @@ class MainStatusBar : public wxStatusBar {
     // The panorama's canvas size, zoom and match state while its window is the active one.
     void UpdateStitchPanes();
     int PaneWidth(const StatusPaneSpec& pane, int shareSum) const;
+    // Live layout: while the bar is too narrow for a recording's readout in the source pane, the countdown
+    // and property panes give it some of their width.
+    void FitSourcePane();
 
     wxFrame* main_;
     const ProductConfig& config_;
@@ -92,6 +95,8 @@ class MainStatusBar : public wxStatusBar {
     int layout_ = -1;
     bool suppressed_ = false;
     std::vector<int> paneIds_;
+    std::vector<int> widths_;       // the layout's own widths, -1 for the stretching pane
+    std::vector<int> shownWidths_;  // as fitted to the bar's width
     std::map<int, wxString> tips_;
     std::map<int, int> progress_;
     int tipPane_ = 0;

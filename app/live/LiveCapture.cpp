@@ -990,6 +990,7 @@ void LiveCapture::OnRecordEnded() {
     FramehubHandle handle = frame_.CaptureHandle();
     if (!handle) return;
     SetRunModeFromEngine();
+    NoteRecordingEnded(handle);
     if (framehub_record_failed(handle)) {
         // A file that cannot be written ends the batch too.
         batch_ = false;
@@ -997,7 +998,14 @@ void LiveCapture::OnRecordEnded() {
         ShowVideoFailure(recordPath_);
         return;
     }
+    // The batch goes on while the user reads of the dropped frames.
     ContinueBatchRecording();
+    if (const uint32_t dropped = framehub_get_dropped(handle)) {
+        char text[1024];
+        std::snprintf(text, sizeof text, LiveText("ids_recorddropped").c_str(), dropped,
+                      Utf16ToUtf8(framehub_filepath(handle)).c_str(), framehub_get_framecount(handle));
+        frame_.View()->Document().Context().ui.ShowWarning(text);
+    }
 }
 
 void LiveCapture::ShowVideoFailure(const std::string& path) {

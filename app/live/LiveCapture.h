@@ -83,7 +83,9 @@ class LiveCapture : public wxEvtHandler {
     bool SaveLiveFrameAs(bool plainFrame);
     // A quick save of `path` was announced: for 10 s the source pane names it and opens its folder.
     void NoteQuickSave(const std::string& path);
-    // Ends the quick-save notice when its 10 s are over.
+    // A recording ended: for 10 s the source pane shows its final readout and opens its folder.
+    void NoteRecordingEnded(FramehubHandle handle);
+    // Ends the notice when its 10 s are over.
     wxTimer& NoticeTimer() { return noticeTimer_; }
     // The folder a double click on the source pane opens while a time-lapse, batch or recording runs
     // or a quick save is recent (empty: nothing opens); nullopt when the source itself decides.
@@ -101,7 +103,8 @@ class LiveCapture : public wxEvtHandler {
     // not while it records, takes a still, or runs a batch or a time-lapse.
     void ToggleBroadcast();
     bool BroadcastAllowed() const;
-    // The view's record-state message: a recording ended.
+    // The view's record-state message: a recording ended; the user is told of a failed write or of
+    // frames dropped.
     void OnRecordEnded();
     // The source pane's text: what runs and how far it is, the quick-save notice, the captures waiting to
     // be written, or the device's name; the readouts are also the pane's tooltip.

@@ -23,8 +23,8 @@
 namespace {
 
 constexpr int kSourceTextPane = 140;
-// How long the source pane names the last quick save.
-constexpr int kQuickSaveNoticeMs = 10000;
+// How long the source pane names the last quick save, or shows the readout of the recording that ended.
+constexpr int kNoticeMs = 10000;
 
 std::string SourceTextLingo(const char* key) {
     return lingo_string_utf8(key);
@@ -78,7 +78,16 @@ uint64_t SourceTextNowMs() {
 void LiveCapture::NoteQuickSave(const std::string& path) {
     noticeText_ = SourceTextLingo("ids_quicksave") + ": " + path;
     noticeFolder_ = std::filesystem::path(path).parent_path().string();
-    noticeTimer_.StartOnce(kQuickSaveNoticeMs);
+    noticeTimer_.StartOnce(kNoticeMs);
+    UpdateSourcePane();
+}
+
+void LiveCapture::NoteRecordingEnded(FramehubHandle handle) {
+    // The final counts, the file's size and the free space measured now.
+    freeGbMeasured_ = -1;
+    noticeText_ = RecordStatus(handle);
+    noticeFolder_ = std::filesystem::path(Utf16ToUtf8(framehub_filepath(handle))).parent_path().string();
+    noticeTimer_.StartOnce(kNoticeMs);
     UpdateSourcePane();
 }
 
@@ -106,7 +115,10 @@ std::string LiveCapture::TimeLapseStatus() const {
 std::string LiveCapture::RecordStatus(FramehubHandle handle) {
     const uint64_t start = framehub_get_capstarttime(handle);
     const uint64_t now = SourceTextNowMs();
-    const uint32_t elapsed = uint32_t(now > start ? (now - start) / 1000 : 0);
+    uint32_t elapsed = uint32_t(now > start ? (now - start) / 1000 : 0);
+    // A finished recording took no frame after its time limit, though its file was finished later.
+    const uint32_t timeLimit = framehub_get_timelimit(handle);
+    if (timeLimit > 0 && !framehub_frecording(handle)) elapsed = std::min(elapsed, timeLimit);
     const std::string path = Utf16ToUtf8(framehub_filepath(handle));
     double fileKb = double(framehub_filesize(handle));
     // The volume and, in microscope mode, the file are read every other tick, and at once for a new
@@ -124,16 +136,16 @@ std::string LiveCapture::RecordStatus(FramehubHandle handle) {
     ++statusTick_;
     if (microscope) fileKb = fileKbMeasured_;
     const RecordStatusLabels labels{SourceTextLingo("ids_record"), SourceTextLingo("ids_time"),
-                                    SourceTextLingo("ids_frame"), SourceTextLingo("ids_file"),
-                                    SourceTextLingo("ids_free")};
+                                    SourceTextLingo("ids_frame"),  SourceTextLingo("ids_file"),
+                                    SourceTextLingo("ids_free"),   SourceTextLingo("ids_discard")};
     RecordBatchPosition batch{SourceTextLingo("ids_batchrecord"), batchIndex_ + 1, batchCount_};
     const bool inBatch = batch_ && state_.astronomy();
     if (inBatch)
         freeGbMeasured_ = SourceTextFreeGb(
             GetRecordFolder(frame_.View()->Document().Context().settings, true, state_.target));
-    return RecordStatusText(labels, elapsed, framehub_get_timelimit(handle), framehub_get_framecount(handle),
+    return RecordStatusText(labels, elapsed, timeLimit, framehub_get_framecount(handle),
                             framehub_get_framelimit(handle), fileKb / 1024.0, freeGbMeasured_,
-                            inBatch ? &batch : nullptr);
+                            inBatch ? &batch : nullptr, framehub_get_dropped(handle));
 }
 
 std::string LiveCapture::BatchPauseStatus() {

@@ -181,16 +181,22 @@ void FramehubRecorder::Offer(const LiveFrame& frame) {
     if (timeUp || frame.width != width_ || frame.height != height_) {
         // A changed resolution ends the recording: a file holds frames of one size.
         closing_ = true;
-    } else if (queue_.size() >= kQueueBound) {
+    } else if (const size_t bytes = size_t(frame.stride) * size_t(frame.height);
+               !queue_.empty() && queuedBytes_ + bytes > kQueueBytes) {
         ++dropped_;
         return;
     } else {
         QueuedFrame copy;
-        copy.pixels.assign(frame.pixels.begin(),
-                           frame.pixels.begin() + ptrdiff_t(frame.stride) * frame.height);
+        // A buffer of an earlier frame is already mapped: a new one of this size would fault in anew.
+        if (!spare_.empty()) {
+            copy.pixels = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        copy.pixels.assign(frame.pixels.begin(), frame.pixels.begin() + ptrdiff_t(bytes));
         copy.stride = frame.stride;
         copy.micros = now;
         queue_.push_back(std::move(copy));
+        queuedBytes_ += bytes;
         if (++accepted_ >= frameLimit_ && frameLimit_ > 0) closing_ = true;
     }
     lock.unlock();
@@ -202,9 +208,14 @@ bool FramehubRecorder::WriteFrame(const QueuedFrame& frame) {
     lastMicros_ = frame.micros;
     if (container_ == Ser) {
         FramehubBgrToRawDib(frame.pixels.data(), width_, height_, frame.stride, raw_);
-        return ser_->Write(raw_.data(), RecorderUtcTicks());
+        if (!ser_->Write(raw_.data(), RecorderUtcTicks())) return false;
+        ++written_;
+        return true;
     }
-    return video_.Write(frame.pixels.data(), frame.stride, int64_t((frame.micros - firstMicros_) / 1000));
+    if (!video_.Write(frame.pixels.data(), frame.stride, int64_t((frame.micros - firstMicros_) / 1000)))
+        return false;
+    written_.store(uint32_t(video_.Muxed()));
+    return true;
 }
 
 void FramehubRecorder::Run() {
@@ -217,11 +228,15 @@ void FramehubRecorder::Run() {
             frame = std::move(queue_.front());
             queue_.pop_front();
         }
-        if (!WriteFrame(frame)) {
+        const bool written = WriteFrame(frame);
+        std::lock_guard lock(lock_);
+        queuedBytes_ -= frame.pixels.size();
+        spare_.push_back(std::move(frame.pixels));
+        if (!written) {
             failed_.store(true);
-            std::lock_guard lock(lock_);
             closing_ = true;
             queue_.clear();
+            queuedBytes_ = 0;
         }
     }
     Finish();
@@ -235,6 +250,11 @@ void FramehubRecorder::Finish() {
     // Whatever was written stays readable: the file is finished even after a failed write.
     const bool closed = container_ == Ser ? ser_->Close() : video_.Close(rate);
     if (!closed) failed_.store(true);
+    if (container_ != Ser) written_.store(uint32_t(video_.Muxed()));
+    {
+        std::lock_guard lock(lock_);
+        spare_.clear();
+    }
     running_.store(false);
     if (ended_ && !endedCalled_.exchange(true)) ended_();
 }

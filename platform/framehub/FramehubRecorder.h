@@ -25,7 +25,8 @@ struct FramehubRecordOptions {
     static constexpr int kLowestQuality = 1, kHighestQuality = 100;
     static constexpr int kShortestKeyInterval = 1, kLongestKeyInterval = 250;
     int mp4Quality = 90;
-    // Frames from one key frame to the next; a cut MP4 file loses at most this many.
+    // Frames from one key frame to the next (the file's fragments hold
+    // FramehubVideoEncoder::kFragmentFrames).
     int keyFrameInterval = 10;
     // Empty: the name the program planned; otherwise the prefix, a hyphen and the date and time.
     std::string quickPrefix;
@@ -39,12 +40,14 @@ FramehubRecordOptions FramehubGetRecordOptions();
 void FramehubPutRecordOptions(const FramehubRecordOptions& options);
 
 // One recording: the engine thread offers every new frame; a copy goes into a queue of at most
-// kQueueBound frames (a full queue drops the frame, so the live video never waits) and the writer
-// thread writes it. The recording ends at its limits, on a failed write or on Stop; `ended` is then
+// kQueueBytes (a full queue drops the frame, so the live video never waits; the drops are counted) and the
+// writer thread writes it. The recording ends at its limits, on a failed write or on Stop; `ended` is then
 // called once from the writer thread.
 class FramehubRecorder {
   public:
-    static constexpr size_t kQueueBound = 4;
+    // About twenty frames of 3840 x 2160, half a second of the camera: the writer's slower first frames
+    // and a short stall of the disk are waited out, a writer slower than the camera is not.
+    static constexpr size_t kQueueBytes = size_t(512) << 20;
     enum Container { Ser, Avi, Mp4 };
 
     FramehubRecorder(std::string path, Container container, uint32_t timeLimit, uint32_t frameLimit);
@@ -61,8 +64,12 @@ class FramehubRecorder {
 
     bool Running() const { return running_.load(); }
     bool Failed() const { return failed_.load(); }
+    // Frames taken into the recording: written, or queued and written before the file is finished.
     uint32_t Frames() const { return accepted_.load(); }
+    // Frames offered while the queue was full.
     uint32_t Dropped() const { return dropped_.load(); }
+    // Frames handed to the file so far (the video encoder holds a few more while it works).
+    uint32_t Written() const { return written_.load(); }
     uint32_t TimeLimit() const { return timeLimit_; }
     uint32_t FrameLimit() const { return frameLimit_; }
     uint64_t StartMillis() const { return startMillis_; }
@@ -96,11 +103,14 @@ class FramehubRecorder {
     std::mutex lock_;
     std::condition_variable wake_;
     std::deque<QueuedFrame> queue_;
-    bool closing_ = false;  // under lock_: no more frames; the writer finishes the file
+    size_t queuedBytes_ = 0;                   // under lock_
+    std::vector<std::vector<uint8_t>> spare_;  // under lock_: written frames' buffers, used again
+    bool closing_ = false;                     // under lock_: no more frames; the writer finishes the file
     std::atomic<bool> running_{false};
     std::atomic<bool> failed_{false};
     std::atomic<uint32_t> accepted_{0};
     std::atomic<uint32_t> dropped_{0};
+    std::atomic<uint32_t> written_{0};
     std::atomic<bool> endedCalled_{false};
 };
 

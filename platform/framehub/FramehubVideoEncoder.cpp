@@ -12,7 +12,17 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 #include <vector>
+
+namespace {
+
+// Threads for the encoder or bands for the conversion: one for each processor, at most `most`.
+int ThreadsUpTo(int most) {
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, most);
+}
+
+}  // namespace
 
 FramehubVideoEncoder::~FramehubVideoEncoder() {
     if (format_) Close(0);
@@ -20,9 +30,14 @@ FramehubVideoEncoder::~FramehubVideoEncoder() {
 }
 
 void FramehubVideoEncoder::Release() {
-    if (scaler_) sws_freeContext(scaler_);
-    scaler_ = nullptr;
-    av_frame_free(&frame_);
+    for (Band& band : bands_)
+        sws_freeContext(band.scaler);
+    bands_.clear();
+    bandThreads_.reset();
+    for (AVFrame*& picture : pictures_)
+        av_frame_free(&picture);
+    pictures_.clear();
+    frame_ = nullptr;
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
     if (format_) {
@@ -64,6 +79,8 @@ bool FramehubVideoEncoder::OpenFixedRateAvi(const std::string& path, int width, 
 
 bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, int frameRate) {
     frames_ = 0;
+    muxed_ = 0;
+    fragmentFrames_ = 0;
     lastMillis_ = -1;
     lastInterval_ = 0;
     if (width_ < 2 || height_ < 2) return false;
@@ -74,9 +91,8 @@ bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, i
     if (!codec) return Release(), false;
     stream_ = avformat_new_stream(format_, nullptr);
     codec_ = avcodec_alloc_context3(codec);
-    frame_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    if (!stream_ || !codec_ || !frame_ || !packet_) return Release(), false;
+    if (!stream_ || !codec_ || !packet_) return Release(), false;
     codec_->width = width_ & ~1;
     codec_->height = height_ & ~1;
     codec_->pix_fmt = AVPixelFormat(pixelFormat);
@@ -89,7 +105,7 @@ bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, i
     const int q = 1 + (100 - std::clamp(quality, 1, 100)) * 30 / 99;
     codec_->global_quality = FF_QP2LAMBDA * q;
     codec_->gop_size = keyInterval_;
-    codec_->thread_count = 2;
+    codec_->thread_count = ThreadsUpTo(kMostEncoderThreads);
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(codec_, codec, nullptr) < 0) return Release(), false;
     stream_->time_base = codec_->time_base;
@@ -98,20 +114,65 @@ bool FramehubVideoEncoder::OpenFile(int codecId, int pixelFormat, int quality, i
     // Grey samples are marked as such; untagged 8-bit pictures would need a palette in every frame.
     if (codecId == AV_CODEC_ID_RAWVIDEO && pixelFormat == AV_PIX_FMT_GRAY8)
         stream_->codecpar->codec_tag = MKTAG('Y', '8', '0', '0');
-    frame_->format = codec_->pix_fmt;
-    frame_->width = codec_->width;
-    frame_->height = codec_->height;
-    if (av_frame_get_buffer(frame_, 0) < 0) return Release(), false;
-    scaler_ = sws_getContext(codec_->width, codec_->height, AV_PIX_FMT_BGR24, codec_->width, codec_->height,
-                             codec_->pix_fmt, SWS_POINT, nullptr, nullptr, nullptr);
-    if (!scaler_) return Release(), false;
+    if (!WritablePicture()) return Release(), false;
+    if (!OpenConversion(pixelFormat)) return Release(), false;
     if (avio_open(&format_->pb, path_.c_str(), AVIO_FLAG_WRITE) < 0) return Release(), false;
     AVDictionary* options = nullptr;
-    if (mp4_) av_dict_set(&options, "movflags", "frag_keyframe+empty_moov+default_base_moof", 0);
+    // Fragments are cut by Mux every kFragmentFrames frames.
+    if (mp4_) av_dict_set(&options, "movflags", "frag_custom+empty_moov+default_base_moof", 0);
     const int header = avformat_write_header(format_, &options);
     av_dict_free(&options);
     if (header < 0) return Release(), false;
+    avio_flush(format_->pb);
     return true;
+}
+
+AVFrame* FramehubVideoEncoder::WritablePicture() {
+    for (AVFrame* picture : pictures_)
+        if (av_frame_is_writable(picture)) return picture;
+    AVFrame* picture = av_frame_alloc();
+    if (!picture) return nullptr;
+    picture->format = codec_->pix_fmt;
+    picture->width = codec_->width;
+    picture->height = codec_->height;
+    if (av_frame_get_buffer(picture, 0) < 0) {
+        av_frame_free(&picture);
+        return nullptr;
+    }
+    pictures_.push_back(picture);
+    return picture;
+}
+
+bool FramehubVideoEncoder::OpenConversion(int pixelFormat) {
+    chromaShift_ = pixelFormat == AV_PIX_FMT_YUV420P || pixelFormat == AV_PIX_FMT_YUVJ420P ? 1 : 0;
+    const int height = codec_->height;
+    int count = ThreadsUpTo(kMostConversionBands);
+    const int rows = height / count & ~1;
+    if (rows == 0) count = 1;
+    for (int i = 0; i < count; ++i) {
+        Band band;
+        band.firstRow = i * rows;
+        band.rows = i + 1 == count ? height - band.firstRow : rows;
+        band.scaler = sws_getContext(codec_->width, band.rows, AV_PIX_FMT_BGR24, codec_->width, band.rows,
+                                     AVPixelFormat(pixelFormat), SWS_POINT, nullptr, nullptr, nullptr);
+        if (!band.scaler) return false;
+        bands_.push_back(band);
+    }
+    bandThreads_ = std::make_unique<FrameBands>(count);
+    return true;
+}
+
+void FramehubVideoEncoder::Convert(const uint8_t* bgr, int stride) {
+    bandThreads_->Run([&](int index) {
+        const Band& band = bands_[size_t(index)];
+        const uint8_t* planes[1] = {bgr + ptrdiff_t(stride) * band.firstRow};
+        const int strides[1] = {stride};
+        uint8_t* out[4] = {};
+        for (int p = 0; p < 4 && frame_->data[p]; ++p)
+            out[p] = frame_->data[p] + ptrdiff_t(frame_->linesize[p]) *
+                                           (p == 0 ? band.firstRow : band.firstRow >> chromaShift_);
+        sws_scale(band.scaler, planes, strides, 0, band.rows, out, frame_->linesize);
+    });
 }
 
 bool FramehubVideoEncoder::Drain(bool flush) {
@@ -124,18 +185,30 @@ bool FramehubVideoEncoder::Drain(bool flush) {
         if (mp4_ && packet_->duration <= 0) packet_->duration = std::max<int64_t>(lastInterval_, 1);
         av_packet_rescale_ts(packet_, codec_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
-        const int written = av_interleaved_write_frame(format_, packet_);
-        av_packet_unref(packet_);
-        if (written < 0) return false;
+        if (!Mux()) return false;
     }
+}
+
+bool FramehubVideoEncoder::Mux() {
+    // One stream with growing times: each packet goes to the file as it comes.
+    const int written = av_write_frame(format_, packet_);
+    av_packet_unref(packet_);
+    if (written < 0) return false;
+    ++muxed_;
+    if (mp4_ && ++fragmentFrames_ == kFragmentFrames) {
+        fragmentFrames_ = 0;
+        if (av_write_frame(format_, nullptr) < 0) return false;
+    }
+    // Written bytes leave the program at once, so a killed recording keeps them.
+    avio_flush(format_->pb);
+    return format_->pb->error >= 0;
 }
 
 bool FramehubVideoEncoder::Write(const uint8_t* bgr, int stride, int64_t millis) {
     if (!format_ || !bgr) return false;
-    if (av_frame_make_writable(frame_) < 0) return false;
-    const uint8_t* planes[1] = {bgr};
-    const int strides[1] = {stride};
-    sws_scale(scaler_, planes, strides, 0, codec_->height, frame_->data, frame_->linesize);
+    frame_ = WritablePicture();
+    if (!frame_) return false;
+    Convert(bgr, stride);
     if (mp4_) {
         // Times must grow: two frames in one millisecond get consecutive stamps.
         frame_->pts = std::max(millis, lastMillis_ + 1);

@@ -79,6 +79,7 @@ FFMPEG_CALL(Util, int, av_dict_set, (AVDictionary * *pm, const char* key, const 
 FFMPEG_CALL(Util, AVFrame*, av_frame_alloc, (void), (), nullptr)
 FFMPEG_VOID_CALL(Util, av_frame_free, (AVFrame * *frame), (frame))
 FFMPEG_CALL(Util, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align), kUnavailable)
+FFMPEG_CALL(Util, int, av_frame_is_writable, (AVFrame * frame), (frame), 0)
 FFMPEG_CALL(Util, int, av_frame_make_writable, (AVFrame * frame), (frame), kUnavailable)
 FFMPEG_VOID_CALL(Util, av_frame_move_ref, (AVFrame * dst, AVFrame* src), (dst, src))
 FFMPEG_VOID_CALL(Util, av_frame_unref, (AVFrame * frame), (frame))
@@ -126,6 +127,8 @@ FFMPEG_CALL(Format, int, av_read_frame, (AVFormatContext * context, AVPacket* pa
             kUnavailable)
 FFMPEG_CALL(Format, int, av_seek_frame, (AVFormatContext * context, int stream, int64_t timestamp, int flags),
             (context, stream, timestamp, flags), kUnavailable)
+FFMPEG_CALL(Format, int, av_write_frame, (AVFormatContext * context, AVPacket* packet), (context, packet),
+            kUnavailable)
 FFMPEG_CALL(Format, int, av_write_trailer, (AVFormatContext * context), (context), kUnavailable)
 FFMPEG_CALL(Format, int, avformat_alloc_output_context2,
             (AVFormatContext * *context, const AVOutputFormat* format, const char* formatName,
@@ -150,6 +153,7 @@ FFMPEG_CALL(Format, AVIOContext*, avio_alloc_context,
             (buffer, size, writeFlag, opaque, read, write, seek), nullptr)
 FFMPEG_VOID_CALL(Format, avio_context_free, (AVIOContext * *context), (context))
 FFMPEG_CALL(Format, int, avio_closep, (AVIOContext * *context), (context), kUnavailable)
+FFMPEG_VOID_CALL(Format, avio_flush, (AVIOContext * context), (context))
 FFMPEG_CALL(Format, int, avio_open, (AVIOContext * *context, const char* url, int flags),
             (context, url, flags), kUnavailable)
 FFMPEG_CALL(Format, int, avio_open2,

@@ -17,7 +17,7 @@ std::string RecordTestFolder() {
     return mkdtemp(folder.data()) ? folder : std::string();
 }
 
-const RecordStatusLabels kLabels{"Record", "Time", "Frame", "File", "Free"};
+const RecordStatusLabels kLabels{"Record", "Time", "Frame", "File", "Free", "Discarded"};
 
 }  // namespace
 
@@ -89,6 +89,19 @@ TEST(RecordStatusReadout, TimeAndFramePartsFollowTheLimitsAndMagnitudes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecordStatusText(kLabels, c.e, c.t, c.c, c.n, 1.5, 2.0), c.text) << c.e << "/" << c.t;
+}
+
+// Dropped frames follow the frame part, in a batch too, and only when there are any.
+TEST(RecordStatusReadout, DroppedFramesFollowTheFrameCount) {
+    const RecordBatchPosition batch{"Batch Record", 2, 5};
+    EXPECT_EQ(RecordStatusText(kLabels, 10, 0, 430, 0, 1.5, 2.0, nullptr, 12),
+              "Record: Time=00:10; Frame=430; Discarded=12; File=1.5M; Free=2.0G");
+    EXPECT_EQ(RecordStatusText(kLabels, 30, 45, 7, 0, 1.5, 2.0, nullptr, 1),
+              "Record: Time=30/45; Frame=7; Discarded=1;File=1.5M; Free=2.0G");
+    EXPECT_EQ(RecordStatusText(kLabels, 30, 45, 7, 50, 1.5, 2.0, &batch, 3),
+              "Batch Record: 2/5; Time=30/45; Frame=7/50; Discarded=3; File=1.5M; Free=2.0G");
+    EXPECT_EQ(RecordStatusText(kLabels, 10, 0, 430, 0, 1.5, 2.0, nullptr, 0),
+              "Record: Time=00:10; Frame=430; File=1.5M; Free=2.0G");
 }
 
 // A batch's recording leads with its position and always counts frames, with a blank after each part;

@@ -60,6 +60,7 @@
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/framehub/FramehubRecorder.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/lingo/Utf.h"
 #include "tests/support/GuiHarness.h"
 #include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
@@ -166,7 +167,7 @@ class LiveCaptureTest : public ::testing::Test {
         RegisterTextCreator();
     }
 
-    void OpenMainFrame(bool astronomy) {
+    void OpenMainFrame(bool astronomy, wxSize size = {1200, 800}) {
         ASSERT_TRUE(kCaptureSimulatorOn);
         ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
@@ -178,7 +179,7 @@ class LiveCaptureTest : public ::testing::Test {
         profile_.WriteInt("Record", "Subdir", 0);
         frame_ = ShowTestMainFrame(state_, profile_,
                                    {.resource = astronomy ? kAstronomyMainFrame : kMicroscopeMainFrame,
-                                    .size = {1200, 800},
+                                    .size = size,
                                     .atCorner = false});
         ASSERT_NE(frame_, nullptr);
         ASSERT_TRUE(frame_->liveFrames().EnumerateCaptureDevices());
@@ -193,8 +194,8 @@ class LiveCaptureTest : public ::testing::Test {
     }
 
     // Double-clicks the camera in the camera pane and waits for its first frames; then the video is
-    // made 1920 x 1080 through the capture group's resolution.
-    CVideoFrame* OpenCamera() {
+    // made 1920 x 1080 (resolution 1) through the capture group's resolution.
+    CVideoFrame* OpenCamera(int resolution = 1) {
         wxListBox* list = nullptr;
         for (wxWindow* child : frame_->cameraPane()->GetChildren())
             if (auto* box = dynamic_cast<wxListBox*>(child)) list = box;
@@ -210,7 +211,7 @@ class LiveCaptureTest : public ::testing::Test {
         }
         CVideoFrame* live = ActiveVideoFrame();
         if (!live || !GuiWaitFor([live] { return live->CaptureHandle() != nullptr; }, 3000)) return nullptr;
-        SendFrameMessage(live, kMsgResolutionChanged, 1, 0);
+        SendFrameMessage(live, kMsgResolutionChanged, resolution, 0);
         if (!GuiWaitFor([live] { return framehub_can_grab(live->CaptureHandle(), 0); }, 5000)) return nullptr;
         // The latest frame may still be one of the old size: grabs wait for frames of the new one.
         return FreshFramesArrive(live) ? live : nullptr;
@@ -543,6 +544,75 @@ TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
                                                wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(person.messages.empty()) << person.messages.front();
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
+}
+
+// The number after "label=" in a status readout; -1 when the readout has no such part.
+long ReadoutNumber(const std::string& text, const std::string& label) {
+    const size_t at = text.find(label + "=");
+    return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + label.size() + 1, nullptr, 10);
+}
+
+// Ten seconds of the full 3840 x 2160 video at the camera's own pace into an AVI and an MP4 file, in a
+// microscope window of 1280 x 800: every readout shown meanwhile fits the source pane, and when the
+// recording ends the pane keeps its last readout, whose frames are the file's and whose dropped frames are
+// the engine's; dropped frames are named in a message as well.
+TEST_F(LiveCaptureTest, A4kRecordingHoldsTheFramesItsReadoutCountsAndNamesTheDropped) {
+    const LiveFramePace pace("1");
+    OpenMainFrame(false, {1280, 800});
+    profile_.WriteInt("Record", "ShowRenameDlg", 0);
+    profile_.WriteInt("Record", "QuickRecord", 1);
+    profile_.WriteInt("Record", "bLimitFrame", 0);
+    profile_.WriteInt("Record", "bLimitTime", 1);
+    profile_.WriteInt("Record", "LimitTime", 10);
+    CVideoFrame* live = OpenCamera(0);
+    ASSERT_NE(live, nullptr);
+    FramehubHandle handle = live->CaptureHandle();
+    int width = 0, height = 0;
+    ASSERT_TRUE(framehub_video_size(handle, &width, &height));
+    ASSERT_EQ(width, 3840);
+    ASSERT_EQ(height, 2160);
+    MainStatusBar* bar = frame_->statusBar();
+    wxTimer& notice = live->Capture()->NoticeTimer();
+
+    for (const int container : {1, 2}) {
+        profile_.WriteInt("Record", "Ext", container);
+        FrameDialogAnswers person;
+        notice.Stop();
+        ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Start/Stop Record..."}));
+        ASSERT_TRUE(GuiWaitFor([handle] { return framehub_frecording(handle); }, 5000));
+        std::vector<std::string> readouts, cut;
+        while (framehub_frecording(handle)) {
+            const wxString before = bar->PaneText(140);
+            GuiWaitFor([&] { return bar->PaneText(140) != before || !framehub_frecording(handle); }, 5000);
+            const std::string text = bar->PaneText(140).utf8_string();
+            if (!text.starts_with("Record: ")) continue;
+            // The bar draws the new text before it says whether the text was cut.
+            bar->Update();
+            GuiSettle(2);
+            readouts.push_back(text);
+            if (bar->GetField(bar->PaneIndex(140)).IsEllipsized()) cut.push_back(text);
+        }
+        ASSERT_FALSE(readouts.empty()) << container;
+        EXPECT_TRUE(cut.empty()) << cut.front();
+
+        ASSERT_TRUE(GuiWaitFor([&] { return notice.IsRunning(); }, 5000)) << container;
+        const std::string last = bar->PaneText(140).utf8_string();
+        const uint32_t frames = framehub_get_framecount(handle), dropped = framehub_get_dropped(handle);
+        EXPECT_EQ(ReadoutNumber(last, "Frame"), long(frames)) << last;
+        EXPECT_EQ(ReadoutNumber(last, "Discarded"), dropped > 0 ? long(dropped) : -1) << last;
+        const std::string path = Utf16ToUtf8(framehub_filepath(handle));
+        EXPECT_EQ(FfprobeStream(path, "nb_read_frames", true), std::to_string(frames)) << path;
+        std::printf("%s: %u frames kept, %u dropped; %s\n", path.c_str(), frames, dropped, last.c_str());
+        if (dropped > 0) {
+            ASSERT_TRUE(GuiWaitFor([&] { return !person.messages.empty(); }, 5000));
+            EXPECT_NE(person.messages[0].find(std::to_string(dropped) + " frames"), std::string::npos)
+                << person.messages[0];
+            EXPECT_NE(person.messages[0].find(path), std::string::npos) << person.messages[0];
+        } else {
+            EXPECT_TRUE(person.messages.empty()) << person.messages.front();
+        }
+    }
+    SaveWindowShot(frame_, "live-recorded-4k.png");
 }
 
 TEST_F(LiveCaptureTest, ARecordingThatCannotBeWrittenSaysSoAndKeepsWhatWasWritten) {

@@ -294,7 +294,8 @@ TEST_F(LiveSourcePaneTest, AstronomyWindowHistogramPaneFollowsTheOpenedCamera) {
 }
 
 // The pane names the camera; a quick save is named there for 10 s and then the camera again; a recording
-// shows its readout, which the pane's tooltip repeats, while names leave the pane without one.
+// shows its readout, which the pane's tooltip repeats, while names leave the pane without one; the
+// readout of the recording that ended stays for 10 s.
 TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithItsTooltip) {
     OpenMainFrame(true);
     CVideoFrame* live = OpenCamera();
@@ -351,7 +352,14 @@ TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithIt
     EXPECT_EQ(frame_->statusBar()->PaneTip(140), SourcePaneText());
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Start/Stop Record..."));
     EXPECT_TRUE(GuiWaitFor([handle] { return !framehub_frecording(handle); }, 10000));
-    EXPECT_TRUE(GuiWaitFor([&] { return SourcePaneText() == device; }, 5000)) << SourcePaneText();
+    // The recording's last readout stays for the notice's 10 s, without a tooltip; then the camera again.
+    ASSERT_TRUE(GuiWaitFor([&] { return capture->NoticeTimer().IsRunning(); }, 5000));
+    const std::string last = SourcePaneText().utf8_string();
+    EXPECT_NE(last.find("/45; Frame=" + std::to_string(framehub_get_framecount(handle))), std::string::npos)
+        << last;
+    EXPECT_EQ(frame_->statusBar()->PaneTip(140), "");
+    capture->NoticeTimer().Notify();
+    EXPECT_EQ(SourcePaneText(), device);
     EXPECT_EQ(frame_->statusBar()->PaneTip(140), "");
 }
 
