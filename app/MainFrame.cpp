@@ -290,7 +290,7 @@ bool CMainFrame::LoadFrame(int resource) {
         [this](std::vector<wxAcceleratorEntry> keys) { SetShortcutAccelerators(std::move(keys)); });
     toolbarCustomizer_ =
         std::make_unique<MainToolbarCustomizer>(*this, paths_.resourceFolder, *keyboardShortcuts_, profile_);
-    BindEngineeringCommands(*this, state_, profile_);
+    BindEngineeringCommands(*this, profile_);
     recentFiles_ = std::make_unique<RecentFileList>(profile_);
     recentFiles_->Load(state_.maxRecentFiles);
     ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
