@@ -530,6 +530,7 @@ wxWindow* CMainFrame::FindPane(int paneId) const {
 }
 
 void CMainFrame::InitCaptureEngine() {
+    state_.switches.demosaicCallback = ReadHiddenSwitch(profile_, "OpencvDemosaic");
     engineTexts_ = MakeCaptureEngineTexts(state_.config);
     CaptureEngineInit record = MakeCaptureEngineInit(state_, engineTexts_, this, false);
     record.wait = &ShowWaitDialog;

@@ -141,3 +141,35 @@ int32_t DriverCamera::PutStillResolution(uint32_t index) {
     still->Release();
     return hr;
 }
+
+void DriverCamera::Demosaiced(uint32_t fourcc, int32_t width, int32_t height, const void* raw, void* out,
+                              uint32_t bitDepth, void* context) {
+    const auto* camera = static_cast<const DriverCamera*>(context);
+    if (camera->demosaic_ && width > 0 && height > 0)
+        camera->demosaic_(static_cast<int>(fourcc), static_cast<uint32_t>(width),
+                          static_cast<uint32_t>(height), const_cast<void*>(raw), out,
+                          static_cast<uint8_t>(bitDepth));
+}
+
+int32_t DriverCamera::PutDemosaic(CaptureDemosaicCallback demosaic) {
+    const auto call = Entry<decltype(&::Zenvoycam_put_Demosaic)>("put_Demosaic");
+    if (!handle_ || !call) return kDriverCameraFail;
+    demosaic_ = demosaic;
+    return call(handle_, demosaic ? &DriverCamera::Demosaiced : nullptr, demosaic ? this : nullptr);
+}
+
+int32_t DriverCamera::GetRoi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) {
+    const auto call = Entry<decltype(&::Zenvoycam_get_Roi)>("get_Roi");
+    return handle_ && call ? call(handle_, x, y, width, height) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::PutRoi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const auto call = Entry<decltype(&::Zenvoycam_put_Roi)>("put_Roi");
+    return handle_ && call ? call(handle_, x, y, width, height) : kDriverCameraFail;
+}
+
+uint32_t DriverCamera::ResolutionCount() {
+    const auto call = Entry<decltype(&::Zenvoycam_query_Model)>("query_Model");
+    const ZenvoycamModelV2* model = handle_ && call ? call(handle_) : nullptr;
+    return model ? model->preview : 0;
+}
