@@ -62,4 +62,5 @@ class DriverCamera {
     std::string prefix_;
     HZenvoycam handle_ = nullptr;
     CaptureDemosaicCallback demosaic_ = nullptr;
+    decltype(&::Zenvoycam_get_Option) getOption_ = nullptr;
 };
