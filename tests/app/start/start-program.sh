@@ -47,6 +47,9 @@ source=$(cd "$(dirname "$0")/../../.." && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The astronomy menu bar's titles; without a help document the last one reads as its About item (the
+# program has none beside it), so it is left out.
+astronomy_menus=$(sed -n 's/^popup //p' "$source/resources/menus/129.txt" | tr -d '&' | head -n -1 | paste -sd'|')
 # A sanitized program needs its runtime first among the libraries it starts with.
 runtime=$(ldd "$program" | awk '/libclang_rt\.asan/ {print $3}')
 export LD_PRELOAD=${runtime:+$runtime:}$agent
@@ -76,9 +79,7 @@ expect() {
     fi
 }
 if [ "${START_AGENT_SCENARIO:-}" = astronomy ]; then
-    # Without a help document the last title reads as its About item (the program has none beside it).
-    menus=$(LD_PRELOAD= sed -n 's/^popup //p' "$source/resources/menus/129.txt" | tr -d '&' | LD_PRELOAD= head -n -1 | paste -sd'|')
-    expect "menu bar: $menus|" "the menu bar is not the astronomy menu ($menus)"
+    expect "menu bar: $astronomy_menus|" "the menu bar is not the astronomy menu ($astronomy_menus)"
     expect "target list: Sun|Moon|Mercury|Venus|Mars|Jupiter|Saturn|Uranus|Neptune|Pluto" "no target list"
     expect "save formats: ser|fits|fit|" "the save formats do not begin with SER and FITS"
     expect "file types: " "File > Save As... opened no save dialog"
