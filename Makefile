@@ -2,6 +2,8 @@
 JOBS     ?= $(shell nproc)
 BUILD    ?= build
 RELEASE  ?= build-release
+# The product `make run` starts: microscope (`vireon`) or astronomy (`astryn`).
+MODE     ?= microscope
 FUZZ     ?= build-fuzz
 TSAN     ?= build-tsan
 # Seconds each fuzz target runs.
@@ -69,7 +71,7 @@ test: deps
 	exit $$status
 
 run: deps
-	RELEASE=$(RELEASE) CC=$(CC) CXX=$(CXX) bash scripts/run.sh
+	RELEASE=$(RELEASE) MODE=$(MODE) CC=$(CC) CXX=$(CXX) bash scripts/run.sh
 
 # The optimised build is made with the compiler of the tests and stops on a warning in our code, like `build`.
 release: deps

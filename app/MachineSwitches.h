@@ -18,7 +18,8 @@ struct MachineSwitches {
 };
 
 int ReadAppLogLevel(const Profile& profile);
-// "Magic" and "TriggerRetry"; the log level and drawing switches are read at their own steps.
+// "Magic" and "TriggerRetry"; the log level and drawing switches are read at their own steps, the
+// demosaic switch ("OpencvDemosaic") by the main frame as it starts the capture engine.
 void ReadModeSwitches(const Profile& profile, MachineSwitches& switches);
 bool ReadHiddenSwitch(const Profile& profile, const char* name);
 // "TPDX": the views draw through the graphics-context path, when a cairo context can be made.

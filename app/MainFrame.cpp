@@ -291,7 +291,7 @@ bool CMainFrame::LoadFrame(int resource) {
         [this](std::vector<wxAcceleratorEntry> keys) { SetShortcutAccelerators(std::move(keys)); });
     toolbarCustomizer_ =
         std::make_unique<MainToolbarCustomizer>(*this, paths_.resourceFolder, *keyboardShortcuts_, profile_);
-    BindEngineeringCommands(*this, state_, profile_);
+    BindEngineeringCommands(*this, profile_);
     recentFiles_ = std::make_unique<RecentFileList>(profile_);
     recentFiles_->Load(state_.maxRecentFiles);
     ShowRecentFilesInMenu(GetMenuBar(), *recentFiles_);
@@ -526,6 +526,7 @@ wxWindow* CMainFrame::FindPane(int paneId) const {
 }
 
 void CMainFrame::InitCaptureEngine() {
+    state_.switches.demosaicCallback = ReadHiddenSwitch(profile_, "OpencvDemosaic");
     engineTexts_ = MakeCaptureEngineTexts(state_.config);
     CaptureEngineInit record = MakeCaptureEngineInit(state_, engineTexts_, this, false);
     record.wait = &ShowWaitDialog;

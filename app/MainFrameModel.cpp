@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/EngineCallbacks.h"
 #include "platform/lingo/Utf.h"
 
 std::optional<std::string> FindHelpDocument(const std::string& programFolder, const std::string& language) {
@@ -58,11 +59,11 @@ CaptureEngineInit MakeCaptureEngineInit(const AppState& state, const CaptureEngi
     r.rgbGain = state.general.rgbGain ? 1 : 0;
     r.enumByName = c.enumByName ? 1 : 0;
     r.uvcsam = c.uvcsam;
-    // The callbacks join the record with the live frames, the wait dialog and the image
-    // processing component that they call; until then the engine gets none.
+    // The trigger-frame and wait callbacks belong to the window; the demosaic callback only where the
+    // machine switch asks for it.
     r.triggerFrame = nullptr;
     r.wait = nullptr;
-    r.demosaic = nullptr;
-    r.roiPresets = nullptr;
+    r.demosaic = state.switches.demosaicCallback ? &DemosaicForEngine : nullptr;
+    r.roiPresets = &RoiPresetsForEngine;
     return r;
 }

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -115,6 +116,36 @@ RoiPresetList ReadRoiPresets(const SettingsStore& store, const RoiPresetScope& s
 void WriteRoiPresets(SettingsStore& store, const RoiPresetScope& scope, const RoiPresetList& list) {
     store.WriteBinary(kRoiSection, RoiPresetValueName(scope),
                       BuildRoiPresetBlob(list, scope.model, scope.resolution));
+}
+
+std::vector<CaptureRoiPreset> ReadAllRoiPresets(const SettingsStore& store, ICam* camera) {
+    const ZenvoycamModelV2* model = camera ? camera->query_Model() : nullptr;
+    if (!model) return {};
+    const uint32_t resolutions = std::min<uint32_t>(model->preview, 16);
+    const int32_t binnings = camera->get_BinningNumber();
+    std::vector<CaptureRoiPreset> entries(binnings < 2 ? resolutions : uint32_t(binnings) * resolutions);
+    const std::u16string name = model->name ? std::u16string(model->name) : std::u16string();
+    auto defaultOf = [&](uint32_t resolution, int32_t binX, int32_t binY) {
+        const RoiPresetScope scope{
+            name, resolution, int32_t(model->res[resolution].width), int32_t(model->res[resolution].height),
+            binX, binY};
+        for (const RoiPreset& p : ReadRoiPresets(store, scope))
+            if (p.def) return CaptureRoiPreset{p.left, p.top, p.right, p.bottom};
+        return CaptureRoiPreset{};
+    };
+    if (binnings < 2) {
+        for (uint32_t i = 0; i < resolutions; ++i)
+            entries[i] = defaultOf(i, 1, 1);
+        return entries;
+    }
+    for (uint32_t i = 0; i < entries.size() && resolutions > 0; ++i) {
+        const char* value = nullptr;
+        int bx = 0, by = 0;
+        if (camera->get_BinningValue(i, &value) >= 0 && value && std::sscanf(value, "%dx%d", &bx, &by) == 2 &&
+            bx > 0 && by > 0)
+            entries[i] = defaultOf(0, bx, by);
+    }
+    return entries;
 }
 
 bool CurrentRoiPresetScope(ICam* camera, RoiPresetScope* scope) {

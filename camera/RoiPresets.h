@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/framehub/CaptureEngineInit.h"
+
 class ICam;
 class SettingsStore;
 
@@ -47,6 +49,12 @@ void WriteRoiPresets(SettingsStore& store, const RoiPresetScope& scope, const Ro
 // The scope of a driver camera now: its model, current preview index and binning; false when the camera
 // does not tell its resolution.
 bool CurrentRoiPresetScope(ICam* camera, RoiPresetScope* scope);
+
+// The default presets of a driver camera, each the rectangle of the first preset marked as default (all
+// zero without one): one entry per preview resolution, or, for a camera that bins in hardware, binning
+// choices x resolutions entries of which the first ones hold, by binning choice, the defaults of resolution
+// 0. Empty for a camera that does not tell its model.
+std::vector<CaptureRoiPreset> ReadAllRoiPresets(const SettingsStore& store, ICam* camera);
 
 // The Load menu's text of a preset: the name with "&" doubled, its size and "*" for the default.
 std::string RoiPresetMenuText(const RoiPreset& preset, const std::string& times);

@@ -165,7 +165,6 @@ const LookEnglishText kLookEnglish[] = {
     {"ids_tcallcmd", "All Commands"},
     {"ids_addrbtn", "Add or Remove Buttons"},
     {"IDM_31174", "&Customize Toolbar..."},
-    {"ids_engineeringask", "This service dialog talks to the camera directly. Do you want to open it?"},
 };
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/AppState.h"
 #include "app/FrameMessage.h"
 #include "app/LibraryApi.h"
 #include "app/MainFrame.h"
@@ -153,9 +152,8 @@ CSecretDlg::CSecretDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Secret") 
     simd_->SetValue((flags & kSimdFlag) != 0);
     ipp_->Enable(g_zenvoycam.DllputPrivateFlag != nullptr);
     simd_->Enable(g_zenvoycam.DllputPrivateFlag != nullptr);
-    // The state's low byte; the image library without accelerated primitives offers no switch.
+    // The state's low byte.
     libraryIpp_->SetValue((pwx_get_ipp() & kIppStateByte) != 0);
-    libraryIpp_->Enable(pwx_has_ipp());
     for (wxCheckBox* box : {ipp_, simd_, libraryIpp_})
         column->Add(box, 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     column->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 6);
@@ -327,14 +325,10 @@ std::vector<wxAcceleratorEntry> EngineeringAccelerators() {
             {wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT, 'A', kCmdAdOffset}};
 }
 
-void BindEngineeringCommands(wxFrame& frame, const AppState& state, Profile& profile) {
-    const bool developer = state.switches.developerMode;
-    // Developer mode, Space held, and the user's yes: only then does a service dialog open.
-    auto allowed = [developer, &frame](bool needsCamera) {
-        if (!developer || !wxGetKeyState(WXK_SPACE)) return false;
-        if (needsCamera && !ActiveDriverCamera()) return false;
-        return wxMessageBox(LookText("ids_engineeringask"), wxTheApp->GetAppDisplayName(),
-                            wxYES_NO | wxICON_WARNING, &frame) == wxYES;
+void BindEngineeringCommands(wxFrame& frame, Profile& profile) {
+    // Space held as the command arrives, and for two of them the driver camera to talk to.
+    auto allowed = [](bool needsCamera) {
+        return wxGetKeyState(WXK_SPACE) && (!needsCamera || ActiveDriverCamera() != nullptr);
     };
     frame.Bind(
         wxEVT_MENU,

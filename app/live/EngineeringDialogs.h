@@ -1,4 +1,4 @@
-// EngineeringDialogs.h - the service dialogs behind Ctrl+Alt+Shift+S, V and A in developer mode.
+// EngineeringDialogs.h - the service dialogs behind Ctrl+Alt+Shift+S, V and A with Space held.
 #pragma once
 
 #include <wx/accel.h>
@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-struct AppState;
 class ICam;
 class Profile;
 class wxCheckBox;
@@ -86,6 +85,6 @@ class CAdOffsetDlg : public wxDialog {
 ICam* ActiveDriverCamera();
 // Ctrl+Alt+Shift+S, V and A.
 std::vector<wxAcceleratorEntry> EngineeringAccelerators();
-// Binds the three commands to the main frame: each acts only in developer mode, with Space held,
-// and after the user confirms.
-void BindEngineeringCommands(wxFrame& frame, const AppState& state, Profile& profile);
+// Binds the three commands to the main frame: each acts only with Space held, V and A only with a live
+// driver camera.
+void BindEngineeringCommands(wxFrame& frame, Profile& profile);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/AppState.h"
+#include "app/EngineCallbacks.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameModel.h"
 #include "app/images/BrowseCommand.h"
@@ -275,6 +276,9 @@ void CVideoFrame::PerformOpening() {
             PostLiveRecord(GetMDIParent(), kMsgOpenFailed, std::move(report), hr);
         } else {
             camera_ = framehub_get_interface(capture_, nullptr);
+            // The engine's demosaic callback, where the machine switch gave it one, follows this camera's
+            // demosaic choice (the live view never draws through the graphics context).
+            if (source_.kind == CameraDriver) FollowDemosaicCamera(static_cast<ICam*>(camera_));
             if (source_.kind == CameraDriver)
                 OpenDriverCameraSettings(
                     static_cast<ICam*>(camera_), reinterpret_cast<const ZenvoycamModelV2*>(source_.model),
@@ -410,6 +414,7 @@ void CVideoFrame::DetachCamera() {
     if (CHistogramPane* histogram = ApplicationHistogramPane();
         histogram && camera_ && histogram->camera() == camera_)
         histogram->AttachCamera(nullptr, CHistogramPane::kCameraNone);
+    if (camera_ && source_.kind == CameraDriver) FollowDemosaicCamera(nullptr);
     camera_ = nullptr;
     if (CCameraPane* pane = VideoCameraPane()) pane->SetCamera(nullptr, nullptr, 0, 0, nullptr);
 }

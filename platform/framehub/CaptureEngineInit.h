@@ -8,7 +8,14 @@
 using CaptureTriggerFrameCallback = void (*)();
 using CaptureWaitCallback = void (*)(int);
 using CaptureDemosaicCallback = int (*)(int, uint32_t, uint32_t, void*, void*, uint8_t);
+// Returns a block from framehub_malloc of one entry per preview resolution of the camera (the rectangle of
+// its default ROI preset, all zero without one), or null; the engine frees it.
 using CaptureRoiPresetsCallback = void* (*)(void* camera);
+
+struct CaptureRoiPreset {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+static_assert(sizeof(CaptureRoiPreset) == 16);
 
 // Predefined root of the per-user settings store, as the engine's marker support takes it.
 constexpr intptr_t kCaptureRootCurrentUser = -0x7fffffff;

@@ -17,6 +17,10 @@ constexpr int32_t kDriverCameraNotImpl = static_cast<int32_t>(0x80004001);
 // stops. An id that brings arguments of its own keeps them.
 constexpr char16_t kKeepSettings[] = u";registry";
 
+// The driver's output formats (option 0x0C) of three samples per pixel, the only layout the program's
+// demosaicing writes: 24 and 48 bits.
+constexpr int32_t kOutputRgb24 = 0, kOutputRgb48 = 1;
+
 std::string DriverCameraNarrow(const std::u16string& text) {
     std::string out;
     for (char16_t c : text)
@@ -140,4 +144,42 @@ int32_t DriverCamera::PutStillResolution(uint32_t index) {
     const int32_t hr = still->put_eStillSize(index);
     still->Release();
     return hr;
+}
+
+void DriverCamera::Demosaiced(uint32_t fourcc, int32_t width, int32_t height, const void* raw, void* out,
+                              uint32_t bitDepth, void* context) {
+    const auto* camera = static_cast<const DriverCamera*>(context);
+    // An output of one or four samples per pixel would not hold what the program writes: left alone.
+    int32_t format = -1;
+    if (!camera->getOption_ || camera->getOption_(camera->handle_, ZENVOYCAM_OPTION_RGB, &format) < 0 ||
+        (format != kOutputRgb24 && format != kOutputRgb48))
+        return;
+    if (camera->demosaic_ && width > 0 && height > 0)
+        camera->demosaic_(static_cast<int>(fourcc), static_cast<uint32_t>(width),
+                          static_cast<uint32_t>(height), const_cast<void*>(raw), out,
+                          static_cast<uint8_t>(bitDepth));
+}
+
+int32_t DriverCamera::PutDemosaic(CaptureDemosaicCallback demosaic) {
+    const auto call = Entry<decltype(&::Zenvoycam_put_Demosaic)>("put_Demosaic");
+    if (!handle_ || !call) return kDriverCameraFail;
+    demosaic_ = demosaic;
+    getOption_ = Entry<decltype(&::Zenvoycam_get_Option)>("get_Option");
+    return call(handle_, demosaic ? &DriverCamera::Demosaiced : nullptr, demosaic ? this : nullptr);
+}
+
+int32_t DriverCamera::GetRoi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height) {
+    const auto call = Entry<decltype(&::Zenvoycam_get_Roi)>("get_Roi");
+    return handle_ && call ? call(handle_, x, y, width, height) : kDriverCameraFail;
+}
+
+int32_t DriverCamera::PutRoi(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const auto call = Entry<decltype(&::Zenvoycam_put_Roi)>("put_Roi");
+    return handle_ && call ? call(handle_, x, y, width, height) : kDriverCameraFail;
+}
+
+uint32_t DriverCamera::ResolutionCount() {
+    const auto call = Entry<decltype(&::Zenvoycam_query_Model)>("query_Model");
+    const ZenvoycamModelV2* model = handle_ && call ? call(handle_) : nullptr;
+    return model ? model->preview : 0;
 }

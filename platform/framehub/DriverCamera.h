@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/include/zenvoycam.h"
+#include "platform/framehub/CaptureEngineInit.h"
 
 class DriverCamera {
   public:
@@ -44,12 +45,22 @@ class DriverCamera {
     int32_t BinningNumber();
     // The still resolution by the camera's index; E_NOTIMPL for a camera without still resolutions.
     int32_t PutStillResolution(uint32_t index);
+    // The program's demosaicing in place of the driver's own, for every raw frame of the open camera.
+    int32_t PutDemosaic(CaptureDemosaicCallback demosaic);
+    int32_t GetRoi(uint32_t* x, uint32_t* y, uint32_t* width, uint32_t* height);
+    int32_t PutRoi(uint32_t x, uint32_t y, uint32_t width, uint32_t height);
+    // The number of preview resolutions; 0 when the camera does not tell.
+    uint32_t ResolutionCount();
 
   private:
     template <class Fn>
     Fn Entry(const char* name) const;
+    static void Demosaiced(uint32_t fourcc, int32_t width, int32_t height, const void* raw, void* out,
+                           uint32_t bitDepth, void* context);
 
     void* module_ = nullptr;
     std::string prefix_;
     HZenvoycam handle_ = nullptr;
+    CaptureDemosaicCallback demosaic_ = nullptr;
+    decltype(&::Zenvoycam_get_Option) getOption_ = nullptr;
 };

@@ -77,6 +77,26 @@ int32_t WithVideoStopped(LiveSession& session, Change change) {
     return hr;
 }
 
+// A resolution's default ROI preset, which the program keeps, becomes the camera's ROI as the resolution
+// is chosen. Cameras that bin in hardware keep theirs by binning, not by resolution, and are left alone.
+void ApplyDefaultRoi(DriverCamera& camera, uint32_t resolution) {
+    CaptureRoiPresetsCallback presets = nullptr;
+    {
+        std::lock_guard lock(engineLock);
+        if (engine) presets = engine->record.roiPresets;
+    }
+    if (!presets || camera.BinningNumber() >= 2) return;
+    auto* entries = static_cast<const CaptureRoiPreset*>(presets(camera.Handle()));
+    if (!entries) return;
+    if (resolution < camera.ResolutionCount()) {
+        const CaptureRoiPreset& r = entries[resolution];
+        if (r.right > r.left && r.bottom > r.top && r.left >= 0 && r.top >= 0)
+            camera.PutRoi(uint32_t(r.left), uint32_t(r.top), uint32_t(r.right - r.left),
+                          uint32_t(r.bottom - r.top));
+    }
+    framehub_free_block(const_cast<CaptureRoiPreset*>(entries));
+}
+
 char16_t* DuplicateText(const std::u16string& text) {
     auto* out = static_cast<char16_t*>(std::calloc(text.size() + 1, sizeof(char16_t)));
     if (out) std::memcpy(out, text.data(), text.size() * sizeof(char16_t));
@@ -222,11 +242,13 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int interpol
     if (!source || !source->id) return nullptr;
     std::u16string driver;
     bool rgbGain = false;
+    CaptureDemosaicCallback demosaic = nullptr;
     {
         std::lock_guard lock(engineLock);
         if (!engine) return nullptr;
         driver = engine->driverLibrary;
         rgbGain = engine->record.rgbGain != 0;
+        demosaic = engine->record.demosaic;
     }
     auto session = std::make_unique<LiveSession>(viewWindow, source->id, source->kind, source->family);
     framehub_put_interp(session.get(), interpolation);
@@ -266,6 +288,8 @@ FramehubHandle framehub_device(void* frameWindow, void* viewWindow, int interpol
     // White balance by gains: the driver's open marker "@" selects its gain mode.
     const std::u16string id = rgbGain ? u"@" + std::u16string(source->id) : std::u16string(source->id);
     if (session->Camera().Open(driver, id) < 0) return nullptr;
+    // The program's demosaicing, when it gave one, takes the place of the driver's.
+    if (demosaic) session->Camera().PutDemosaic(demosaic);
     return session.release();
 }
 
@@ -379,7 +403,14 @@ int framehub_put_esize(FramehubHandle handle, uint32_t index, int still) {
     if (handle->Kind() == 3) return index == 0 ? 1 : 0;
     uint32_t current = 0;
     if (handle->Camera().GetResolution(&current) >= 0 && current == index) return 1;
-    return WithVideoStopped(*handle, [&] { return handle->Camera().PutResolution(index); }) < 0 ? 0 : 1;
+    return WithVideoStopped(*handle,
+                            [&] {
+                                const int32_t hr = handle->Camera().PutResolution(index);
+                                if (hr >= 0) ApplyDefaultRoi(handle->Camera(), index);
+                                return hr;
+                            }) < 0
+               ? 0
+               : 1;
 }
 
 int framehub_put_hwbin(FramehubHandle handle, int x, int y) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ExmlFixture.h"
+#include "app/EngineCallbacks.h"
 #include "app/chrome/MenuResource.h"
 #include "app/chrome/ToolbarResource.h"
 #include "commands/CommandNames.h"
@@ -51,6 +52,10 @@ TEST(CaptureEngineInit, RecordLayoutAndValues) {
     EXPECT_EQ(std::u16string(record.driverLibrary), u"orielcam.dll");
     EXPECT_EQ(record.mainWindow, &window);
     EXPECT_EQ(record.demosaic, nullptr);
+    EXPECT_EQ(record.roiPresets, &RoiPresetsForEngine);
+    // The machine switch hands the engine the demosaic callback.
+    state.switches.demosaicCallback = true;
+    EXPECT_EQ(MakeCaptureEngineInit(state, texts, &window, false).demosaic, &DemosaicForEngine);
 }
 
 TEST(MainWindowTitle, LanguageTitleThenDisplayNameThenCompanyAndApplication) {

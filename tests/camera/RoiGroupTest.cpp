@@ -79,3 +79,32 @@ TEST_F(RoiGroupTest, SaveKeepsTheCameraRoiUnderItsNameForTheResolution) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the capture engine is handed: per resolution the first preset marked as default, zeros without one.
+TEST_F(RoiGroupTest, TheEngineGetsTheDefaultPresetOfEveryResolution) {
+    const ZenvoycamModelV2* model = camera_->query_Model();
+    ASSERT_TRUE(model && model->preview >= 2);
+    auto scope = [&](uint32_t resolution) {
+        return RoiPresetScope{model->name, resolution, int32_t(model->res[resolution].width),
+                              int32_t(model->res[resolution].height)};
+    };
+    const auto preset = [](int32_t left, int32_t top, bool def) {
+        return RoiPreset{left, top, left + 64, top + 48, def, u"p"};
+    };
+    WriteRoiPresets(profile_, scope(0), {preset(0, 0, false), preset(8, 10, true), preset(16, 20, true)});
+    WriteRoiPresets(profile_, scope(1), {preset(4, 6, false)});
+    const std::vector<CaptureRoiPreset> entries = ReadAllRoiPresets(profile_, camera_);
+    ASSERT_EQ(entries.size(), model->preview);
+    EXPECT_EQ(std::vector<int32_t>({entries[0].left, entries[0].top, entries[0].right, entries[0].bottom}),
+              std::vector<int32_t>({8, 10, 72, 58}));
+    for (size_t i = 1; i < entries.size(); ++i)
+        EXPECT_EQ(
+            std::vector<int32_t>({entries[i].left, entries[i].top, entries[i].right, entries[i].bottom}),
+            std::vector<int32_t>(4, 0))
+            << "resolution " << i;
+    EXPECT_TRUE(ReadAllRoiPresets(profile_, nullptr).empty());
+}
+
+}  // namespace

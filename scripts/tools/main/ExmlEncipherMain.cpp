@@ -1,7 +1,7 @@
 // exml_encipher <private-key.pem> <config.xml> <out.exml>
 //   enciphers a product configuration with a maker's private key.
-// exml_encipher --fresh-key <config.xml> <out.exml> <out-record.cpp>
-//   makes a new key pair in memory, enciphers the configuration with it and writes the public
+// exml_encipher --fresh-key <config.xml> <out.exml> [<config.xml> <out.exml>]... <out-record.cpp>
+//   makes a new key pair in memory, enciphers each configuration with it and writes the public
 //   key record as C++ source; the private key is never written anywhere.
 #include <cstdio>
 #include <fstream>
@@ -45,18 +45,22 @@ int Encipher(EVP_PKEY* key, const std::string& xmlPath, const std::string& outPa
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::string(argv[1]) == "--fresh-key") {
+    // One key serves every product configuration of a build, as one program reads them all.
+    if (argc >= 5 && argc % 2 == 1 && std::string(argv[1]) == "--fresh-key") {
         PrivateKey key = GenerateConfigKey();
         if (!key) return Fail("cannot generate a key pair");
         const std::string source = PublicKeyRecordSource(MakePublicKeyRecord(key.get()));
-        if (const int rc = Encipher(key.get(), argv[2], argv[3])) return rc;
-        if (!WriteBytes(argv[4], source.data(), source.size())) return Fail("cannot write the key record");
+        for (int i = 2; i + 1 < argc - 1; i += 2)
+            if (const int rc = Encipher(key.get(), argv[i], argv[i + 1])) return rc;
+        if (!WriteBytes(argv[argc - 1], source.data(), source.size()))
+            return Fail("cannot write the key record");
         return 0;
     }
     if (argc != 4) {
         std::fprintf(stderr,
                      "usage: exml_encipher <private-key.pem> <config.xml> <out.exml>\n"
-                     "       exml_encipher --fresh-key <config.xml> <out.exml> <out-record.cpp>\n");
+                     "       exml_encipher --fresh-key <config.xml> <out.exml> [<config.xml> <out.exml>]... "
+                     "<out-record.cpp>\n");
         return 2;
     }
     PrivateKey key = ReadPrivateKeyPem(argv[1]);

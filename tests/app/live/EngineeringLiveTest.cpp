@@ -1,6 +1,6 @@
-// The service dialogs on the simulated ZG410, live in a real main window: Ctrl+Alt+Shift+V with Space held
-// opens the vendor-request dialog only in developer mode, its request reaches the camera, and the A/D
-// offset dialog stores "no offset" in the camera's EEPROM.
+// The service dialogs on the simulated ZG410, live in a real main window: Ctrl+Alt+Shift+V opens the
+// vendor-request dialog only with Space held and a live driver camera, its request reaches the camera, and
+// the A/D offset dialog stores "no offset" in the camera's EEPROM.
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
@@ -70,9 +70,14 @@ class EngineeringLiveTest : public LiveFrameFixture {
     }
 
     // The main window with the simulated ZG410 live in it.
-    CVideoFrame* StartLive(bool developer) {
-        OpenMainFrame({.size = {1200, 900}, .configure = [&] { state_.switches.developerMode = developer; }});
+    CVideoFrame* StartLive() {
+        OpenMainFrame({.size = {1200, 900}});
         if (HasFatalFailure()) return nullptr;
+        return OpenZg410();
+    }
+
+    // A double click on the ZG410 in the camera list; its live window.
+    CVideoFrame* OpenZg410() {
         const int row = CameraRow("410");
         if (row == wxNOT_FOUND) {
             ADD_FAILURE() << "no simulated ZG410 among the cameras";
@@ -91,19 +96,23 @@ class EngineeringLiveTest : public LiveFrameFixture {
             setenv("ZENVOYCAM_SIM_FRAME_MS", frameInterval_.c_str(), 1);
     }
 
-    // Ctrl+Alt+Shift and the letter, with Space held down, over the live video (where Space presses no
-    // button).
-    void PressServiceKeys(char letter) {
+    // Ctrl+Alt+Shift and the letter, with Space held down or not, over the live video (where Space presses
+    // no button), or over the empty window area when no live window is open (not the camera list, where
+    // Space opens a camera).
+    void PressServiceKeys(char letter, bool space = true) {
         frame_->Raise();
-        ActiveVideoFrame()->SetFocus();
+        if (CVideoFrame* live = ActiveVideoFrame())
+            live->SetFocus();
+        else
+            frame_->GetClientWindow()->SetFocus();
         GuiSettle(3);
         ASSERT_EQ(dynamic_cast<wxButton*>(wxWindow::FindFocus()), nullptr);
         wxUIActionSimulator keys;
-        keys.KeyDown(WXK_SPACE);
+        if (space) keys.KeyDown(WXK_SPACE);
         GuiSettle(3);
         keys.Char(letter, wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
         GuiSettle(3);
-        keys.KeyUp(WXK_SPACE);
+        if (space) keys.KeyUp(WXK_SPACE);
         GuiSettle(3);
     }
 
@@ -124,18 +133,22 @@ class EngineeringLiveTest : public LiveFrameFixture {
     std::string frameInterval_;
 };
 
-TEST_F(EngineeringLiveTest, WithoutDeveloperModeTheVendorKeysDoNothing) {
-    ASSERT_NE(StartLive(false), nullptr);
+// Without Space the keys do nothing over a live camera; with Space they need one.
+TEST_F(EngineeringLiveTest, TheVendorKeysNeedSpaceAndALiveDriverCamera) {
+    OpenMainFrame({.size = {1200, 900}});
+    ASSERT_FALSE(HasFatalFailure());
     PressServiceKeys('v');
+    EXPECT_EQ(VendorDialog(), nullptr);
+    EXPECT_EQ(ActiveVideoFrame(), nullptr);
+    ASSERT_NE(OpenZg410(), nullptr);
+    PressServiceKeys('v', false);
     EXPECT_EQ(VendorDialog(), nullptr);
     EXPECT_TRUE(hook_.messages.empty());
 }
 
 TEST_F(EngineeringLiveTest, VendorRequestBytesAndTheEmptyAdOffsetReachTheCamera) {
-    ASSERT_NE(StartLive(true), nullptr);
+    ASSERT_NE(StartLive(), nullptr);
     PressServiceKeys('v');
-    ASSERT_TRUE(GuiWaitFor([&] { return hook_.messages.size() == 1; }, 5000));
-    EXPECT_EQ(hook_.messages[0], LookText("ids_engineeringask").utf8_string());
     CVenReqDlg* dialog = nullptr;
     ASSERT_TRUE(GuiWaitFor([&] { return (dialog = VendorDialog()) != nullptr; }, 3000));
 
@@ -151,8 +164,8 @@ TEST_F(EngineeringLiveTest, VendorRequestBytesAndTheEmptyAdOffsetReachTheCamera)
     // A length past 0xFFFF is refused before anything is sent.
     ServiceType(dialog->Field(kVenReqLengthField), "10000");
     ServiceClick(dialog->FindWindow(wxID_OK));
-    ASSERT_TRUE(GuiWaitFor([&] { return hook_.messages.size() == 2; }, 5000));
-    EXPECT_EQ(hook_.messages[1], LookText("ids_inputv").utf8_string());
+    ASSERT_TRUE(GuiWaitFor([&] { return hook_.messages.size() == 1; }, 5000));
+    EXPECT_EQ(hook_.messages[0], LookText("ids_inputv").utf8_string());
     EXPECT_TRUE(SerialPortBytes().empty());
     ServiceClick(dialog->FindWindow(wxID_CANCEL));
     EXPECT_TRUE(GuiWaitFor([] { return VendorDialog() == nullptr; }, 5000));
@@ -166,8 +179,9 @@ TEST_F(EngineeringLiveTest, VendorRequestBytesAndTheEmptyAdOffsetReachTheCamera)
         ServiceClick(offset->FindWindow(wxID_OK));
     };
     PressServiceKeys('a');
-    ASSERT_TRUE(GuiWaitFor([&] { return hook_.messages.size() >= 4; }, 5000));
-    EXPECT_EQ(hook_.messages[3], LookText("ids_errgeneric").utf8_string() + "\n0x80004001");
+    ASSERT_TRUE(GuiWaitFor([&] { return hook_.messages.size() >= 2; }, 5000));
+    EXPECT_EQ(hook_.messages[1], LookText("ids_errgeneric").utf8_string() + "\n0x80004001");
+    EXPECT_EQ(hook_.messages.size(), 2u);
     uint8_t record[20] = {};
     ASSERT_EQ(ActiveDriverCamera()->RdEEPROM(0, record, sizeof record), 20);
     const uint8_t expected[20] = {'$', '1', 'A', 0x00, 0x80, '#', '2', 'D'};

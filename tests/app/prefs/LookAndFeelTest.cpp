@@ -766,37 +766,30 @@ class EngineeringAccessTest : public LookFrameTest {
     }
 };
 
-TEST_F(EngineeringAccessTest, ServiceDialogsOpenOnlyInDeveloperModeWithSpaceHeldAndAfterYes) {
+// On a fresh install (no machine switch set): Ctrl+Alt+Shift+S opens the Secret dialog only while Space is
+// held, at once, without a question.
+TEST_F(EngineeringAccessTest, SecretDialogOpensWithSpaceHeldOnAFreshInstall) {
     int opened = 0;
-    state_.switches.developerMode = false;
+    ASSERT_FALSE(state_.switches.developerMode);
     StartMainFrame();
     driver_.step = [&](wxDialog* dialog) { opened += dynamic_cast<CSecretDlg*>(dialog) != nullptr; };
-    PressSecretKeys(true);
-    EXPECT_TRUE(driver_.messages.empty());
-    EXPECT_EQ(opened, 0);
-    main_->Destroy();
-    main_ = nullptr;
-    GuiSettle();
-
-    state_.switches.developerMode = true;
-    StartMainFrame();
     PressSecretKeys(false);
-    EXPECT_TRUE(driver_.messages.empty());
+    EXPECT_EQ(opened, 0);
     PressSecretKeys(true);
-    EXPECT_EQ(driver_.messages.size(), 1u);
     EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(driver_.messages.empty());
 }
 
 // The Secret dialog hands the engine its factory mode and frame-rate share and shows them again next time;
-// the image library's switch is offered only where the library has the accelerated primitives.
+// the image library's switch is offered, showing what the library reports.
 TEST_F(EngineeringAccessTest, SecretDialogSetsTheEnginesFactoryModeAndFrameRate) {
-    state_.switches.developerMode = true;
     StartMainFrame();
     auto change = [&](bool factoryOn, const char* rate) {
         driver_.step = [&, factoryOn, rate](wxDialog* dialog) {
             auto* secret = dynamic_cast<CSecretDlg*>(dialog);
             ASSERT_NE(secret, nullptr);
-            EXPECT_EQ(secret->LibraryIpp()->IsEnabled(), pwx_has_ipp());
+            EXPECT_TRUE(secret->LibraryIpp()->IsEnabled());
+            EXPECT_EQ(secret->LibraryIpp()->GetValue(), (pwx_get_ipp() & 0xFF) != 0);
             ClickControl(factoryOn ? secret->FactoryOn() : secret->FactoryOff());
             TypeOver(secret->FrameRate(), rate);
             ClickControl(dialog->FindWindow(wxID_OK));

@@ -10,22 +10,32 @@
 // the main window is first usable and ends the program; with "framerate" it picks the demosaic named by
 // START_AGENT_DEMOSAIC (as the camera pane lists it; "Edge Aware" when unset) once the video runs and says
 // the frame rate the status bar shows; with "live" it leaves the video running and says the frame count the
-// status bar shows every few seconds, ending the program should the count stop. Each step has a deadline: a
+// status bar shows every few seconds, ending the program should the count stop; with "astronomy" (the
+// astronomy product) it first says, while the image is the only window, the titles of the menu bar, the
+// target list of the toolbar, the file types File > Save As... offers and the choices of the page that
+// Setup > Preferences... opens at, then opens the camera as the plain start does. Each step has a deadline: a
 // step that does not happen ends the program with kAgentFailed and says which. It sees the program only as a
 // user does: windows, their texts and the screen.
 
 #include <wx/app.h>
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/listbook.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/propdlg.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
 #include <wx/timer.h>
@@ -114,6 +124,8 @@ bool Uniform(const wxImage& image) {
 class Answers : public wxModalDialogHook {
   public:
     bool dialogsShow = false;
+    // Sheets show, for the agent to work them.
+    bool sheetsShow = false;
     int Enter(wxDialog* dialog) override {
         if (auto* box = dynamic_cast<wxMessageDialog*>(dialog)) {
             Say("message: " + box->GetMessage().utf8_string());
@@ -121,12 +133,28 @@ class Answers : public wxModalDialogHook {
         }
         // The database's password box and the window that waits for the server.
         if (dialogsShow) return wxID_NONE;
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            Say("file types: " + files->GetWildcard().utf8_string());
+        if (auto* sheet = dynamic_cast<wxPropertySheetDialog*>(dialog)) {
+            SayFirstPage(sheet->GetBookCtrl());
+            if (sheetsShow) return wxID_NONE;
+        }
         Say("dialog cancelled: " + dialog->GetTitle().utf8_string());
         ++cancelled;
         return wxID_CANCEL;
     }
     int cancelled = 0;
     void Exit(wxDialog*) override {}
+
+  private:
+    // The page a sheet opens at, with the choices it offers.
+    static void SayFirstPage(wxBookCtrlBase* book) {
+        if (!book || book->GetSelection() == wxNOT_FOUND) return;
+        std::string choices;
+        for (wxCheckBox* box : Find<wxCheckBox>(book->GetCurrentPage()))
+            choices += "|" + box->GetLabelText().utf8_string();
+        Say("sheet page: " + book->GetPageText(size_t(book->GetSelection())).utf8_string() + choices);
+    }
 };
 
 // A menu item found by its labels in the main window's menu bar, as it shows now.
@@ -250,6 +278,7 @@ class Agent : public wxTimer {
         : database_(EnvText("START_AGENT_SCENARIO") == "database"),
           frameRate_(EnvText("START_AGENT_SCENARIO") == "framerate"),
           liveOnly_(EnvText("START_AGENT_SCENARIO") == "live"),
+          astronomy_(EnvText("START_AGENT_SCENARIO") == "astronomy"),
           password_(EnvText("START_AGENT_DB_PASSWORD")),
           demosaic_(EnvText("START_AGENT_DEMOSAIC").empty()
                         ? kDefaultMeasuredDemosaic
@@ -258,6 +287,7 @@ class Agent : public wxTimer {
 
     void Begin() {
         answers_.dialogsShow = database_;
+        answers_.sheetsShow = astronomy_;
         answers_.Register();
         NextStep(database_ ? "the start asks for the database password" : "the main window lists cameras");
         Start(kTickMs);
@@ -274,11 +304,13 @@ class Agent : public wxTimer {
         if (exitAsked_) return Finish(top);
         if (database_) return ConnectDatabase(top);
         if (!list_) return ListCameras(top);
+        if (astronomy_ && !astronomySeen_) return SeeAstronomyProduct(top);
         if (!live_) return OpenFirstCamera(top);
         if (!liveRuns_) return WatchVideo(top);
         if (frameRate_) return MeasureFrameRate(top);
         if (liveOnly_) return ReportFrames(top);
         if (!ImageShown(top)) return;
+        if (astronomy_) return Finish(top);
         if (!wizardSeen_) return OpenDatabaseWizard(top);
         if (!reportsListed_) return ListReports(top);
         Finish(top);
@@ -288,6 +320,12 @@ class Agent : public wxTimer {
     void NextStep(const std::string& step) {
         step_ = step;
         deadline_ = std::chrono::steady_clock::now() + kStepDeadline;
+    }
+    // NextStep, unless that step is the current one already; whether it began.
+    bool NextStepOnce(const std::string& step) {
+        if (step_ == step) return false;
+        NextStep(step);
+        return true;
     }
 
     // The start connects to the database once its password is typed, opening no window; Connect... then
@@ -341,6 +379,97 @@ class Agent : public wxTimer {
         if (!Walked(top) || answers_.cancelled == cancelledBefore_) return;
         Say("database wizard opened");
         wizardSeen_ = true;
+    }
+
+    // The astronomy product as its user first meets it, with the image of the command line in front: the
+    // menu bar, the toolbar's target list, then File > Save As... and Setup > Preferences..., each chosen
+    // with the pointer and read out by the dialog answers as it opens.
+    void SeeAstronomyProduct(wxMDIParentFrame* top) {
+        if (!astronomyAsked_) {
+            if (!ImageShown(top)) return;
+            astronomyAsked_ = true;
+            std::string titles;
+            wxMenuBar* bar = top->GetMenuBar();
+            for (size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
+                titles += (i ? "|" : "") + bar->GetMenuLabelText(i).utf8_string();
+            Say("menu bar: " + titles);
+            SayTargets(top);
+            NextStep("File > Save As... opens the save dialog");
+            cancelledBefore_ = answers_.cancelled;
+            walk_.emplace(std::vector<wxString>{"File", "Save As..."});
+        }
+        if (preferencesAsked_) {
+            if (wxPropertySheetDialog* sheet = ShownSheet()) {
+                if (NextStepOnce("the preferences' File page lists the save formats")) ticksSinceClick_ = 0;
+                return ReadSaveFormats(sheet);
+            }
+            if (!Walked(top) || !formatsRead_) return;
+        } else if (!Walked(top) || answers_.cancelled == cancelledBefore_) {
+            return;
+        }
+        if (!preferencesAsked_) {
+            preferencesAsked_ = true;
+            NextStep("Setup > Preferences... opens the preferences at the recording page");
+            cancelledBefore_ = answers_.cancelled;
+            walk_.emplace(std::vector<wxString>{"Setup", "Preferences..."});
+            return;
+        }
+        astronomySeen_ = true;
+        NextStep("a double click on the first camera opens its live window");
+    }
+
+    // The preferences, open: a click on the "File" page in the navigation list, its rows of save formats
+    // read out once it shows them, then a click on Cancel.
+    void ReadSaveFormats(wxPropertySheetDialog* sheet) {
+        auto* book = dynamic_cast<wxListbook*>(sheet->GetBookCtrl());
+        if (!book) return;
+        const int page = FindPage(book, "File");
+        if (page == wxNOT_FOUND) return;
+        if (book->GetSelection() != page) {
+            if (ticksSinceClick_++ % kTicksBetweenClicks != 0) return;
+            wxRect row;
+            if (!book->GetListView()->GetItemRect(page, row)) return;
+            ClickAt(book->GetListView()->ClientToScreen(row.GetPosition() + row.GetSize() / 2));
+            return;
+        }
+        for (wxListCtrl* list : Find<wxListCtrl>(book->GetPage(size_t(page)))) {
+            if (list->GetItemCount() == 0) continue;
+            std::string rows;
+            for (long row = 0; row < list->GetItemCount(); ++row)
+                rows += (row ? "|" : "") + list->GetItemText(row).utf8_string();
+            Say("save formats: " + rows);
+            formatsRead_ = true;
+        }
+        if (formatsRead_)
+            if (wxWindow* cancel = sheet->FindWindow(wxID_CANCEL)) ClickOn(cancel);
+    }
+
+    static int FindPage(wxBookCtrlBase* book, const wxString& text) {
+        for (size_t i = 0; i < book->GetPageCount(); ++i)
+            if (book->GetPageText(i) == text) return int(i);
+        return wxNOT_FOUND;
+    }
+
+    static wxPropertySheetDialog* ShownSheet() {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* sheet = dynamic_cast<wxPropertySheetDialog*>(window); sheet && sheet->IsShown())
+                return sheet;
+        return nullptr;
+    }
+
+    // The toolbar's list that holds the Moon: the astronomy targets.
+    static void SayTargets(wxWindow* top) {
+        auto say = [](const wxArrayString& items) {
+            if (items.Index("Moon") == wxNOT_FOUND) return;
+            std::string names;
+            for (const wxString& item : items)
+                names += (names.empty() ? "" : "|") + item.utf8_string();
+            Say("target list: " + names);
+        };
+        for (wxChoice* list : Find<wxChoice>(top))
+            say(list->GetStrings());
+        for (wxComboBox* list : Find<wxComboBox>(top))
+            say(list->GetStrings());
     }
 
     // File > Report shows the installed report templates; the agent reads them and backs out with Escape.
@@ -556,6 +685,7 @@ class Agent : public wxTimer {
     const bool database_;
     const bool frameRate_;
     const bool liveOnly_;
+    const bool astronomy_;
     const std::string password_;
     const wxString demosaic_;
     bool keysSent_ = false;
@@ -577,6 +707,10 @@ class Agent : public wxTimer {
     bool wizardSeen_ = false;
     bool reportsAsked_ = false;
     bool reportsListed_ = false;
+    bool astronomyAsked_ = false;
+    bool preferencesAsked_ = false;
+    bool astronomySeen_ = false;
+    bool formatsRead_ = false;
     bool exitAsked_ = false;
     bool demosaicPicked_ = false;
     std::chrono::steady_clock::time_point countFrom_;

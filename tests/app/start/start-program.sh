@@ -4,11 +4,13 @@
 # the user, and fails on any sanitizer report, abort or exit status other than 0. With a build folder
 # that holds no program (no optimised build made yet) the test is skipped. With "build", that folder's program and agent are brought up to date first.
 # An empty image starts the program without one; START_PROGRAM_CONFIG names a settings folder to start with
-# (a copy is used) in place of an empty one.
+# (a copy is used) in place of an empty one. START_PROGRAM=astryn starts the astronomy product, as
+# `make run MODE=astronomy` does, with the agent's "astronomy" scenario.
 set -u
 build=$1
 image=$2
-program=$build/bin/vireon
+name=${START_PROGRAM:-vireon}
+program=$build/bin/$name
 agent=$build/bin/libvireon_start_agent.so
 skipped=77
 if [ ! -x "$program" ]; then
@@ -45,6 +47,9 @@ source=$(cd "$(dirname "$0")/../../.." && pwd)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# The astronomy menu bar's titles; without a help document the last one reads as its About item (the
+# program has none beside it), so it is left out.
+astronomy_menus=$(sed -n 's/^popup //p' "$source/resources/menus/129.txt" | tr -d '&' | head -n -1 | paste -sd'|')
 # A sanitized program needs its runtime first among the libraries it starts with.
 runtime=$(ldd "$program" | awk '/libclang_rt\.asan/ {print $3}')
 export LD_PRELOAD=${runtime:+$runtime:}$agent
@@ -64,6 +69,25 @@ fi
 if ! grep -q 'start agent: choosing File > Exit' "$work/output"; then
     echo "FAILED: the agent did not reach File > Exit"
     failed=1
+fi
+# The astronomy product shows its own menu bar, its target list, SER and FITS first among the types it saves
+# and, on the preferences' first page, recording limited by frames and by time.
+expect() {
+    if ! grep -qF -- "start agent: $1" "$work/output"; then
+        echo "FAILED: $2"
+        failed=1
+    fi
+}
+if [ "${START_AGENT_SCENARIO:-}" = astronomy ]; then
+    expect "menu bar: $astronomy_menus|" "the menu bar is not the astronomy menu ($astronomy_menus)"
+    expect "target list: Sun|Moon|Mercury|Venus|Mars|Jupiter|Saturn|Uranus|Neptune|Pluto" "no target list"
+    expect "save formats: ser|fits|fit|" "the save formats do not begin with SER and FITS"
+    expect "file types: " "File > Save As... opened no save dialog"
+    expect "sheet page: Record|" "the preferences do not open at the recording page"
+    for limit in "Time Limit (Second(s)):" "Frame Limit:"; do
+        grep -E "^start agent: sheet page: Record\|" "$work/output" | grep -qF "|$limit" ||
+            { echo "FAILED: the recording page has no \"$limit\""; failed=1; }
+    done
 fi
 # The plain start also opens the database wizard and the report list with the pointer.
 if [ -z "${START_AGENT_SCENARIO:-}" ]; then
