@@ -13,8 +13,10 @@
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/DibGeometry.h"
 #include "imaging/ops/DibTone.h"
+#include "imaging/ops/ProcessingDialogs.h"
 #include "imaging/ops/RotateScaleDlgs.h"
 #include "platform/lingo/Lingo.h"
+#include "platform/pixwork/Pixwork.h"
 #include "view/ScopeView.h"
 #include "view/ViewEnvironment.h"
 
@@ -211,10 +213,13 @@ void CScopeView::RunImageSizeCommand() {
     const int method = dialog.m_method == 0 ? -1 : dialog.m_method;
     const std::string title = FormatTitle("%s: %d %s %d", Lingo("ids_pdimagescale").c_str(), width,
                                           Lingo("ids_mul").c_str(), height);
-    RunImageOperation(
+    const bool sameSize = width == h.biWidth && height == int(DibHeight(h));
+    const bool scaled = RunImageOperation(
         title, true,
         [width, height, method](uint8_t** image) { return DibScale(image, width, height, method); },
         ResizeMap);
+    // The new picture's memory is all a scale can fail for: the user is told, the image stays.
+    if (!scaled && !sameSize) ReportProcessingError(wxGetTopLevelParent(this), kPwxOutOfMemory);
 }
 
 bool CScopeView::CropToSelection() {

@@ -379,6 +379,22 @@ TEST_F(ImageCommandsTest, ImageSizeRefusesAZeroWidthThenScalesAsOneStep) {
     EXPECT_EQ(pane->List()->GetItemText(1, 2).utf8_string(), "Image Size: 100 x 50");
 }
 
+// A size whose picture cannot be held says so and leaves the image as it was.
+TEST_F(ImageCommandsTest, ImageSizeTooLargeToHoldSaysSoAndKeepsTheImage) {
+    CScopeView* view = Open(PositionPicture(200, 100), "huge.png");
+    ASSERT_NE(view, nullptr);
+    const std::vector<uint8_t> original = BlockOf(view);
+    WhileShown<CScaleDlg> user(answers_, [&](CScaleDlg* dialog) {
+        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+        dialog->WidthEdit()->SetValue("60000");  // 30000 high, as the proportions stay
+        dialog->OnOK(ok);
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Image", "Image Size..."}));
+    EXPECT_EQ(user.messages, std::vector<std::string>{lingo_string_utf8("ids_memory")});
+    EXPECT_EQ(BlockOf(view), original);
+    EXPECT_EQ(UndoRowCount(), 1);
+}
+
 TEST_F(ImageCommandsTest, OperationsThatChangeNothingRecordNoStep) {
     cv::Mat flat(40, 40, CV_8UC3, cv::Scalar(100, 100, 100));
     flat(cv::Rect(0, 20, 40, 20)).setTo(cv::Scalar(101, 101, 101));
