@@ -625,6 +625,9 @@ void CBrowseView::OnKey(wxKeyEvent& event) {
             if (event.GetKeyCode() == 'D' && event.ControlDown()) return SelectAll(false);
             if (event.GetKeyCode() == WXK_F5) return RefreshBrowseFolder();
             if (event.GetKeyCode() == WXK_DELETE) return DeleteBrowseSelection(event.ShiftDown());
+            // The thumbnail cache's files go; the items keep their thumbnails.
+            if (event.GetKeyCode() == 'C' && event.ControlDown() && event.AltDown() && event.ShiftDown())
+                return list_->cache().Clear();
             event.Skip();
             return;
     }

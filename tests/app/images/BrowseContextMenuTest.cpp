@@ -1,5 +1,6 @@
 // The browser's right-click menu in the real main frame: which items a right click shows enabled for no,
-// one and three selected files, and the multi-image commands reached from it and from their keys.
+// one and three selected files, the multi-image commands reached from it and from their keys, and the
+// key that clears the thumbnail cache.
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
@@ -209,6 +210,27 @@ TEST_F(BrowseContextMenuTest, StitchKeysOpenTheWizardForTheBrowsersFiles) {
     wxUIActionSimulator().Char('t', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_TRUE(GuiWaitFor([&] { return wizards == 1; }));
     EXPECT_TRUE(answers.messages.empty());
+}
+
+// Ctrl+Alt+Shift+C in the browser deletes the cache files and keeps their folders; the shown thumbnails stay.
+TEST_F(BrowseContextMenuTest, CacheKeysClearTheThumbnailCache) {
+    StartMicroscopeFrame();
+    CBrowseView* view = BrowseFivePictures();
+    ASSERT_NE(view, nullptr);
+    const auto count = [this](bool files) {
+        size_t n = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheHome_.File("")))
+            n += (files ? entry.is_regular_file() : entry.is_directory()) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(count(true), 5u);
+    const size_t folders = count(false);
+    PressKey(view, 'c', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
+    EXPECT_TRUE(GuiWaitFor([&] { return count(true) == 0; }));
+    EXPECT_EQ(count(false), folders);
+    std::lock_guard<std::recursive_mutex> guard(view->list().lock());
+    for (const BrowseItemPtr& item : view->list().items())
+        EXPECT_FALSE(item->large.empty()) << item->path;
 }
 
 }  // namespace
