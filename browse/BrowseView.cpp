@@ -124,17 +124,26 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); },
         WxCommandId(kCmdDelete));
+    // A key runs a job only when its menu item would be enabled. In astronomy mode HDR, EDF and
+    // Color Composite are not the browser's: the main window's own commands run.
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunStitchJob(); }, kCmdStitch);
-    // In astronomy mode these commands are not the browser's: the main window's own run.
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent& e) { list_->astronomy() ? e.Skip() : RunHdrJob(); }, kCmdHdr);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent& e) { list_->astronomy() ? e.Skip() : RunEdfJob(); },
-        kCmdFocusStack);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent& e) { list_->astronomy() ? e.Skip() : RunCompositeJob(); },
-        kCmdColorComposite);
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (CommandEnabled(kCmdStitch)) RunStitchJob();
+        },
+        kCmdStitch);
+    const std::pair<int, void (CBrowseView::*)()> jobs[] = {
+        {kCmdHdr, &CBrowseView::RunHdrJob},
+        {kCmdFocusStack, &CBrowseView::RunEdfJob},
+        {kCmdColorComposite, &CBrowseView::RunCompositeJob}};
+    for (const auto& [command, run] : jobs)
+        Bind(
+            wxEVT_MENU,
+            [this, command, run](wxCommandEvent& e) {
+                if (list_->astronomy()) return e.Skip();
+                if (CommandEnabled(command)) (this->*run)();
+            },
+            command);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {

@@ -71,11 +71,11 @@ class CBrowseView : public wxScrolledCanvas {
     void RunCompositeJob();
     // The context menu, its items enabled and checked for the current selection.
     std::unique_ptr<wxMenu> BuildContextMenu();
+
+  private:
     // Whether a command of the context menu (or of the main menu while the browser is in front) can
     // run now; its state is asked for whenever a menu opens.
     bool CommandEnabled(int command);
-
-  private:
     int CellWidth() const;
     int CellHeight() const;
     int Margin() const;

@@ -196,17 +196,23 @@ TEST_F(BrowseContextMenuTest, HdrFromTheMenuMergesTheSelectedFiles) {
     EXPECT_EQ(merged.biHeight, 48);
 }
 
-// Ctrl+Shift+T, the key the main menu gives Stitch, starts the browser's stitch of its files.
-TEST_F(BrowseContextMenuTest, StitchKeysOpenTheWizardForTheBrowsersFiles) {
+// Ctrl+Shift+T, the key the main menu gives Stitch, starts the browser's stitch of its files; with one
+// file selected, where the menu item is greyed, it does nothing.
+TEST_F(BrowseContextMenuTest, StitchKeysOpenTheWizardOnlyForASet) {
     StartMicroscopeFrame();
     CBrowseView* view = BrowseFivePictures();
     ASSERT_NE(view, nullptr);
-    SelectItems(view, {1, 3});
     int wizards = 0;
     DialogAnswers answers(ChromeFrameTest::answers_, [&wizards](wxDialog* dialog) {
         if (dynamic_cast<CStitchPropertySheet*>(dialog)) ++wizards;
         return wxID_CANCEL;
     });
+    SelectItems(view, {1});
+    wxUIActionSimulator().Char('t', wxMOD_CONTROL | wxMOD_SHIFT);
+    GuiSettle();
+    EXPECT_EQ(wizards, 0);
+    // Item 1 clicked again so soon would be a double click, which opens it.
+    SelectItems(view, {3, 1});
     wxUIActionSimulator().Char('t', wxMOD_CONTROL | wxMOD_SHIFT);
     EXPECT_TRUE(GuiWaitFor([&] { return wizards == 1; }));
     EXPECT_TRUE(answers.messages.empty());
