@@ -45,6 +45,11 @@ CBrowseFrame::CBrowseFrame(wxMDIParentFrame* parent, std::shared_ptr<BrowseList>
     CallAfter([this] { OnFolderChosen(); });
 }
 
+bool CBrowseFrame::TryBefore(wxEvent& event) {
+    if (view_ && event.IsCommandEvent() && view_->GetEventHandler()->ProcessEventLocally(event)) return true;
+    return wxMDIChildFrame::TryBefore(event);
+}
+
 void CBrowseFrame::SelectFolder(const std::string& folder) {
     if (folder.empty()) return;
     folders_->SetPath(wxString::FromUTF8(folder));

@@ -28,6 +28,10 @@ class CBrowseFrame : public wxMDIChildFrame {
     // The pane's toolbar of the back and forward buttons through the folders shown.
     wxToolBar* historyBar() const { return historyBar_; }
 
+  protected:
+    // Commands reach the view first, so that its keys and the main menu act on the browser's files.
+    bool TryBefore(wxEvent& event) override;
+
   private:
     void OnFolderChosen();
     void UpdateHistoryButtons();

@@ -51,6 +51,8 @@ class BrowseList {
 
     const BrowseGeometry& geometry() const { return options_.geometry; }
     const ThumbnailCache& cache() const { return cache_; }
+    // Astronomy mode: its context menu lacks the commands of microscope work.
+    bool astronomy() const { return options_.astronomy; }
     std::recursive_mutex& lock() { return lock_; }
     // The items; read and change them with the lock held.
     std::vector<BrowseItemPtr>& items() { return items_; }

@@ -29,6 +29,32 @@ constexpr int kLoaderApplyMs = 25;
 // How soon the user-interface thread tries again when a loader worker held its state.
 constexpr int kLoaderRetryMs = 15;
 
+// The commands of the context menu; while the browser is in front the main menu's items of the same
+// commands are the browser's too.
+constexpr int kBrowseCommands[] = {kCmdBrowseOpen,
+                                   kCmdCut,
+                                   kCmdCopy,
+                                   kCmdPaste,
+                                   kCmdPasteLink,
+                                   kCmdDelete,
+                                   kCmdBrowseSortName,
+                                   kCmdBrowseSortName + kSortByType,
+                                   kCmdBrowseSortName + kSortBySize,
+                                   kCmdBrowseSortName + kSortByWidth,
+                                   kCmdBrowseSortName + kSortByHeight,
+                                   kCmdBrowseAscending,
+                                   kCmdBrowseDescending,
+                                   kCmdBrowseLarge,
+                                   kCmdBrowseSmall,
+                                   kCmdBrowseRefresh,
+                                   kCmdBrowseProperties,
+                                   kCmdSelectAll,
+                                   kCmdSelectNone,
+                                   kCmdStitch,
+                                   kCmdHdr,
+                                   kCmdFocusStack,
+                                   kCmdColorComposite};
+
 wxRect BrowseRect(const BrowseCell& cell) {
     return wxRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
 }
@@ -98,14 +124,26 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { DeleteBrowseSelection(wxGetKeyState(WXK_SHIFT)); },
         WxCommandId(kCmdDelete));
+    // A key runs a job only when its menu item would be enabled. In astronomy mode HDR, EDF and
+    // Color Composite are not the browser's: the main window's own commands run.
     Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunStitchJob(); }, kCmdStitch);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunHdrJob(); }, kCmdHdr);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunEdfJob(); }, kCmdFocusStack);
-    Bind(
-        wxEVT_MENU, [this](wxCommandEvent&) { RunCompositeJob(); }, kCmdColorComposite);
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (CommandEnabled(kCmdStitch)) RunStitchJob();
+        },
+        kCmdStitch);
+    const std::pair<int, void (CBrowseView::*)()> jobs[] = {
+        {kCmdHdr, &CBrowseView::RunHdrJob},
+        {kCmdFocusStack, &CBrowseView::RunEdfJob},
+        {kCmdColorComposite, &CBrowseView::RunCompositeJob}};
+    for (const auto& [command, run] : jobs)
+        Bind(
+            wxEVT_MENU,
+            [this, command, run](wxCommandEvent& e) {
+                if (list_->astronomy()) return e.Skip();
+                if (CommandEnabled(command)) (this->*run)();
+            },
+            command);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -114,6 +152,8 @@ CBrowseView::CBrowseView(wxWindow* parent, std::shared_ptr<BrowseList> list, Ope
             if (paths.size() == 1) ShowBrowseFileProperties(paths[0]);
         },
         kCmdBrowseProperties);
+    for (int command : kBrowseCommands)
+        Bind(wxEVT_UPDATE_UI, &CBrowseView::OnUpdateCommand, this, WxCommandId(command));
     SetDropTarget(MakeDropTarget());
     changeTimer_.Start(changeInterval_);
     pruneTimer_.Start(300000);
@@ -470,59 +510,94 @@ void CBrowseView::ShowContextMenu(const wxPoint& where) {
 }
 
 std::unique_ptr<wxMenu> CBrowseView::BuildContextMenu() {
-    int selected = 0;
-    {
-        std::lock_guard<std::recursive_mutex> guard(list_->lock());
-        for (const BrowseItemPtr& item : list_->items())
-            selected += item->selected() ? 1 : 0;
-    }
-    const bool loaded = list_->allLoaded();
-    const int count = int(list_->items().size());
-    BrowseClipboardFiles clip;
-    const bool pastable = !list_->folder().empty() && ReadBrowseClipboard(clip);
     auto menu = std::make_unique<wxMenu>();
-    menu->Append(kCmdBrowseOpen, "&Open")->Enable(selected > 0);
+    menu->Append(kCmdBrowseOpen, "&Open");
     menu->AppendSeparator();
-    menu->Append(WxCommandId(kCmdCut), "Cu&t")->Enable(selected > 0);
-    menu->Append(WxCommandId(kCmdCopy), "&Copy")->Enable(selected > 0);
-    menu->Append(WxCommandId(kCmdPaste), "&Paste")->Enable(pastable);
-    menu->Append(WxCommandId(kCmdPasteLink), "Paste &Shortcut")
-        ->Enable(pastable && (clip.effect & kBrowseEffectLink));
-    menu->Append(WxCommandId(kCmdDelete), "&Delete")->Enable(selected > 0);
+    menu->Append(WxCommandId(kCmdCut), "Cu&t");
+    menu->Append(WxCommandId(kCmdCopy), "&Copy");
+    menu->Append(WxCommandId(kCmdPaste), "&Paste");
+    menu->Append(WxCommandId(kCmdPasteLink), "Paste &Shortcut");
+    menu->Append(WxCommandId(kCmdDelete), "&Delete");
     menu->AppendSeparator();
     auto* sort = new wxMenu;
     const char* keys[] = {"Sort by &Name", "Sort by &Type", "Sort by &Size", "Sort by &Width",
                           "Sort by &Height"};
-    for (int key = kSortByName; key <= kSortByHeight; ++key) {
-        wxMenuItem* item = sort->AppendCheckItem(kCmdBrowseSortName + key, keys[key]);
-        item->Enable(loaded);
-        item->Check(list_->sortKey == key);
-    }
+    for (int key = kSortByName; key <= kSortByHeight; ++key)
+        sort->AppendCheckItem(kCmdBrowseSortName + key, keys[key]);
     sort->AppendSeparator();
-    sort->AppendCheckItem(kCmdBrowseAscending, "&Ascending")->Check(!list_->descending);
-    sort->AppendCheckItem(kCmdBrowseDescending, "&Descending")->Check(list_->descending);
-    sort->Enable(kCmdBrowseAscending, loaded);
-    sort->Enable(kCmdBrowseDescending, loaded);
+    sort->AppendCheckItem(kCmdBrowseAscending, "&Ascending");
+    sort->AppendCheckItem(kCmdBrowseDescending, "&Descending");
     menu->AppendSubMenu(sort, "&Sort");
     auto* icons = new wxMenu;
-    icons->AppendCheckItem(kCmdBrowseLarge, "&Large Icons")->Check(list_->largeMode);
-    icons->AppendCheckItem(kCmdBrowseSmall, "&Small Icons")->Check(!list_->largeMode);
+    icons->AppendCheckItem(kCmdBrowseLarge, "&Large Icons");
+    icons->AppendCheckItem(kCmdBrowseSmall, "&Small Icons");
     menu->AppendSubMenu(icons, "&Icons");
     menu->Append(kCmdBrowseRefresh, "&Refresh");
-    menu->Append(kCmdBrowseProperties, "&Properties...")->Enable(selected == 1);
+    menu->Append(kCmdBrowseProperties, "&Properties...");
     menu->AppendSeparator();
     menu->Append(kCmdSelectAll, "Select &All");
-    menu->Append(kCmdSelectNone, "Select &None")->Enable(selected > 0);
+    menu->Append(kCmdSelectNone, "Select &None");
     menu->AppendSeparator();
-    menu->Append(kCmdStitch, "S&titch...")->Enable(selected > 1 || (selected == 0 && count >= 2));
-    menu->Append(kCmdHdr, "&High Dynamic Range (HDR)...")
-        ->Enable(selected > 1 || (selected == 0 && count >= 2));
-    menu->Append(kCmdFocusStack, "ED&F...")->Enable(selected > 1 || (selected == 0 && count >= 2));
-    const ViewEnvironment& environment = GetViewEnvironment();
-    menu->Append(kCmdColorComposite, "Color Co&mposite...")
-        ->Enable(environment.canOpenComposite && environment.canOpenComposite(nullptr) &&
-                 !CompositeFileSet().empty());
+    menu->Append(kCmdStitch, "S&titch...");
+    // The astronomy product's menu has no high dynamic range, focus stacking or colour composite.
+    if (!list_->astronomy()) {
+        menu->Append(kCmdHdr, "&High Dynamic Range (HDR)...");
+        menu->Append(kCmdFocusStack, "ED&F...");
+        menu->Append(kCmdColorComposite, "Color Co&mposite...");
+    }
+    menu->UpdateUI(GetEventHandler());
     return menu;
+}
+
+bool CBrowseView::CommandEnabled(int command) {
+    const int selected = SelectedCount();
+    const bool several = selected > 1 || (selected == 0 && list_->items().size() >= 2);
+    BrowseClipboardFiles clip;
+    switch (command) {
+        case kCmdBrowseOpen:
+        case kCmdCut:
+        case kCmdCopy:
+        case kCmdDelete:
+        case kCmdSelectNone:
+            return selected > 0;
+        case kCmdPaste:
+            return !list_->folder().empty() && ReadBrowseClipboard(clip);
+        case kCmdPasteLink:
+            return !list_->folder().empty() && ReadBrowseClipboard(clip) && (clip.effect & kBrowseEffectLink);
+        case kCmdBrowseProperties:
+            return selected == 1;
+        case kCmdStitch:
+        case kCmdHdr:
+            return several;
+        case kCmdFocusStack:
+            return several && JobFilesAreColour();
+        case kCmdColorComposite: {
+            const ViewEnvironment& environment = GetViewEnvironment();
+            return environment.canOpenComposite && environment.canOpenComposite(nullptr) &&
+                   !CompositeFileSet().empty();
+        }
+        case kCmdBrowseAscending:
+        case kCmdBrowseDescending:
+            return list_->allLoaded();
+        default:
+            if (command >= kCmdBrowseSortName && command <= kCmdBrowseSortName + kSortByHeight)
+                return list_->allLoaded();
+            return true;  // Refresh, Select All, Large and Small Icons
+    }
+}
+
+void CBrowseView::OnUpdateCommand(wxUpdateUIEvent& event) {
+    const int command = CommandOfWxId(event.GetId());
+    if (list_->astronomy() &&
+        (command == kCmdHdr || command == kCmdFocusStack || command == kCmdColorComposite))
+        return event.Skip();
+    event.Enable(CommandEnabled(command));
+    if (command >= kCmdBrowseSortName && command <= kCmdBrowseSortName + kSortByHeight)
+        event.Check(list_->sortKey == command - kCmdBrowseSortName);
+    else if (command == kCmdBrowseAscending || command == kCmdBrowseDescending)
+        event.Check(list_->descending == (command == kCmdBrowseDescending));
+    else if (command == kCmdBrowseLarge || command == kCmdBrowseSmall)
+        event.Check(list_->largeMode == (command == kCmdBrowseLarge));
 }
 
 void CBrowseView::OnKey(wxKeyEvent& event) {
@@ -559,6 +634,9 @@ void CBrowseView::OnKey(wxKeyEvent& event) {
             if (event.GetKeyCode() == 'D' && event.ControlDown()) return SelectAll(false);
             if (event.GetKeyCode() == WXK_F5) return RefreshBrowseFolder();
             if (event.GetKeyCode() == WXK_DELETE) return DeleteBrowseSelection(event.ShiftDown());
+            // The thumbnail cache's files go; the items keep their thumbnails.
+            if (event.GetKeyCode() == 'C' && event.ControlDown() && event.AltDown() && event.ShiftDown())
+                return list_->cache().Clear();
             event.Skip();
             return;
     }

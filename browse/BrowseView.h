@@ -69,10 +69,13 @@ class CBrowseView : public wxScrolledCanvas {
     // Opens those files (an open one is brought to the front) and the colour composite over their
     // windows, in the order they were selected.
     void RunCompositeJob();
-    // The context menu, its items enabled for the current selection.
+    // The context menu, its items enabled and checked for the current selection.
     std::unique_ptr<wxMenu> BuildContextMenu();
 
   private:
+    // Whether a command of the context menu (or of the main menu while the browser is in front) can
+    // run now; its state is asked for whenever a menu opens.
+    bool CommandEnabled(int command);
     int CellWidth() const;
     int CellHeight() const;
     int Margin() const;
@@ -86,6 +89,9 @@ class CBrowseView : public wxScrolledCanvas {
     // Takes the loader's finished thumbnails into the items and redraws their cells.
     void ApplyLoaderResults();
     void ShowContextMenu(const wxPoint& where);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    // Every item's bit count (of the selected items when more than one is selected) is 24.
+    bool JobFilesAreColour();
     void NotifyStatus();
     std::vector<std::string> SelectedPaths();
     int AskBrowseQuestion(const std::string& text);

@@ -116,6 +116,14 @@ std::vector<std::string> CBrowseView::JobFileSet() {
     return files;
 }
 
+bool CBrowseView::JobFilesAreColour() {
+    const bool selectedOnly = SelectedCount() >= 2;
+    std::lock_guard<std::recursive_mutex> guard(list_->lock());
+    for (const BrowseItemPtr& item : list_->items())
+        if ((!selectedOnly || item->selected()) && item->bitCount != kBrowseColourBits) return false;
+    return true;
+}
+
 int CBrowseView::AskBrowseQuestion(const std::string& text) {
     return wxMessageBox(wxString::FromUTF8(text), wxTheApp->GetAppDisplayName(),
                         wxYES_NO | wxCANCEL | wxICON_QUESTION, wxGetTopLevelParent(this));

@@ -1,5 +1,5 @@
-// Finds where the toolkit shows a tab's close button, a toolbar's tool or a menu item, and types into its
-// file dialogs.
+// Finds where the toolkit shows a tab's close button, a toolbar's tool, a menu item or the parts of a file
+// dialog, and types into its file dialogs.
 #include "GtkProbe.h"
 
 #include <gtk/gtk.h>
@@ -11,13 +11,16 @@
 
 namespace {
 
-GtkWidget* FindNamedChild(GtkWidget* widget, const char* name) {
-    if (g_strcmp0(gtk_widget_get_name(widget), name) == 0) return widget;
+// The first widget of that name (a widget without one is named by its type), or with `mapped` the first
+// such widget on the screen.
+GtkWidget* FindNamedChild(GtkWidget* widget, const char* name, bool mapped = false) {
+    if (g_strcmp0(gtk_widget_get_name(widget), name) == 0 && (!mapped || gtk_widget_get_mapped(widget)))
+        return widget;
     if (!GTK_IS_CONTAINER(widget)) return nullptr;
     GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
     GtkWidget* found = nullptr;
     for (GList* item = children; item && !found; item = item->next)
-        found = FindNamedChild(GTK_WIDGET(item->data), name);
+        found = FindNamedChild(GTK_WIDGET(item->data), name, mapped);
     g_list_free(children);
     return found;
 }
@@ -77,6 +80,24 @@ wxRect ToolScreenRect(wxToolBar& toolbar, int id) {
 
 void TypeFileChooserName(wxFileDialog& dialog, const std::string& text) {
     gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog.GetHandle()), text.c_str());
+}
+
+wxRect FileChooserScreenRect(wxFileDialog& dialog) {
+    GdkWindow* window = gtk_widget_get_window(dialog.GetHandle());
+    if (!window || !gtk_widget_get_mapped(dialog.GetHandle())) return {};
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(window, &frame);
+    return wxRect(frame.x, frame.y, frame.width, frame.height);
+}
+
+wxRect FileChooserButtonRect(wxFileDialog& dialog, bool accept) {
+    GtkWidget* button = gtk_dialog_get_widget_for_response(
+        GTK_DIALOG(dialog.GetHandle()), accept ? GTK_RESPONSE_ACCEPT : GTK_RESPONSE_CANCEL);
+    return WidgetScreenRect(button);
+}
+
+wxRect FileChooserNameRect(wxFileDialog& dialog) {
+    return WidgetScreenRect(FindNamedChild(dialog.GetHandle(), "GtkFileChooserEntry", true));
 }
 
 wxRect MenuTitleScreenRect(wxMenu& menu) {

@@ -28,6 +28,13 @@ wxRect ToolScreenRect(wxToolBar& toolbar, int id);
 // (a folder typed in front of the name is the toolkit's to resolve).
 void TypeFileChooserName(wxFileDialog& dialog, const std::string& text);
 
+// Where a file dialog lies on the screen, its window frame included.
+wxRect FileChooserScreenRect(wxFileDialog& dialog);
+// Where a file dialog's accepting button (Open, Save) or its Cancel button shows; empty when not shown.
+wxRect FileChooserButtonRect(wxFileDialog& dialog, bool accept);
+// Where a save dialog's name field shows; empty when it shows none.
+wxRect FileChooserNameRect(wxFileDialog& dialog);
+
 // Where a menu's title shows in its frame's menu bar; an empty rectangle when it is not shown.
 wxRect MenuTitleScreenRect(wxMenu& menu);
 // Where a menu item shows in its open menu; an empty rectangle when its menu is not open.

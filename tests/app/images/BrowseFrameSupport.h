@@ -1,4 +1,4 @@
-// BrowseFrameSupport.h - the astronomy main frame with File > Browse, for the folder browser tests.
+// BrowseFrameSupport.h - the main frame of either product with File > Browse, for the folder browser tests.
 #pragma once
 
 #include <stdlib.h>
@@ -16,26 +16,28 @@ class BrowseFrameFixture : public ChromeFrameTest {
     void SetUp() override {
         // The cache goes to a scratch folder, not the user's.
         ::setenv("XDG_CACHE_HOME", cacheHome_.File("").c_str(), 1);
-        state_.config.astronomy = true;
     }
 
-    void StartAstronomyFrame() {
+    void StartAstronomyFrame() { StartBrowserFrame(true); }
+    // The microscope product, whose browser menu also offers HDR, EDF and Color Composite.
+    void StartMicroscopeFrame() { StartBrowserFrame(false); }
+
+    void StartBrowserFrame(bool astronomy) {
+        state_.config.astronomy = astronomy;
         ASSERT_TRUE(LoadTestTexts());
         ApplyProductDefaults(state_.config);
         // As at start-up: the browser lists the formats of this table that are enabled.
         state_.saveFormats = BuildSaveFormatTable(profile_, true, ImageFileFormats());
         ConfigureViewEnvironment(state_, profile_);
-        main_ = ShowTestMainFrame(state_, profile_, {.resource = kAstronomyMainFrame});
+        main_ = ShowTestMainFrame(state_, profile_,
+                                  {.resource = astronomy ? kAstronomyMainFrame : kMicroscopeMainFrame});
         ASSERT_NE(main_, nullptr);
         GuiSettle();
     }
 
-    // Chooses File > Browse and shows `folder` in the folders pane.
+    // Chooses File > Browse with the pointer and shows `folder` in the folders pane.
     CBrowseFrame* Browse(const std::string& folder) {
-        wxMenuItem* item = FrameMenuItem(main_, {"File", "Browse"});
-        EXPECT_TRUE(item && item->IsEnabled());
-        if (!item) return nullptr;
-        item->GetMenu()->SendEvent(item->GetId(), -1);
+        EXPECT_TRUE(ClickFrameMenu(main_, {"File", "Browse"}));
         GuiSettle();
         CBrowseFrame* frame = CurrentBrowseFrame();
         if (frame) frame->SelectFolder(folder);

@@ -101,7 +101,7 @@ TEST_F(BrowseJobsTest, HdrOfTheFolderOpensTheMergedImageAndNamesFailures) {
 // Color Composite of the selected files opens each in a window and composes them in the order they were
 // selected; a selection of two sizes is not offered.
 TEST_F(BrowseJobsTest, ColorCompositeOpensTheSelectedFilesAndTakesThemInTheOrderSelected) {
-    StartAstronomyFrame();
+    StartMicroscopeFrame();
     for (int k = 0; k < 3; ++k)
         Picture("grey", "g" + std::to_string(k) + ".png", 40, 30, CV_8UC1, 60 + 60 * k);
     Picture("grey", "wide.png", 80, 30, CV_8UC1, 100);
@@ -212,7 +212,7 @@ TEST_F(BrowseJobsTest, EdfOfMoreFilesThanTheEngineTakesSaysItsLimitAndOpensNothi
         Engine() { InitEdfEngine(); }
         ~Engine() { ShutdownEdfEngine(); }
     } engine;
-    StartAstronomyFrame();
+    StartMicroscopeFrame();
     constexpr int kTooMany = kEdfMaxImages + 1, kTinySide = 8;
     for (int k = 0; k < kTooMany; ++k)
         Picture("many", "m" + std::to_string(k) + ".png", kTinySide, kTinySide, CV_8UC3, 200);

@@ -1,0 +1,66 @@
+// FileChooserFit.cpp - shrinks and places the toolkit's file choosers so that they fit the screen.
+#include "app/chrome/FileChooserFit.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+namespace {
+
+// Room left for the window manager's title bar and borders, which a window's own size leaves out.
+constexpr int kWindowFrameAllowance = 40;
+
+GdkMonitor* MonitorOf(GtkWindow* window) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    GtkWindow* parent = gtk_window_get_transient_for(window);
+    GdkWindow* parentWindow = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr;
+    GdkMonitor* monitor = parentWindow ? gdk_display_get_monitor_at_window(display, parentWindow) : nullptr;
+    if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+    return monitor ? monitor : gdk_display_get_monitor(display, 0);
+}
+
+// The toolkit sizes a chooser by its contents or by the size it last had, either of which may exceed a
+// small screen; placed over its parent it then reaches above the screen, its buttons below it.
+void FitToWorkArea(GtkWindow* window) {
+    GdkMonitor* monitor = MonitorOf(window);
+    if (!monitor) return;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    const int roomWidth = area.width - kWindowFrameAllowance;
+    const int roomHeight = area.height - kWindowFrameAllowance;
+    int width = 0, height = 0;
+    gtk_window_get_size(window, &width, &height);
+    if (width <= roomWidth && height <= roomHeight) return;
+    GtkRequisition smallest;
+    gtk_widget_get_preferred_size(GTK_WIDGET(window), &smallest, nullptr);
+    width = std::max(smallest.width, std::min(width, roomWidth));
+    height = std::max(smallest.height, std::min(height, roomHeight));
+    // Centred over its parent as the toolkit would place it, then moved inside the work area.
+    GdkRectangle over = area;
+    GtkWindow* parent = gtk_window_get_transient_for(window);
+    if (GdkWindow* parentWindow = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr)
+        gdk_window_get_frame_extents(parentWindow, &over);
+    const int x =
+        std::clamp(over.x + (over.width - width) / 2, area.x, std::max(area.x, area.x + roomWidth - width));
+    const int y = std::clamp(over.y + (over.height - height) / 2, area.y,
+                             std::max(area.y, area.y + roomHeight - height));
+    gtk_window_resize(window, width, height);
+    gtk_window_move(window, x, y);
+}
+
+gboolean OnWidgetMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {
+    if (count > 0 && G_VALUE_HOLDS_OBJECT(&values[0]))
+        if (GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+            object && GTK_IS_FILE_CHOOSER_DIALOG(object))
+            FitToWorkArea(GTK_WINDOW(object));
+    return TRUE;  // stays for every later chooser
+}
+
+}  // namespace
+
+void KeepFileChoosersOnScreen() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnWidgetMap, nullptr, nullptr);
+}
