@@ -211,7 +211,8 @@ int main() {
         const PairTimes t =
             TimeAlternating([&] { oursObjects = ours(); }, [&] { referenceObjects = Reference(picture); });
         pwx_segm_fini(run);
-        PrintPair("count " + std::to_string(depth * 3) + "-bit", t, threads, threads, "<= 2");
+        PrintPair("count " + std::to_string(depth * 3) + "-bit", t, threads, threads, "<= 2",
+                  referenceObjects >= 0);
         std::printf("%40s objects: ours %d, OpenCV %d\n", "", oursObjects, referenceObjects);
     }
     const cv::Mat discs = TouchingDiscs();
@@ -223,7 +224,7 @@ int main() {
     const PairTimes t =
         TimeAlternating([&] { oursObjects = ours(); }, [&] { referenceObjects = ReferenceWatershed(discs); });
     pwx_segm_fini(run);
-    PrintPair("count touching discs (watershed)", t, threads, threads, "<= 2");
+    PrintPair("count touching discs (watershed)", t, threads, threads, "<= 2", referenceObjects >= 0);
     std::printf("%40s objects: ours %d, OpenCV %d, true %d\n", "", oursObjects, referenceObjects,
                 2 * kPairColumns * kPairRows);
 
@@ -241,7 +242,7 @@ int main() {
             [&] { referenceObjects = watershed ? ReferenceWatershed(dots) : Reference(dots, false); });
         pwx_segm_fini(run);
         PrintPair(std::string("count 40 MP of dots") + (watershed ? " (watershed)" : ""), d, threads, threads,
-                  "<= 10 s");
+                  "<= 10 s", referenceObjects >= 0);
         std::printf(
             "%40s objects: ours %d, OpenCV %d, true %d; our first count's peak %ld MB above what was "
             "resident (goal <= 1024)\n",

@@ -39,6 +39,8 @@ void LoadAllThumbnails(const std::string& cacheRoot) {
 }
 
 void BM_BrowserThumbnailsCold(benchmark::State& state) {
+    // The pictures are made before the clock runs: the first use of the folder writes them all.
+    BenchFolder();
     for (auto _ : state)
         LoadAllThumbnails({});
     state.SetItemsProcessed(state.iterations() * kBenchPictures);
