@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "GtkProbe.h"
+#include "TabsBehindMessages.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -82,33 +82,6 @@ std::string RunTiffinfo(const std::string& path) {
     ::pclose(pipe);
     return output;
 }
-
-// The titles of the child frames whose tab shows, anywhere under `root`.
-void CollectShownTabs(wxWindow* root, std::vector<std::string>& titles) {
-    for (wxWindow* child : root->GetChildren()) {
-        if (auto* frame = dynamic_cast<wxMDIChildFrame*>(child); frame && TabShown(*frame))
-            titles.push_back(frame->GetTitle().utf8_string());
-        CollectShownTabs(child, titles);
-    }
-}
-
-// The person at the screen, who also notes which tabs show behind each message box.
-class TabsBehindMessages : public FrameDialogAnswers {
-  public:
-    explicit TabsBehindMessages(wxWindow*& main) : main_(main) {}
-    int Enter(wxDialog* dialog) override {
-        if (dynamic_cast<wxMessageDialog*>(dialog) && main_) {
-            std::vector<std::string> titles;
-            CollectShownTabs(main_, titles);
-            behind.push_back(titles);
-        }
-        return FrameDialogAnswers::Enter(dialog);
-    }
-    std::vector<std::vector<std::string>> behind;
-
-  private:
-    wxWindow*& main_;
-};
 
 class ImageFramesTest : public ::testing::Test {
   protected:
@@ -238,8 +211,7 @@ TEST_F(ImageFramesTest, DamagedOrMissingFilesGiveOneMessageAndNoFrame) {
 // no tab of its own behind it and leaves none; the image opened before keeps its tab. A SER file cut
 // short of the frames its header counts is told damaged or truncated, as a cut picture is.
 TEST_F(ImageFramesTest, RefusedFilesLeaveNoTabBehindTheirMessage) {
-    wxWindow* main = main_;
-    TabsBehindMessages person(main);
+    TabsBehindMessages person(main_);
     const std::string kept = folder_.File("kept.png"), cut = folder_.File("cut.png");
     const std::string signedTiff = folder_.File("signed.tif"), video = folder_.File("rec1.avi");
     const std::string shortSer = folder_.File("short.ser");
