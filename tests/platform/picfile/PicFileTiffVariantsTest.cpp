@@ -254,6 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
             24, 3, 8, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Colour models without rows of their own here (CIE L*a*b* from ImageMagick) open with the colours
+// libtiff's tiff2rgba turns them into.
+TEST_F(PicFileTiffVariants, OtherColourModelsOpenAsLibtiffConvertsThem) {
+    ASSERT_TRUE(made_);
+    const std::string lab = folder_->File("lab.tif"), converted = folder_->File("lab-rgba.tif");
+    ASSERT_TRUE(RunTool("cd '" + folder_->Path() +
+                        "' && convert base.tif -colorspace Lab lab.tif && tiff2rgba lab.tif " +
+                        "lab-rgba.tif")
+                    .ok);
+    std::array<uint8_t, picrec::kSize> rec{};
+    DibBuffer dib(PicFile_Open(lab, rec.data()));
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(DibHeader(dib.get())->biBitCount, 24);
+    EXPECT_TRUE(PictureSamples(dib.get(), 3, 8) == OutsideSamples(converted, 3, 8));
+}
+
 // Every cut of the other programs' tiled, separate-plane, BigTIFF, JPEG and ink files, and a spread of
 // flipped bytes, gives a valid picture or a message; the sanitizers watch the reading.
 TEST_F(PicFileTiffVariants, DamagedCopiesFailCleanly) {
