@@ -151,8 +151,8 @@ bool ImageDocument::ShowOpenFailure(const std::string& path, const std::string& 
     std::string text = FileText("ids_erropenfile");
     if (!detail.empty()) text += "\n" + detail;
     text += "\n" + path;
-    ctx_.ui.ShowWarning(text);
     host_.CloseFrame();
+    ctx_.ui.ShowWarning(text);
     return false;
 }
 
@@ -185,8 +185,8 @@ bool ImageDocument::LoadFile(const std::string& path) {
     if (url_) {
         DownloadResult download = ctx_.ui.FetchUrl(path);
         if (download.code != 0) {
-            if (download.code != kDownloadCancelled) ctx_.ui.ShowWarning(download.error);
             host_.CloseFrame();
+            if (download.code != kDownloadCancelled) ctx_.ui.ShowWarning(download.error);
             return false;
         }
         picture = PicFile_OpenMemory(download.data.data(), download.data.size(), info_.data());
@@ -223,12 +223,11 @@ bool ImageDocument::LoadTft(const std::string& path) {
 bool ImageDocument::LoadSer(const std::string& path) {
     auto ser = std::make_unique<SerFile>();
     int opened = ser->Open(path);
+    // A header or size that does not add up is a damaged or cut file, told as the picture readers tell it.
+    if (opened == -2) return ShowOpenFailure(path, Utf16ToUtf8(kCorruptText));
     if (opened != 0) {
-        const char* key = opened == -2   ? "ids_errorfile"
-                          : opened == -3 ? "ids_unsupportformat"
-                                         : "ids_erropenfile";
-        ctx_.ui.ShowWarning(FileText(key) + "\n" + path);
         host_.CloseFrame();
+        ctx_.ui.ShowWarning(FileText(opened == -3 ? "ids_unsupportformat" : "ids_erropenfile") + "\n" + path);
         return false;
     }
     DibBuffer first = ser->ReadFrame(kSerFirstFrame);

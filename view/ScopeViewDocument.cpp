@@ -44,9 +44,14 @@ void CScopeView::AddToRecentFiles(const std::string& path) {
 }
 
 void CScopeView::CloseFrame() {
-    // The close comes after the open has returned, as a posted close would.
     wxWindow* frame = GetParent();
-    if (frame) frame->CallAfter([frame] { frame->Close(); });
+    if (!frame) return;
+    // Its tab goes at once, so that none shows behind the message that follows: a tabbed child frame is
+    // a page of its tab group, hidden as a plain window (its top-level Show would move it as a window of
+    // its own). The close comes after the open has returned, as a posted close would, and holds no image
+    // to ask about.
+    frame->wxWindow::Show(false);
+    frame->CallAfter([frame] { frame->Close(true); });
 }
 
 bool CScopeView::RunSaveAsDialog(const uint8_t* image, std::string& path, ImageFileInfo& info) {

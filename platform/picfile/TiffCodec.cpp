@@ -1,13 +1,16 @@
 // TiffCodec.cpp - reads TIFF and DNG files from memory into image blocks, with their layer data.
 
 #include <unistd.h>
-#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/picfile/Codec.h"
 #include "platform/picfile/DecodeBudget.h"
 #include "platform/picfile/RawPattern.h"
+#include "platform/picfile/TiffBands.h"
 #include "platform/picfile/TiffHandle.h"
+#include "platform/picfile/TiffRows.h"
+#include "platform/picfile/TiffShape.h"
 #include "platform/picfile/TiffTags.h"
 
 namespace {
@@ -48,77 +51,6 @@ int MemMap(thandle_t, tdata_t*, toff_t*) {
 }
 void MemUnmap(thandle_t, tdata_t, toff_t) {}
 
-struct Shape {
-    uint32_t width = 0, height = 0;
-    uint16_t spp = 1, bps = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
-    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
-};
-
-bool ReadShape(TIFF* tif, Shape& s) {
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &s.width) ||
-        !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &s.height))
-        return false;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &s.spp);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &s.bps);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &s.planar);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &s.sampleFormat);
-    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &s.photometric)) s.photometric = PHOTOMETRIC_MINISBLACK;
-    return s.width > 0 && s.height > 0 && s.width <= kMaxSide && s.height <= kMaxSide;
-}
-
-// The bit count of the image the file becomes, and its compression code; 0 when refused.
-uint16_t TargetBitCount(const Shape& s, uint32_t& compression) {
-    compression = kBiRgb;
-    if (s.planar != PLANARCONFIG_CONTIG || s.sampleFormat != SAMPLEFORMAT_UINT) return 0;
-    if (s.photometric == kPhotometricCfa || s.photometric == kPhotometricLinearRaw) {
-        if (s.spp != 1 || (s.bps != 8 && s.bps != 16)) return 0;
-        compression = MakeFourCC("YYYY");
-        return s.bps;
-    }
-    if (s.photometric == PHOTOMETRIC_RGB) {
-        if (s.spp < 3 || (s.bps != 8 && s.bps != 16)) return 0;
-        return s.bps == 8 ? 24 : 48;
-    }
-    bool greyish = s.photometric == PHOTOMETRIC_MINISBLACK || s.photometric == PHOTOMETRIC_MINISWHITE ||
-                   s.photometric == PHOTOMETRIC_PALETTE;
-    if (!greyish || s.spp < 1) return 0;
-    if (s.spp != 1 && s.photometric == PHOTOMETRIC_PALETTE) return 0;
-    if (s.bps == 1 || s.bps == 4 || s.bps == 8) return s.spp == 1 ? s.bps : (s.bps == 8 ? 8 : 0);
-    if (s.bps == 16 && s.photometric != PHOTOMETRIC_PALETTE) return 16;
-    return 0;
-}
-
-void FillTable(TIFF* tif, const Shape& s, uint8_t* dib) {
-    uint8_t* table = dib + sizeof(BitmapInfoHeader);
-    uint32_t entries = 1u << s.bps;
-    uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
-    bool palette = s.photometric == PHOTOMETRIC_PALETTE && TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b);
-    for (uint32_t i = 0; i < entries; ++i) {
-        uint8_t grey = uint8_t(i * 255 / (entries - 1));
-        if (s.photometric == PHOTOMETRIC_MINISWHITE) grey = uint8_t(255 - grey);
-        table[4 * i] = palette ? uint8_t(b[i] >> 8) : grey;
-        table[4 * i + 1] = palette ? uint8_t(g[i] >> 8) : grey;
-        table[4 * i + 2] = palette ? uint8_t(r[i] >> 8) : grey;
-    }
-}
-
-// Copies one decoded scanline into the image row, reordering RGB to BGR and dropping extra samples.
-void StoreRow(const Shape& s, const uint8_t* line, uint8_t* row, size_t rowBytes) {
-    if (s.spp == 1) {
-        std::memcpy(row, line, rowBytes);
-        return;
-    }
-    size_t bytes = s.bps / 8;
-    int colours = s.photometric == PHOTOMETRIC_RGB ? 3 : 1;
-    for (uint32_t x = 0; x < s.width; ++x) {
-        const uint8_t* px = line + size_t(x) * s.spp * bytes;
-        for (int c = 0; c < colours; ++c) {
-            int from = colours == 3 ? 2 - c : 0;
-            std::memcpy(row + (size_t(x) * colours + c) * bytes, px + from * bytes, bytes);
-        }
-    }
-}
-
 int SignificantBits(TIFF* tif, uint16_t bps) {
     uint16_t count = 0;
     uint32_t* white = nullptr;
@@ -129,7 +61,7 @@ int SignificantBits(TIFF* tif, uint16_t bps) {
     return depth >= 9 ? depth : 16;
 }
 
-uint32_t RawCode(TIFF* tif, const Shape& s) {
+uint32_t RawCode(TIFF* tif, const TiffShape& s) {
     if (s.photometric != kPhotometricCfa) return MakeFourCC("YYYY");
     uint16_t* dims = nullptr;
     uint16_t patternCount = 0;
@@ -139,34 +71,53 @@ uint32_t RawCode(TIFF* tif, const Shape& s) {
     return RawCodeForCfa(pattern);
 }
 
-bool ReadPixels(TIFF* tif, const Shape& s, uint8_t* dib) {
-    const BitmapInfoHeader& h = *DibHeader(dib);
-    size_t rowBytes = DibStride(h);
-    size_t lineBytes = size_t(TIFFScanlineSize64(tif));
-    size_t expected = (size_t(s.width) * s.spp * s.bps + 7) / 8;
-    if (lineBytes != expected || lineBytes == 0) return false;
-    std::vector<uint8_t> line(lineBytes);
-    size_t used = IsRawFrameDib(h) || s.spp == 1 ? (size_t(s.width) * s.bps + 7) / 8 : rowBytes;
-    for (uint32_t y = 0; y < s.height; ++y) {
-        if (TIFFReadScanline(tif, line.data(), y, 0) < 0) return false;
-        if (s.photometric == PHOTOMETRIC_MINISWHITE && s.bps == 16)
-            for (size_t i = 0; i + 1 < lineBytes; i += 2) {
-                uint16_t v;
-                std::memcpy(&v, &line[i], 2);
-                v = uint16_t(0xFFFF - v);
-                std::memcpy(&line[i], &v, 2);
-            }
-        StoreRow(s, line.data(), PictureRow(dib, y), s.spp == 1 ? used : rowBytes);
-    }
-    return true;
-}
-
 void TakeLayers(TIFF* tif, DecodedImage& out) {
     uint32_t count = 0;
     uint8_t* data = nullptr;
     if (!TIFFGetField(tif, kTiffLayerTag, &count, &data) || !data) return;
     out.layers.assign(data, data + count);
     out.hasLayers = true;
+}
+
+bool ReadRows(TIFF* tif, const TiffShape& s, const TiffLayout& layout, const TiffColourMap& map, uint8_t* dib,
+              size_t fileSize) {
+    TiffBandReader bands(tif, s, layout.samplesUsed);
+    if (!bands.Prepare(fileSize)) return false;
+    const size_t used = layout.samplesUsed;
+    const bool separate = s.planar == PLANARCONFIG_SEPARATE;
+    std::vector<uint32_t> samples(size_t(s.width) * used);
+    for (uint32_t y = 0; y < s.height; ++y) {
+        if (!bands.Fetch(y)) return false;
+        for (uint16_t c = 0; c < used; ++c) {
+            if (separate)
+                UnpackTiffSamples(bands.Row(c, y), s.bps, 0, 1, s.width, samples.data() + c, used);
+            else
+                UnpackTiffSamples(bands.Row(0, y), s.bps, c, s.spp, s.width, samples.data() + c, used);
+        }
+        StoreTiffRow(s, layout, map, samples.data(), PictureRow(dib, y));
+    }
+    return true;
+}
+
+// Colour models this reader has no rows of its own for (YCbCr outside JPEG, CIE L*a*b*, LogLuv and
+// others) go through libtiff's conversion to 8-bit colour.
+DibBuffer DecodeThroughRgba(TIFF* tif, const TiffShape& s, size_t fileSize) {
+    if (!DecodeSizeAcceptable(s.width, s.height, 32, fileSize)) return nullptr;
+    std::vector<uint32_t> raster(size_t(s.width) * s.height);
+    if (!TIFFReadRGBAImageOriented(tif, s.width, s.height, raster.data(), ORIENTATION_TOPLEFT, 1))
+        return nullptr;
+    DibBuffer dib = AllocateDib(int32_t(s.width), int32_t(s.height), 24);
+    if (!dib) return nullptr;
+    for (uint32_t y = 0; y < s.height; ++y) {
+        uint8_t* row = PictureRow(dib.get(), y);
+        const uint32_t* from = raster.data() + size_t(y) * s.width;
+        for (uint32_t x = 0; x < s.width; ++x) {
+            row[3 * x] = uint8_t(TIFFGetB(from[x]));
+            row[3 * x + 1] = uint8_t(TIFFGetG(from[x]));
+            row[3 * x + 2] = uint8_t(TIFFGetR(from[x]));
+        }
+    }
+    return dib;
 }
 
 }  // namespace
@@ -185,28 +136,42 @@ DecodedImage DecodeTiff(const uint8_t* data, size_t size) {
     TiffHandle tif(TIFFClientOpenExt("memory", "rm", &file, MemRead, MemWrite, MemSeek, MemClose, MemSize,
                                      MemMap, MemUnmap, options.get()));
     if (!tif) return out;
-    Shape s;
-    if (!ReadShape(tif.get(), s)) return out;
-    uint32_t compression = kBiRgb;
-    uint16_t bitCount = TargetBitCount(s, compression);
-    if (bitCount == 0 || TIFFIsTiled(tif.get())) {
+    TiffShape s;
+    if (!ReadTiffShape(tif.get(), s)) return out;
+    if (std::u16string refusal = TiffSampleFormatRefusal(s.sampleFormat); !refusal.empty()) {
+        out.error = refusal;
+        return out;
+    }
+    if (!TIFFIsCODECConfigured(s.compression)) {
         out.error = kUnsupportedText;
         return out;
     }
-    if (compression != kBiRgb) {
-        compression = RawCode(tif.get(), s);
-        if (compression == 0) return out;
-        bitCount = uint16_t(s.bps == 8 ? 8 : SignificantBits(tif.get(), s.bps));
-        out.isDng = true;
+    TiffLayout layout = ChooseTiffLayout(s);
+    if (layout.bitCount == 0) {
+        char why[1024];
+        if (!TIFFRGBAImageOK(tif.get(), why)) {
+            out.error = kUnsupportedText;
+            return out;
+        }
+        out.dib = DecodeThroughRgba(tif.get(), s, size);
+    } else {
+        if (layout.kind == TiffPixelKind::Raw) {
+            layout.compression = RawCode(tif.get(), s);
+            if (layout.compression == 0) return out;
+            layout.bitCount = uint16_t(s.bps == 8 ? 8 : SignificantBits(tif.get(), s.bps));
+            out.isDng = true;
+        }
+        TiffColourMap map;
+        if (s.photometric == PHOTOMETRIC_PALETTE && !ReadTiffColourMap(tif.get(), s, map)) return out;
+        if (!DecodeSizeAcceptable(s.width, s.height, layout.bitCount, size)) return out;
+        DibBuffer dib = AllocateDib(int32_t(s.width), int32_t(s.height), layout.bitCount, layout.compression);
+        if (!dib) return out;
+        if (layout.kind == TiffPixelKind::Indexed) FillTiffColourTable(s, layout, map, dib.get());
+        if (!ReadRows(tif.get(), s, layout, map, dib.get(), size)) return out;
+        out.dib = std::move(dib);
     }
-    if (!DecodeSizeAcceptable(s.width, s.height, std::max<uint32_t>(bitCount, uint32_t(s.spp) * s.bps), size))
-        return out;
-    DibBuffer dib = AllocateDib(int32_t(s.width), int32_t(s.height), bitCount, compression);
-    if (!dib) return out;
-    if (bitCount <= 8 && compression == kBiRgb && s.spp == 1) FillTable(tif.get(), s, dib.get());
-    if (!ReadPixels(tif.get(), s, dib.get())) return out;
+    if (!out.dib) return out;
     TakeLayers(tif.get(), out);
-    out.dib = std::move(dib);
     out.error.clear();
     return out;
 }

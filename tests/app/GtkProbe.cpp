@@ -70,6 +70,13 @@ wxRect TabTitleScreenRect(wxMDIChildFrame& frame) {
     return WidgetScreenRect(title ? title : tab);
 }
 
+bool TabShown(wxMDIChildFrame& frame) {
+    if (!frame.GetParent() || !GTK_IS_NOTEBOOK(frame.GetParent()->GetHandle())) return false;
+    GtkNotebook* notebook = GTK_NOTEBOOK(frame.GetParent()->GetHandle());
+    return gtk_notebook_page_num(notebook, frame.GetHandle()) >= 0 &&
+           gtk_widget_get_visible(frame.GetHandle());
+}
+
 wxRect ToolScreenRect(wxToolBar& toolbar, int id) {
     const int position = toolbar.GetToolPos(id);
     if (position < 0) return {};

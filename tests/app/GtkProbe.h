@@ -21,6 +21,10 @@ std::string TabCloseButtonTooltip(wxMDIChildFrame& frame);
 // forward; an empty rectangle when it has none.
 wxRect TabTitleScreenRect(wxMDIChildFrame& frame);
 
+// Whether the frame's tab shows in its tab group: the toolkit shows the tab of a page whose window is
+// visible.
+bool TabShown(wxMDIChildFrame& frame);
+
 // Where the toolbar's tool `id` is on the screen; an empty rectangle when it is not shown.
 wxRect ToolScreenRect(wxToolBar& toolbar, int id);
 

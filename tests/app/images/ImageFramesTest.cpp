@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "TabsBehindMessages.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -204,6 +205,52 @@ TEST_F(ImageFramesTest, DamagedOrMissingFilesGiveOneMessageAndNoFrame) {
     EXPECT_TRUE(ScopeViewList().empty());
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_EQ(answers_.messages[0], "The file was not found.\n" + folder_.File("absent.png"));
+}
+
+// A file that is refused, named on the command line or chosen with File > Open, shows its message with
+// no tab of its own behind it and leaves none; the image opened before keeps its tab. A SER file cut
+// short of the frames its header counts is told damaged or truncated, as a cut picture is.
+TEST_F(ImageFramesTest, RefusedFilesLeaveNoTabBehindTheirMessage) {
+    TabsBehindMessages person(main_);
+    const std::string kept = folder_.File("kept.png"), cut = folder_.File("cut.png");
+    const std::string signedTiff = folder_.File("signed.tif"), video = folder_.File("rec1.avi");
+    const std::string shortSer = folder_.File("short.ser");
+    ASSERT_TRUE(cv::imwrite(kept, Pattern(20, 10, CV_8UC3)));
+    std::vector<uchar> png;
+    cv::imencode(".png", Pattern(40, 30, CV_8UC3), png);
+    std::ofstream(cut, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), 60);
+    // 8 x 8 grey frames of 8 bits: the header counts 50, the file holds 3.
+    const std::string make =
+        "/usr/bin/python3 -c \"import sys, struct; from PIL import Image; "
+        "Image.new('I', (9, 7), -5).save(sys.argv[1]); "
+        "open(sys.argv[2], 'wb').write(b'LUCAM-RECORDER' + struct.pack('<7i', 0, 0, 0, 8, 8, 8, 50) + "
+        "bytes(136) + bytes(3 * 64))\" '" +
+        signedTiff + "' '" + shortSer +
+        "' && ffmpeg -v error -f lavfi -i testsrc=size=64x48:rate=5 -frames:v 5 '" + video + "'";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+
+    main_->imageFrames().OpenCommandLine({"vireon", kept, cut, signedTiff, shortSer});
+    GuiSettle();
+    ASSERT_EQ(ScopeViewList().size(), 1u);
+    EXPECT_EQ(ScopeViewList()[0]->SourcePath(), kept);
+    const std::string opened = "The file could not be opened.\n";
+    EXPECT_EQ(person.messages,
+              (std::vector<std::string>{
+                  opened + "The file is damaged or truncated.\n" + cut,
+                  opened + "The file holds signed integer samples, which cannot be opened as a picture.\n" +
+                      signedTiff,
+                  opened + "The file is damaged or truncated.\n" + shortSer}));
+
+    person.savePath = video;
+    ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Open..."}));
+    ASSERT_TRUE(GuiWaitFor([&] { return person.messages.size() == 4; }, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    EXPECT_EQ(person.messages.back(),
+              opened + "The file is not an image format that can be opened.\n" + video);
+    EXPECT_EQ(ScopeViewList().size(), 1u);
+    ASSERT_EQ(person.behind.size(), 4u);
+    for (const auto& tabs : person.behind)
+        EXPECT_EQ(tabs, std::vector<std::string>{"kept.png"});
 }
 
 TEST_F(ImageFramesTest, CommandLineAndOpenMessageOpenEachImageOnce) {

@@ -37,6 +37,7 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include "../../FfprobeStream.h"
+#include "../TabsBehindMessages.h"
 #include "../WxTestApp.h"
 #include "LiveFramePace.h"
 #include "LiveMagnification.h"
@@ -1565,6 +1566,69 @@ TEST_F(LiveCaptureTest, MicroscopeQuickRecordGoesWhereTheEnginesOptionsSay) {
     ASSERT_EQ(recorded.size(), 1u);
     EXPECT_EQ(recorded[0].extension(), ".avi");
     EXPECT_EQ(recorded[0].filename().string().rfind("Q-", 0), 0u) << recorded[0];
+}
+
+// An AVI recording of the open camera, reopened as the program lets a video open: while the camera is
+// open Open Video is greyed, as every other live source is refused then, and File > Open refuses the
+// recording with its message, leaving no tab behind it; once the camera is closed Open Video plays the
+// recording in a video frame.
+TEST_F(LiveCaptureTest, AnAviRecordingPlaysInAVideoFrameOnceTheCameraIsClosed) {
+    OpenMainFrame(false);
+    profile_.WriteInt("Record", "QuickRecord", 1);
+    profile_.WriteInt("Record", "Ext", 1);
+    profile_.WriteInt("Record", "bLimitFrame", 1);
+    profile_.WriteInt("Record", "LimitFrame", 5);
+    FramehubRecordOptions options;
+    options.quickFolder = scratch_.File("videos");
+    options.quickPrefix = "rec";
+    FramehubPutRecordOptions(options);
+    CVideoFrame* live = OpenCamera();
+    ASSERT_NE(live, nullptr);
+    {
+        CancelEveryDialog person;
+        ASSERT_TRUE(RecordUntilEnd(live, nullptr, "File"));
+    }
+    FramehubPutRecordOptions({});
+    std::vector<std::filesystem::path> recorded;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("videos")))
+        recorded.push_back(entry.path());
+    ASSERT_EQ(recorded.size(), 1u);
+    const std::string video = recorded[0].string();
+    ASSERT_EQ(recorded[0].extension(), ".avi");
+
+    wxMenuItem* openVideo = FrameMenuItem(frame_, {"File", "Open Video..."});
+    ASSERT_NE(openVideo, nullptr);
+    EXPECT_FALSE(openVideo->IsEnabled());
+    {
+        TabsBehindMessages person(frame_);
+        person.savePath = video;
+        ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Open..."}));
+        ASSERT_TRUE(GuiWaitFor([&] { return !person.messages.empty(); }, kGuiLongWaitMilliseconds));
+        GuiSettle();
+        EXPECT_EQ(person.messages, std::vector<std::string>{
+                                       "The file could not be opened.\nThe file is not an image format that "
+                                       "can be opened.\n" +
+                                       video});
+        ASSERT_EQ(person.behind.size(), 1u);
+        EXPECT_EQ(person.behind[0], std::vector<std::string>{live->GetTitle().utf8_string()});
+        EXPECT_TRUE(ScopeViewList().empty());
+    }
+
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000));
+    FrameDialogAnswers person;
+    person.savePath = video;
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Open Video..."}));
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() && ActiveVideoFrame()->CaptureHandle(); }, 5000));
+    FramehubInfo info{};
+    EXPECT_TRUE(GuiWaitFor(
+        [&] { return framehub_info(ActiveVideoFrame()->CaptureHandle(), &info) && info.framesDrawn >= 1; },
+        10000));
+    EXPECT_EQ(ActiveVideoFrame()->Kind(), Playback);
+    EXPECT_EQ(ActiveVideoFrame()->GetTitle(), "Video [" + recorded[0].filename().string() + "]");
+    EXPECT_TRUE(person.messages.empty()) << person.messages.front();
+    ActiveVideoFrame()->Close(true);
+    GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 5000);
 }
 
 // A SER recording opens again in the program that wrote it: in the microscope mode Open Video plays it;

@@ -31,6 +31,7 @@ extern "C" {
 #include <string>
 #include <utility>
 
+#include "../TabsBehindMessages.h"
 #include "LiveFrameFixture.h"
 #include "TestAvi.h"
 #include "app/LibraryApi.h"
@@ -863,12 +864,20 @@ TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting
         c = static_cast<char>(random());
     std::ofstream((folder_ / "random.avi").string(), std::ios::binary).write(noise.data(), noise.size());
     const auto before = FolderListing();
+    // The playback frame that could not open its file is gone before its message shows.
+    std::vector<std::string> tabsBehind;
+    const auto noted = frame_->liveFrames().warn;
+    frame_->liveFrames().warn = [&](const std::string& text) {
+        CollectShownTabs(frame_, tabsBehind);
+        noted(text);
+    };
 
     for (const char* name : {"truncated.avi", "random.avi"}) {
         warnings_.clear();
         OpenVideo((folder_ / name).string(), 4);
         EXPECT_TRUE(GuiWaitFor([this] { return !warnings_.empty() && ActiveVideoFrame() == nullptr; }, 3000))
             << name;
+        EXPECT_TRUE(tabsBehind.empty()) << tabsBehind.front();
         ASSERT_EQ(warnings_.size(), 1u) << name;
         EXPECT_NE(warnings_[0].find(lingo_string_utf8("ids_videofileformat")), std::string::npos)
             << warnings_[0];

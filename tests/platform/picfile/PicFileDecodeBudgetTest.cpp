@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -50,6 +51,30 @@ uint32_t PngCrc(const uint8_t* data, size_t length) {
     return ~crc;
 }
 
+// The value of one tag of a little-endian TIFF file's first directory rewritten.
+void PatchTiffTag(std::vector<uint8_t>& file, uint16_t wanted, uint32_t value) {
+    ASSERT_EQ(file[0], 'I');
+    uint32_t ifd = 0;
+    std::memcpy(&ifd, &file[4], 4);
+    uint16_t count = 0;
+    std::memcpy(&count, &file[ifd], 2);
+    for (uint16_t e = 0; e < count; ++e) {
+        uint8_t* entry = &file[ifd + 2 + 12 * e];
+        uint16_t tag = 0, type = 0;
+        std::memcpy(&tag, entry, 2);
+        std::memcpy(&type, entry + 2, 2);
+        if (tag != wanted) continue;
+        if (type == 3) {
+            const uint16_t shortValue = uint16_t(value);
+            std::memcpy(entry + 8, &shortValue, 2);
+        } else {
+            std::memcpy(entry + 8, &value, 4);
+        }
+        return;
+    }
+    FAIL() << "no tag " << wanted;
+}
+
 // The file's own header rewritten to declare side x side pixels; the data stays that of 64 x 48.
 void DeclareSize(std::vector<uint8_t>& file, const std::string& name, uint32_t side) {
     if (name.ends_with(".png")) {
@@ -66,24 +91,8 @@ void DeclareSize(std::vector<uint8_t>& file, const std::string& name, uint32_t s
         }
         FAIL() << "no frame header";
     } else {
-        ASSERT_EQ(file[0], 'I');
-        uint32_t ifd = 0;
-        std::memcpy(&ifd, &file[4], 4);
-        uint16_t count = 0;
-        std::memcpy(&count, &file[ifd], 2);
-        for (uint16_t e = 0; e < count; ++e) {
-            uint8_t* entry = &file[ifd + 2 + 12 * e];
-            uint16_t tag = 0, type = 0;
-            std::memcpy(&tag, entry, 2);
-            std::memcpy(&type, entry + 2, 2);
-            if (tag != 256 && tag != 257) continue;
-            if (type == 3) {
-                const uint16_t shortSide = uint16_t(side);
-                std::memcpy(entry + 8, &shortSide, 2);
-            } else {
-                std::memcpy(entry + 8, &side, 4);
-            }
-        }
+        PatchTiffTag(file, 256, side);
+        PatchTiffTag(file, 257, side);
     }
 }
 
@@ -109,6 +118,30 @@ TEST(PicFileDecodeBudget, SmallFilesDeclaringHugePicturesAreRefusedQuickly) {
             EXPECT_LT(PeakKilobytes() - peakBefore, 100 * 1024) << name << " " << bits;
         }
     }
+}
+
+// A tiled file whose one tile claims 32768 x 32768 pixels for a 64 x 48 picture: the tile would unpack to
+// far more than the file can hold, and is refused before it is allocated.
+TEST(PicFileDecodeBudget, TilesDeclaringFarMoreThanTheFileHoldsAreRefused) {
+    TempFolder folder;
+    const std::vector<uint8_t> plain = SmallFile("p.tif", 8);
+    std::ofstream(folder.File("p.tif"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(plain.data()), std::streamsize(plain.size()));
+    const std::string command =
+        "tiffcp -t -w 64 -l 48 -c lzw '" + folder.File("p.tif") + "' '" + folder.File("t.tif") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(folder.File("t.tif"), std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    BudgetRecord rec{};
+    ASSERT_TRUE(DibBuffer(PicFile_OpenMemory(file.data(), file.size(), rec.data())));
+    constexpr uint32_t kTileSide = 1u << 15;  // one grey tile of 1 GiB, within the budget
+    PatchTiffTag(file, 322, kTileSide);
+    PatchTiffTag(file, 323, kTileSide);
+    const long peakBefore = PeakKilobytes();
+    DibBuffer dib(PicFile_OpenMemory(file.data(), file.size(), rec.data()));
+    EXPECT_FALSE(dib);
+    EXPECT_EQ(picrec::GetMessage(rec.data()), u"The file is damaged or truncated.");
+    EXPECT_LT(PeakKilobytes() - peakBefore, 100 * 1024);
 }
 
 TEST(PicFileDecodeBudget, DeclaredSizeAgainstBudgetAndFileSize) {
