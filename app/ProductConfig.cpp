@@ -5,17 +5,37 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "app/HexUtf16.h"
 #include "app/RsaPublicDecrypt.h"
 #include "platform/lingo/Utf.h"
+#include "platform/registry/ReadKeptFile.h"
 
 namespace {
 
 constexpr size_t kMaxFileSize = 1024 * 1024;
+
+// What is there but is no regular file within the limit is as bad as a damaged one; a file that opened
+// and then failed to read was cut short.
+ProductConfigError ReadFailure(int error) {
+    switch (error) {
+        case ENOENT:
+        case EACCES:
+        case ENOTDIR:
+        case ELOOP:
+        case ENAMETOOLONG:
+            return ProductConfigError::Missing;
+        case EFBIG:
+        case EISDIR:
+        case EINVAL:
+            return ProductConfigError::Corrupted;
+        default:
+            return ProductConfigError::ShortRead;
+    }
+}
 
 bool EqualsNoCase(const std::string& a, const char* b) {
     const size_t n = std::strlen(b);
@@ -234,13 +254,11 @@ void ApplyProductDefaults(ProductConfig& c) {
 ProductConfigError LoadProductConfig(const std::optional<std::string>& path, const PublicKeyRecord& key,
                                      ProductConfig& config) {
     if (!path) return ProductConfigError::NoPath;
-    std::ifstream in(*path, std::ios::binary | std::ios::ate);
-    if (!in) return ProductConfigError::Missing;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<size_t>(size) > kMaxFileSize) return ProductConfigError::Corrupted;
-    std::vector<uint8_t> cipher(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(cipher.data()), size)) return ProductConfigError::ShortRead;
+    int readError = 0;
+    const auto bytes = ReadKeptFile(*path, kMaxFileSize, &readError);
+    if (!bytes) return ReadFailure(readError);
+    if (bytes->empty()) return ProductConfigError::Corrupted;
+    const std::vector<uint8_t> cipher(bytes->begin(), bytes->end());
     std::vector<uint8_t> plain;
     if (RsaPublicDecrypt(cipher.data(), cipher.size(), key.data(), key.size(), plain) != 0 || plain.empty())
         return ProductConfigError::Corrupted;

@@ -6,6 +6,7 @@
 #include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,8 @@
 
 #include "digest/Md5.h"
 #include "platform/lingo/Utf.h"
+#include "platform/registry/ReadKeptFile.h"
+#include "platform/registry/ReplaceFile.h"
 
 namespace {
 
@@ -31,34 +34,24 @@ constexpr long kRemoteFileSystems[] = {
     0x5346414F,  // AFS
 };
 
-struct CacheFd {
-    int fd = -1;
-    ~CacheFd() {
-        if (fd >= 0) ::close(fd);
+// Takes the parts of a cache file read whole, in order; nothing past its end.
+class CacheCursor {
+  public:
+    explicit CacheCursor(const std::string& bytes) : bytes_(bytes) {}
+    bool Take(void* data, size_t size) {
+        if (bytes_.size() - offset_ < size) return false;
+        std::memcpy(data, bytes_.data() + offset_, size);
+        offset_ += size;
+        return true;
     }
+
+  private:
+    const std::string& bytes_;
+    size_t offset_ = 0;
 };
 
-bool ReadAllBytes(int fd, void* data, size_t size) {
-    auto* p = static_cast<uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-void WriteAllBytes(int fd, const void* data, size_t size) {
-    auto* p = static_cast<const uint8_t*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        p += n;
-        size -= size_t(n);
-    }
+void Append(std::string& bytes, const void* data, size_t size) {
+    bytes.append(static_cast<const char*>(data), size);
 }
 
 void PutLe32(uint8_t* p, uint32_t v) {
@@ -113,15 +106,23 @@ bool DecodeCachePathField(const uint8_t* field, std::string& path) {
 }
 
 // Reads one header and its rows, checking the thumbnail size against its box before allocating.
-bool ReadCacheThumbnail(int fd, int box, ThumbnailPixels& thumb, uint8_t* header) {
-    if (!ReadAllBytes(fd, header, kCacheHeader)) return false;
+bool ReadCacheThumbnail(CacheCursor& cursor, int box, ThumbnailPixels& thumb, uint8_t* header) {
+    if (!cursor.Take(header, kCacheHeader)) return false;
     const int32_t width = int32_t(GetLe32(header + 4)), height = int32_t(GetLe32(header + 8));
     if (GetLe32(header) != 40 || GetLe16(header + 14) != 24) return false;
     if (width < 1 || height < 1 || width > box || height > box) return false;
     thumb.width = width;
     thumb.height = height;
     thumb.rows.resize(Rgb24RowBytes(width) * size_t(height));
-    return ReadAllBytes(fd, thumb.rows.data(), thumb.rows.size());
+    return cursor.Take(thumb.rows.data(), thumb.rows.size());
+}
+
+// The longest cache file: the path field, then each thumbnail at the most its box allows.
+size_t LargestCacheFile(int largeBox, int smallBox) {
+    size_t size = kCachePathField;
+    for (int box : {largeBox, smallBox})
+        size += kCacheHeader + Rgb24RowBytes(std::max(box, 0)) * size_t(std::max(box, 0));
+    return size;
 }
 
 bool MakeFolderChain(const std::string& folder) {
@@ -176,30 +177,30 @@ bool ThumbnailCache::Read(const std::string& imagePath, int64_t imageTime,
                           ThumbnailCacheRecord& record) const {
     const std::string file = CacheFileOf(imagePath);
     if (file.empty()) return false;
-    CacheFd cache;
-    cache.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (cache.fd < 0) return false;
+    int64_t cacheTime = 0;
+    if (!FileWriteTime(file, cacheTime)) return false;
     auto reject = [&] {
         ::unlink(file.c_str());
         return false;
     };
-    struct stat st {};
-    if (::fstat(cache.fd, &st) != 0) return reject();
-    const int64_t cacheTime = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     if (cacheTime <= imageTime) return reject();
+    int error = 0;
+    const auto bytes = ReadKeptFile(file, LargestCacheFile(largeBox_, smallBox_), &error);
+    // A file that is there but cannot be read is no entry; what is no cache file at all goes.
+    if (!bytes) return error == EACCES || error == ENOENT ? false : reject();
+    CacheCursor cursor(*bytes);
     uint8_t field[kCachePathField];
     std::string stored;
-    if (!ReadAllBytes(cache.fd, field, sizeof field) || !DecodeCachePathField(field, stored) ||
-        stored != imagePath)
+    if (!cursor.Take(field, sizeof field) || !DecodeCachePathField(field, stored) || stored != imagePath)
         return reject();
     uint8_t header[kCacheHeader];
     ThumbnailCacheRecord read;
-    if (!ReadCacheThumbnail(cache.fd, largeBox_, read.large, header)) return reject();
+    if (!ReadCacheThumbnail(cursor, largeBox_, read.large, header)) return reject();
     read.imageWidth = int32_t(GetLe32(header + 24));
     read.imageHeight = int32_t(GetLe32(header + 28));
     read.bitCount = GetLe32(header + 32);
     read.kind = GetLe16(header + 12);
-    if (!ReadCacheThumbnail(cache.fd, smallBox_, read.small, header)) return reject();
+    if (!ReadCacheThumbnail(cursor, smallBox_, read.small, header)) return reject();
     record = std::move(read);
     return true;
 }
@@ -211,17 +212,15 @@ void ThumbnailCache::Write(const std::string& imagePath, const ThumbnailCacheRec
     uint8_t field[kCachePathField];
     if (!EncodeCachePathField(imagePath, field)) return;
     if (!MakeFolderChain(file.substr(0, file.rfind('/')))) return;
-    CacheFd cache;
-    cache.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (cache.fd < 0) return;
+    std::string bytes;
     uint8_t header[kCacheHeader];
-    WriteAllBytes(cache.fd, field, sizeof field);
-    MakeCacheHeader(header, record.large, record);
-    WriteAllBytes(cache.fd, header, sizeof header);
-    WriteAllBytes(cache.fd, record.large.rows.data(), record.large.rows.size());
-    MakeCacheHeader(header, record.small, record);
-    WriteAllBytes(cache.fd, header, sizeof header);
-    WriteAllBytes(cache.fd, record.small.rows.data(), record.small.rows.size());
+    Append(bytes, field, sizeof field);
+    for (const ThumbnailPixels* thumb : {&record.large, &record.small}) {
+        MakeCacheHeader(header, *thumb, record);
+        Append(bytes, header, sizeof header);
+        Append(bytes, thumb->rows.data(), thumb->rows.size());
+    }
+    ReplaceFileBytes(file, bytes);
 }
 
 static std::string CacheSubFolderName(unsigned index) {
@@ -232,26 +231,29 @@ static std::string CacheSubFolderName(unsigned index) {
 void ThumbnailCache::PruneFolder(unsigned pick) const {
     const std::string folder = root_ + CacheSubFolderName(pick & 255);
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (!entry.is_regular_file(error)) continue;
-        const std::string file = entry.path().string();
-        CacheFd cache;
-        cache.fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (cache.fd < 0) continue;
+    // Stepped with an error code: a range-for's step throws when the folder cannot be read.
+    std::error_code step;
+    for (std::filesystem::directory_iterator entry(folder, step), end; !step && entry != end;
+         entry.increment(step)) {
+        if (!entry->is_regular_file(error)) continue;
+        const std::string file = entry->path().string();
+        const auto bytes = ReadKeptFile(file, LargestCacheFile(largeBox_, smallBox_));
+        if (!bytes) continue;
         uint8_t field[kCachePathField];
         std::string stored;
-        const bool keep = ReadAllBytes(cache.fd, field, sizeof field) &&
-                          DecodeCachePathField(field, stored) && std::filesystem::exists(stored, error);
+        CacheCursor cursor(*bytes);
+        const bool keep = cursor.Take(field, sizeof field) && DecodeCachePathField(field, stored) &&
+                          std::filesystem::exists(stored, error);
         if (!keep) ::unlink(file.c_str());
     }
 }
 
 void ThumbnailCache::Clear() const {
     for (unsigned index = 0; index < 256; ++index) {
-        std::error_code error;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(root_ + CacheSubFolderName(index), error))
-            if (entry.is_regular_file(error)) std::filesystem::remove(entry.path(), error);
+        std::error_code error, step;
+        for (std::filesystem::directory_iterator entry(root_ + CacheSubFolderName(index), step), end;
+             !step && entry != end; entry.increment(step))
+            if (entry->is_regular_file(error)) std::filesystem::remove(entry->path(), error);
     }
 }
 

@@ -31,6 +31,9 @@ struct NoseVendor {
     const char* hant;
 };
 
+// A handful of positions with their names; a longer file is refused before it is read.
+constexpr size_t kNoseFileMaxBytes = 1024 * 1024;
+
 constexpr NoseVendor kVendors[] = {
     {NoseProtocol::Kavalo, "generic", nullptr, "Generic", "\u901a\u7528", "\u901a\u7528"},
     {NoseProtocol::Kavalo, "qxw", "QXW", "QXW", "QXW", "QXW"},
@@ -179,7 +182,7 @@ void LoadNoseConfig(std::optional<int> storedPosition) {
     auto& config = CurrentNoseConfig();
     config = NoseConfig{};
     if (const auto path = GetUserDataPath(".jnose")) {
-        if (const auto bytes = ReadFileBytes(*path)) {
+        if (const auto bytes = ReadFileBytes(*path, kNoseFileMaxBytes)) {
             if (auto parsed = ParseNoseConfigFile(*bytes)) config = std::move(*parsed);
         }
     }

@@ -14,6 +14,8 @@ namespace {
 // {C89614E2-6CDA-4EC2-A0FE-DC3E9A86C4EA} in its in-memory byte order.
 const std::string kSignature("\xE2\x14\x96\xC8\xDA\x6C\xC2\x4E\xA0\xFE\xDC\x3E\x9A\x86\xC4\xEA", 16);
 constexpr size_t kDigestSize = 16;
+// Room for the most names a list holds, each far longer than a target's name.
+constexpr size_t kTargetFileMaxBytes = 16 * 1024 * 1024;
 
 std::string Md5(const std::string& bytes) {
     const Md5Digest digest = Md5Of(bytes);
@@ -23,7 +25,7 @@ std::string Md5(const std::string& bytes) {
 }  // namespace
 
 std::optional<std::vector<std::u16string>> ReadTargetFile(const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, kTargetFileMaxBytes);
     if (!bytes || bytes->size() < kSignature.size() + 4 || bytes->compare(0, 16, kSignature) != 0)
         return std::nullopt;
     const std::string& b = *bytes;

@@ -6,9 +6,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/registry/ReadKeptFile.h"
+#include "platform/registry/ReplaceFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+// Templates with their pictures stay far below this; a longer file is not a template.
+constexpr size_t kTemplateMaxBytes = 256 * 1024 * 1024;
 
 std::string templateCompany;
 std::string templateApplication;
@@ -143,10 +149,14 @@ void InstallDefaultReportTemplates(const std::string& programFolder, const std::
         if (!IsTemplateEntry(entry, mask)) continue;
         const auto name = DefaultTemplateTargetName(entry.path().filename().string());
         if (!name) continue;
-        std::error_code copyError;
-        fs::copy_file(entry.path(), fs::path(*folder) / *name, fs::copy_options::overwrite_existing,
-                      copyError);
+        int error = 0;
+        CopyReportTemplate(entry.path().string(), (fs::path(*folder) / *name).string(), error);
     }
+}
+
+bool CopyReportTemplate(const std::string& from, const std::string& to, int& error) {
+    const auto bytes = ReadKeptFile(from, kTemplateMaxBytes, &error);
+    return bytes && ReplaceFileBytes(to, *bytes, &error);
 }
 
 void ClearOfficeAutoRecover(bool) {}

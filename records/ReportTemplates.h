@@ -29,6 +29,11 @@ void FindReportTemplates(std::vector<std::string>& names, const std::string& mas
 // the hexadecimal digits spell; a name that does not decode, or decodes to a path, is not copied.
 void InstallDefaultReportTemplates(const std::string& programFolder, const std::string& mask);
 
+// Copies a template file whole to `to` through a temporary file and a rename, so a link there is
+// replaced rather than written through and a failed copy leaves what was there. Only a regular file
+// within the templates' size limit is copied; on failure `error` receives the errno of the step.
+bool CopyReportTemplate(const std::string& from, const std::string& to, int& error);
+
 // Clears what the office applications left for recovery under the application's name: Word's
 // (`word`) or Excel's. Our applications work on the files themselves and keep no recovery copies,
 // so nothing is left to delete.

@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include <filesystem>
+#include <system_error>
 
 #include "app/Profile.h"
 #include "app/SystemErrorMessage.h"
@@ -193,13 +194,13 @@ void CReportPage::OnClone() {
     const std::optional<std::string> folder = ReportTemplateFolder();
     if (folder) {
         const std::string copy = *folder + "/" + ReportCloneFileName(names.Name().utf8_string(), excel);
-        std::error_code error;
-        if (fs::copy_file(path, copy, fs::copy_options::overwrite_existing, error)) {
+        int error = 0;
+        if (CopyReportTemplate(path, copy, error)) {
             list_->Append(wxString::FromUTF8(copy));
             OpenTemplate(this, copy);
         } else {
-            wxMessageBox(wxString::FromUTF8(error.message()), wxTheApp->GetAppDisplayName(),
-                         wxOK | wxICON_WARNING, this);
+            wxMessageBox(wxString::FromUTF8(std::generic_category().message(error)),
+                         wxTheApp->GetAppDisplayName(), wxOK | wxICON_WARNING, this);
         }
     }
     UpdateButtons();

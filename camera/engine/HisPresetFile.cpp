@@ -6,14 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "platform/registry/ReadKeptFile.h"
 #include "platform/registry/ReplaceFile.h"
 
 namespace {
 
+// Thousands of presets, far more than any list holds.
+constexpr size_t kHpstLargestFile = 16 * 1024 * 1024;
 constexpr uint8_t kHpstSignature[16] = {0xA5, 0x6F, 0x92, 0xE3, 0xBA, 0x93, 0x73, 0x48,
                                         0xB3, 0xE3, 0xD9, 0x35, 0xD5, 0x7E, 0x26, 0xE5};
 
@@ -91,10 +93,11 @@ nlohmann::json HisPresetListToJson(const HisPresetList& list) {
 }
 
 int ReadHpstFile(const std::string& path, HisPresetList& list) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return -4;
-    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return -4;
+    int error = 0;
+    const auto bytes = ReadKeptFile(path, kHpstLargestFile, &error);
+    // A file too long for any preset list is one of another kind; anything else could not be opened.
+    if (!bytes) return error == EFBIG ? -5 : -4;
+    const std::string& file = *bytes;
     if (file.size() <= sizeof kHpstSignature) return -5;
     if (std::memcmp(file.data(), kHpstSignature, sizeof kHpstSignature) != 0) return -5;
     const nlohmann::json json =

@@ -5,10 +5,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "platform/registry/ReadKeptFile.h"
 #include "platform/registry/ReplaceFile.h"
 
 namespace {
@@ -121,6 +121,8 @@ constexpr size_t kPgtSignatureBytes = 16;
 constexpr size_t kPgtCrcBytes = 4;
 constexpr size_t kPgtSmallestFile = 84;
 constexpr size_t kPgtRecordBytes = 520;
+// Thousands of records, far more than any preset list holds.
+constexpr size_t kPgtLargestFile = 16 * 1024 * 1024;
 
 uint32_t PgtCrc(const uint8_t* data, size_t size) {
     // zlib builds its table once and is safe to call from any thread.
@@ -216,10 +218,11 @@ int CheckPresetModelTag(const std::u16string& fileTag, const std::u16string& cam
 }
 
 int ReadCameraPresetFile(const std::string& path, const PresetModelTag& tag, CameraPresetList& list) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return kPresetFileOpen;
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return kPresetFileFormat;
+    int error = 0;
+    const auto bytes = ReadKeptFile(path, kPgtLargestFile, &error);
+    // A file too long for any preset list is one of another kind; anything else could not be opened.
+    if (!bytes) return error == EFBIG ? kPresetFileFormat : kPresetFileOpen;
+    const std::vector<uint8_t> file(bytes->begin(), bytes->end());
     if (file.size() < kPgtSmallestFile) return kPresetFileFormat;
     const auto& versions = PgtVersions();
     const auto version = std::find_if(versions.begin(), versions.end(), [&](const PgtVersion& v) {

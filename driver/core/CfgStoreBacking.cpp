@@ -5,9 +5,9 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
 #include "driver/core/AppName.h"
@@ -16,6 +16,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
+#include "platform/registry/ReadKeptFile.h"
 #include "platform/registry/ReplaceFile.h"
 #include "platform/registry/Utf16Text.h"
 
@@ -26,6 +27,8 @@ namespace {
 constexpr char kBlockSignature[4] = {'C', 'F', 'B', 'Z'};
 constexpr size_t kBlockHeader = 12;
 constexpr uint32_t kBlockLimit = 0x10000;  // text and compressed lengths must stay below it
+// A camera's settings file: a few hundred values; a longer file is not read.
+constexpr size_t kCfgFileMaxBytes = 16 * 1024 * 1024;
 
 uint32_t LoadLe32(const uint8_t* p) {
     return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -66,18 +69,13 @@ void ReplaceFile(const std::string& path, const std::string& content) {
 }  // namespace
 
 void CfgFile(const std::string& path, char kind, pt::ptree& tree) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    if (length < 0) {
-        if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: bad file length, %s", "CfgFile", path.c_str());
-        return;
+    int error = 0;
+    const auto text = ReadKeptFile(path, kCfgFileMaxBytes, &error);
+    if (text) {
+        CfgStr(*text, kind, tree);
+    } else if (error != ENOENT && LogOn(LOGMASK_ERROR)) {
+        LogPrintf("%s: %s, %s", "CfgFile", strerror(error), path.c_str());
     }
-    std::string text(static_cast<size_t>(length), '\0');
-    in.seekg(0);
-    in.read(text.data(), length);
-    if (in.gcount() == length) CfgStr(text, kind, tree);
 }
 
 void CfgStr(const std::string& text, char kind, pt::ptree& tree) {

@@ -15,6 +15,8 @@ namespace {
 const std::string kSignature("\xE9\x94\x19\x29\x10\x63\x65\x45\x99\x90\x23\x61\x48\x4C\x99\xCA", 16);
 const std::string kOlderSignature("\xC6\x05\x5B\x1E\x76\x92\x05\x49\xBE\x75\xAD\xC1\xF4\xE8\x49\x13", 16);
 constexpr size_t kGridDigestSize = 16;
+// Far more presets and lines than anyone draws; a longer file is refused before it is read.
+constexpr size_t kGridFileMaxBytes = 16 * 1024 * 1024;
 
 std::string GridDigest(const char* data, size_t size) {
     const Md5Digest digest = Md5Of(data, size);
@@ -78,7 +80,7 @@ std::optional<std::vector<GridPreset>> ParseGridFile(const std::string& bytes, s
 
 int ReadGridFile(const std::string& path, std::vector<GridPreset>& presets, const std::string& signature,
                  size_t lineSize) {
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, kGridFileMaxBytes);
     if (!bytes) return kGridFileCannotOpen;
     if (bytes->size() < 16 || bytes->compare(0, 16, signature) != 0) return kGridFileBad;
     auto parsed = ParseGridFile(*bytes, lineSize);

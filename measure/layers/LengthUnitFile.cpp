@@ -19,6 +19,9 @@ constexpr size_t kRecordSize = 176;
 const std::string kSeparator("{D67AA8E2-D559-4B75-9C1B-D03F58D42DE7}", kSeparatorSize);
 const std::string kOlderSeparator("{064E3698-563A-4457-AB34-2A4B85014F4B}", kSeparatorSize);
 constexpr int kOlderRecordCount = 12;
+// Every record, the angle and current unit after their separators, and the digest.
+constexpr size_t kUnitFileMaxBytes =
+    (kSeparatorSize + kRecordSize) * kLengthUnitCount + 2 * (kSeparatorSize + 4) + 16;
 
 std::string Record(const LengthUnit& unit) {
     std::string record;
@@ -100,7 +103,7 @@ void ClearUserSlots() {
 
 bool ReadUnitFile(const std::string& path) {
     InitBuiltInLengthUnits();
-    const auto bytes = ReadFileBytes(path);
+    const auto bytes = ReadFileBytes(path, kUnitFileMaxBytes);
     if (!bytes) return false;
     const bool older = bytes->compare(0, kSeparatorSize, kOlderSeparator) == 0;
     const std::string& separator = older ? kOlderSeparator : kSeparator;

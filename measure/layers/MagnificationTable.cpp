@@ -35,7 +35,7 @@ constexpr Layout kLayouts[] = {
     {36, 20, NameKind::Narrow, ResolutionKind::Integer, false, true},
 };
 
-size_t FileSize(const Layout& layout) {
+constexpr size_t FileSize(const Layout& layout) {
     return layout.recordSize * layout.records + 4 + kMagnDigestSize;
 }
 
@@ -149,7 +149,8 @@ bool IsMagnificationUnset() {
 }
 
 bool ReadMagnFile(MagnificationEntries& table, int& index, const std::string& path) {
-    const auto bytes = ReadFileBytes(path);
+    // Every layout is smaller than the current one, so a longer file is none of them.
+    const auto bytes = ReadFileBytes(path, FileSize(kCurrent));
     const Layout* layout = nullptr;
     if (bytes) {
         for (const auto& candidate : kLayouts)

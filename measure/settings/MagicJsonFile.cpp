@@ -4,9 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "platform/registry/ReadKeptFile.h"
 
 namespace {
 
@@ -126,10 +126,6 @@ std::optional<nlohmann::json> ParseMagicJson(SettingsFile kind, const std::strin
     return value;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+std::optional<std::string> ReadFileBytes(const std::string& path, size_t limit) {
+    return ReadKeptFile(path, limit);
 }

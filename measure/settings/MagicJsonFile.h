@@ -32,5 +32,9 @@ std::optional<std::string> MagicJsonText(SettingsFile kind, const nlohmann::json
 // bytes or less or another signature.
 std::optional<nlohmann::json> ParseMagicJson(SettingsFile kind, const std::string& bytes);
 
-// Whole-file reading; writing goes through ReplaceFileBytes.
-std::optional<std::string> ReadFileBytes(const std::string& path);
+// Whole-file reading of a regular file of at most `limit` bytes (ReadKeptFile); writing goes through
+// ReplaceFileBytes.
+std::optional<std::string> ReadFileBytes(const std::string& path, size_t limit);
+
+// The most a settings file may hold: each of its arrays is bounded, and no real list comes near it.
+constexpr size_t kSettingsFileMaxBytes = 32 * 1024 * 1024;

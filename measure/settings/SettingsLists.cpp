@@ -91,7 +91,7 @@ template <typename Container, typename Read>
 void LoadList(SettingsFile kind, std::unique_ptr<Container>& owner, Read read) {
     const auto path = GetUserDataPath(SettingsFileExtension(kind));
     if (!path) return;
-    const auto bytes = ReadFileBytes(*path);
+    const auto bytes = ReadFileBytes(*path, kSettingsFileMaxBytes);
     if (!bytes) return;
     auto list = std::make_unique<Container>();
     read(*list, *bytes);

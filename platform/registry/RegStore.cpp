@@ -10,17 +10,19 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
+#include "platform/registry/ReadKeptFile.h"
 #include "platform/registry/RegFileFormat.h"
 #include "platform/registry/ReplaceFile.h"
 
 namespace registry {
 
 namespace {
+
+// Far more settings than the program and the driver keep; a longer file is not read.
+constexpr size_t kStoreMaxBytes = 64 * 1024 * 1024;
 
 std::mutex& SinkMutex() {
     static std::mutex m;
@@ -161,11 +163,10 @@ void RegStore::RefreshLocked() {
     corrupt_ = false;
     root_ = RegNode{};
     if (stamp.size < 0) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!in || !StoreFromText(text.str(), root_, error)) {
+    int cause = 0;
+    const auto text = ReadKeptFile(path_, kStoreMaxBytes, &cause);
+    std::string error = text ? std::string() : std::string(strerror(cause));
+    if (!text || !StoreFromText(*text, root_, error)) {
         corrupt_ = true;
         ReportError("store " + path_ + " is unreadable and reads as empty: " + error);
     }

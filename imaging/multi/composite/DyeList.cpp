@@ -5,8 +5,10 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "platform/registry/ReadKeptFile.h"
+#include "platform/registry/ReplaceFile.h"
 
 namespace {
 
@@ -15,6 +17,8 @@ constexpr int kLongestWavelength = 800;
 constexpr int kRecordNumbers = 5;
 constexpr int kNoValue = -1;
 constexpr uint32_t kByteMask = 0xFF;
+// Thousands of dyes of a line each; a longer file is not a dye list.
+constexpr size_t kDyeFileMaxBytes = 1024 * 1024;
 
 std::string Convert(const std::string& text, const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
@@ -91,20 +95,13 @@ std::string FormatDyeList(const DyeList& list) {
 }
 
 std::optional<DyeList> ReadDyeList(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return ParseDyeList(text.str());
-    }
+    for (const std::string& path : paths)
+        if (const auto text = ReadKeptFile(path, kDyeFileMaxBytes)) return ParseDyeList(*text);
     return std::nullopt;
 }
 
 bool WriteDyeList(const std::string& path, const DyeList& list) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << FormatDyeList(list);
-    return bool(out);
+    return ReplaceFileBytes(path, FormatDyeList(list));
 }
 
 std::map<uint32_t, std::string> DyeColourNames(const DyeList& list) {

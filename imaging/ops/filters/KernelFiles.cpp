@@ -2,10 +2,9 @@
 #include "imaging/ops/filters/KernelFiles.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "imaging/ops/filters/KernelDefaults.h"
+#include "platform/registry/ReadKeptFile.h"
 #include "platform/registry/ReplaceFile.h"
 
 namespace {
@@ -13,6 +12,8 @@ namespace {
 constexpr int32_t kNameMarker = -1;  // first integer of the form with UTF-16 names
 constexpr int32_t kMaxKernelSide = 9;
 constexpr size_t kMaxLegacyNameBytes = 255;  // the older form read names into a 256-byte buffer
+// Thousands of kernels of at most 9 x 9; a longer file is not a kernel library.
+constexpr size_t kKernelFileMaxBytes = 16 * 1024 * 1024;
 constexpr const char* kShareDataKey = "Share_Data";
 constexpr const char* kFirstOpenValue = "FirstOpen";
 
@@ -81,9 +82,7 @@ void PutInt(std::string& out, int32_t value) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    return ReadKeptFile(path.string(), kKernelFileMaxBytes);
 }
 
 bool IsSetUp(const registry::RegKey* pddll) {

@@ -8,6 +8,7 @@
 
 #include "imaging/ops/filters/KernelDefaults.h"
 #include "imaging/ops/filters/KernelFiles.h"
+#include "tests/KeptFileHazards.h"
 
 namespace fs = std::filesystem;
 
@@ -200,4 +201,20 @@ TEST_F(KernelLibrary, MissingConvolutionFileGivesItsDefaultsBesideTheElementsRea
     ASSERT_EQ(elements.size(), 1u);
     EXPECT_EQ(elements[0].name, u"A");
     EXPECT_EQ(kernels, DefaultConvolutionKernels());
+}
+
+TEST_F(KernelLibrary, WhatIsNoRegularFileInPlaceGivesTheDefaultsAtOnce) {
+    ASSERT_TRUE(MarkKernelLibrarySetUp(pddll_.get()));
+    fs::create_directories(Data());
+    for (const auto& [hazard, name] : kKeptFileHazards) {
+        for (const char* file : {kStructuringElementFile, kConvolutionKernelFile})
+            ASSERT_TRUE(PlaceKeptFileHazard((fs::path(Data()) / file).string(), hazard)) << name;
+        KernelList elements;
+        KernelList kernels;
+        const ReadCost cost = MeasureRead([&] { Load(elements, kernels); });
+        EXPECT_EQ(elements.size(), DefaultStructuringElements().size()) << name;
+        EXPECT_EQ(kernels.size(), DefaultConvolutionKernels().size()) << name;
+        EXPECT_LT(cost.time, kHazardReadTime) << name;
+        EXPECT_LT(cost.peakRiseKb, kHazardPeakRiseKb) << name;
+    }
 }
