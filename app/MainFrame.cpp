@@ -638,6 +638,10 @@ void CMainFrame::FillCameraList() {
     for (const auto& device : state_.devices)
         names.push_back(device.name);
     cameraPane_->FillDeviceList(names);
+    // The first list of cameras takes the keyboard, which the toolkit would otherwise give to the first
+    // toolbar button, where Space opens the file chooser.
+    if (!deviceListFocused_ && !GetActiveChild()) cameraPane_->FocusDeviceList();
+    deviceListFocused_ = true;
 }
 
 void CMainFrame::OnFrameMessage(FrameMessageEvent& event) {

@@ -136,6 +136,8 @@ class CMainFrame : public wxMDIParentFrame {
     bool freezeImages_ = false;
 
     CCameraPane* cameraPane_ = nullptr;
+    // The keyboard went to the camera list once, when the first list of cameras came.
+    bool deviceListFocused_ = false;
     CFoldersPane* foldersPane_ = nullptr;
     CUrImplPane* undoPane_ = nullptr;
     CHistogramPane* histogramPane_ = nullptr;

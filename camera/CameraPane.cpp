@@ -112,6 +112,10 @@ void CCameraPane::AttachProfile(SettingsStore& store, bool astronomy) {
     RestoreCollapsedStates();
 }
 
+void CCameraPane::FocusDeviceList() {
+    list_->SetFocus();
+}
+
 void CCameraPane::FillDeviceList(const std::vector<std::string>& deviceNames) {
     list_->Clear();
     deviceCount_ = static_cast<int>(deviceNames.size());

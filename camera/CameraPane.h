@@ -49,6 +49,8 @@ class CCameraPane : public wxPanel {
 
     // Rebuilds the list from the application's device table (display names), or "ids_nodevice".
     void FillDeviceList(const std::vector<std::string>& deviceNames);
+    // Gives the keyboard to the camera list.
+    void FocusDeviceList();
     int deviceCount() const { return deviceCount_; }
 
     // Attaches the camera of a live frame (null handle: detaches, keeping the layout).

@@ -144,3 +144,11 @@ bool MenuItemSelected(wxMenuItem& item) {
 bool MenuItemShownEnabled(wxMenuItem& item) {
     return item.GetMenuItem() && gtk_widget_is_sensitive(item.GetMenuItem());
 }
+
+bool HoldsWindowFocus(wxWindow& window) {
+    GtkWidget* widget = window.GetHandle();
+    GtkWidget* top = widget ? gtk_widget_get_toplevel(widget) : nullptr;
+    if (!top || !GTK_IS_WINDOW(top)) return false;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
+    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}

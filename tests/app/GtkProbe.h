@@ -54,3 +54,7 @@ bool MenuShownOnScreen(wxMenu& menu);
 bool MenuItemSelected(wxMenuItem& item);
 // Whether the menu shows the item as a user can pick it (not greyed).
 bool MenuItemShownEnabled(wxMenuItem& item);
+
+// Whether the keyboard focus of the window's top-level window is on the window or inside it, as GTK keeps
+// it whether or not the top-level window is active.
+bool HoldsWindowFocus(wxWindow& window);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "LiveFrameFixture.h"
+#include "tests/app/GtkProbe.h"
 // After the fixture, which brings the toolkit's application declarations.
 #include "app/live/LiveMessages.h"
 #include "camera/ExposureDialogs.h"
@@ -62,6 +63,16 @@ class FirstHourTest : public LiveFrameFixture {
         return framehub_info(live->CaptureHandle(), &info) ? info.framesReceived : 0;
     }
 };
+
+// At start the keyboard is with the camera list, not with a toolbar button, where Space would open the
+// file chooser.
+TEST_F(FirstHourTest, TheKeyboardStartsInTheCameraListNotOnTheToolbar) {
+    GuiSettle(20);
+    ASSERT_NE(frame_->GetToolBar(), nullptr);
+    EXPECT_FALSE(HoldsWindowFocus(*frame_->GetToolBar()));
+    ASSERT_NE(CameraList(), nullptr);
+    EXPECT_TRUE(HoldsWindowFocus(*CameraList()));
+}
 
 // Without moving a sash the camera list and the camera's first groups fill the left of the window: after
 // a double click on the camera its exposure slider is on the screen at a usable size and follows a click.
