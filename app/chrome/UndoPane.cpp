@@ -2,6 +2,7 @@
 #include "app/chrome/UndoPane.h"
 
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 
@@ -19,7 +20,8 @@ wxString UndoPaneText(const char* key) {
 }  // namespace
 
 CUrImplPane::CUrImplPane(wxWindow* parent) : wxPanel(parent, kPaneId) {
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    // The buttons flow onto a second row in a narrow pane instead of cutting their captions.
+    auto* buttons = new wxWrapSizer(wxHORIZONTAL);
     const struct {
         int command;
         const char* key;

@@ -12,6 +12,7 @@ class wxMenu;
 class wxMenuItem;
 class wxMDIChildFrame;
 class wxToolBar;
+class wxWindow;
 
 // Where a child frame's tab close button is on the screen; an empty rectangle when it has none.
 wxRect TabCloseButtonScreenRect(wxMDIChildFrame& frame);

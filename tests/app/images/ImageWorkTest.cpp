@@ -54,6 +54,9 @@
 
 namespace {
 
+// A pane narrower than the undo pane's four buttons side by side.
+constexpr int kNarrowUndoPaneWidth = 180;
+
 bool MenuEnabled(wxFrame* frame, std::initializer_list<const char*> path) {
     wxMenuItem* item = FrameMenuItem(frame, path);
     return item && item->IsEnabled();
@@ -256,6 +259,22 @@ TEST_F(ImageWorkTest, WhiteBalanceStepsAreUndoneAndRedoneInThePane) {
     EXPECT_EQ(UndoRows(&checked), (std::vector<std::string>{"1 Open", "2 White Balance"}));
     EXPECT_EQ(checked, 1);
 
+    // Each button shows its whole caption inside the pane, also in a pane as narrow as the camera pane
+    // leaves it beside a 1280-pixel window.
+    CUrImplPane* pane = UndoPane();
+    const wxSize shown = pane->GetSize();
+    for (const int width : {shown.x, kNarrowUndoPaneWidth}) {
+        pane->SetSize(wxSize(width, shown.y));
+        pane->Layout();
+        for (const int command : {kCmdUndo, kCmdRedo, kCmdUndoOpenCopy, kCmdUndoDelete}) {
+            wxWindow* button = pane->Button(command);
+            ASSERT_NE(button, nullptr);
+            EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << command << " at " << width;
+            EXPECT_LE(button->GetRect().GetRight(), pane->GetClientSize().x) << command << " at " << width;
+        }
+    }
+    pane->SetSize(shown);
+    pane->Layout();
     ClickEnabledButton(UndoPane()->Button(kCmdUndo));
     EXPECT_EQ(ImageBytes(view), original);
     UndoRows(&checked);
