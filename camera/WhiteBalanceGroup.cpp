@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "camera/EntryChecks.h"
+#include "controls/ControlMetrics.h"
 #include "files/SettingsStore.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/orielnam/OrielnamParams.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int32_t kWbDefaultTemperature = 6503, kWbDefaultTint = 1000;
+// The hint keeps this far from the group's edges.
+constexpr int kWbHelpMargin = 2;
 
 // The driver's one-push result: runs on a driver thread and only queues the result for the group.
 void WbTempTintCallback(int32_t temperature, int32_t tint, void* context) {
@@ -63,11 +66,12 @@ CCameraWBBaseDlg::CCameraWBBaseDlg(wxWindow* parent, const CameraGroupContext& c
     if (style == Style::DriverTempTint) {
         continuous_ = new wxCheckBox(this, kWbContinuous, "Continuous mode");
         column->Add(continuous_, 0, wxALL, 2);
-        column->Add(new wxStaticText(
-                        this, kWbHelp,
-                        "Move the red white-balance rectangle of the live image onto a white or grey object "
-                        "and press the white-balance button."),
-                    0, wxEXPAND | wxALL, 2);
+        auto* help =
+            new wxStaticText(this, kWbHelp,
+                             "Move the red white-balance rectangle of the live image onto a white or grey "
+                             "object and press the white-balance button.");
+        WrapToParentWidth(help, kWbHelpMargin);
+        column->Add(help, 0, wxEXPAND | wxALL, kWbHelpMargin);
         buttons->Add(new wxButton(this, kWbOnce, "Once"), 1, wxRIGHT, 2);
         buttons->Add(new wxButton(this, kWbDefaults, "Defaults"), 1, wxRIGHT, 2);
         buttons->Add(new wxButton(this, kWbOptions, "Options..."), 1);

@@ -7,6 +7,7 @@
 #include <wx/listbook.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -56,6 +57,21 @@ void FitEditToDigits(wxTextCtrl* edit, int digits) {
         measured = true;
         if (WidenEditToDigits(edit, digits) && edit->GetParent()) edit->GetParent()->Layout();
     });
+}
+
+void WrapToParentWidth(wxStaticText* text, int margin) {
+    wxWindow* parent = text->GetParent();
+    parent->Bind(wxEVT_SIZE,
+                 [text, parent, margin, label = text->GetLabel(), wrapped = -1](wxSizeEvent& event) mutable {
+                     // The parent's own handler lays the children out after this one, with the new lines.
+                     event.Skip();
+                     const int width = parent->GetClientSize().x - 2 * margin;
+                     if (width <= 0 || width == wrapped) return;
+                     wrapped = width;
+                     text->SetLabel(label);
+                     text->Wrap(width);
+                     text->InvalidateBestSize();
+                 });
 }
 
 void SetNavigationListWidth(wxListbook* book, int width) {

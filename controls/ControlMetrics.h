@@ -19,6 +19,11 @@ class wxTextCtrl;
 // the entry is on the screen, so the width is measured again then and the parent laid out anew.
 void FitEditToDigits(wxTextCtrl* edit, int digits);
 
+class wxStaticText;
+// Wraps a text into lines as wide as its parent's client area less `margin` on each side, again whenever
+// the parent's width changes: a plain text on this toolkit keeps one line and is cut at the parent's edge.
+void WrapToParentWidth(wxStaticText* text, int margin);
+
 class wxListbook;
 // Gives a list-style sheet's navigation list this width instead of the one its captions ask for.
 void SetNavigationListWidth(wxListbook* book, int width);

@@ -6,6 +6,7 @@
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "app/live/LiveMessages.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
+#include "camera/WhiteBalanceGroup.h"
 #include "camera/levels/CameraHistogramDlg.h"
 #include "camera/trigger/TriggerGroup.h"
 #include "capture/LiveAreas.h"
@@ -179,6 +181,30 @@ TEST_F(FirstHourTest, TriggerAndHistogramEditsFitThePaneAtItsDefaultWidth) {
     GuiSettle(20);
     SaveWindowShot(frame_, "first-window-histogram-group.png");
     ExpectEditsFit(histogram, "histogram group");
+    live->Close(true);
+    ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
+}
+
+// The white-balance group's hint is wrapped into lines that the group shows whole.
+TEST_F(FirstHourTest, TheWhiteBalanceHintShowsWholeAtThePanesDefaultWidth) {
+    CVideoFrame* live = OpenCamera("Zenvoy_ZC410", 1);
+    ASSERT_NE(live, nullptr);
+    auto* group = OpenPaneGroup<CCameraWBBaseDlg>();
+    ASSERT_NE(group, nullptr);
+    auto* hint = dynamic_cast<wxStaticText*>(group->FindWindow(kWbHelp));
+    ASSERT_NE(hint, nullptr);
+    GuiSettle(20);
+    const wxString text = hint->GetLabel();
+    EXPECT_TRUE(text.Contains("\n")) << text;
+    wxString words = text;
+    words.Replace("\n", " ");
+    EXPECT_EQ(words,
+              "Move the red white-balance rectangle of the live image onto a white or grey object and press "
+              "the white-balance button.");
+    for (const wxString& line : wxSplit(text, '\n'))
+        EXPECT_LE(hint->GetTextExtent(line).x, group->GetClientSize().x) << line;
+    EXPECT_LE(hint->GetRect().GetRight(), group->GetClientSize().x);
+    EXPECT_GE(hint->GetSize().y, hint->GetCharHeight() * int(wxSplit(text, '\n').size()));
     live->Close(true);
     ASSERT_TRUE(GuiWaitFor([] { return ActiveVideoFrame() == nullptr; }, 3000));
 }
