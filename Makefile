@@ -8,6 +8,8 @@ FUZZ     ?= build-fuzz
 TSAN     ?= build-tsan
 # Seconds each fuzz target runs.
 FUZZ_SECONDS ?= 30
+# `make build BUILD_TESTS=OFF` builds the product libraries and programs alone.
+BUILD_TESTS ?= ON
 GENERATE  = cmake -S . -G Ninja -Wno-dev
 
 # The sanitizer build and the optimised build compile with clang unless the command line names another
@@ -35,9 +37,10 @@ hooks:
 build: deps
 	@if [ -f $(BUILD)/CMakeCache.txt ] && [ "$(CONFIGURED_CXX)" != "$(shell command -v $(CXX))" ]; then \
 		rm -rf $(BUILD)/CMakeCache.txt $(BUILD)/CMakeFiles; fi
-	@[ -f $(BUILD)/build.ninja ] && grep -q '^WARNINGS_AS_ERRORS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	@[ -f $(BUILD)/build.ninja ] && grep -q '^WARNINGS_AS_ERRORS:BOOL=ON' $(BUILD)/CMakeCache.txt 2>/dev/null && \
+		grep -q '^BUILD_TESTS:BOOL=$(BUILD_TESTS)$$' $(BUILD)/CMakeCache.txt || \
 		$(GENERATE) -B $(BUILD) -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON -DWARNINGS_AS_ERRORS=ON \
-			-DCMAKE_C_COMPILER=$(CC) -DCMAKE_CXX_COMPILER=$(CXX)
+			-DBUILD_TESTS=$(BUILD_TESTS) -DCMAKE_C_COMPILER=$(CC) -DCMAKE_CXX_COMPILER=$(CXX)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Every tracked C and C++ file as clang-format writes it, opening with its purpose line.

@@ -161,6 +161,11 @@ function(unity_sources out target)
         list(APPEND batches ${batch})
     endif()
     set_source_files_properties(${joined} PROPERTIES HEADER_FILE_ONLY ON)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # GCC warns of a type in an included file that uses that file's anonymous namespace, which matters
+        # for a header several units share; a batch includes each of its sources once, as their own units.
+        set_property(SOURCE ${batches} APPEND PROPERTY COMPILE_OPTIONS -Wno-subobject-linkage)
+    endif()
     set(${out} ${batches} ${alone} ${joined} PARENT_SCOPE)
 endfunction()
 

@@ -70,7 +70,7 @@ void CheckComboList::OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const {
         box.y += (rect.height - glyph.y) / 2;
         box.height = glyph.y;
     }
-    wxRendererNative::Get().DrawCheckBox(self, dc, box, owner->GetCheck(int(n)) ? wxCONTROL_CHECKED : 0);
+    wxRendererNative::Get().DrawCheckBox(self, dc, box, owner->GetCheck(int(n)) ? int{wxCONTROL_CHECKED} : 0);
     const wxRect text(box.GetRight() + 1 + gap, rect.y, rect.GetRight() - box.GetRight() - gap, rect.height);
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     dc.SetFont(owner->GetFont());

@@ -124,7 +124,7 @@ void CCountAutoListCtrl::DrawRow(wxDC& dc, const wxRect& rect, size_t row) const
         wxSystemSettings::GetColour(selected ? wxSYS_COLOUR_HIGHLIGHTTEXT : wxSYS_COLOUR_WINDOWTEXT));
     wxRect cell = rect;
     cell.width = widths_[kEnableColumn];
-    int flags = category.params.enable ? wxCONTROL_CHECKED : 0;
+    int flags = category.params.enable ? int{wxCONTROL_CHECKED} : 0;
     if (selected) flags |= wxCONTROL_CURRENT;
     wxRendererNative::Get().DrawCheckBox(rows_, dc, CheckBoxRect(cell), flags);
 

@@ -143,7 +143,7 @@ void CCountManualListCtrl::DrawRow(wxDC& dc, const wxRect& rect, size_t row) con
     const auto& categories = owner_->Categories();
     dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
     if (row < categories.size()) {
-        int flags = int(row) == owner_->Current() ? wxCONTROL_CHECKED : 0;
+        int flags = int(row) == owner_->Current() ? int{wxCONTROL_CHECKED} : 0;
         if (rows_->IsSelected(row)) flags |= wxCONTROL_CURRENT;
         wxRect box = CheckBoxRect(int(row));
         box.y = rect.y + (rect.height - box.height) / 2;

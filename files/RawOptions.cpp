@@ -43,7 +43,7 @@ RawOptionsModel::RawOptionsModel(SettingsStore& settings, bool defaultsMode, int
 std::string RawOptionsModel::RowLabel(int row) const {
     if (row == kTotalRow) return FileText("ids_total");
     const uint8_t kind = options_.layout[size_t(row)].kind;
-    return FileText(kRawFieldLabelKeys[kind <= kRawExpoGain ? kind : kRawWidth]);
+    return FileText(kRawFieldLabelKeys[kind <= kRawExpoGain ? kind : int{kRawWidth}]);
 }
 
 std::string RawOptionsModel::RowBytes(int row) const {

@@ -33,8 +33,9 @@ size_t SceneRenderer::ShadeBlocksAvx2(const uint16_t* levels, const int16_t* noi
     const __m256i half = _mm256_set1_epi16(static_cast<int16_t>(m.half));
     const __m128i shift = _mm_cvtsi32_si128(m.fraction);
     const __m256i maxValue = _mm256_set1_epi16(static_cast<int16_t>(m.maxValue));
-    const auto load = [](const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); };
-    const auto store = [](uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); };
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto load = [&](const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); };
+    const auto store = [&](uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); };
     size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         const __m256i a = ShadeSixteen(load(levels + i), load(noise + i), blackQ, one, half, shift, maxValue);

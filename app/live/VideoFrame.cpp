@@ -305,7 +305,7 @@ void CVideoFrame::PerformOpening() {
         (source_.kind == CameraDriver && source_.model
              ? DriverCameraFamily(reinterpret_cast<const ZenvoycamModelV2*>(source_.model)->flag)
              : probe.flags) |
-        (hisCodecs ? kFamilyHisCodecs : 0);
+        (hisCodecs ? uint32_t{kFamilyHisCodecs} : 0);
     // Engine devices of the sam family, and his devices of a known version, take an ROI.
     if (source_.kind == CameraEngine && capture_)
         TheLiveVideoGeometry().roiAreaAvailable =

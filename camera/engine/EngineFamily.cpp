@@ -61,5 +61,5 @@ void ProbeEngineRanges(FramehubHandle handle, uint32_t family, CameraPaneCaps& c
 }
 
 uint32_t DriverCameraFamily(uint64_t modelFlags) {
-    return modelFlags & ModelFlag::kLens ? kFamilyLens : 0;
+    return modelFlags & ModelFlag::kLens ? uint32_t{kFamilyLens} : 0;
 }

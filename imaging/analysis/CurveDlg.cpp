@@ -54,7 +54,8 @@ class CChoiceButton : public wxWindow {
         const wxRect all(GetClientSize());
         dc.SetBackground(wxBrush(GetParent()->GetBackgroundColour()));
         dc.Clear();
-        wxRendererNative::Get().DrawPushButton(this, dc, all, (chosen_() || held_) ? wxCONTROL_PRESSED : 0);
+        wxRendererNative::Get().DrawPushButton(this, dc, all,
+                                               (chosen_() || held_) ? int{wxCONTROL_PRESSED} : 0);
         inside_(dc, wxRect(all).Deflate(FromDIP(kCurveSwatchInset)));
     }
 

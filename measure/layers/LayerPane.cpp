@@ -44,7 +44,7 @@ wxBitmap LayerCheckBoxBitmap(wxWindow* window, bool ticked) {
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();
     wxRendererNative::Get().DrawCheckBox(window, dc, wxRect(wxPoint(2, 2), size - wxSize(4, 4)),
-                                         ticked ? wxCONTROL_CHECKED : 0);
+                                         ticked ? int{wxCONTROL_CHECKED} : 0);
     dc.SelectObject(wxNullBitmap);
     return bitmap;
 }

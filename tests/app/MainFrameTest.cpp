@@ -118,8 +118,9 @@ TEST_F(MainFrameTest, MicroscopeWindowHasItsBarsPanesAndCaptureEngine) {
     EXPECT_GT(frame->FindPane(407)->GetSize().y, frame->GetClientSize().y * 3 / 4);
     // Every button of the measurement sheet tells what it does.
     for (wxWindow* child : frame->FindPane(541)->GetChildren())
-        if (dynamic_cast<wxAnyButton*>(child))
+        if (dynamic_cast<wxAnyButton*>(child)) {
             EXPECT_FALSE(child->GetToolTipText().empty()) << child->GetId();
+        }
     EXPECT_TRUE(ScreenshotShowsContent(frame, std::string(TEST_BINARY_DIR) + "/main-window-microscope.png"));
 
     const CaptureEngineInit* record = framehub_record();

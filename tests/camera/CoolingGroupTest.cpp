@@ -24,7 +24,9 @@ TEST(CoolerTargetEntry, TypedDegreesBecomeTruncatedTenthsOfACelsiusDegree) {
         int32_t tenths = 0;
         bool empty = false;
         EXPECT_EQ(ParseCoolerTarget(c.text, c.celsius, &tenths, &empty), c.number) << c.text;
-        if (c.number) EXPECT_EQ(tenths, c.tenths) << c.text;
+        if (c.number) {
+            EXPECT_EQ(tenths, c.tenths) << c.text;
+        }
         EXPECT_FALSE(empty);
     }
     int32_t tenths = 0;

@@ -40,9 +40,13 @@ TEST(GigeAddress, DottedAddressesAndMasks) {
     for (const Case& c : cases) {
         uint32_t value = 0xDEADBEEF, mask = 0xDEADBEEF;
         EXPECT_EQ(ParseGigeAddress(c.text, &value), c.address) << c.text;
-        if (c.address) EXPECT_EQ(value, c.value) << c.text;
+        if (c.address) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
         EXPECT_EQ(ParseGigeMask(c.text, &mask), c.mask) << c.text;
-        if (!c.mask) EXPECT_EQ(mask, 0xDEADBEEFu) << c.text;
+        if (!c.mask) {
+            EXPECT_EQ(mask, 0xDEADBEEFu) << c.text;
+        }
     }
     EXPECT_EQ(GigeAddressText(0xC0A80114), "192.168.1.20");
 }

@@ -95,9 +95,13 @@ class PaneCameraFixture : public ::testing::Test {
         ASSERT_NE(camera_, nullptr);
         ASSERT_GE(camera_->put_AutoExpoEnable(0), 0);
         // Models without gain (minimum equal to maximum) refuse it.
-        if (model->gainMax > model->gainMin) ASSERT_EQ(camera_->put_ExpoAGain(100), 0);
+        if (model->gainMax > model->gainMin) {
+            ASSERT_EQ(camera_->put_ExpoAGain(100), 0);
+        }
         ASSERT_EQ(camera_->put_eSize(1), 0);
-        if (centreRegion) ASSERT_EQ(camera_->put_Roi(640, 300, 640, 480), 0);
+        if (centreRegion) {
+            ASSERT_EQ(camera_->put_Roi(640, 300, 640, 480), 0);
+        }
     }
 
     // `family`: the family bits the live frame gives the pane for the camera (the lens bit).

@@ -38,7 +38,9 @@ TEST(PaneMenuTexts, EepromAddressesAreHexOrDecimal) {
     for (const auto& c : cases) {
         uint32_t address = 99;
         EXPECT_EQ(ParseEepromAddress(c.text, &address), c.valid) << c.text;
-        if (c.valid) EXPECT_EQ(address, c.address) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(address, c.address) << c.text;
+        }
     }
     EXPECT_EQ(EepromAddressText(16), "0x00000010");
 }

@@ -101,7 +101,9 @@ TEST(RoiPresetBlob, TruncatedAndCorruptedBlobsAreRefusedWithoutChangingTheList) 
         std::vector<uint8_t> bad = blob;
         bad[at] ^= 0x5A;
         RoiPresetList read = kept;
-        if (ParseRoiPresetBlob(bad, kZg410Scope, read) != 0) EXPECT_EQ(read, kept) << at;
+        if (ParseRoiPresetBlob(bad, kZg410Scope, read) != 0) {
+            EXPECT_EQ(read, kept) << at;
+        }
     }
 }
 
@@ -140,7 +142,9 @@ TEST(RoiEntryChecks, FieldsAreEvenLargeEnoughInRangeAndInsideTogether) {
         int field = -2;
         EXPECT_EQ(CheckRoiEntry(c.texts, 1920, 1080, &values, &field), c.message) << c.texts[0] << c.texts[2];
         EXPECT_EQ(field, c.field) << c.texts[0] << c.texts[2];
-        if (c.field < 0) EXPECT_EQ(values.xOffset + values.width, 1920u);
+        if (c.field < 0) {
+            EXPECT_EQ(values.xOffset + values.width, 1920u);
+        }
     }
 }
 

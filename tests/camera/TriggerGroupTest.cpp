@@ -306,7 +306,9 @@ TEST_F(TriggerGroupTest, BadEntriesTellAndWriteNothing) {
         ClickItem(Item<wxButton>(c.button));
         EXPECT_TRUE(driver_.Finished()) << c.text;
         ASSERT_EQ(driver_.messages.size(), 1u) << c.text;
-        if (c.key) EXPECT_EQ(driver_.messages[0], lingo_string_utf8(c.key)) << c.text;
+        if (c.key) {
+            EXPECT_EQ(driver_.messages[0], lingo_string_utf8(c.key)) << c.text;
+        }
         EXPECT_EQ(AppTriggerSession().state, kTriggerIdle) << c.text;
         uint32_t after = 0;
         ASSERT_EQ(camera_->get_ExpoTime(&after), 0);
@@ -482,9 +484,12 @@ TEST_F(TriggerSheetDialogs, DelaysAndNamesAreCheckedBeforeOk) {
         const int answer = dialog.ShowModal();
         EXPECT_TRUE(driver_.Finished()) << c.seconds << " " << c.milliseconds;
         EXPECT_EQ(answer == wxID_OK, c.accepted) << c.seconds << " " << c.milliseconds;
-        if (c.accepted) EXPECT_EQ(dialog.result, c.result) << c.seconds << " " << c.milliseconds;
-        if (!c.accepted)
+        if (c.accepted) {
+            EXPECT_EQ(dialog.result, c.result) << c.seconds << " " << c.milliseconds;
+        }
+        if (!c.accepted) {
             EXPECT_EQ(driver_.messages, std::vector<std::string>{lingo_string_utf8("ids_inputv")});
+        }
     }
 
     const std::vector<SequencerSet> library = {{u"A", {{1000, 0, 0}}}};

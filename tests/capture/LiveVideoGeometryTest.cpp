@@ -44,7 +44,9 @@ TEST(LiveVideoGeometry, RectanglesRoundTripForEveryFlipAndRotation) {
             const CameraTransform t{(flips & 1) != 0, (flips & 2) != 0, rotation};
             const LiveRect shown = MapLiveRect(g, t, input, false);
             EXPECT_EQ(MapLiveRect(g, t, shown, true), input) << rotation << " " << flips;
-            if (flips == 0 && rotation == 0) EXPECT_EQ(shown, input);
+            if (flips == 0 && rotation == 0) {
+                EXPECT_EQ(shown, input);
+            }
         }
     }
     // Rotation 90 turns clockwise: the sensor's top-left corner shows at the top right.

@@ -158,7 +158,9 @@ TEST(VideoFileWriting, SerRecordingsKeepTheirColoursInFfmpegAndInOurReader) {
         DibBuffer frame = ser.ReadFrame(kSerFirstFrame);
         ASSERT_TRUE(frame);
         const std::vector<uint8_t> rgb = height % 2 == 0 ? FfmpegRgbFrame(path) : std::vector<uint8_t>();
-        if (height % 2 == 0) ASSERT_EQ(rgb.size(), size_t(kColourWidth) * height * 3);
+        if (height % 2 == 0) {
+            ASSERT_EQ(rgb.size(), size_t(kColourWidth) * height * 3);
+        }
         const size_t stride = (size_t(kColourWidth) * 3 + 3) / 4 * 4;
         // Inside each block, away from the edges where demosaicing mixes colours.
         const struct {

@@ -20,7 +20,9 @@ TEST(FitsTemporaries, AFitsSaveRemovesTheStaleTemporariesOfItsFolder) {
     } left[] = {{".fits-Gh34Jk", true}, {".a.fits.Rt56Yu.part", true}, {".fits-Fresh1", false}};
     for (const auto& file : left) {
         std::ofstream(scratch.Path(file.name)) << "left";
-        if (file.old) ASSERT_EQ(::utimensat(AT_FDCWD, scratch.Path(file.name).c_str(), old, 0), 0);
+        if (file.old) {
+            ASSERT_EQ(::utimensat(AT_FDCWD, scratch.Path(file.name).c_str(), old, 0), 0);
+        }
     }
     DibBuffer frame = MakeAstroRawFrame(8, 8, 16, "YYYY", [](int x, int y) { return 100 * y + x; });
     ASSERT_EQ(WriteFitsMonoImage(scratch.Path("a.fits"), frame.get(), FitsWriteParams{}), 0);

@@ -240,7 +240,9 @@ TEST(SceneKindsTest, NoiseFreeFramesFollowTheGroundTruth) {
                     truth[3 * i + static_cast<size_t>(SceneFilterChannel(shot.bayerCode, x, y))];
                 if (sample == 0 || sample == 4095) ++defects;
                 if (std::abs(sample - expected) > 1 && sample != 0 && sample != 4095) ++wrong;
-                if (kind == SceneKind::Capped) EXPECT_EQ(expected, 40);
+                if (kind == SceneKind::Capped) {
+                    EXPECT_EQ(expected, 40);
+                }
             }
         EXPECT_EQ(wrong, 0u) << static_cast<int>(kind);
         EXPECT_LE(defects, SceneDefectCount()) << static_cast<int>(kind);

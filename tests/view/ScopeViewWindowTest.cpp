@@ -691,7 +691,9 @@ TEST_F(ScopeViewWindowTest, GraphicsPathDrawsDeepImagesAndTheSelection) {
     };
     const int middle = (s.left + s.right) / 2;  // the handle there crosses the edge
     for (int x = s.left + 10; x < s.right - 10; ++x)
-        if (std::abs(x - middle) > 6) EXPECT_NE(changed(x), changed(x + 1)) << x;
+        if (std::abs(x - middle) > 6) {
+            EXPECT_NE(changed(x), changed(x + 1)) << x;
+        }
     const ViewRect d = view->GetImageDisplayRect();
     for (int y = d.top + 2; y < d.bottom - 2; y += 7)
         for (int x = d.left + 2; x < d.right - 2; x += 7) {

@@ -1,7 +1,16 @@
 // Threshold filter of dead and hot samples, and the stage that runs it on raw or finished frames.
 #include "driver/pipeline/calibration/DefectFilters.h"
 
+// GCC 12 sees std::sort's path for more than 16 values on the at most 8 neighbours sorted here and warns
+// inside the header; the warning stays on for the code below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 #include <algorithm>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include "driver/pipeline/FrameJob.h"
 #include "driver/pipeline/FrameLayout.h"

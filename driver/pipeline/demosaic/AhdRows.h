@@ -417,6 +417,8 @@ template <typename L, int Rows>
     constexpr int kColumnPairs = 3;
     constexpr int kSevenNetwork[16][2] = {{0, 6}, {2, 3}, {4, 5}, {0, 2}, {1, 4}, {3, 6}, {0, 1}, {2, 5},
                                           {3, 4}, {1, 2}, {4, 6}, {2, 3}, {4, 5}, {1, 2}, {3, 4}, {5, 6}};
+    // A constant bound: GCC drops the unroll annotation of a loop whose condition calls a function.
+    constexpr int kNetworkPairs = static_cast<int>(std::size(kSevenNetwork));
     const auto slot = [ring](int s) -> const Slot& { return ring[s & (kSlots - 1)]; };
     const Slot& here = slot(u);
     const Slot& b1 = slot(u + 1);
@@ -434,7 +436,7 @@ template <typename L, int Rows>
         V v[7] = {carry.low[0][k], right,        carry.low[1][k], carry.high[1][k],
                   next.low[k],     next.high[k], carry.high[0][k]};
 #pragma GCC unroll 16
-        for (int e = kColumnPairs; e < static_cast<int>(std::size(kSevenNetwork)); ++e)
+        for (int e = kColumnPairs; e < kNetworkPairs; ++e)
             AhdSortPair(v[kSevenNetwork[e][0]], v[kSevenNetwork[e][1]]);
         const V& x = carry.left[k];
         V low, high;

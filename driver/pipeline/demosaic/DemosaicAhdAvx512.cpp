@@ -2,7 +2,18 @@
 // as the compiler vectorizes them with twice the AVX2 width, the chroma limits' square roots with vector
 // instructions, and for 8-bit samples Y, Cb and Cr in 16-bit multiplies, the homogeneity counts in one pass
 // and the choice straight into pixels. Gives the plain loop's bits.
+
+// GCC 12's AVX-512 headers read their own undefined vectors, and GCC then warns inside them; the warning
+// stays on for the code below.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Every outside header before the region, so that none of its inline functions is built for AVX-512 here.
 #include <algorithm>
@@ -233,7 +244,8 @@ void AhdTakePixelsAvx512(const uint8_t* const h[3], const uint8_t* const v[3],
                                          {vPlanes[0], vPlanes[1], vPlanes[2]}};
     // The 3 x 3 sum of one candidate's counts around columns c..c + 63: each count is at most 5, so the sum
     // of nine fits a byte.
-    const auto sum = [](const uint8_t* const k[3], int c) {
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto sum = [&](const uint8_t* const k[3], int c) {
         __m512i total = _mm512_setzero_si512();
         for (int i = 0; i < 3; ++i)
             for (int d = -1; d <= 1; ++d)

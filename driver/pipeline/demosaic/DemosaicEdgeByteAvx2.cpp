@@ -61,7 +61,8 @@ struct EdgeLanes256 {
     // 1/255 from one, far beyond float's error, so the truncation gives the integer quotient.
     [[gnu::always_inline]] static V Quotient(V x, V y, V d) {
         const __m256i low = _mm256_set1_epi32(0xFFFF);
-        const auto divide = [](__m256i a, __m256i b) {
+        // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+        const auto divide = [&](__m256i a, __m256i b) {
             return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(a), _mm256_cvtepi32_ps(b)));
         };
         // A lane's product as the pair sum of a multiply-add whose partner lane is zero.

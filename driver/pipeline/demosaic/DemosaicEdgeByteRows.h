@@ -160,7 +160,8 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
             const V upRight = EdgeColumns<Lanes, kColour + 1>(up);
             const V downLeft = EdgeColumns<Lanes, kColour - 1>(down);
             const V downRight = EdgeColumns<Lanes, kColour + 1>(down);
-            const auto abs = [](V a, V b) __attribute__((always_inline)) {
+            // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+            const auto abs = [&](V a, V b) __attribute__((always_inline)) {
                 return EdgeAbsDiff<Lanes>(a, b);
             };
             const V anti =
@@ -177,7 +178,7 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
             const V otherC = EdgeGuided<Lanes>(
                 g, Lanes::Pick(alongDiag, gUpLeft, gUpRight), Lanes::Pick(alongDiag, gDownRight, gDownLeft),
                 Lanes::Pick(alongDiag, upLeft, upRight), Lanes::Pick(alongDiag, downRight, downLeft), limit);
-            const auto join = [](V greenLanes, V colourLanes) __attribute__((always_inline)) {
+            const auto join = [&](V greenLanes, V colourLanes) __attribute__((always_inline)) {
                 return Green == 0 ? Lanes::Join(greenLanes, colourLanes)
                                   : Lanes::Join(colourLanes, greenLanes);
             };

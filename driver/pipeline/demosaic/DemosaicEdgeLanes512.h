@@ -59,7 +59,8 @@ struct EdgeLanes512 {
     // As in the AVX2 build: exact float division on the even and the odd lanes.
     [[gnu::always_inline]] static V Quotient(V x, V y, V d) {
         const __m512i low = _mm512_set1_epi32(0xFFFF);
-        const auto divide = [](__m512i a, __m512i b) {
+        // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+        const auto divide = [&](__m512i a, __m512i b) {
             const __m512 quotient =
                 _mm512_maskz_div_ps(kAllFloatLanes, _mm512_maskz_cvtepi32_ps(kAllFloatLanes, a),
                                     _mm512_maskz_cvtepi32_ps(kAllFloatLanes, b));

@@ -184,7 +184,8 @@ template <bool kGreenEven>
 void VngPixelRowSplit(const uint8_t* const halves[5][2], int width, int max, bool ownFirst, uint8_t* out) {
     using V = VngAvx2ShortLanes::V;
     const PixelShuffles32 shuffles;
-    const auto join = [](V even, V odd) { return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)); };
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto join = [&](V even, V odd) { return _mm256_or_si256(even, _mm256_slli_epi16(odd, 8)); };
     const auto store = [&](int c, const V e[3], const V o[3]) __attribute__((always_inline)) {
         const V own = join(e[0], o[0]);
         const V other = join(e[2], o[2]);

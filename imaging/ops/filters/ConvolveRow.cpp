@@ -35,12 +35,12 @@ bool FitsConvolveRow(const ConvolveTaps& taps) {
 void ConvolveRow(const ConvolveTaps& taps, const uint8_t* const* at, const uint8_t* in, uint8_t* out,
                  size_t n, int strength) {
     const size_t count = taps.weights.size();
-    // Pairs of weights as the multiply-add takes them: first tap in the low half.
-    std::vector<__m128i> pairs;
+    // Pairs of weights as the multiply-add takes them: first tap in the low half. Kept as integers, as a
+    // vector of __m128i would drop the type's aliasing attribute.
+    std::vector<int32_t> pairs;
     for (size_t t = 0; t < count; t += 2) {
         const int32_t second = t + 1 < count ? taps.weights[t + 1] : 0;
-        pairs.push_back(
-            _mm_set1_epi32(int32_t(uint32_t(uint16_t(taps.weights[t])) | uint32_t(second) << 16)));
+        pairs.push_back(int32_t(uint32_t(uint16_t(taps.weights[t])) | uint32_t(second) << 16));
     }
     const __m128 divisor = _mm_set1_ps(float(taps.weightSum));
     const __m128i bias = _mm_set1_epi32(taps.bias);
@@ -52,7 +52,7 @@ void ConvolveRow(const ConvolveTaps& taps, const uint8_t* const* at, const uint8
             __m128i aLow, aHigh, bLow = _mm_setzero_si128(), bHigh = _mm_setzero_si128();
             Widen(at[t] + i, aLow, aHigh);
             if (t + 1 < count) Widen(at[t + 1] + i, bLow, bHigh);
-            const __m128i w = pairs[t / 2];
+            const __m128i w = _mm_set1_epi32(pairs[t / 2]);
             sum[0] = _mm_add_epi32(sum[0], _mm_madd_epi16(_mm_unpacklo_epi16(aLow, bLow), w));
             sum[1] = _mm_add_epi32(sum[1], _mm_madd_epi16(_mm_unpackhi_epi16(aLow, bLow), w));
             sum[2] = _mm_add_epi32(sum[2], _mm_madd_epi16(_mm_unpacklo_epi16(aHigh, bHigh), w));

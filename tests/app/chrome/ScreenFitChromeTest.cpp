@@ -20,7 +20,9 @@ TEST_F(ScreenFitChromeTest, MainWindowAndHistogramExportFitSmallScreens) {
     ASSERT_NE(OpenPicture(640, 480, "fit.png"), nullptr);
     wxMenuItem* shown = FrameMenuItem(main_, {"View", "Histogram"});
     ASSERT_NE(shown, nullptr);
-    if (!shown->IsChecked()) ASSERT_TRUE(ClickMenuItem(shown));
+    if (!shown->IsChecked()) {
+        ASSERT_TRUE(ClickMenuItem(shown));
+    }
     auto* pane = dynamic_cast<CHistogramPane*>(main_->FindPane(CHistogramPane::kPaneId));
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(GuiWaitFor([&] { return pane->IsShownOnScreen(); }));

@@ -195,8 +195,9 @@ TEST_F(CountPresetDialogsTest, SaveCutsLongNamesAndTheManagerRenamesImportsAndKe
         importPath = manual;
         EXPECT_TRUE(ClickButtonUntilPressed(manager->FindWindow(CCountPresetManagerDlg::kImportId)));
         EXPECT_TRUE(GuiWaitFor([&] { return person.messages.size() == messages + 1; }));
-        if (person.messages.size() > messages)
+        if (person.messages.size() > messages) {
             EXPECT_EQ(person.messages.back(), "The file is not a preset file or it is damaged.");
+        }
         EXPECT_EQ(list->GetItemCount(), 2);
         // Forty presets replace the list, the first 32 kept.
         importPath = forty;
@@ -280,8 +281,9 @@ TEST_F(CountPresetDialogsTest, ManualPresetsKeepCategoriesWithoutMarksAndTheMana
         importPath = damaged;
         EXPECT_TRUE(ClickButtonUntilPressed(manager->FindWindow(CCountPresetManagerDlg::kImportId)));
         EXPECT_TRUE(GuiWaitFor([&] { return person.messages.size() == messages + 1; }));
-        if (person.messages.size() > messages)
+        if (person.messages.size() > messages) {
             EXPECT_EQ(person.messages.back(), "The file is not a preset file or it is damaged.");
+        }
         EXPECT_EQ(list->GetItemCount(), 1);
         importPath = forty;
         EXPECT_TRUE(ClickButtonUntilPressed(manager->FindWindow(CCountPresetManagerDlg::kImportId)));
@@ -324,8 +326,9 @@ TEST_F(CountPresetDialogsTest, OtsuFilesStayOutOfTheColourCubeManagerAndColourCu
         importPath = otsuFile;
         EXPECT_TRUE(ClickButtonUntilPressed(manager->FindWindow(CCountPresetManagerDlg::kImportId)));
         EXPECT_TRUE(GuiWaitFor([&] { return person.messages.size() == messages + 1; }));
-        if (person.messages.size() > messages)
+        if (person.messages.size() > messages) {
             EXPECT_EQ(person.messages.back(), "The file is not a preset file or it is damaged.");
+        }
         EXPECT_EQ(manager->List()->GetItemCount(), 0);
         importPath = cubeFile;
         EXPECT_TRUE(ClickButtonUntilPressed(manager->FindWindow(CCountPresetManagerDlg::kImportId)));

@@ -82,8 +82,9 @@ TEST_F(ManualCountTest, ClickedMarksCountWithTheirSharesAndTheLastColumnIsTheEdg
     // Every button, Export and Close included, is whole on the dialog.
     const wxRect client(dialog->GetClientSize());
     for (wxWindow* child : dialog->GetChildren())
-        if (dynamic_cast<wxAnyButton*>(child))
+        if (dynamic_cast<wxAnyButton*>(child)) {
             EXPECT_TRUE(client.Contains(child->GetRect())) << child->GetLabel() << " is cut off";
+        }
     // Image commands and automatic counting wait while marks are placed.
     EXPECT_FALSE(FrameMenuItem(main_, {"Image", "Rotate", "90(CW)"})->IsEnabled());
     EXPECT_FALSE(FrameMenuItemLabelled(main_, "Auto...")->IsEnabled());

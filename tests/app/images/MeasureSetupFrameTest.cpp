@@ -455,8 +455,9 @@ TEST_F(MeasureSetupFrameTest, DivideOpensEmptyAndChecksWholeCountsAndLengths) {
         lengths.spacing->SetValue(c.text);
         EXPECT_EQ(lengths.Accept(), c.message == nullptr) << c.text;
         EXPECT_EQ(answers_.messages.size(), c.message ? 1u : 0u) << c.text;
-        if (c.message && !answers_.messages.empty())
+        if (c.message && !answers_.messages.empty()) {
             EXPECT_EQ(answers_.messages[0], lingo_string_utf8(c.message));
+        }
     }
     EXPECT_GT(lengths.metres, 0);
 

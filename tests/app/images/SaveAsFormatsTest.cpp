@@ -162,9 +162,13 @@ TEST_F(SaveAsFormatsTest, EveryFormatIsWrittenWhereTypedAndOpensAgain) {
         const BitmapInfoHeader& h = *DibHeader(reopened->Image());
         EXPECT_EQ(h.biWidth, kWidth);
         EXPECT_EQ(int(DibHeight(h)), kHeight);
-        if (c.lossless) EXPECT_TRUE(PixelRows(reopened->Image()) == original);
+        if (c.lossless) {
+            EXPECT_TRUE(PixelRows(reopened->Image()) == original);
+        }
         EXPECT_TRUE(answers_.messages.empty()) << answers_.messages.front();
-        if (&c == &cases[4]) EXPECT_TRUE(SaveWindowShot(main_, "save-as-fits-reopened.png"));
+        if (&c == &cases[4]) {
+            EXPECT_TRUE(SaveWindowShot(main_, "save-as-fits-reopened.png"));
+        }
         ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Close"}));
     }
     // The capture keeps the file it was first saved to.

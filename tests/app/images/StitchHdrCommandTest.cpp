@@ -334,7 +334,9 @@ TEST_F(StitchHdrCommandTest, ExposuresMergeAtTheirOwnDepthWithPatchesInRadianceO
             EXPECT_GE(m, 5.0);
             EXPECT_LE(m, 250.0);
         }
-        if (c.bitCount == 24) EXPECT_TRUE(SaveWindowShot(main_, "hdr-open-images.png"));
+        if (c.bitCount == 24) {
+            EXPECT_TRUE(SaveWindowShot(main_, "hdr-open-images.png"));
+        }
         CloseAll();
     }
 }

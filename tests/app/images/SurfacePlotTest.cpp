@@ -130,8 +130,9 @@ wxImage DrawnPlot(C3DSurface* surface, const std::string& name = {}) {
 // Opens the tab pages with ">>" and shows the page asked for by a click on its tab.
 void ShowPlotPage(C3DDlg* dialog, int page) {
     auto* expand = FindControl<wxButton>(dialog, C3DDlg::kExpand);
-    if (expand->GetLabel() == ">>")
+    if (expand->GetLabel() == ">>") {
         EXPECT_TRUE(ClickControlUntil(expand, [expand] { return expand->GetLabel() == "<<"; }));
+    }
     auto* tabs = FindControl<wxNotebook>(dialog, C3DDlg::kTabs);
     ASSERT_NE(tabs, nullptr);
     ASSERT_TRUE(ClickNotebookTab(tabs, page)) << page;

@@ -867,7 +867,9 @@ TEST_F(LiveCaptureTest, TimeLapseWizardTakesNumberedImagesAtItsInterval) {
     EXPECT_EQ(capture->TimeLapseTimer().GetInterval(), 1000);
     EXPECT_EQ(profile_.GetInt("Auto", "Times", 0), 5);
     // On a loaded machine the running timer may have taken all five before the menu call returns.
-    if (capture->TimeLapseRunning()) EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    if (capture->TimeLapseRunning()) {
+        EXPECT_NE(frame_->cameraPane()->State().runMode & 0x8u, 0u);
+    }
 
     // The test fires timer 3 itself (the running timer may fire too on a slow machine): the fifth
     // frame ends the series.
@@ -949,7 +951,9 @@ TEST_F(LiveCaptureTest, TimeLapseIntoOneAviRefusesQuality24AndWaitsForItsFileBef
     // moment, so only a file still open after the item's state was taken shows the rule.
     const bool startEnabled =
         FrameMenuItem(frame_, {"File", "Start Time-lapse (Auto Capture)..."})->IsEnabled();
-    if (ProgramAviQueue().IsOpen()) EXPECT_FALSE(startEnabled);
+    if (ProgramAviQueue().IsOpen()) {
+        EXPECT_FALSE(startEnabled);
+    }
     ASSERT_TRUE(GuiWaitFor([] { return !ProgramAviQueue().IsOpen(); }, 20000));
     GuiSettle(5);
     EXPECT_TRUE(FrameMenuItem(frame_, {"File", "Start Time-lapse (Auto Capture)..."})->IsEnabled());

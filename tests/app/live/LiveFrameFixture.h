@@ -118,7 +118,7 @@ struct LiveMainFrameOptions {
     wxSize size{1200, 800};
     bool listCameras = true;
     // Runs after the product defaults are filled in, before the window is made.
-    std::function<void()> configure;
+    std::function<void()> configure{};
 };
 
 class LiveFrameFixture : public ::testing::Test {

@@ -292,7 +292,9 @@ TEST_P(LiveMiscDriverModeTest, TailLightFollowsItsListAndAMonochromeCameraHasNot
     ICam* camera = Camera(live);
     EXPECT_FALSE(misc->FindWindow(kMiscLowNoise)->IsEnabled());
     EXPECT_FALSE(FindControl<wxCheckBox>(misc, kMiscLowNoise)->GetValue());
-    if (astronomy) EXPECT_FALSE(misc->FindWindow(kMiscHighFullwell)->IsEnabled());
+    if (astronomy) {
+        EXPECT_FALSE(misc->FindWindow(kMiscHighFullwell)->IsEnabled());
+    }
     if (!astronomy) {
         // No tone curve: greyed at "Disabled".
         auto* tone = FindControl<wxChoice>(misc, kMiscToneMapping);

@@ -162,7 +162,9 @@ TEST_F(LiveMiscGroupTest, OlderHisSamAndUvcDevicesSharpenThroughTheirAmplifier) 
         EXPECT_EQ(sharpness->GetValue(), c.defaultValue);
         // Only the his devices have a denoise; elsewhere it stays greyed at 0.
         EXPECT_EQ(Slider(misc, kMiscDenoise)->IsEnabled(), c.denoise);
-        if (!c.denoise) EXPECT_EQ(Text(misc, kMiscDenoiseValue), "0");
+        if (!c.denoise) {
+            EXPECT_EQ(Text(misc, kMiscDenoiseValue), "0");
+        }
 
         ASSERT_TRUE(KeySliderTo(sharpness, c.maximum)) << sharpness->GetValue();
         EXPECT_TRUE(GuiWaitFor([&] { return AmplifierSharpness(handle) == sharpness->GetValue(); }, 3000));

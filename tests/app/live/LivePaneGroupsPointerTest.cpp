@@ -173,7 +173,9 @@ TEST_F(LivePaneGroupsPointerTest, TriggerExposureTypedReachesTheCameraOnEnter) {
     ASSERT_NE(group, nullptr);
     auto* source = dynamic_cast<wxChoice*>(group->FindWindow(kTriggerSource));
     ASSERT_TRUE(source && source->GetCount() > 1u);
-    if (source->GetSelection() != 0) ASSERT_TRUE(PickFromList(source, 0));
+    if (source->GetSelection() != 0) {
+        ASSERT_TRUE(PickFromList(source, 0));
+    }
     ClickControl(group->FindWindow(kTriggerModeRadio));
     ASSERT_TRUE(
         GuiWaitFor([] { return AppTriggerSession().mode == kTriggerExternal; }, kGuiLongWaitMilliseconds))

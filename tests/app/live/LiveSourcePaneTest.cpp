@@ -284,7 +284,9 @@ TEST_F(LiveSourcePaneTest, AstronomyWindowHistogramPaneFollowsTheOpenedCamera) {
     ASSERT_NE(pane, nullptr);
     ASSERT_NE(live->HistogramCamera(), nullptr);
     EXPECT_EQ(pane->camera(), live->HistogramCamera());
-    if (!pane->IsShownOnScreen()) ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Histogram"}));
+    if (!pane->IsShownOnScreen()) {
+        ASSERT_TRUE(ClickFrameMenu(frame_, {"View", "Histogram"}));
+    }
     EXPECT_TRUE(GuiWaitFor([pane] { return pane->Control()->HasHistogram(); }, 10000));
     SaveWindowShot(frame_, "astronomy-histogram-pane.png");
     live->Close(true);

@@ -359,8 +359,9 @@ TEST_F(LiveStitchTest, PanningCameraGrowsThePanoramaThatStitchAgainKeeps) {
     ASSERT_GE(at.x, 0);
     EXPECT_LT(at.diff, kSamePlaceLevels);
     const int offX = at.x >= kOffPlace ? at.x - kOffPlace : at.x + kOffPlace;
-    if (offX + seen.width <= panorama.width)
+    if (offX + seen.width <= panorama.width) {
         EXPECT_GT(StitchDiffAt(panorama, seen, offX, at.y), kOtherPlaceFactor * at.diff);
+    }
     const StitchPlace shownAt = BestStitchPlace(panorama, shownPart);
     ASSERT_GE(shownAt.x, 0);
     EXPECT_LT(shownAt.diff, kKeptLevels);
@@ -492,7 +493,9 @@ TEST(StitchOverlayTest, MatchStateChoosesTheOutlineItsTextAndTheNotice) {
         SCOPED_TRACE(c.state);
         const StitchOverlay overlay = StitchOverlayFor(c.state, c.percent, c.growing);
         EXPECT_EQ(overlay.outline, c.outline);
-        if (c.outline) EXPECT_EQ(overlay.colour, c.colour);
+        if (c.outline) {
+            EXPECT_EQ(overlay.colour, c.colour);
+        }
         EXPECT_EQ(overlay.match, c.match);
         EXPECT_EQ(overlay.expanding, c.notice);
     }

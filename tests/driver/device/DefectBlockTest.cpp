@@ -100,8 +100,9 @@ TEST(DefectBlockTest, TruncatedOrCorruptBlocksLoadNothing) {
     for (uint32_t i = 0; i < length; ++i) {
         std::vector<uint8_t> bad = block;
         bad[i] ^= 0x5A;
-        if (!ParseDefectBlock(model, bad.data(), static_cast<uint32_t>(bad.size()), tables))
+        if (!ParseDefectBlock(model, bad.data(), static_cast<uint32_t>(bad.size()), tables)) {
             EXPECT_EQ(tables[0].count, 0) << i;
+        }
     }
 }
 

@@ -125,7 +125,9 @@ TEST(DemosaicMethodsTest, EdgesStayWithinRangeAndTinyFramesGetTheBorderOnly) {
             for (int x = 2; x <= w - 3; ++x) {
                 const int row = p->upsideDown ? y : h - 1 - y;
                 const uint8_t own = p->channelPos[p->bayerCode * 4 + (x & 1) * 2 + (y & 1)];
-                if (method != 3) EXPECT_EQ(out[zv::RowPitch8(w, 3) * row + 3 * x + own], stripes[y * w + x]);
+                if (method != 3) {
+                    EXPECT_EQ(out[zv::RowPitch8(w, 3) * row + 3 * x + own], stripes[y * w + x]);
+                }
             }
         EXPECT_NE(out, bilinear) << int{method};
     }
@@ -255,7 +257,9 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                                     << int{depth} << ", " << s.w << " x " << s.h << ", " << channels
                                     << " samples, variant " << variant << kBuildNames[int(build)]
                                     << (banded ? ", bands" : "");
-                                if (choosing) ASSERT_EQ(work.choice, plainChoice);
+                                if (choosing) {
+                                    ASSERT_EQ(work.choice, plainChoice);
+                                }
                             }
                     }
                 }

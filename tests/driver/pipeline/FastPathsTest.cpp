@@ -50,7 +50,9 @@ std::vector<uint8_t> Picture(int w, int h, bool fast, uint32_t seed) {
     params.colorMatrix[1] = 0.1;
     params.colorMatrix[3] = -0.05;
     auto p = PL_New<T>(params);
-    if (fast) EXPECT_EQ(PL_Start(*p, 4), 3u);
+    if (fast) {
+        EXPECT_EQ(PL_Start(*p, 4), 3u);
+    }
     p->settings.contrast = 30;
     p->settings.gamma = 140;
     p->settings.hue = 20;
@@ -182,7 +184,9 @@ std::vector<uint32_t> LargeFramePicture(bool workers, bool rgbSource) {
     params.multiThread = true;
     params.bgr = true;
     auto p = PL_New<T>(params);
-    if (workers) EXPECT_EQ(PL_Start(*p, 4), 3u);
+    if (workers) {
+        EXPECT_EQ(PL_Start(*p, 4), 3u);
+    }
     p->settings.contrast = 30;
     p->settings.blackOffset[0] = 7;
     p->settings.blackOffset[1] = 3;
@@ -252,7 +256,9 @@ std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes
     params.multiThread = true;
     params.bgr = true;
     auto p = PL_New<T>(params);
-    if (workers) EXPECT_EQ(PL_Start(*p, 4), 3u);
+    if (workers) {
+        EXPECT_EQ(PL_Start(*p, 4), 3u);
+    }
     if (passes) p->processCallback = QuietHook;
     if (finish != Finish::MatrixAlone) p->settings.contrast = 30;
     if (finish == Finish::All || finish == Finish::MatrixAndTone || finish == Finish::MatrixAlone)

@@ -77,7 +77,9 @@ TEST(UnsharpMaskTest, VectorMaskGivesThePlainLoopsBits) {
                         const size_t pitch = zv::RowPitch<T>(width, comp);
                         for (size_t i = static_cast<size_t>(width) * comp; i < pitch; ++i)
                             ASSERT_EQ(vector[i], frame[i]) << "padding " << i;
-                        if (comp == 4) ASSERT_EQ(vector[3], frame[3]);
+                        if (comp == 4) {
+                            ASSERT_EQ(vector[3], frame[3]);
+                        }
                     }
             }
     };

@@ -111,13 +111,17 @@ TEST_F(FinishStageTest, BandOperationsAreRebuiltOnlyWhenGenerationOrWidthChanges
     // The frame thread always finishes rows of its own.
     ASSERT_NE(first[3], nullptr);
     for (const IppLutSpec* spec : first)
-        if (spec) EXPECT_EQ(spec->key, p->levelLutGeneration);
+        if (spec) {
+            EXPECT_EQ(spec->key, p->levelLutGeneration);
+        }
     frame(nullptr);
     const int32_t shorter[4] = {0, 0, w, h - 8};
     frame(shorter);
     const std::vector<const IppLutSpec*> again = specs();
     for (uint32_t b = 0; b < 4; ++b)
-        if (first[b]) EXPECT_EQ(again[b], first[b]) << b;
+        if (first[b]) {
+            EXPECT_EQ(again[b], first[b]) << b;
+        }
 
     SetLevels(*p, 12, 240);
     frame(nullptr);

@@ -120,7 +120,9 @@ TEST(FramePathsTest, BandWorkersGiveTheSamePictureAsOneThread) {
         PipelineParams params = TestParams(model, w, h);
         params.multiThread = true;
         auto p = PL_New<uint8_t>(params);
-        if (threaded) ASSERT_EQ(PL_Start(*p, 4), 3u);
+        if (threaded) {
+            ASSERT_EQ(PL_Start(*p, 4), 3u);
+        }
         p->settings.contrast = 30;
         p->settings.gamma = 140;
         p->settings.hue = 20;

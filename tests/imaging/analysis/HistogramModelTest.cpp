@@ -269,7 +269,9 @@ TEST(LevelRangeTest, StretchesLevelsAndReadsEditTextsAtFullWidth) {
     for (const auto& c : cases) {
         int value = -7;
         EXPECT_EQ(ParseLevelText(c.text, &value), c.taken) << c.text;
-        if (c.taken) EXPECT_EQ(value, c.value) << c.text;
+        if (c.taken) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
@@ -346,7 +348,9 @@ TEST(PseudoColorTest, RedMapKeepsTheLevelInRedAndDeepSamplesStayInTheRamp) {
         EXPECT_NEAR(p[2], level, 1) << level;
         EXPECT_EQ(p[1], 0);
         EXPECT_EQ(p[0], 0);
-        if (level == 0 || level == 255) EXPECT_EQ(p[2], level);
+        if (level == 0 || level == 255) {
+            EXPECT_EQ(p[2], level);
+        }
     }
     // A 36-bit image whose samples run past 12 bits takes the ramp's last entry: pure blue at 4095.
     std::vector<uint8_t> deep = DeepImage(3, 2, 0xFFFF);

@@ -49,7 +49,9 @@ TEST(CompositeSourcesTest, SelectedImagesMoveTogetherAndStaySelected) {
         std::vector<size_t> selected = c.selected;
         EXPECT_EQ(c.up ? edit.MoveUp(selected) : edit.MoveDown(selected), c.moved) << c.order;
         EXPECT_EQ(SourceNames(edit), c.order);
-        if (c.moved) EXPECT_EQ(selected, c.after) << c.order;
+        if (c.moved) {
+            EXPECT_EQ(selected, c.after) << c.order;
+        }
     }
 }
 

@@ -123,10 +123,11 @@ TEST(EdfPyramidVariants, RowsWantedAloneGetTheFullPyramidsSamples) {
         EXPECT_EQ(allSunk[size_t(r)], 1) << r;
         // Rows 1 and h - 2 come with the edge rows they are repeated into.
         EXPECT_EQ(someSunk[size_t(r)], some(0, r) || r == 1 || r == g.h[0] - 2 ? 1 : 0) << r;
-        if (some(0, r))
+        if (some(0, r)) {
             EXPECT_TRUE(std::equal(level0.begin() + r * w0, level0.begin() + (r + 1) * w0,
                                    someLevel0.begin() + r * w0))
                 << r;
+        }
     }
     for (int l = 1; l <= g.last; ++l)
         for (int32_t r = 0; r < g.h[l]; ++r)

@@ -114,7 +114,9 @@ TEST(BicubicRowsTest, GreyOutputsFourAtATimeEqualThePlainSamplerWhichTakesTheRes
                                               p.xs.data(), p.ys.data(), p.take.data(),
                                               reinterpret_cast<uint8_t*>(out.data()), n, rest.data(), top);
             // On the largest picture most places lie inside, and the vector sampler takes them.
-            if (width * height > kMostlyInside) EXPECT_LT(left, n / 2) << width << "x" << height;
+            if (width * height > kMostlyInside) {
+                EXPECT_LT(left, n / 2) << width << "x" << height;
+            }
             for (int i = 0; i < left; ++i) {
                 const auto x = size_t(rest[size_t(i)]);
                 EXPECT_TRUE(p.take[x]);

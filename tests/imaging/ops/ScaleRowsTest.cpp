@@ -132,7 +132,9 @@ TEST(ScaleRowsTest, GreyCubicScalingSumsEachPixelsTapsInOrder) {
                     << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth << "x" << c.toHeight
                     << " at " << x << "," << y;
                 // By a whole factor every position lands on a source pixel, which the output takes as it is.
-                if (halved) ASSERT_EQ(StoredSample(dib.Get(), x, y), StoredSample(source, 2 * x, 2 * y));
+                if (halved) {
+                    ASSERT_EQ(StoredSample(dib.Get(), x, y), StoredSample(source, 2 * x, 2 * y));
+                }
             }
         }
     }

@@ -90,8 +90,9 @@ TEST_F(FramehubRecordOptionsTest, QuickRecordingsGoWhereTheOptionsSay) {
     std::ofstream(named).put('x');
     const std::filesystem::path second = QuickPath(planned);
     // The clock may have moved on to the next second meanwhile.
-    if (second.stem().string().rfind(named.stem().string(), 0) == 0)
+    if (second.stem().string().rfind(named.stem().string(), 0) == 0) {
         EXPECT_EQ(second.filename(), named.stem().string() + " (1).avi");
+    }
 
     options.quickDaily = true;
     FramehubPutRecordOptions(options);

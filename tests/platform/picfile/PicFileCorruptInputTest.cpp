@@ -43,7 +43,9 @@ void ExpectRobust(const std::vector<uint8_t>& good, bool everyCutFails) {
         bad[at] ^= 0xA5;
         Record rec{};
         DibBuffer dib(PicFile_OpenMemory(bad.data(), bad.size(), rec.data()));
-        if (dib) EXPECT_TRUE(CheckDib(dib.get(), DibBlockSize(*DibHeader(dib.get()))));
+        if (dib) {
+            EXPECT_TRUE(CheckDib(dib.get(), DibBlockSize(*DibHeader(dib.get()))));
+        }
     }
 }
 

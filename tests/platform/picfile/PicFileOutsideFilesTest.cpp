@@ -142,7 +142,9 @@ TEST(PicFileOwnDeepPng, OutsideReadersSeeSamplesScaledToSixteenBits) {
             const long wide = outside.values[i];
             ASSERT_EQ(wide >> (kPngBits - depth), ours[i]) << bits << " at " << i;
             ASSERT_LE(std::abs(double(wide) - double(ours[i]) * kSixteenBitTop / top), 1.0) << bits;
-            if (Channels(bits) != 1) ASSERT_EQ(outside.values[ours.size() + i], wide >> 8) << bits;
+            if (Channels(bits) != 1) {
+                ASSERT_EQ(outside.values[ours.size() + i], wide >> 8) << bits;
+            }
         }
 
         Record open{};

@@ -271,7 +271,9 @@ TEST(FilterBehaviour, ThinningKeepsLinesAndDots) {
     for (int y = 0; y < 11; ++y)
         for (int x = 0; x < 16; ++x) {
             lit += At(bar, x, y) == 255;
-            if (At(bar, x, y)) EXPECT_TRUE(y >= 3 && y < 8 && x >= 3 && x < 13);
+            if (At(bar, x, y)) {
+                EXPECT_TRUE(y >= 3 && y < 8 && x >= 3 && x < 13);
+            }
         }
     EXPECT_GT(lit, 0);
     EXPECT_LT(lit, 20);

@@ -61,7 +61,9 @@ TEST(ProcessingFilters, DeepColourStaysWithinItsBits) {
                 deep.Samples(x, y)[s] = uint16_t((x * 97 + y * 31 + s * 500) % 4096);
     for (const char* name : {"bilateral", "laplacian", "smooth", "wiener", "deinterlace", "retinex"}) {
         for (const NamedFilter& f : Filters())
-            if (std::string(f.name) == name) EXPECT_EQ(f.run(deep.Get()), 0) << name;
+            if (std::string(f.name) == name) {
+                EXPECT_EQ(f.run(deep.Get()), 0) << name;
+            }
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x)
                 for (int s = 0; s < 3; ++s)
