@@ -70,6 +70,10 @@ if ! grep -q 'start agent: choosing File > Exit' "$work/output"; then
     echo "FAILED: the agent did not reach File > Exit"
     failed=1
 fi
+# The toolkit's critical messages and warnings of the run, the criticals counted by their function, so that
+# a change that brings more of them shows in every log.
+echo "toolkit messages: $(grep -c -- '-CRITICAL \*\*' "$work/output") critical, $(grep -c -- '-WARNING \*\*' "$work/output") warnings"
+grep -o -- '-CRITICAL \*\*: [0-9:.]*: [a-z_]*' "$work/output" | sed 's/.*: //' | sort | uniq -c | sort -rn | head -5
 # The astronomy product shows its own menu bar, its target list, SER and FITS first among the types it saves
 # and, on the preferences' first page, recording limited by frames and by time.
 expect() {
