@@ -155,7 +155,7 @@ std::optional<DbNotice> InsertDbRecord(CDb& db, std::vector<DbImageFile>& images
     if (!BuildRecordInsert(columns, db.Kind(), "", values, refusal))
         return DbNotice{"", DbRefusalText(refusal)};
     for (const DbImageFile& image : images)
-        if (auto tooLarge = db.CheckFileSize(image.bytes.size())) return tooLarge;
+        if (auto tooLarge = db.CheckFileSize(image.bytes.size(), true)) return tooLarge;
     for (const DbInsertValue& value : values)
         if (auto tooLarge = db.CheckFileSize(value.file.bytes.size())) return tooLarge;
     const auto failed = [](const OdbcError& error) { return DbNotice{"", FormatDbError(error)}; };
