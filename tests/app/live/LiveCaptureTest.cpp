@@ -79,6 +79,20 @@
 
 namespace {
 
+// The picture size a TIFF file declares, as libtiff's own tool reads it: the whole frame, however well
+// it compressed.
+std::string TiffPictureSize(const std::filesystem::path& path) {
+    FILE* pipe = popen(("tiffinfo '" + path.string() + "' 2>&1").c_str(), "r");
+    if (!pipe) return "tiffinfo did not start";
+    std::string info;
+    char buffer[512];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        info.append(buffer, got);
+    pclose(pipe);
+    const size_t at = info.find("Image Width:");
+    return at == std::string::npos ? info : info.substr(at, info.find('\n', at) - at);
+}
+
 const bool kCaptureSimulatorOn = [] {
     setenv("ZENVOYCAM_SIM", "1", 0);
     setenv("ZENVOYCAM_SIM_DEVICES", "14C8", 0);
@@ -411,7 +425,7 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
         saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_GT(std::filesystem::file_size(saved[0]), 1920u * 1080u);
+    EXPECT_EQ(TiffPictureSize(saved[0]), "Image Width: 1920 Image Length: 1080");
     EXPECT_TRUE(StatusText().Contains(wxString::FromUTF8(saved[0].string()))) << StatusText();
     {
         ImageFileInfo info;
@@ -1065,7 +1079,7 @@ TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
             return saved.size() == 1;
         },
         10000));
-    EXPECT_GT(std::filesystem::file_size(saved[0]), 1920u * 1080u);
+    EXPECT_EQ(TiffPictureSize(saved[0]), "Image Width: 1920 Image Length: 1080");
     EXPECT_NE(frame_->GetActiveChild(), live);
 
     keys.Char(WXK_F6, kAllModifiers);
