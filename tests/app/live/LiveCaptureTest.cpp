@@ -40,6 +40,7 @@
 #include "../WxTestApp.h"
 #include "LiveFramePace.h"
 #include "LiveMagnification.h"
+#include "TiffPictureSize.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/MainFrame.h"
@@ -78,20 +79,6 @@
 #include "tests/support/MainFrameFixture.h"
 
 namespace {
-
-// The picture size a TIFF file declares, as libtiff's own tool reads it: the whole frame, however well
-// it compressed.
-std::string TiffPictureSize(const std::filesystem::path& path) {
-    FILE* pipe = popen(("tiffinfo '" + path.string() + "' 2>&1").c_str(), "r");
-    if (!pipe) return "tiffinfo did not start";
-    std::string info;
-    char buffer[512];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        info.append(buffer, got);
-    pclose(pipe);
-    const size_t at = info.find("Image Width:");
-    return at == std::string::npos ? info : info.substr(at, info.find('\n', at) - at);
-}
 
 const bool kCaptureSimulatorOn = [] {
     setenv("ZENVOYCAM_SIM", "1", 0);
