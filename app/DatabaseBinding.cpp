@@ -164,7 +164,7 @@ bool SaveViewToDatabase(CMainFrame& main, CScopeView& view) {
         uint64_t size = 0;
         if (folder.path().empty()) return false;
         if (!document.SaveCopyToTemp(folder.path(), file.bytes, limit, &size)) {
-            if (size > limit) ShowDbNotices({*g_pDb->CheckFileSize(size)}, &main);
+            if (size > limit) ShowDbNotices({*g_pDb->CheckFileSize(size, true)}, &main);
             return false;
         }
     }
@@ -206,7 +206,7 @@ bool InsertCopies(const std::vector<CScopeView*>& views, wxWindow* parent, std::
             uint64_t size = 0;
             if (!view->Document().SaveCopyToTemp(folder.path(), image.bytes, limit, &size)) {
                 if (size <= limit) continue;
-                ShowDbNotices({*g_pDb->CheckFileSize(size)}, parent);
+                ShowDbNotices({*g_pDb->CheckFileSize(size, true)}, parent);
                 return false;
             }
             if (view->Document().IsFileBacked()) image.name = DbFileBaseName(view->SourcePath());

@@ -406,6 +406,15 @@ bool ImageDocument::SaveCopyToTemp(const std::string& tempFolder, std::vector<ui
     ::close(fd);
     std::string path(name.data());
     ImageFileInfo copy = info_;
+    // An image not read in this format (a capture, a result) has no options for it, and one read has
+    // none either (readers keep none): it is written as a save of its type writes it, compressed by the
+    // format's defaults, not as the bare picture, which would take the database's room many times over.
+    // The formats' options are lossless but for JPEG's quality, whose default is also its reading of none.
+    const int format = PicFile_GetExtFmt("." + ext);
+    if (format != 0 && (format != copy.FormatId() || copy.Options().Value() == 0)) {
+        copy.SetFormatId(format);
+        copy.SetOptions(iopt_get_default(format));
+    }
     std::vector<uint8_t> layerData = BuildLayerData(copy, false);
     copy.SetLayerData(layerData.empty() ? nullptr : layerData.data(), uint32_t(layerData.size()));
     int code = SaveImageFile(ctx_, path, host_.Image(), copy, captured_, true, false, true);

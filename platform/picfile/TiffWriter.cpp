@@ -105,7 +105,16 @@ bool EncodeTiff(int fd, const EncodeRequest& request) {
     TiffHandle tif = OpenForWrite(fd);
     if (!tif) return false;
     SetImageTags(tif.get(), request.dib);
-    TIFFSetField(tif.get(), TIFFTAG_COMPRESSION, CompressionFor(request.option));
+    const uint16_t compression = CompressionFor(request.option);
+    TIFFSetField(tif.get(), TIFFTAG_COMPRESSION, compression);
+    // A photograph's samples hardly compress as they are, the differences of neighbouring ones do: a
+    // camera's picture shrinks to about half instead of staying its full size. Palette indices and
+    // samples of less than a byte are compressed as they are.
+    uint16_t bits = 0, photometric = 0;
+    TIFFGetField(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+    if (compression != COMPRESSION_NONE && (bits == 8 || bits == 16) && photometric != PHOTOMETRIC_PALETTE)
+        TIFFSetField(tif.get(), TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
     TIFFSetField(tif.get(), TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif.get(), 0));
     if (!request.layers.empty())
         TIFFSetField(tif.get(), kTiffLayerTag, uint32_t(request.layers.size()), request.layers.data());

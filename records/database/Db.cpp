@@ -220,15 +220,24 @@ uint64_t CDb::FileLimit() {
     constexpr int64_t kStatementRoom = 64 * 1024;
     const int64_t packet = QueryInt({"SELECT @@max_allowed_packet", {}});
     if (packet <= kStatementRoom) return kDbMaxFileBytes;
+    m_nPacketLimit = packet;
     m_nFileLimit = std::min(kDbMaxFileBytes, uint64_t(packet - kStatementRoom));
     return m_nFileLimit;
 }
 
-std::optional<DbNotice> CDb::CheckFileSize(uint64_t bytes) {
+std::optional<DbNotice> CDb::CheckFileSize(uint64_t bytes, bool image) {
     const uint64_t limit = FileLimit();
     if (bytes <= limit) return std::nullopt;
     char text[512];
-    std::snprintf(text, sizeof text, lingo_string_utf8("ids_dbfiletoolarge").c_str(),
+    std::snprintf(text, sizeof text,
+                  lingo_string_utf8(image ? "ids_dbimagetoolarge" : "ids_dbfiletoolarge").c_str(),
                   static_cast<unsigned long long>(bytes), static_cast<unsigned long long>(limit));
-    return DbNotice{"", text};
+    std::string notice = text;
+    // Below the program's own limit it is the server's, which its administrator can raise.
+    if (limit < kDbMaxFileBytes && m_nPacketLimit > 0) {
+        std::snprintf(text, sizeof text, lingo_string_utf8("ids_dbpacketlimit").c_str(),
+                      static_cast<long long>(m_nPacketLimit));
+        notice += std::string("\n") + text;
+    }
+    return DbNotice{"", notice};
 }

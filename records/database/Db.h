@@ -36,9 +36,10 @@ class CDb {
     // The largest file the database takes: kDbMaxFileBytes, or less where the server's packet limit
     // (MySQL family) is lower.
     uint64_t FileLimit();
-    // The message refusing a file of `bytes`, naming the limit; none when the file fits. Asked before a
-    // file is read, so that a file too large is never held in memory.
-    std::optional<DbNotice> CheckFileSize(uint64_t bytes);
+    // The message refusing a file of `bytes` (an image's file: `image`), naming the limit and, where the
+    // server sets it, the server's setting; none when the file fits. Asked before a file is read, so that
+    // a file too large is never held in memory.
+    std::optional<DbNotice> CheckFileSize(uint64_t bytes, bool image = false);
 
     OdbcConnection& Connection() { return m_connection; }
     DbmsKind Kind() const { return m_nDbms; }
@@ -54,7 +55,8 @@ class CDb {
     std::string m_strDatabase;
     DbmsKind m_nDbms = kDbmsOther;
     int m_nSchemaVersion = 0;
-    uint64_t m_nFileLimit = 0;  // the MySQL family's file limit once asked; 0 before
+    uint64_t m_nFileLimit = 0;   // the MySQL family's file limit once asked; 0 before
+    int64_t m_nPacketLimit = 0;  // the MySQL family's max_allowed_packet once asked; 0 before
     std::vector<DbColumn> m_columns;
 };
 

@@ -63,7 +63,8 @@ std::string BuildDbConnectionString(const DbConnectSettings& settings, bool with
     text += Credentials(settings);
     if (kind == kDbmsMySql) {
         const std::string seconds = std::to_string(timeoutSeconds);
-        text += ";DYNAMIC_CURSOR=1;CONN_TIMEOUT=" + seconds + ";READ_TIMEOUT=" + seconds +
+        // The connection talks full UTF-8, as the texts are stored.
+        text += ";DYNAMIC_CURSOR=1;CHARSET=utf8mb4;CONN_TIMEOUT=" + seconds + ";READ_TIMEOUT=" + seconds +
                 ";WRITE_TIMEOUT=" + seconds;
     }
     // Booleans come back as bits, not as the texts "1" and "0".

@@ -51,9 +51,15 @@ std::string DbFileCellValue(const std::string& fileId, const std::string& path) 
 
 std::string DbRefusalText(const DbValueRefusal& refusal) {
     const std::string text = lingo_string_utf8(refusal.key.c_str());
-    if (refusal.key != "ids_intminmax") return text;
-    char formatted[256];
-    std::snprintf(formatted, sizeof formatted, text.c_str(), int(refusal.min), int(refusal.max));
+    char formatted[512];
+    if (refusal.key == "ids_intminmax") {
+        std::snprintf(formatted, sizeof formatted, text.c_str(), int(refusal.min), int(refusal.max));
+    } else if (refusal.key == "ids_dbtexttoolong") {
+        std::snprintf(formatted, sizeof formatted, text.c_str(), refusal.column.c_str(), int(refusal.min),
+                      int(refusal.max));
+    } else {
+        return text;
+    }
     return formatted;
 }
 
@@ -97,6 +103,16 @@ std::optional<std::string> DbColumnValueSql(const DbColumn& column, DbmsKind kin
         params.emplace_back(int64_t{value.flag ? 1 : 0});
         return "?";
     }
+    if (column.type == DbType::kText) {
+        // Refused here with the column's name: the servers' own refusals name either the column or its
+        // length, or cut the text.
+        const size_t length = DbTextLength(value.text, kind);
+        const int most = DbTextColumnLength(kind);
+        if (length > size_t(most)) {
+            refusal = {"ids_dbtexttoolong", int64_t(length), most, column.caption};
+            return std::nullopt;
+        }
+    }
     params.emplace_back(value.text);
     return "?";
 }
@@ -139,7 +155,7 @@ std::optional<DbNotice> InsertDbRecord(CDb& db, std::vector<DbImageFile>& images
     if (!BuildRecordInsert(columns, db.Kind(), "", values, refusal))
         return DbNotice{"", DbRefusalText(refusal)};
     for (const DbImageFile& image : images)
-        if (auto tooLarge = db.CheckFileSize(image.bytes.size())) return tooLarge;
+        if (auto tooLarge = db.CheckFileSize(image.bytes.size(), true)) return tooLarge;
     for (const DbInsertValue& value : values)
         if (auto tooLarge = db.CheckFileSize(value.file.bytes.size())) return tooLarge;
     const auto failed = [](const OdbcError& error) { return DbNotice{"", FormatDbError(error)}; };

@@ -77,7 +77,7 @@ std::string DbSqlTypeName(DbColumnType type, DbmsKind kind) {
         const char* names[6];
     } kTypes[] = {
         {DbType::kText,
-         {"NVARCHAR(4000)", "NVARCHAR(4000)", "NVARCHAR(768)", "VARCHAR(8000)", "NVARCHAR2(2000)",
+         {"NVARCHAR(4000)", "NVARCHAR(4000)", "VARCHAR(768)", "VARCHAR(8000)", "NVARCHAR2(2000)",
           "NVARCHAR(4000)"}},
         {DbType::kSmallInt, {"SMALLINT", "SMALLINT", "SMALLINT", "SMALLINT", "SMALLINT", "SMALLINT"}},
         {DbType::kInt32, {"INT", "INT", "INT", "INTEGER", "INT", "INT"}},
@@ -93,14 +93,37 @@ std::string DbSqlTypeName(DbColumnType type, DbmsKind kind) {
     };
     if (kind < kDbmsOther || kind > kDbmsDb2) return {};
     for (const auto& entry : kTypes) {
-        if (entry.type == type) return entry.names[kind];
+        if (entry.type != type) continue;
+        if (type == DbType::kText && kind == kDbmsMySql)
+            return entry.names[kind] + std::string(" ") + kDbMySqlTextSet;
+        return entry.names[kind];
     }
     return {};
+}
+
+int DbTextColumnLength(DbmsKind kind) {
+    // The lengths of the text types above, in the order of DbmsKind.
+    static const int kLengths[] = {4000, 4000, 768, 8000, 2000, 4000};
+    if (kind < kDbmsOther || kind > kDbmsDb2) return kLengths[kDbmsOther];
+    return kLengths[kind];
+}
+
+size_t DbTextLength(const std::string& text, DbmsKind kind) {
+    // Continuation bytes start no character; a four-byte sequence is two UTF-16 units.
+    const bool units = kind == kDbmsSqlServer || kind == kDbmsOracle;
+    size_t length = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) ++length;
+        if (units && byte >= 0xF0) ++length;
+    }
+    return length;
 }
 
 std::string DbKeyTextType(DbmsKind kind) {
     if (kind == kDbmsPostgreSql) return "VARCHAR(256)";
     if (kind == kDbmsOracle) return "NVARCHAR2(256)";
+    if (kind == kDbmsMySql) return std::string("VARCHAR(256) ") + kDbMySqlTextSet;
     return "NVARCHAR(256)";
 }
 

@@ -63,6 +63,15 @@ constexpr int32_t kDbFullWidth = 1000000;
 constexpr int kDbFixedPrecision = 38;
 constexpr int kDbMaxDecimals = 20;
 
+// The MySQL family's national characters (NVARCHAR) are the three-byte subset of UTF-8, which refuses
+// every character beyond the first plane (emoji among them): its databases and texts are full UTF-8. The
+// Unicode collation tells those characters apart, where the general one takes them all for equal.
+constexpr const char* kDbMySqlTextSet = "CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_520_ci";
+// The longest text a text column takes, in characters.
+int DbTextColumnLength(DbmsKind kind);
+// A text's length as the system counts it against that: code points, UTF-16 units on SQL Server.
+size_t DbTextLength(const std::string& text, DbmsKind kind);
+
 // One column of TBMAINZY with its configuration row of TBCFGPZ.
 struct DbColumn {
     DbColumnType type = DbType::kUnknown;

@@ -48,7 +48,9 @@ bool HasOwnDatabases(DbmsKind kind) {
 std::optional<OdbcError> CreateDatabaseOn(CDb& server, const DbConnectSettings& settings) {
     const DbmsKind kind = DbmsKindFromDriver(settings.driver);
     // The name passed IsValidDbIdentifier in the dialog; it is quoted for the system all the same.
-    auto error = server.Connection().Execute("CREATE DATABASE " + QuoteDbIdentifier(settings.database, kind));
+    std::string sql = "CREATE DATABASE " + QuoteDbIdentifier(settings.database, kind);
+    if (kind == kDbmsMySql) sql += std::string(" ") + kDbMySqlTextSet;
+    auto error = server.Connection().Execute(sql);
     if (error && IsDatabaseExistsError(*error, kind)) return std::nullopt;
     return error;
 }

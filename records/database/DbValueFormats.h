@@ -41,11 +41,13 @@ std::optional<DbIntegerRange> DbIntegerRangeOf(DbColumnType type);
 bool CheckDbIntegerRange(DbColumnType type, int64_t value);
 
 // The check of a typed default value of a column: the lingo key of the refusal and, for "ids_intminmax",
-// the type's range; nullopt when the text is accepted.
+// the type's range; nullopt when the text is accepted. For "ids_dbtexttoolong" the column's caption, the
+// text's length as `min` and the column's as `max`.
 struct DbValueRefusal {
     std::string key;
     int64_t min = 0;
     int64_t max = 0;
+    std::string column = {};
 };
 std::optional<DbValueRefusal> CheckDbDefaultValue(DbColumnType type, const std::string& text, bool enumOnly,
                                                   const std::string& valueList);

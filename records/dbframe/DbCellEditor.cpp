@@ -1,13 +1,10 @@
 // DbCellEditor.cpp - the in-place editors of the record list and the writing of their values.
 #include "records/dbframe/DbCellEditor.h"
 
-#include <wx/choice.h>
-#include <wx/combobox.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
-#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include "records/database/DbCellUpdate.h"
@@ -60,7 +57,41 @@ std::optional<OdbcTimestamp> PickedMoment(const wxDatePickerCtrl* date, const wx
     return stamp;
 }
 
+// Whether `window` is `ancestor` or lies inside it.
+bool IsInside(const wxWindow* window, const wxWindow* ancestor) {
+    for (; window; window = window->GetParent())
+        if (window == ancestor) return true;
+    return false;
+}
+
 }  // namespace
+
+// While a cell is edited, a press of a mouse button on any window outside the list ends the edit with its
+// value written. The focus alone does not tell: a value list's drop-down takes it for a window that is not
+// ours, and when it closes the toolkit gives it back without telling, so a later click elsewhere would
+// move the focus without a loss of it reported.
+class CDbCellEditor::OutsideClicks : public wxEventFilter {
+  public:
+    explicit OutsideClicks(CDbCellEditor& editor) : m_editor(editor) { wxEvtHandler::AddFilter(this); }
+    ~OutsideClicks() override { wxEvtHandler::RemoveFilter(this); }
+    OutsideClicks(const OutsideClicks&) = delete;
+    OutsideClicks& operator=(const OutsideClicks&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        if (type != wxEVT_LEFT_DOWN && type != wxEVT_RIGHT_DOWN && type != wxEVT_MIDDLE_DOWN)
+            return Event_Skip;
+        const auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (window && !IsInside(window, m_editor.m_list))
+            m_editor.m_frame.CallAfter([editor = &m_editor] { editor->End(true); });
+        return Event_Skip;
+    }
+
+  private:
+    CDbCellEditor& m_editor;
+};
+
+CDbCellEditor::~CDbCellEditor() = default;
 
 CDbCellEditor::CDbCellEditor(CDbFrame& frame) : m_frame(frame), m_list(frame.List()), m_rows(m_list) {
     // Which child holds the rows is known once the list has its size; both are listened to.
@@ -125,9 +156,8 @@ void CDbCellEditor::Begin(long row, int subItem) {
     if (!db || !IsEditableDbColumn(db->Columns(), index)) return;
     const DbColumn& column = db->Columns()[size_t(index)];
     if (m_pEditor) m_pEditor->Destroy();
-    m_pEditor = nullptr;
-    m_pDate = nullptr;
-    m_pTime = nullptr;
+    m_outsideClicks.reset();
+    ForgetEditor();
     m_nEditRow = row;
     m_nEditColumn = subItem;
     const wxString text = m_list->GetItemText(row, subItem);
@@ -145,7 +175,7 @@ void CDbCellEditor::Begin(long row, int subItem) {
         choice->Append(DbText("ids_false"));
         choice->SetStringSelection(text);
         choice->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_frame.CallAfter([this] { End(true); }); });
-        m_pEditor = choice;
+        m_pEditor = m_pChoice = choice;
     } else if (!list.empty()) {
         wxArrayString values;
         for (const std::string& value : list)
@@ -153,21 +183,31 @@ void CDbCellEditor::Begin(long row, int subItem) {
         auto* combo = new wxComboBox(m_rows, wxID_ANY, text, cell.GetPosition(), cell.GetSize(), values,
                                      wxTE_PROCESS_ENTER | (column.enumOnly ? wxCB_READONLY : 0));
         combo->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { m_frame.CallAfter([this] { End(true); }); });
-        m_pEditor = combo;
+        m_pEditor = m_pCombo = combo;
     } else {
         auto* edit =
             new wxTextCtrl(m_rows, wxID_ANY, text, cell.GetPosition(), cell.GetSize(), wxTE_PROCESS_ENTER);
         edit->SetInsertionPointEnd();
         edit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { m_frame.CallAfter([this] { End(true); }); });
-        m_pEditor = edit;
+        m_pEditor = m_pText = edit;
     }
     m_pEditor->SetFont(m_list->GetFont());
     BindEditorKeys();
     BindLeaving(m_pEditor);
+    m_outsideClicks = std::make_unique<OutsideClicks>(*this);
     if (m_pDate)
         m_pDate->SetFocus();
     else
         m_pEditor->SetFocus();
+}
+
+void CDbCellEditor::ForgetEditor() {
+    m_pEditor = nullptr;
+    m_pText = nullptr;
+    m_pChoice = nullptr;
+    m_pCombo = nullptr;
+    m_pDate = nullptr;
+    m_pTime = nullptr;
 }
 
 wxWindow* CDbCellEditor::MakeDateEditor(const wxRect& cell, const wxString& text, DbColumnType type) {
@@ -240,29 +280,28 @@ void CDbCellEditor::End(bool commit) {
             changed = value.stamp && wxString::FromUTF8(FormatDbFieldText(column.type, std::nullopt,
                                                                           value.stamp, DbDecimalsSetting(),
                                                                           DbDateFormatSetting())) != cellText;
-        } else if (auto* choice = dynamic_cast<wxChoice*>(m_pEditor)) {
-            value.flag = choice->GetSelection() == 0;
+        } else if (m_pChoice) {
+            value.flag = m_pChoice->GetSelection() == 0;
             changed = DbText(value.flag ? "ids_true" : "ids_false") != cellText;
         } else {
-            const wxString typed = dynamic_cast<wxComboBox*>(m_pEditor)
-                                       ? dynamic_cast<wxComboBox*>(m_pEditor)->GetValue()
-                                       : dynamic_cast<wxTextCtrl*>(m_pEditor)->GetValue();
-            value.text = DbTrimmedText(typed);
+            value.text = DbTrimmedText(m_pCombo ? m_pCombo->GetValue() : m_pText->GetValue());
             changed = wxString::FromUTF8(value.text) != cellText;
         }
         std::string shown;
         if (changed && UpdateCell(m_nEditRow, m_nEditColumn, value, shown))
             m_list->SetItem(m_nEditRow, m_nEditColumn, wxString::FromUTF8(shown));
     }
+    // The focus goes back to the list unless the user took it elsewhere, as a click outside the list does.
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool keepFocus = !focus || IsInside(focus, m_pEditor);
     m_pEditor->Hide();
+    m_outsideClicks.reset();
     wxWindow* editor = m_pEditor;
-    m_pEditor = nullptr;
-    m_pDate = nullptr;
-    m_pTime = nullptr;
+    ForgetEditor();
     editor->Destroy();
     m_nEditRow = -1;
     m_nEditColumn = -1;
-    m_list->SetFocus();
+    if (keepFocus) m_list->SetFocus();
     m_bEditEnding = false;
 }
 

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kOptionMostDecimals = 6;
+// The explanation of the search modes wraps at this width (before scaling), about that of the group.
+constexpr int kSearchHelpWidth = 340;
 constexpr const char* kDateFormatNames[] = {"YYYY-MM-DD", "YYYY/MM/DD", "YY-MM-DD",   "YY/MM/DD",
                                             "MM/DD/YYYY", "MM/DD/YY",   "YYYY.MM.DD", "YY.MM.DD"};
 constexpr int kDateFormatCount = int(std::size(kDateFormatNames));
@@ -29,6 +31,9 @@ CDbOptionDlg::CDbOptionDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, "Optio
     (DbSqlLikeSetting() ? m_sql : m_normal)->SetValue(true);
     search->Add(m_normal, 0, wxALL, FromDIP(4));
     search->Add(m_sql, 0, wxALL, FromDIP(4));
+    auto* help = new wxStaticText(search->GetStaticBox(), kSearchHelp, DbText("ids_sqllike"));
+    help->Wrap(FromDIP(kSearchHelpWidth));
+    search->Add(help, 0, wxALL, FromDIP(4));
     sizer->Add(search, 0, wxEXPAND | wxALL, FromDIP(8));
 
     auto* numbers = new wxStaticBoxSizer(wxHORIZONTAL, this, "Floating point number");

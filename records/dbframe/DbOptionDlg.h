@@ -10,6 +10,7 @@ class CDbOptionDlg : public wxDialog {
   public:
     static constexpr int kNormalMode = 1197;
     static constexpr int kSqlMode = 1207;
+    static constexpr int kSearchHelp = 1141;
     static constexpr int kDecimalsList = 1143;
     static constexpr int kDateFormatList = 1147;
 

@@ -9,6 +9,7 @@
 #include <wx/dateevt.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 #include <optional>
@@ -270,6 +271,16 @@ TEST_P(DatabaseBrowseTest, OptionsChangeTheDateFormatDecimalsAndSearchMode) {
     Connect();
     const CDbFrame* before = g_pDbFrame;
     driver_.Then([](wxDialog* dialog) {
+        // The search modes are explained beside their buttons, whole inside the dialog.
+        auto* help = dynamic_cast<wxStaticText*>(dialog->FindWindow(CDbOptionDlg::kSearchHelp));
+        ASSERT_TRUE(help && help->IsShownOnScreen());
+        wxString shown = help->GetLabel();
+        shown.Replace("\n", " ");
+        EXPECT_TRUE(shown.StartsWith("Normal mode: a * in the find text stands for any run of characters"))
+            << shown;
+        EXPECT_TRUE(shown.Contains("% stands for any run of characters, _ for any one character.")) << shown;
+        EXPECT_TRUE(dialog->GetClientRect().Contains(
+            wxRect(dialog->ScreenToClient(help->GetScreenPosition()), help->GetSize())));
         Choose(dialog, CDbOptionDlg::kDateFormatList, "MM/DD/YYYY");
         Choose(dialog, CDbOptionDlg::kDecimalsList, "3");
         ClickControl(dialog->FindWindow(CDbOptionDlg::kSqlMode));

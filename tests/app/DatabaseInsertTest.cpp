@@ -2,7 +2,9 @@
 // and MariaDB servers: the active image and selected thumbnails stored as records with the values typed
 // into the insert dialog, read back by the servers' own clients and decoded by an outside reader; a stored
 // record found, edited in place and its image opened again, changed and saved back; a record the server
-// refuses; a stored name without an extension; an enumerated column defined with its values.
+// refuses; a stored name without an extension; an enumerated column defined with its values; a 4K capture
+// stored as its compressed file under MariaDB's default packet size, and one too large for it refused with
+// the server setting named.
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
@@ -10,6 +12,7 @@
 #include <wx/uiaction.h>
 
 #include <array>
+#include <cstring>
 #include <opencv2/imgcodecs.hpp>
 #include <optional>
 
@@ -630,3 +633,70 @@ TEST_P(DatabaseInsertTest, StoredNameWithoutExtensionIsTheTitleAndTheStoredForma
 INSTANTIATE_TEST_SUITE_P(Servers, DatabaseInsertTest,
                          ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
                          [](const auto& info) { return std::string(TestDbServerName(info.param)); });
+
+TEST_P(DatabaseInsertTest, FourKCaptureGoesInAsItsCompressedFileAndOneTooLargeNamesTheServersSetting) {
+    // The servers keep their default packet size: MariaDB's 16 MB.
+    if (!Pg()) ASSERT_EQ(Client("SELECT @@max_allowed_packet;"), "16777216\n");
+    Connect();
+    constexpr int kWidth = 3840, kHeight = 2160;
+    // A captured picture of ramps with a little noise, as a camera gives it: no file of its own.
+    const auto capture = [&](bool noiseOnly) {
+        DibBuffer picture = AllocateDib(kWidth, kHeight, 24);
+        const size_t stride = DibStride(*DibHeader(picture.get()));
+        uint32_t seed = 7;
+        for (int y = 0; y < kHeight; ++y) {
+            uint8_t* row = DibPixels(picture.get()) + size_t(y) * stride;
+            for (int x = 0; x < kWidth * 3; ++x) {
+                seed = seed * 1103515245 + 12345;
+                const auto noise = uint8_t(seed >> 16);
+                row[x] = noiseOnly ? noise : uint8_t(x / 12 + y / 9 + (noise & 1));
+            }
+        }
+        cv::Mat pixels(kHeight, kWidth, CV_8UC3);
+        for (int y = 0; y < kHeight; ++y)
+            std::memcpy(pixels.ptr(y), DibPixels(picture.get()) + size_t(kHeight - 1 - y) * stride,
+                        size_t(kWidth) * 3);
+        EXPECT_NE(main_->imageFrames().NewCapturedImageFrame(std::move(picture), {}), nullptr);
+        GuiSettle();
+        return pixels;
+    };
+    const auto insert = [&] {
+        driver_.Then([](wxDialog* dialog) { ClickButton(dialog, wxID_OK); });
+        ASSERT_TRUE(ClickFrameMenu(main_, {"View", "Database", "Insert..."}));
+    };
+
+    const cv::Mat source = capture(false);
+    insert();
+    ASSERT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "1\n"; },
+                           kGuiLongWaitMilliseconds))
+        << ::testing::PrintToString(driver_.messages);
+    DbImageFile stored;
+    stored.cid = Client("SELECT CID FROM TBIMGTX;").substr(0, 36);
+    ASSERT_FALSE(ReadDbImageFile(g_pDb->Connection(), stored));
+    EXPECT_LT(stored.bytes.size(), size_t(kWidth) * kHeight * 3 / 2);
+    const std::string file = folder_.File("stored.tif");
+    WriteAll(file, std::string(stored.bytes.begin(), stored.bytes.end()));
+    const cv::Mat decoded = cv::imread(file, cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(decoded.size(), source.size());
+    EXPECT_EQ(cv::norm(decoded, source, cv::NORM_INF), 0.0);
+
+    // Noise alone does not compress: refused on MariaDB, with the limit and the setting that raises it.
+    capture(true);
+    insert();
+    if (Pg()) {
+        EXPECT_TRUE(GuiWaitFor([&] { return Client("SELECT COUNT(*) FROM TBMAINZY;") == "2\n"; },
+                               kGuiLongWaitMilliseconds))
+            << ::testing::PrintToString(driver_.messages);
+        return;
+    }
+    ASSERT_TRUE(GuiWaitFor([&] { return !driver_.messages.empty(); }, kGuiLongWaitMilliseconds));
+    const std::string& message = driver_.messages.back();
+    EXPECT_EQ(message.rfind("The image takes ", 0), 0u) << message;
+    EXPECT_NE(message.find(
+                  " bytes as a file; the database takes files of at most 16711680 bytes.\nThe limit follows "
+                  "from the database server's max_allowed_packet setting (16777216 bytes), which its "
+                  "administrator can raise."),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY; SELECT COUNT(*) FROM TBIMGTX;"), "1\n1\n");
+}

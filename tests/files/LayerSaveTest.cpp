@@ -1,6 +1,11 @@
 // LayerSaveTest.cpp - tests of saves with measurement layers, the reminder, extensions, FITS and temp copies.
 #include <gtest/gtest.h>
 
+#include <opencv2/imgcodecs.hpp>
+
+#include <cstring>
+#include <filesystem>
+
 #include "FileTestSupport.h"
 #include "files/PackedDib.h"
 #include "platform/picfile/Codec.h"
@@ -290,6 +295,36 @@ TEST(LayerSaveTest, AstronomyFitsFilesGoToTheFitsReaderThenToPicfile) {
 }  // namespace
 
 namespace {
+
+// A picture read from an uncompressed file goes to the database compressed, every sample kept, as an
+// outside reader sees it.
+TEST(LayerSaveTest, CopiesForTheDatabaseAreCompressedWithoutLoss) {
+    ScratchFolder data, temp;
+    DocumentRig rig;
+    constexpr int kWidth = 640, kHeight = 480;
+    DibBuffer image = AllocateDib(kWidth, kHeight, 24);
+    const size_t stride = DibStride(*DibHeader(image.get()));
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth * 3; ++x)
+            DibPixels(image.get())[size_t(y) * stride + size_t(x)] = uint8_t(x / 5 + y / 3 + (x * 7 + y) % 2);
+    const std::string tif = data.File("plain.tif");
+    ImageFileInfo info;
+    ASSERT_EQ(PicFile_Save(tif, image.get(), info.data()), 1);
+    ASSERT_TRUE(rig.doc.LoadFile(tif));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(rig.doc.SaveCopyToTemp(temp.Path(), bytes));
+    EXPECT_LT(bytes.size(), std::filesystem::file_size(tif) / 2);
+    const std::string copy = data.File("copy.tif");
+    WriteBytes(copy, bytes);
+    const cv::Mat read = cv::imread(copy, cv::IMREAD_UNCHANGED);
+    ASSERT_EQ(read.type(), CV_8UC3);
+    ASSERT_EQ(read.size(), cv::Size(kWidth, kHeight));
+    for (int y = 0; y < kHeight; ++y)
+        ASSERT_EQ(std::memcmp(read.ptr(y), DibPixels(image.get()) + size_t(kHeight - 1 - y) * stride,
+                              size_t(kWidth) * 3),
+                  0)
+            << y;
+}
 
 TEST(LayerSaveTest, CopiesForTheDatabaseGoThroughThePrivateTempFolder) {
     ScratchFolder data, temp;

@@ -26,6 +26,7 @@
 #include "../GtkProbe.h"
 #include "LiveFrameFixture.h"
 #include "LiveMagnification.h"
+#include "TiffPictureSize.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/MainFrame.h"
@@ -414,7 +415,7 @@ TEST_F(LiveNetworkStillTest, CaptureImageAndQuickSaveTakeTheCamerasStillOfAnothe
     for (const auto& entry : std::filesystem::directory_iterator(scratch.File("quick")))
         saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_GT(std::filesystem::file_size(saved[0]), 800u * 600u);
+    EXPECT_EQ(TiffPictureSize(saved[0]), "Image Width: 800 Image Length: 600");
     // The file holds the still's calibration and no measurement.
     ImageFileInfo info;
     info.Set<uint32_t>(picrec::kLayerDataSize, 1);

@@ -41,6 +41,7 @@
 #include "../WxTestApp.h"
 #include "LiveFramePace.h"
 #include "LiveMagnification.h"
+#include "TiffPictureSize.h"
 #include "app/LibraryApi.h"
 #include "app/LibraryBinding.h"
 #include "app/MainFrame.h"
@@ -413,7 +414,7 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
     for (const auto& entry : std::filesystem::directory_iterator(scratch_.File("quick")))
         saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u);
-    EXPECT_GT(std::filesystem::file_size(saved[0]), 1920u * 1080u);
+    EXPECT_EQ(TiffPictureSize(saved[0]), "Image Width: 1920 Image Length: 1080");
     EXPECT_TRUE(StatusText().Contains(wxString::FromUTF8(saved[0].string()))) << StatusText();
     {
         ImageFileInfo info;
@@ -1140,7 +1141,7 @@ TEST_F(LiveCaptureTest, HotKeysActOnTheLiveFrameWhicheverWindowIsActive) {
             return saved.size() == 1;
         },
         10000));
-    EXPECT_GT(std::filesystem::file_size(saved[0]), 1920u * 1080u);
+    EXPECT_EQ(TiffPictureSize(saved[0]), "Image Width: 1920 Image Length: 1080");
     EXPECT_NE(frame_->GetActiveChild(), live);
 
     keys.Char(WXK_F6, kAllModifiers);

@@ -3,6 +3,8 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include <array>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "TestImages.h"
@@ -113,6 +115,44 @@ TEST(PicFileTiff, OutsideReaderSeesSameDepthAndSamples) {
     for (int i = 0; i < 3; ++i) {
         std::memcpy(&v, px + 2 * i, 2);
         EXPECT_EQ(ocv[i], v);
+    }
+}
+
+// Compressed TIFF files keep every sample, read by us and by libtiff's own tool; samples of a byte or two
+// are compressed as differences of their neighbours, smaller samples and palette indices as they are.
+TEST(PicFileTiff, CompressedFilesKeepTheirSamplesAndPredictOnlyWholeBytes) {
+    const struct {
+        int32_t option;  // 1 LZW, 2 deflate
+        uint16_t bitCount;
+        bool predicted;
+    } cases[] = {{1, 24, true}, {2, 24, true}, {1, 8, true}, {1, 48, true},
+                 {2, 16, true}, {1, 4, false}, {1, 1, false}};
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.option) + "/" + std::to_string(c.bitCount));
+        DibBuffer image = MakePatternDib(37, 23, c.bitCount);
+        SavedRecord save;
+        picrec::OptionBlock options;
+        std::memcpy(options.bytes, &c.option, sizeof c.option);
+        picrec::SetOptions(save.data(), options);
+        const std::string path =
+            folder.File("c" + std::to_string(c.option) + "-" + std::to_string(c.bitCount) + ".tif");
+        ASSERT_EQ(PicFile_Save(path, image.get(), save.data()), 1);
+        SavedRecord open;
+        DibBuffer back = Reopen(path, open);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(SamePixels(image.get(), back.get()));
+        FILE* pipe = popen(("tiffinfo " + path + " 2>&1").c_str(), "r");
+        ASSERT_TRUE(pipe);
+        std::string info;
+        char buffer[512];
+        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            info.append(buffer, got);
+        EXPECT_EQ(pclose(pipe), 0) << info;
+        EXPECT_NE(info.find(c.option == 1 ? "Compression Scheme: LZW" : "Compression Scheme: AdobeDeflate"),
+                  std::string::npos)
+            << info;
+        EXPECT_EQ(info.find("Predictor: horizontal differencing") != std::string::npos, c.predicted) << info;
     }
 }
 

@@ -95,8 +95,9 @@ TEST(DbDialectTest, MainTableStatements) {
     columns.push_back(file);
     EXPECT_EQ(
         BuildCreateMainTable(columns, kDbmsMySql),
-        "CREATE TABLE TBMAINZY (CID INT PRIMARY KEY AUTO_INCREMENT, CTIME DATETIME, CIMAGE NVARCHAR(768), "
-        "`Ratio` DECIMAL(38, 2), `Scan` NVARCHAR(256))");
+        "CREATE TABLE TBMAINZY (CID INT PRIMARY KEY AUTO_INCREMENT, CTIME DATETIME, CIMAGE VARCHAR(768) "
+        "CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_520_ci, `Ratio` DECIMAL(38, 2), `Scan` VARCHAR(256) "
+        "CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_520_ci)");
     EXPECT_EQ(
         BuildCreateMainTable(columns, kDbmsOracle),
         "CREATE TABLE TBMAINZY (CID INTEGER, CTIME TIMESTAMP, CIMAGE NVARCHAR2(2000), Ratio DECIMAL(38, 2), "
@@ -123,6 +124,15 @@ TEST(DbDialectTest, MainTableStatements) {
     EXPECT_EQ(schema[3].sql, "CREATE INDEX indexratio ON TBMAINZY (\"Ratio\")");
     EXPECT_EQ(schema[4].sql.rfind("CREATE TABLE TBCFGPZ", 0), 0u);
     EXPECT_EQ(std::get<int64_t>(schema.back().params[4]), 4);
+}
+
+TEST(DbDialectTest, TextLengthsAreCountedAsEachSystemCountsThem) {
+    // Characters of one to four bytes; beyond the first plane the UTF-16 systems count two units.
+    const std::string text = "aé中🔬";
+    EXPECT_EQ(DbTextLength(text, kDbmsMySql), 4u);
+    EXPECT_EQ(DbTextLength(text, kDbmsPostgreSql), 4u);
+    EXPECT_EQ(DbTextLength(text, kDbmsSqlServer), 5u);
+    EXPECT_EQ(DbTextLength(text, kDbmsOracle), 5u);
 }
 
 TEST(DbDialectTest, IdentifiersAreAsciiLettersAndDigits) {
@@ -160,7 +170,8 @@ TEST(DbDialectTest, ConnectionStrings) {
     const DbConnectSettings maria{"MariaDB Unicode", "localhost", "", "", "DIMAGE"};
     // No user given: no UID is sent (no administrator account by default).
     EXPECT_EQ(BuildDbConnectionString(maria, true),
-              "DRIVER={MariaDB Unicode};SERVER=localhost;DYNAMIC_CURSOR=1;CONN_TIMEOUT=15;READ_TIMEOUT=15;"
+              "DRIVER={MariaDB Unicode};SERVER=localhost;DYNAMIC_CURSOR=1;CHARSET=utf8mb4;CONN_TIMEOUT=15;"
+              "READ_TIMEOUT=15;"
               "WRITE_TIMEOUT=15;DATABASE=DIMAGE");
 
     // Values that could end the pair or start another are brace-quoted, a '}' doubled.

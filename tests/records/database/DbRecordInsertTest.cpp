@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/lingo/Lingo.h"
+#include "records/database/DbCellUpdate.h"
 #include "records/database/DbImageFiles.h"
 #include "records/database/DbRecordInsert.h"
 #include "records/database/DbSchemaCommands.h"
@@ -168,6 +169,43 @@ TEST_P(DbRecordInsertTest, RefusedRecordLeavesNeitherFilesNorRecord) {
     EXPECT_EQ(Client(Pg() ? "SELECT CIMAGE, \"Count\", \"Doc\" FROM TBMAINZY;"
                           : "SELECT CIMAGE, Count, Doc FROM TBMAINZY;"),
               "|0|\n");
+}
+
+TEST_P(DbRecordInsertTest, EveryTextIsStoredAndReadBackWholeByBothSides) {
+    const std::string text = "Ünïcödé 中文 🔬";
+    std::vector<DbImageFile> none;
+    std::vector<DbInsertValue> values = Values("1", "", {});
+    values[0].text = text;
+    ASSERT_FALSE(InsertDbRecord(db_, none, values));
+    const std::string sample = Pg() ? "\"Sample\"" : "Sample";
+    EXPECT_EQ(Client("SELECT " + sample + " FROM TBMAINZY;"), text + "\n");
+    // Written by the other side's client, read by the program; found by its emoji alone.
+    ASSERT_EQ(Client("UPDATE TBMAINZY SET " + sample + " = '" + text + "!';"), "");
+    const int64_t record =
+        db_.QueryInt({"SELECT CID FROM TBMAINZY WHERE " + sample + " LIKE ?", {std::string("%🔬!")}});
+    ASSERT_GT(record, 0);
+    EXPECT_EQ(ReadDbCellText(db_, 3, record, 2, 0), text + "!");
+    EXPECT_EQ(
+        db_.QueryInt({"SELECT COUNT(*) FROM TBMAINZY WHERE " + sample + " LIKE ?", {std::string("%🐟!")}}), 0);
+
+    // A column takes its length in characters of four bytes each; one more is refused by name and length.
+    const int most = DbTextColumnLength(db_.Kind());
+    std::string longest;
+    for (int i = 0; i < most; ++i)
+        longest += "🔬";
+    values = Values("2", "", {});
+    values[4].text = longest;
+    ASSERT_FALSE(InsertDbRecord(db_, none, values));
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY WHERE " + std::string(Pg() ? "\"Note\"" : "Note") +
+                     " = '" + longest + "';"),
+              "1\n");
+    values = Values("3", "", {});
+    values[4].text = longest + "x";
+    const auto refused = InsertDbRecord(db_, none, values);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text, "The text for the column Note has " + std::to_string(most + 1) +
+                                 " characters; the column takes at most " + std::to_string(most) + ".");
+    EXPECT_EQ(Client("SELECT COUNT(*) FROM TBMAINZY;"), "2\n");
 }
 
 TEST(DbRecordInsertStatement, NamesTheColumnsAndBindsEveryValue) {

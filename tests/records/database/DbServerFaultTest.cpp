@@ -269,16 +269,24 @@ TEST_P(DbServerFaultTest, LargeImagesTravelWholeOrAreRefusedByTheirSize) {
     const uint64_t limit = db.FileLimit();
     EXPECT_LE(limit, kDbMaxFileBytes);
     EXPECT_FALSE(db.CheckFileSize(limit));
+    // A limit below the program's own is the server's packet size, which the message names.
+    const std::string sizes = std::to_string(limit + 1) + " bytes; the database takes files of at most " +
+                              std::to_string(limit) + " bytes.";
+    const std::string setting =
+        limit == kDbMaxFileBytes
+            ? ""
+            : "\nThe limit follows from the database server's max_allowed_packet setting (" +
+                  std::to_string(db.QueryInt({"SELECT @@max_allowed_packet", {}})) +
+                  " bytes), which its administrator can raise.";
     const auto refusal = db.CheckFileSize(limit + 1);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->text, "The file has " + std::to_string(limit + 1) +
-                                 " bytes; the database takes files of at most " + std::to_string(limit) +
-                                 " bytes.");
+    EXPECT_EQ(refusal->text, "The file has " + sizes + setting);
     if (limit == kDbMaxFileBytes) return;
     images[0].bytes.assign(limit + 1, 7);
     const auto refused = InsertDbRecord(db, images, values);
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->text, refusal->text);
+    EXPECT_EQ(refused->text, "The image takes " + sizes.substr(0, sizes.find(';')) + " as a file" +
+                                 sizes.substr(sizes.find(';')) + setting);
     EXPECT_EQ(Client("SELECT COUNT(*) FROM TBIMGTX;"), "1\n");
 }
 

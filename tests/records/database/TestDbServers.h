@@ -77,8 +77,9 @@ inline std::string RunTestDbClient(TestDbServer server, const DbConnectSettings&
                   settings.user + " -d " + database + " -f " + (folder / "input.sql").string();
     } else {
         setenv("MYSQL_PWD", settings.password.c_str(), 1);
-        command = "mariadb --no-defaults -N -B -h " + host + " -P " + port + " -u " + settings.user + " " +
-                  database + " < " + (folder / "input.sql").string() + " | tr '\\t' '|'";
+        command = "mariadb --no-defaults --default-character-set=utf8mb4 -N -B -h " + host + " -P " + port +
+                  " -u " + settings.user + " " + database + " < " + (folder / "input.sql").string() +
+                  " | tr '\\t' '|'";
     }
     std::string output;
     RunTestCommand(command, output);
@@ -153,8 +154,19 @@ class TestDbClient {
         } else {
             setenv("MYSQL_PWD", settings_.password.c_str(), 1);
             // Unbuffered: batch mode otherwise holds replies back until the client ends.
-            args = {"mariadb", "--no-defaults", "-N",     "-B", "--unbuffered", "-h", host, "-P", port,
-                    "-u",      settings_.user,  database_};
+            args = {"mariadb",
+                    "--no-defaults",
+                    "--default-character-set=utf8mb4",
+                    "-N",
+                    "-B",
+                    "--unbuffered",
+                    "-h",
+                    host,
+                    "-P",
+                    port,
+                    "-u",
+                    settings_.user,
+                    database_};
         }
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0) return false;
