@@ -12,6 +12,47 @@ namespace {
 
 enum class QuarterTurn { Cw90, Half, Cw270 };
 
+// The side of the square tiles of a quarter turn, in pixels.
+constexpr int kTurnTile = 64;
+
+// Copies a pixel of kBytes bytes.
+template <int kBytes>
+inline void MovePixel(uint8_t* to, const uint8_t* from) {
+    for (int b = 0; b < kBytes; ++b)
+        to[b] = from[b];
+}
+
+// Stored rows [first, last) of the turned image of pixels kBytes wide: stored row r, column x comes from
+// the source's stored row x (Cw90: column w - 1 - r), row h - 1 - x (Cw270: column r), or for a half turn
+// from stored row h - 1 - r, column w - 1 - x.
+template <int kBytes>
+void TurnRows(QuarterTurn turn, const uint8_t* src, size_t srcStride, int w, int h, uint8_t* dst,
+              size_t dstStride, int outWidth, int first, int last) {
+    if (turn == QuarterTurn::Half) {
+        for (int r = first; r < last; ++r) {
+            const uint8_t* from = src + size_t(h - 1 - r) * srcStride + size_t(w - 1) * kBytes;
+            uint8_t* to = dst + size_t(r) * dstStride;
+            for (int x = 0; x < outWidth; ++x)
+                MovePixel<kBytes>(to + size_t(x) * kBytes, from - size_t(x) * kBytes);
+        }
+        return;
+    }
+    // Square tiles: each output row's run in a tile reads one column of source rows that stay in cache for
+    // the tile's other output rows.
+    const bool cw90 = turn == QuarterTurn::Cw90;
+    for (int top = first; top < last; top += kTurnTile)
+        for (int left = 0; left < outWidth; left += kTurnTile) {
+            const int right = std::min(left + kTurnTile, outWidth);
+            for (int r = top; r < std::min(top + kTurnTile, last); ++r) {
+                uint8_t* to = dst + size_t(r) * dstStride;
+                const size_t column = size_t(cw90 ? w - 1 - r : r) * kBytes;
+                for (int x = left; x < right; ++x)
+                    MovePixel<kBytes>(to + size_t(x) * kBytes,
+                                      src + size_t(cw90 ? x : h - 1 - x) * srcStride + column);
+            }
+        }
+}
+
 // The displayed source pixel that the displayed destination pixel (x, y) shows.
 inline void QuarterTurnSource(QuarterTurn turn, int x, int y, int w, int h, int* sx, int* sy) {
     switch (turn) {
@@ -44,16 +85,15 @@ bool TurnByQuarters(uint8_t** image, QuarterTurn turn) {
     uint8_t* dst = DibBits(out.get());
     const int ow = oh.biWidth, ohh = oh.biHeight;
     ForImageBands(ohh, int64_t(ow) * ohh, [&](int, int first, int last) {
+        if (bits == 24) return TurnRows<3>(turn, src, srcStride, w, h, dst, dstStride, ow, first, last);
+        if (bits == 8) return TurnRows<1>(turn, src, srcStride, w, h, dst, dstStride, ow, first, last);
         for (int y = first; y < last; ++y) {
             uint8_t* row = dst + size_t(ohh - 1 - y) * dstStride;
             for (int x = 0; x < ow; ++x) {
                 int sx = 0, sy = 0;
                 QuarterTurnSource(turn, x, y, w, h, &sx, &sy);
                 const uint8_t* srow = src + size_t(h - 1 - sy) * srcStride;
-                if (bits == 24)
-                    std::memcpy(row + size_t(x) * 3, srow + size_t(sx) * 3, 3);
-                else
-                    DibSetIndex(row, x, bits, DibGetIndex(srow, sx, bits));
+                DibSetIndex(row, x, bits, DibGetIndex(srow, sx, bits));
             }
         }
     });

@@ -211,3 +211,34 @@ TEST(DibGeometryTest, CropKeepsInsideRectanglesAndRefusesOthers) {
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(DibHeader(part.get())->biSizeImage, 0u);
 }
+
+TEST(DibGeometryTest, EveryQuarterTurnOfPicturesLargerThanATileMovesEachPixel) {
+    constexpr int kWidth = 131;
+    constexpr int kHeight = 70;
+    struct Turn {
+        bool (*turn)(uint8_t**);
+        int degrees;
+    };
+    for (const Turn t : {Turn{DibRotate90, 90}, Turn{DibRotate180, 180}, Turn{DibRotate270, 270}})
+        for (int bits : {8, 24}) {
+            TestDib dib(kWidth, kHeight, bits);
+            uint8_t* bytes = DibBits(dib.Get());
+            const size_t stride = DibStride(dib.Header());
+            for (size_t i = 0; i < stride * kHeight; ++i)
+                bytes[i] = uint8_t(i * 7 + i / 251);
+            TestDib original(kWidth, kHeight, bits);
+            std::memcpy(original.Get(), dib.Get(), DibBlockSize(dib.Header()));
+            ASSERT_TRUE(t.turn(dib.Slot()));
+            const bool swapped = t.degrees != 180;
+            ASSERT_EQ(dib.Width(), swapped ? kHeight : kWidth);
+            const int bytesPerPixel = bits / 8;
+            for (int y = 0; y < dib.Height(); ++y)
+                for (int x = 0; x < dib.Width(); ++x) {
+                    // The displayed source pixel shown at displayed (x, y).
+                    const int sx = t.degrees == 90 ? y : t.degrees == 180 ? kWidth - 1 - x : kWidth - 1 - y;
+                    const int sy = t.degrees == 90 ? kHeight - 1 - x : t.degrees == 180 ? kHeight - 1 - y : x;
+                    ASSERT_EQ(std::memcmp(dib.Pixel(x, y), original.Pixel(sx, sy), size_t(bytesPerPixel)), 0)
+                        << t.degrees << " " << bits << " " << x << "," << y;
+                }
+        }
+}
