@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/ops/BicubicRows.h"
+#include "imaging/ops/BilinearRows.h"
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/ImageBands.h"
 #include "imaging/ops/ScaleRows.h"
@@ -208,6 +209,40 @@ void ResampleDirectCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow
     });
 }
 
+// Bilinear resampling of 24-bit pictures: each row's places first, then the vector sampler on every pixel
+// whose taps lie inside, then the plain sampler on those at the edges.
+template <class Map, class FillRow>
+void ResampleDirectBilinear24(const DirectPixels<uint8_t, 3, false>& px, uint8_t* dest, Map& map,
+                              FillRow& fillRow) {
+    const BitmapInfoHeader& dh = *DibHeader(dest);
+    const size_t stride = DibStride(dh);
+    uint8_t* bits = DibPixels(dest);
+    const BicubicSource source{px.g.bits, px.g.stride, px.g.width, px.g.height};
+    const auto width = size_t(dh.biWidth);
+    ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int first, int last) {
+        std::vector<float> xs(width), ys(width);
+        std::vector<uint8_t> take(width);
+        std::vector<int> rest(width);
+        float value[3];
+        for (int y = first; y < last; ++y) {
+            uint8_t* row = bits + size_t(y) * stride;
+            fillRow(row);
+            for (size_t x = 0; x < width; ++x) {
+                const SamplePosition at = map(int(x), y);
+                xs[x] = at.x;
+                ys[x] = at.y;
+                take[x] = at.inside;
+            }
+            const int left =
+                BilinearBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width), rest.data());
+            for (int i = 0; i < left; ++i) {
+                SampleBilinear(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
+                px.Put(row, rest[size_t(i)], value);
+            }
+        }
+    });
+}
+
 template <class Px, class Map, class FillRow>
 void ResampleWith(const Px& px, uint8_t* dest, bool bicubic, Map& map, FillRow& fillRow) {
     const BitmapInfoHeader& dh = *DibHeader(dest);
@@ -247,7 +282,7 @@ bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map, 
         if (bicubic)
             ResampleDirectCubic(px, dest, map, fillRow);
         else
-            ResampleWith(px, dest, false, map, fillRow);
+            ResampleDirectBilinear24(px, dest, map, fillRow);
     } else if (bits == 32) {
         ResampleWith(DirectPixels<uint8_t, 4, true>{g, 255.0f}, dest, bicubic, map, fillRow);
     } else if (IsDeepColorDepth(bits)) {
