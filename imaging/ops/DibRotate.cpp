@@ -1,4 +1,6 @@
 // DibRotate.cpp - quarter turns and rotation of a packed image by any angle.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -116,6 +118,55 @@ void FillWhiteRow(const BitmapInfoHeader& h, uint8_t* row) {
         values[i] = white;
 }
 
+// The source place of each output pixel of a rotation about the centres, and whether it lies on the source.
+struct RotationMap {
+    float c, s;
+    int halfNw, halfNh, halfW, halfH, w, h;
+
+    SamplePosition operator()(int x, int y) const {
+        const float sS = float(x - halfNw), sU = float(halfNh - y);
+        SamplePosition at;
+        at.x = c * sS + s * sU + float(halfW);
+        at.y = float(halfH) - (c * sU - s * sS);
+        const int tx = int(at.x), ty = int(at.y);
+        at.inside = tx >= 0 && ty >= 0 && tx < w && ty < h;
+        return at;
+    }
+
+    // The places of a whole output row, four at a time with the same operations in the same order.
+    void Row(int y, size_t n, float* xs, float* ys, uint8_t* take) const {
+        constexpr int kLanes = 4;
+        const float sU = float(halfNh - y);
+        const __m128 vc = _mm_set1_ps(c), vs = _mm_set1_ps(s), su = _mm_set1_ps(s * sU),
+                     cu = _mm_set1_ps(c * sU);
+        const __m128 hw = _mm_set1_ps(float(halfW)), hh = _mm_set1_ps(float(halfH));
+        const __m128i none = _mm_set1_epi32(-1), width = _mm_set1_epi32(w), height = _mm_set1_epi32(h);
+        const __m128i one = _mm_set1_epi8(1);
+        size_t x = 0;
+        for (; x + kLanes <= n; x += kLanes) {
+            const int first = int(x) - halfNw;
+            const __m128 sS = _mm_cvtepi32_ps(_mm_setr_epi32(first, first + 1, first + 2, first + 3));
+            const __m128 ax = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vc, sS), su), hw);
+            const __m128 ay = _mm_sub_ps(hh, _mm_sub_ps(cu, _mm_mul_ps(vs, sS)));
+            _mm_storeu_ps(xs + x, ax);
+            _mm_storeu_ps(ys + x, ay);
+            const __m128i tx = _mm_cvttps_epi32(ax), ty = _mm_cvttps_epi32(ay);
+            const __m128i inside =
+                _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi32(tx, none), _mm_cmpgt_epi32(ty, none)),
+                              _mm_and_si128(_mm_cmplt_epi32(tx, width), _mm_cmplt_epi32(ty, height)));
+            const __m128i words = _mm_packs_epi32(inside, inside);
+            const int32_t flags = _mm_cvtsi128_si32(_mm_and_si128(_mm_packs_epi16(words, words), one));
+            std::memcpy(take + x, &flags, sizeof flags);
+        }
+        for (; x < n; ++x) {
+            const SamplePosition at = (*this)(int(x), y);
+            xs[x] = at.x;
+            ys[x] = at.y;
+            take[x] = at.inside;
+        }
+    }
+};
+
 }  // namespace
 
 bool DibRotate90(uint8_t** image) {
@@ -150,16 +201,7 @@ bool DibRotate(uint8_t** image, float angle, int quality) {
     const int nw = int(newWidth), nh = int(newHeight);
     DibBuffer out = NewDibLike(*image, nw, nh, DibHeader(*image)->biBitCount);
     if (!out) return false;
-    const int halfNw = nw / 2, halfNh = nh / 2, halfW = w / 2, halfH = h / 2;
-    auto map = [&](int x, int y) {
-        const float sS = float(x - halfNw), sU = float(halfNh - y);
-        SamplePosition at;
-        at.x = c * sS + s * sU + float(halfW);
-        at.y = float(halfH) - (c * sU - s * sS);
-        const int tx = int(at.x), ty = int(at.y);
-        at.inside = tx >= 0 && ty >= 0 && tx < w && ty < h;
-        return at;
-    };
+    const RotationMap map{c, s, nw / 2, nh / 2, w / 2, h / 2, w, h};
     const BitmapInfoHeader& outHeader = *DibHeader(out.get());
     const auto fillRow = [&outHeader](uint8_t* row) { FillWhiteRow(outHeader, row); };
     if (!ResampleDib(*image, out.get(), quality != 0, map, fillRow)) return false;

@@ -167,6 +167,22 @@ void SampleBicubic(const Px& px, float sx, float sy, float* out) {
         }
 }
 
+// The places of output row y: from map.Row, which works out a whole row at once, where the map has one,
+// else from map(x, y) one by one.
+template <class Map>
+void RowPlaces(Map& map, int y, size_t width, float* xs, float* ys, uint8_t* take) {
+    if constexpr (requires { map.Row(y, width, xs, ys, take); }) {
+        map.Row(y, width, xs, ys, take);
+    } else {
+        for (size_t x = 0; x < width; ++x) {
+            const SamplePosition at = map(int(x), y);
+            xs[x] = at.x;
+            ys[x] = at.y;
+            take[x] = at.inside;
+        }
+    }
+}
+
 // Bicubic resampling of 24-bit, 48-bit and 16-bit grey pictures: each row's places first, then the vector
 // sampler on every pixel whose taps lie inside, then the plain sampler on those at the edges.
 template <class Px, class Map, class FillRow>
@@ -185,12 +201,7 @@ void ResampleDirectCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow
         for (int y = first; y < last; ++y) {
             uint8_t* row = bits + size_t(y) * stride;
             fillRow(row);
-            for (size_t x = 0; x < width; ++x) {
-                const SamplePosition at = map(int(x), y);
-                xs[x] = at.x;
-                ys[x] = at.y;
-                take[x] = at.inside;
-            }
+            RowPlaces(map, y, width, xs.data(), ys.data(), take.data());
             int left = 0;
             if constexpr (Px::kChannels == 1)
                 left = BicubicGrey16Row(source, xs.data(), ys.data(), take.data(), row, int(width),
@@ -227,12 +238,7 @@ void ResampleDirectBilinear24(const DirectPixels<uint8_t, 3, false>& px, uint8_t
         for (int y = first; y < last; ++y) {
             uint8_t* row = bits + size_t(y) * stride;
             fillRow(row);
-            for (size_t x = 0; x < width; ++x) {
-                const SamplePosition at = map(int(x), y);
-                xs[x] = at.x;
-                ys[x] = at.y;
-                take[x] = at.inside;
-            }
+            RowPlaces(map, y, width, xs.data(), ys.data(), take.data());
             const int left =
                 BilinearBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width), rest.data());
             for (int i = 0; i < left; ++i) {
