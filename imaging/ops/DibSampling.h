@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "imaging/ops/BicubicRows.h"
+#include "imaging/ops/BilinearRows.h"
 #include "imaging/ops/DibAccess.h"
 #include "imaging/ops/ImageBands.h"
 #include "imaging/ops/ScaleRows.h"
@@ -166,6 +167,22 @@ void SampleBicubic(const Px& px, float sx, float sy, float* out) {
         }
 }
 
+// The places of output row y: from map.Row, which works out a whole row at once, where the map has one,
+// else from map(x, y) one by one.
+template <class Map>
+void RowPlaces(Map& map, int y, size_t width, float* xs, float* ys, uint8_t* take) {
+    if constexpr (requires { map.Row(y, width, xs, ys, take); }) {
+        map.Row(y, width, xs, ys, take);
+    } else {
+        for (size_t x = 0; x < width; ++x) {
+            const SamplePosition at = map(int(x), y);
+            xs[x] = at.x;
+            ys[x] = at.y;
+            take[x] = at.inside;
+        }
+    }
+}
+
 // Bicubic resampling of 24-bit, 48-bit and 16-bit grey pictures: each row's places first, then the vector
 // sampler on every pixel whose taps lie inside, then the plain sampler on those at the edges.
 template <class Px, class Map, class FillRow>
@@ -184,12 +201,7 @@ void ResampleDirectCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow
         for (int y = first; y < last; ++y) {
             uint8_t* row = bits + size_t(y) * stride;
             fillRow(row);
-            for (size_t x = 0; x < width; ++x) {
-                const SamplePosition at = map(int(x), y);
-                xs[x] = at.x;
-                ys[x] = at.y;
-                take[x] = at.inside;
-            }
+            RowPlaces(map, y, width, xs.data(), ys.data(), take.data());
             int left = 0;
             if constexpr (Px::kChannels == 1)
                 left = BicubicGrey16Row(source, xs.data(), ys.data(), take.data(), row, int(width),
@@ -202,6 +214,35 @@ void ResampleDirectCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow
                                        rest.data(), pairs, px.maxValue);
             for (int i = 0; i < left; ++i) {
                 SampleBicubic(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
+                px.Put(row, rest[size_t(i)], value);
+            }
+        }
+    });
+}
+
+// Bilinear resampling of 24-bit pictures: each row's places first, then the vector sampler on every pixel
+// whose taps lie inside, then the plain sampler on those at the edges.
+template <class Map, class FillRow>
+void ResampleDirectBilinear24(const DirectPixels<uint8_t, 3, false>& px, uint8_t* dest, Map& map,
+                              FillRow& fillRow) {
+    const BitmapInfoHeader& dh = *DibHeader(dest);
+    const size_t stride = DibStride(dh);
+    uint8_t* bits = DibPixels(dest);
+    const BicubicSource source{px.g.bits, px.g.stride, px.g.width, px.g.height};
+    const auto width = size_t(dh.biWidth);
+    ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int first, int last) {
+        std::vector<float> xs(width), ys(width);
+        std::vector<uint8_t> take(width);
+        std::vector<int> rest(width);
+        float value[3];
+        for (int y = first; y < last; ++y) {
+            uint8_t* row = bits + size_t(y) * stride;
+            fillRow(row);
+            RowPlaces(map, y, width, xs.data(), ys.data(), take.data());
+            const int left =
+                BilinearBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width), rest.data());
+            for (int i = 0; i < left; ++i) {
+                SampleBilinear(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
                 px.Put(row, rest[size_t(i)], value);
             }
         }
@@ -247,7 +288,7 @@ bool ResampleDib(const uint8_t* source, uint8_t* dest, bool bicubic, Map&& map, 
         if (bicubic)
             ResampleDirectCubic(px, dest, map, fillRow);
         else
-            ResampleWith(px, dest, false, map, fillRow);
+            ResampleDirectBilinear24(px, dest, map, fillRow);
     } else if (bits == 32) {
         ResampleWith(DirectPixels<uint8_t, 4, true>{g, 255.0f}, dest, bicubic, map, fillRow);
     } else if (IsDeepColorDepth(bits)) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfTranspose.h"
 #include "imaging/ops/ImageBands.h"
 
 namespace {
@@ -119,15 +120,9 @@ void EdfPlaneFft::ForwardRows(const RowLoader& load) {
             for (int p = 0; p < planes_; ++p)
                 fftwf_execute_dft_r2c(rowForward_, rows[p], TileRow(band, p, r));
         }
-        for (int p = 0; p < planes_; ++p) {
-            const fftwf_complex* tile = TileRow(band, p, 0);
-            fftwf_complex* column = spectra_[p] + top;
-            for (int x = 0; x < columns; ++x, column += columnStride_)
-                for (int r = 0; r < count; ++r) {
-                    column[r][0] = tile[size_t(r) * tileStride_ + size_t(x)][0];
-                    column[r][1] = tile[size_t(r) * tileStride_ + size_t(x)][1];
-                }
-        }
+        for (int p = 0; p < planes_; ++p)
+            RowsIntoColumns(TileRow(band, p, 0), tileStride_, count, columns, spectra_[p] + top,
+                            columnStride_);
     });
 }
 
@@ -158,13 +153,8 @@ void EdfPlaneFft::BackwardRows(const RowStore& store) {
         float* rows[kMaxPlanes] = {};
         for (int p = 0; p < planes_; ++p) {
             rows[p] = ScratchRow(band, p);
-            fftwf_complex* tile = TileRow(band, p, 0);
-            const fftwf_complex* column = spectra_[p] + top;
-            for (int x = 0; x < columns; ++x, column += columnStride_)
-                for (int r = 0; r < count; ++r) {
-                    tile[size_t(r) * tileStride_ + size_t(x)][0] = column[r][0];
-                    tile[size_t(r) * tileStride_ + size_t(x)][1] = column[r][1];
-                }
+            ColumnsIntoRows(spectra_[p] + top, columnStride_, count, columns, TileRow(band, p, 0),
+                            tileStride_);
         }
         for (int r = 0; r < count; ++r) {
             for (int p = 0; p < planes_; ++p)

@@ -12,6 +12,7 @@
 #include "imaging/ops/filters/BuiltinKernels.h"
 #include "imaging/ops/filters/DibConvolve.h"
 #include "imaging/ops/filters/FilterFrame.h"
+#include "imaging/ops/filters/SobelRow.h"
 
 namespace {
 
@@ -44,30 +45,43 @@ bool DibSobel(uint8_t* image) {
     bool skip = false;
     if (!EdgeFrame(image, kSmallest, frame, skip)) return false;
     if (skip) return true;
-    const std::unique_ptr<uint8_t[]> copy = NewFrameCopy(*frame);
-    if (!copy) return false;
-    CopyFrameInBands(*frame, copy.get());
     const int ch = frame->channels;
     const size_t stride = frame->stride;
-    // Rows 1 to height - 2, each from the copy.
-    ForEachImageRow(frame->width, uint32_t(frame->height - 2), [&](uint32_t inner) {
-        const int y = int(inner) + 1;
-        const uint8_t* up = copy.get() + stride * size_t(y + 1);
-        const uint8_t* mid = copy.get() + stride * size_t(y);
-        const uint8_t* down = copy.get() + stride * size_t(y - 1);
-        uint8_t* out = frame->Row(y);
-        for (int x = 1; x <= frame->width - 2; ++x)
-            for (int c = 0; c < ch; ++c) {
-                const int l = (x - 1) * ch + c;
-                const int m = x * ch + c;
-                const int r = (x + 1) * ch + c;
-                const int gx = 2 * (mid[r] - mid[l]) + up[r] - up[l] + down[r] - down[l];
-                const int gy = 2 * (up[m] - down[m]) + up[l] + up[r] - down[l] - down[r];
-                out[m] = Magnitude(gx, gy);
-            }
+    const auto finishRow = [&](uint8_t* out) {
         CopyPixel(out, frame->width - 1, frame->width - 2, ch);
         CopyPixel(out, 0, 1, ch);
-    });
+    };
+    // A large image is worked in bands from a copy; otherwise in place, upwards, each row's input kept
+    // in one of two row copies before it is overwritten.
+    const int64_t pixels = int64_t(frame->width) * frame->height;
+    if (pixels >= kImageBandMinPixels && ImageBandCount() > 1) {
+        const std::unique_ptr<uint8_t[]> copy = NewFrameCopy(*frame);
+        if (!copy) return false;
+        CopyFrameInBands(*frame, copy.get());
+        // Rows 1 to height - 2, each from the copy.
+        ForEachImageRow(frame->width, uint32_t(frame->height - 2), [&](uint32_t inner) {
+            const int y = int(inner) + 1;
+            uint8_t* out = frame->Row(y);
+            const uint8_t* mid = copy.get() + stride * size_t(y);
+            SobelRow(mid - stride, mid, mid + stride, out, frame->width, ch);
+            finishRow(out);
+        });
+    } else {
+        std::vector<uint8_t> below, here;
+        try {
+            below.assign(frame->Row(0), frame->Row(0) + stride);
+            here.assign(frame->Row(1), frame->Row(1) + stride);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (int y = 1; y <= frame->height - 2; ++y) {
+            uint8_t* out = frame->Row(y);
+            SobelRow(below.data(), here.data(), frame->Row(y + 1), out, frame->width, ch);
+            finishRow(out);
+            std::swap(below, here);
+            std::memcpy(here.data(), frame->Row(y + 1), stride);
+        }
+    }
     const size_t rowBytes = size_t(frame->width) * size_t(ch);
     std::memcpy(frame->Row(frame->height - 1), frame->Row(frame->height - 2), rowBytes);
     std::memcpy(frame->Row(0), frame->Row(1), rowBytes);

@@ -1,7 +1,9 @@
-// RowExtremes.cpp - the row loops of the flat morphology on vector registers.
+// RowExtremes.cpp - the row loops of the flat morphology on vector registers: 32 bytes at a time where the
+// processor has AVX2, else 16.
 #include "imaging/ops/filters/RowExtremes.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 
@@ -21,24 +23,58 @@ void Combine(uint8_t* acc, const uint8_t* in, size_t n, Vector vector, Scalar sc
         acc[i] = scalar(acc[i], in[i]);
 }
 
+enum class RowOp { Min, Max, Unless };
+
+constexpr size_t kWideVector = 32;
+
+// The whole 32-byte steps of a row; returns how many bytes they took.
+template <RowOp kOp>
+[[gnu::target("avx2")]] size_t CombineWide(uint8_t* acc, const uint8_t* in, size_t n, uint8_t neutral) {
+    const __m256i level = _mm256_set1_epi8(char(neutral));
+    size_t i = 0;
+    for (; i + kWideVector <= n; i += kWideVector) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + i));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+        __m256i r;
+        if constexpr (kOp == RowOp::Min)
+            r = _mm256_min_epu8(a, b);
+        else if constexpr (kOp == RowOp::Max)
+            r = _mm256_max_epu8(a, b);
+        else
+            r = _mm256_blendv_epi8(b, a, _mm256_cmpeq_epi8(b, level));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + i), r);
+    }
+    return i;
+}
+
+// The bytes the 32-byte steps took, when the processor has them (0 otherwise).
+template <RowOp kOp>
+size_t WideSteps(uint8_t* acc, const uint8_t* in, size_t n, uint8_t neutral = 0) {
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide ? CombineWide<kOp>(acc, in, n, neutral) : 0;
+}
+
 }  // namespace
 
 void MinInto(uint8_t* acc, const uint8_t* in, size_t n) {
+    const size_t done = WideSteps<RowOp::Min>(acc, in, n);
     Combine(
-        acc, in, n, [](__m128i a, __m128i b) { return _mm_min_epu8(a, b); },
+        acc + done, in + done, n - done, [](__m128i a, __m128i b) { return _mm_min_epu8(a, b); },
         [](uint8_t a, uint8_t b) { return std::min(a, b); });
 }
 
 void MaxInto(uint8_t* acc, const uint8_t* in, size_t n) {
+    const size_t done = WideSteps<RowOp::Max>(acc, in, n);
     Combine(
-        acc, in, n, [](__m128i a, __m128i b) { return _mm_max_epu8(a, b); },
+        acc + done, in + done, n - done, [](__m128i a, __m128i b) { return _mm_max_epu8(a, b); },
         [](uint8_t a, uint8_t b) { return std::max(a, b); });
 }
 
 void CopyUnless(uint8_t* out, const uint8_t* in, uint8_t neutral, size_t n) {
+    const size_t done = WideSteps<RowOp::Unless>(out, in, n, neutral);
     const __m128i level = _mm_set1_epi8(char(neutral));
     Combine(
-        out, in, n,
+        out + done, in + done, n - done,
         [level](__m128i o, __m128i b) {
             const __m128i keep = _mm_cmpeq_epi8(b, level);
             return _mm_or_si128(_mm_and_si128(keep, o), _mm_andnot_si128(keep, b));

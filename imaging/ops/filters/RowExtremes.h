@@ -1,4 +1,4 @@
-// RowExtremes.h - byte-wise minimum, maximum and keep-unless-neutral over whole rows, 16 bytes at a time.
+// RowExtremes.h - byte-wise minimum, maximum and keep-unless-neutral over whole rows on vector registers.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// BicubicRowsTest.cpp - the vector bicubic sampler of colour and 16-bit grey pictures gives each output the
-// plain sampler's samples, and leaves to it the outputs whose taps cross an edge.
+// BicubicRowsTest.cpp - the vector bicubic samplers of colour and 16-bit grey pictures and the vector
+// bilinear sampler of 24-bit ones give each output the plain sampler's samples, and leave to it the outputs
+// at an edge.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "DibTestImages.h"
 #include "imaging/ops/BicubicRows.h"
+#include "imaging/ops/BilinearRows.h"
 #include "imaging/ops/DibSampling.h"
 
 namespace {
@@ -125,5 +127,41 @@ TEST(BicubicRowsTest, GreyOutputsFourAtATimeEqualThePlainSamplerWhichTakesTheRes
             }
             EXPECT_EQ(out, plain) << bits << " bits, " << width << "x" << height;
         }
+    }
+}
+
+TEST(BilinearRows, Bgr24RowsEqualThePlainSamplerAndLeaveItTheEdges) {
+    for (const auto& [width, height] : {std::pair{2, 2}, {5, 7}, {31, 9}, {64, 33}}) {
+        TestDib dib(width, height, 24);
+        uint32_t seed = uint32_t(width * height);
+        const size_t bytes = DibStride(dib.Header()) * size_t(height);
+        for (size_t i = 0; i < bytes; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            DibPixels(dib.Get())[i] = uint8_t(seed >> 24);
+        }
+        const Places p = PlacesOver(width, height, seed);
+        const int n = int(p.xs.size());
+        std::vector<uint8_t> plain(size_t(n) * 3, 0xA5);
+        const dibsampling::DirectPixels<uint8_t, 3, false> px{
+            {DibPixels(dib.Get()), DibStride(dib.Header()), width, height}, 255.0f};
+        std::vector<int> edge;
+        for (int x = 0; x < n; ++x) {
+            if (!p.take[size_t(x)]) continue;
+            const float sx = p.xs[size_t(x)], sy = p.ys[size_t(x)];
+            if (sx < 0 || sy < 0 || int(sx) + 1 >= width || int(sy) + 1 >= height) {
+                edge.push_back(x);
+                continue;
+            }
+            float value[3];
+            dibsampling::SampleBilinear(px, sx, sy, value);
+            px.Put(plain.data(), x, value);
+        }
+        std::vector<uint8_t> out(plain.size(), 0xA5);
+        std::vector<int> rest(p.xs.size());
+        const BicubicSource source{DibPixels(dib.Get()), DibStride(dib.Header()), width, height};
+        const int left =
+            BilinearBgr24Row(source, p.xs.data(), p.ys.data(), p.take.data(), out.data(), n, rest.data());
+        EXPECT_EQ(std::vector<int>(rest.begin(), rest.begin() + left), edge) << width << "x" << height;
+        EXPECT_EQ(out, plain) << width << "x" << height;
     }
 }

@@ -1,8 +1,12 @@
 // DibGeometryTest.cpp - rotation, quarter turns, mirroring, scaling and cropping of packed images.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "DibTestImages.h"
 #include "imaging/ops/DibGeometry.h"
+#include "imaging/ops/DibSampling.h"
 
 namespace {
 
@@ -210,4 +214,76 @@ TEST(DibGeometryTest, CropKeepsInsideRectanglesAndRefusesOthers) {
     DibBuffer part = DibCrop(other.Get(), 40, 30, 10, 10);
     ASSERT_NE(part, nullptr);
     EXPECT_EQ(DibHeader(part.get())->biSizeImage, 0u);
+}
+
+TEST(DibGeometryTest, EveryQuarterTurnOfPicturesLargerThanATileMovesEachPixel) {
+    constexpr int kWidth = 131;
+    constexpr int kHeight = 70;
+    struct Turn {
+        bool (*turn)(uint8_t**);
+        int degrees;
+    };
+    for (const Turn t : {Turn{DibRotate90, 90}, Turn{DibRotate180, 180}, Turn{DibRotate270, 270}})
+        for (int bits : {8, 24}) {
+            TestDib dib(kWidth, kHeight, bits);
+            uint8_t* bytes = DibBits(dib.Get());
+            const size_t stride = DibStride(dib.Header());
+            for (size_t i = 0; i < stride * kHeight; ++i)
+                bytes[i] = uint8_t(i * 7 + i / 251);
+            TestDib original(kWidth, kHeight, bits);
+            std::memcpy(original.Get(), dib.Get(), DibBlockSize(dib.Header()));
+            ASSERT_TRUE(t.turn(dib.Slot()));
+            const bool swapped = t.degrees != 180;
+            ASSERT_EQ(dib.Width(), swapped ? kHeight : kWidth);
+            const int bytesPerPixel = bits / 8;
+            for (int y = 0; y < dib.Height(); ++y)
+                for (int x = 0; x < dib.Width(); ++x) {
+                    // The displayed source pixel shown at displayed (x, y).
+                    const int sx = t.degrees == 90 ? y : t.degrees == 180 ? kWidth - 1 - x : kWidth - 1 - y;
+                    const int sy = t.degrees == 90 ? kHeight - 1 - x : t.degrees == 180 ? kHeight - 1 - y : x;
+                    ASSERT_EQ(std::memcmp(dib.Pixel(x, y), original.Pixel(sx, sy), size_t(bytesPerPixel)), 0)
+                        << t.degrees << " " << bits << " " << x << "," << y;
+                }
+        }
+}
+
+TEST(DibGeometryTest, RotatedColourPicturesEqualThePlainSamplerAtEveryPixel) {
+    constexpr int kWidth = 37;
+    constexpr int kHeight = 23;
+    for (float angle : {30.0f, 200.0f, -17.0f})
+        for (int quality : {0, 1}) {
+            TestDib dib(kWidth, kHeight, 24);
+            uint8_t* bytes = DibBits(dib.Get());
+            for (size_t i = 0; i < DibStride(dib.Header()) * kHeight; ++i)
+                bytes[i] = uint8_t(i * 13 + i / 97);
+            TestDib original(kWidth, kHeight, 24);
+            std::memcpy(original.Get(), dib.Get(), DibBlockSize(dib.Header()));
+            ASSERT_TRUE(DibRotate(dib.Slot(), angle, quality));
+            // The plain sampler over the rotation's places, one pixel at a time.
+            const float radians = float(angle / 180.0 * 3.141592653589793);
+            const float c = std::cos(radians), s = std::sin(radians);
+            const dibsampling::DirectPixels<uint8_t, 3, false> px{
+                {DibBits(original.Get()), DibStride(original.Header()), kWidth, kHeight}, 255.0f};
+            const int nw = dib.Width(), nh = dib.Height();
+            for (int y = 0; y < nh; ++y) {
+                const uint8_t* row = DibBits(dib.Get()) + size_t(y) * DibStride(dib.Header());
+                for (int x = 0; x < nw; ++x) {
+                    const float sS = float(x - nw / 2), sU = float(nh / 2 - y);
+                    const float sx = c * sS + s * sU + float(kWidth / 2);
+                    const float sy = float(kHeight / 2) - (c * sU - s * sS);
+                    const int tx = int(sx), ty = int(sy);
+                    uint8_t expected[3] = {255, 255, 255};
+                    if (tx >= 0 && ty >= 0 && tx < kWidth && ty < kHeight) {
+                        float value[3];
+                        if (quality)
+                            dibsampling::SampleBicubic(px, sx, sy, value);
+                        else
+                            dibsampling::SampleBilinear(px, sx, sy, value);
+                        px.Put(expected, 0, value);
+                    }
+                    ASSERT_EQ(std::memcmp(row + size_t(x) * 3, expected, 3), 0)
+                        << angle << " quality " << quality << " at " << x << "," << y;
+                }
+            }
+        }
 }
