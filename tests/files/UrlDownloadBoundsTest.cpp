@@ -37,12 +37,12 @@ TEST(UrlDownloadBoundsTest, BodiesPastTheLimitAndCompressedBodiesAreRefusedInBou
     };
     const Case cases[] = {
         // 500 MB announced: refused before the body is read.
-        {"/flood-image.tif?length=500000000", CURLE_FILESIZE_EXCEEDED, 0},
+        {"/flood-500000000.tif", CURLE_FILESIZE_EXCEEDED, 0},
         // No length, or chunked: read until the limit is passed, not further.
         {"/endless-image.tif", CURLE_FILESIZE_EXCEEDED, kLimitBytes},
         {"/chunked-image.tif", CURLE_FILESIZE_EXCEEDED, kLimitBytes},
         // A small gzip body that would expand past the limit.
-        {"/gzip-image.tif?length=300000000", CURLE_BAD_CONTENT_ENCODING, 0},
+        {"/gzip-300000000.tif", CURLE_BAD_CONTENT_ENCODING, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -59,7 +59,7 @@ TEST(UrlDownloadBoundsTest, BodiesPastTheLimitAndCompressedBodiesAreRefusedInBou
 
     // Opening such a URL tells the user why, once, and leaves no image.
     DocumentRig rig;
-    EXPECT_FALSE(rig.doc.LoadFile(server.Url("/flood-big.png?length=500000000")));
+    EXPECT_FALSE(rig.doc.LoadFile(server.Url("/flood-500000000.png")));
     EXPECT_EQ(rig.doc.Image(), nullptr);
     EXPECT_EQ(rig.ui.warnings, std::vector<std::string>{curl_easy_strerror(CURLE_FILESIZE_EXCEEDED)});
 }
@@ -74,9 +74,9 @@ TEST(UrlDownloadBoundsTest, SilentStalledAndTricklingServersEndAtTheStallTime) {
         // Takes the connection and never answers.
         "http://127.0.0.1:" + std::to_string(silent.port()) + "/image.png",
         // Sends its headers and then nothing.
-        server.Url("/stall-image.png?length=100000"),
+        server.Url("/stall-100000.png"),
         // Sends 2 bytes a second.
-        server.Url("/trickle-image.png?length=100000"),
+        server.Url("/trickle-100000.png"),
     };
     // The three wait side by side, so the test waits for one stall time only.
     std::vector<std::future<DownloadResult>> downloads;

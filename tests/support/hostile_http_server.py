@@ -2,8 +2,9 @@
 # download tests; it prints its port and stops by itself after its lifetime.
 #
 # usage: hostile_http_server.py FOLDER LIFETIME_SECONDS [CERT KEY]
-# A path is /NAME or /MODE-NAME[?length=N]. NAME is a file of FOLDER, served whole or from a Range start;
-# a missing NAME is N bytes of 'x'. Modes:
+# A path is /NAME or /MODE-NAME. A file of FOLDER by the path's whole name is served whole or from a Range
+# start; otherwise NAME is the file of FOLDER the mode sends, or when there is none, N bytes of 'x', N being
+# the digits NAME starts with (1000 without). Modes:
 #   stall    the headers with the length, then nothing
 #   trickle  the headers with the length, then 2 bytes a second
 #   endless  no length, data until the client leaves (the body ends with the connection)
@@ -53,18 +54,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
     def do_GET(self):
-        url = urllib.parse.urlsplit(self.path)
-        name = url.path.lstrip("/")
-        length = int(urllib.parse.parse_qs(url.query).get("length", ["1000"])[0])
-        mode = name.split("-", 1)[0] if "-" in name and name.split("-", 1)[0] in MODES else ""
-        if mode:
-            name = name.split("-", 1)[1]
-        path = os.path.join(folder, os.path.basename(name))
-        body = open(path, "rb").read() if os.path.isfile(path) else None
-        if mode == "":
-            return self.whole(body)
-        if body is None:
-            body = b"x" * length
+        name = os.path.basename(urllib.parse.urlsplit(self.path).path)
+        mode = name.split("-", 1)[0] if "-" in name else ""
+        if os.path.isfile(os.path.join(folder, name)) or mode not in MODES:
+            return self.whole(self.read(name))
+        name = name.split("-", 1)[1]
+        digits = len(name) - len(name.lstrip("0123456789"))
+        length = int(name[:digits]) if digits else 1000
         if mode == "gzip":
             packed = gzip_of_zeros(length)
             self.head(200, [("Content-Length", len(packed)), ("Content-Encoding", "gzip")])
@@ -79,6 +75,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if mode == "flood":
             self.head(200, [("Content-Length", length)])
             return self.forever(lambda piece: piece)
+        body = self.read(name) or b"x" * length
         self.head(200, [("Content-Length", len(body))])
         if mode == "trickle":
             for start in range(0, len(body), 2):
@@ -87,6 +84,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 time.sleep(1)
         while alive():
             time.sleep(0.2)
+
+    def read(self, name):
+        path = os.path.join(folder, name)
+        return open(path, "rb").read() if os.path.isfile(path) else None
 
     def whole(self, body):
         if body is None:
