@@ -28,24 +28,26 @@ bool OnlyCodings(const std::string& value, std::initializer_list<const char*> al
     }
 }
 
-// The downloads keep the bytes as sent: a compressed body could expand without bound, so any
-// content coding is refused, and of the transfer codings only chunked, which libcurl undoes.
 size_t CheckHeader(char* data, size_t size, size_t count, void* user) {
-    auto* guard = static_cast<DownloadGuard*>(user);
-    const std::string line(data, size * count);
-    const size_t colon = line.find(':');
-    if (colon == std::string::npos) return size * count;
-    const std::string name = Trimmed(line.substr(0, colon));
-    const std::string value = line.substr(colon + 1);
-    const bool refused =
-        (strcasecmp(name.c_str(), "Content-Encoding") == 0 && !OnlyCodings(value, {"identity"})) ||
-        (strcasecmp(name.c_str(), "Transfer-Encoding") == 0 && !OnlyCodings(value, {"chunked", "identity"}));
-    if (!refused) return size * count;
-    guard->refusedEncoding = true;
+    if (!DownloadHeaderRefused(std::string(data, size * count))) return size * count;
+    static_cast<DownloadGuard*>(user)->refusedEncoding = true;
     return 0;
 }
 
 }  // namespace
+
+// The downloads keep the bytes as sent: a compressed body could expand without bound, so any
+// content coding is refused, and of the transfer codings only chunked, which libcurl undoes.
+bool DownloadHeaderRefused(const std::string& line) {
+    const size_t colon = line.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string name = Trimmed(line.substr(0, colon));
+    const std::string value = line.substr(colon + 1);
+    if (strcasecmp(name.c_str(), "Content-Encoding") == 0) return !OnlyCodings(value, {"identity"});
+    if (strcasecmp(name.c_str(), "Transfer-Encoding") == 0)
+        return !OnlyCodings(value, {"chunked", "identity"});
+    return false;
+}
 
 void BoundDownload(CURL* curl, DownloadGuard& guard) {
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <string>
 
 // A connection, TLS included, that is not made within this time fails.
 constexpr long kDownloadConnectSeconds = 10;
@@ -24,6 +25,9 @@ struct DownloadGuard {
 // announced), no signals, no content decoding and a header check that refuses any content or transfer
 // encoding but chunked. The guard must outlive the transfer; the write callback calls DownloadGuardTakes.
 void BoundDownload(CURL* curl, DownloadGuard& guard);
+// Whether a response header line names a content coding (other than identity) or a transfer coding
+// other than chunked: such a body would reach the program still coded, and is refused.
+bool DownloadHeaderRefused(const std::string& line);
 // Counts `bytes` more; false (stop the transfer) when they pass the size limit.
 bool DownloadGuardTakes(DownloadGuard& guard, size_t bytes);
 // The transfer's result, told as the guard's refusal where the guard ended it.

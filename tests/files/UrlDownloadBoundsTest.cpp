@@ -64,6 +64,19 @@ TEST(UrlDownloadBoundsTest, BodiesPastTheLimitAndCompressedBodiesAreRefusedInBou
     EXPECT_EQ(rig.ui.warnings, std::vector<std::string>{curl_easy_strerror(CURLE_FILESIZE_EXCEEDED)});
 }
 
+// Only bodies as sent are taken: every content coding but identity is refused, and every transfer coding
+// but chunked, in any case and in lists.
+TEST(UrlDownloadBoundsTest, CodedBodiesAreRefusedByTheirHeaders) {
+    const std::pair<const char*, bool> lines[] = {
+        {"Content-Encoding: gzip\r\n", true},           {"content-encoding:  Identity \r\n", false},
+        {"Content-Encoding: identity, br\r\n", true},   {"Transfer-Encoding: chunked\r\n", false},
+        {"TRANSFER-ENCODING: gzip, chunked\r\n", true}, {"Content-Length: 10\r\n", false},
+        {"X-Content-Encoding: gzip\r\n", false},        {"HTTP/1.1 200 OK\r\n", false},
+    };
+    for (const auto& [line, refused] : lines)
+        EXPECT_EQ(DownloadHeaderRefused(line), refused) << line;
+}
+
 TEST(UrlDownloadBoundsTest, SilentStalledAndTricklingServersEndAtTheStallTime) {
     ScratchFolder folder;
     HostileServer server(folder.Path());
