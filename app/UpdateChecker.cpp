@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +25,7 @@
 #include <thread>
 
 #include "digest/Md5.h"
+#include "files/DownloadBounds.h"
 #include "platform/lingo/Utf.h"
 #include "platform/registry/RegKey.h"
 
@@ -34,6 +38,11 @@ constexpr size_t kMaxVersionLength = 31;
 constexpr curl_off_t kMaxManifestBytes = 1 << 20;
 constexpr curl_off_t kMaxSignatureBytes = 1 << 16;
 constexpr curl_off_t kMaxSetupBytes = curl_off_t(4) << 30;
+// The manifest and the signature are small: fetching either takes no longer than this in all.
+constexpr long kSmallFileSeconds = 30;
+// How long the program's exit waits for a check that it told to stop before it leaves it behind.
+constexpr auto kExitWait = std::chrono::milliseconds(500);
+constexpr size_t kFilePiece = 32768;
 
 struct UpdaterState {
     std::string application;
@@ -45,11 +54,28 @@ struct UpdaterState {
     FILE* log = nullptr;
     std::mutex logLock;
     std::thread worker;
+    // Checks are numbered as they start; the exit stops every one started so far: each transfer and
+    // file pass of a stopped check ends at once.
+    uint64_t checks = 0;
+    std::atomic<uint64_t> stoppedChecks{0};
+    // The transfer under way, woken when the exit stops it; the checks running, whose end the exit awaits.
+    std::mutex transferLock;
+    CURLM* transfer = nullptr;
+    int running = 0;
+    std::condition_variable checked;
 };
 
+// The number of the check this thread runs; 0 on every other thread, which nothing stops.
+thread_local uint64_t workerCheck = 0;
+
+// Never destroyed: a check that the exit left behind may still touch it while the program ends.
 UpdaterState& Updater() {
-    static UpdaterState state;
-    return state;
+    static UpdaterState* const state = new UpdaterState;
+    return *state;
+}
+
+bool Cancelled() {
+    return workerCheck != 0 && workerCheck <= Updater().stoppedChecks.load();
 }
 
 void UpdateLog(int number, const char* format, ...) {
@@ -101,10 +127,10 @@ bool CheckFileMd5(const std::string& path, const Md5Digest& expected) {
     if (!file) return false;
     MD5Context context;
     MD5Init(&context);
-    std::vector<char> piece(32768);
-    while (file.read(piece.data(), std::streamsize(piece.size())) || file.gcount() > 0)
+    std::vector<char> piece(kFilePiece);
+    while (!Cancelled() && (file.read(piece.data(), std::streamsize(piece.size())) || file.gcount() > 0))
         Md5Feed(context, piece.data(), size_t(file.gcount()));
-    if (file.bad()) return false;
+    if (file.bad() || Cancelled()) return false;
     Md5Digest digest;
     MD5Final(digest.data(), &context);
     return digest == expected;
@@ -124,10 +150,11 @@ bool CheckFileSignature(const std::string& path) {
     EVP_MD_CTX* context = EVP_MD_CTX_new();
     bool good = !signature.empty() && file && context &&
                 EVP_DigestVerifyInit(context, nullptr, EVP_sha256(), nullptr, key) == 1;
-    std::vector<char> piece(32768);
-    while (good && (file.read(piece.data(), std::streamsize(piece.size())) || file.gcount() > 0))
+    std::vector<char> piece(kFilePiece);
+    while (good && !Cancelled() &&
+           (file.read(piece.data(), std::streamsize(piece.size())) || file.gcount() > 0))
         good = EVP_DigestVerifyUpdate(context, piece.data(), size_t(file.gcount())) == 1;
-    good = good && !file.bad() &&
+    good = good && !file.bad() && !Cancelled() &&
            EVP_DigestVerifyFinal(context, reinterpret_cast<const unsigned char*>(signature.data()),
                                  signature.size()) == 1;
     EVP_MD_CTX_free(context);
@@ -153,13 +180,28 @@ bool MatchPatternAt(const char* pattern, const char* text) {
     return !*text;
 }
 
+// A body without a length, or one that runs past its length or the limit, stops at once.
+bool TakeBody(CURL* curl, DownloadGuard& guard, size_t bytes) {
+    curl_off_t length = -1;
+    curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return length > 0 && guard.received + curl_off_t(bytes) <= length && DownloadGuardTakes(guard, bytes);
+}
+
+struct TextTarget {
+    CURL* curl;
+    DownloadGuard guard;
+    std::string* text;
+};
+
 size_t WriteToString(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto* into = static_cast<TextTarget*>(target);
+    if (!TakeBody(into->curl, into->guard, size * count)) return 0;
+    into->text->append(data, size * count);
     return size * count;
 }
 
 // Settings shared by every request: https only, certificates checked, bounded sizes and times.
-void PrepareRequest(CURL* curl, const std::string& url, curl_off_t maxBytes) {
+void PrepareRequest(CURL* curl, const std::string& url, DownloadGuard& guard) {
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "qvupdate");
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
@@ -169,11 +211,41 @@ void PrepareRequest(CURL* curl, const std::string& url, curl_off_t maxBytes) {
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (const char* bundle = std::getenv("CURL_CA_BUNDLE")) curl_easy_setopt(curl, CURLOPT_CAINFO, bundle);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, maxBytes);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    BoundDownload(curl, guard);
+}
+
+// Runs one transfer; the program's exit ends it at once, waking it from its wait.
+CURLcode Perform(CURL* curl) {
+    UpdaterState& state = Updater();
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    {
+        std::lock_guard<std::mutex> hold(state.transferLock);
+        state.transfer = multi;
+    }
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (!Cancelled()) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE) result = message->data.result;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    {
+        std::lock_guard<std::mutex> hold(state.transferLock);
+        state.transfer = nullptr;
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return result;
 }
 
 // Status 200 (206 for a continued download), a Content-Length above 0 and exactly that much data.
@@ -194,10 +266,13 @@ bool GetHttpFile(const std::string& url, std::string& text, curl_off_t maxBytes,
     CURL* curl = HttpsStart(url) ? curl_easy_init() : nullptr;
     bool good = false;
     if (curl) {
-        PrepareRequest(curl, url, maxBytes);
+        TextTarget target{curl, {}, &text};
+        target.guard.maxBytes = maxBytes;
+        PrepareRequest(curl, url, target.guard);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, kSmallFileSeconds);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToString);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &text);
-        const CURLcode result = curl_easy_perform(curl);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
+        const CURLcode result = Perform(curl);
         good = TransferComplete(curl, result, curl_off_t(text.size()), false);
         curl_easy_cleanup(curl);
     }
@@ -214,8 +289,8 @@ struct DownloadTarget {
     CURL* curl;
     FILE* file;
     bool resumed;
+    DownloadGuard guard;
     bool checked = false;
-    curl_off_t received = 0;
 };
 
 size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
@@ -224,31 +299,39 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
         download->checked = true;
         long status = 0;
         curl_easy_getinfo(download->curl, CURLINFO_RESPONSE_CODE, &status);
+        // Only the setup itself goes into the file, never an error page.
+        if (status != 200 && status != 206) return 0;
         // The server sends the whole file instead of its rest: start the file over.
         if (download->resumed && status == 200) {
             if (ftruncate(fileno(download->file), 0) != 0) return 0;
             std::fseek(download->file, 0, SEEK_SET);
             download->resumed = false;
+            download->guard.maxBytes = kMaxSetupBytes;
         }
     }
-    download->received += curl_off_t(size * count);
+    if (!TakeBody(download->curl, download->guard, size * count)) return 0;
     return std::fwrite(data, size, count, download->file) * size;
 }
 
-bool HttpDownloadFile(const std::string& url, const std::string& path) {
+// Downloads into `path`, continuing the file's data; `resumed` tells whether the server continued it.
+bool HttpDownloadFile(const std::string& url, const std::string& path, bool& resumed) {
     CURL* curl = HttpsStart(url) ? curl_easy_init() : nullptr;
     FILE* file = curl ? std::fopen(path.c_str(), "ab") : nullptr;
     bool good = false;
+    resumed = false;
     if (file) {
         std::fseek(file, 0, SEEK_END);
         const long existing = std::ftell(file);
-        PrepareRequest(curl, url, kMaxSetupBytes);
-        DownloadTarget target{curl, file, existing > 0};
+        DownloadTarget target{curl, file, existing > 0, {}};
+        // The whole setup keeps to its limit, the part already here included.
+        target.guard.maxBytes = kMaxSetupBytes - std::max(curl_off_t(existing), curl_off_t(0));
+        PrepareRequest(curl, url, target.guard);
         if (existing > 0) curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, curl_off_t(existing));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteToFile);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
-        const CURLcode result = curl_easy_perform(curl);
-        good = TransferComplete(curl, result, target.received, target.resumed);
+        const CURLcode result = Perform(curl);
+        resumed = target.resumed;
+        good = TransferComplete(curl, result, target.guard.received, target.resumed);
         good = std::fclose(file) == 0 && good;
     }
     if (curl) curl_easy_cleanup(curl);
@@ -256,7 +339,8 @@ bool HttpDownloadFile(const std::string& url, const std::string& path) {
         UpdateLog(151, "http_download_file: ok, file = %s, url = %s", path.c_str(), url.c_str());
     } else {
         UpdateLog(155, "http_download_file: failed, file = %s, url = %s", path.c_str(), url.c_str());
-        std::remove(path.c_str());
+        // A download the exit stopped stays, to be continued at the next start.
+        if (!Cancelled()) std::remove(path.c_str());
     }
     return good;
 }
@@ -274,6 +358,29 @@ bool VerifiedCacheFile(const std::string& setup, const std::string& md5, std::st
            CheckFileSignature(path);
 }
 
+// The setup at `path` with the expected digest: a whole one left by an earlier run is used as it is; a
+// part of one is continued, and when the continued file is not the setup (other bytes under its name),
+// it is discarded and downloaded once more from its start.
+bool FetchSetup(const std::string& url, const std::string& path, const Md5Digest& digest) {
+    std::error_code error;
+    const auto existing = std::filesystem::file_size(path, error);
+    if (!error && existing > 0) {
+        if (CheckFileMd5(path, digest)) return true;
+        if (curl_off_t(existing) >= kMaxSetupBytes) std::filesystem::remove(path, error);
+    }
+    bool resumed = false;
+    if (!HttpDownloadFile(url, path, resumed)) {
+        if (!resumed || Cancelled()) return false;
+    } else if (CheckFileMd5(path, digest)) {
+        return true;
+    } else if (!resumed || Cancelled()) {
+        return false;
+    }
+    UpdateLog(302, "download_file: discarded partial setup, %s", path.c_str());
+    std::filesystem::remove(path, error);
+    return HttpDownloadFile(url, path, resumed) && CheckFileMd5(path, digest);
+}
+
 void DownloadFile(const std::string& setup, const std::string& version, const std::string& md5,
                   const std::string& base) {
     Md5Digest digest;
@@ -281,8 +388,7 @@ void DownloadFile(const std::string& setup, const std::string& version, const st
     if (!Md5FromText(md5, digest) || !CacheFilePath(path, setup)) return;
     std::string signature;
     if (!GetHttpFile(base + setup + ".sig", signature, kMaxSignatureBytes)) return;
-    if (!HttpDownloadFile(base + setup, path)) return;
-    if (!CheckFileMd5(path, digest)) {
+    if (!FetchSetup(base + setup, path, digest)) {
         std::remove(path.c_str());
         UpdateLog(307, "download_file: bad md5");
         return;
@@ -476,7 +582,25 @@ void qvupdate_update(const std::string& manifestUrl) {
         CopyText16(state.ready.path, std::size(state.ready.path), path);
     }
     if (state.worker.joinable()) state.worker.join();
-    state.worker = std::thread(UpdateUrl, manifestUrl);
+    {
+        std::lock_guard<std::mutex> hold(state.transferLock);
+        ++state.running;
+    }
+    state.worker = std::thread([manifestUrl, number = ++state.checks] {
+        workerCheck = number;
+        UpdateUrl(manifestUrl);
+        UpdaterState& updater = Updater();
+        std::lock_guard<std::mutex> hold(updater.transferLock);
+        --updater.running;
+        updater.checked.notify_all();
+    });
+}
+
+bool qvupdate_wait(int milliseconds) {
+    UpdaterState& state = Updater();
+    std::unique_lock<std::mutex> hold(state.transferLock);
+    return state.checked.wait_for(hold, std::chrono::milliseconds(milliseconds),
+                                  [&] { return state.running == 0; });
 }
 
 ReadyUpdate qvupdate_get_ready() {
@@ -502,5 +626,18 @@ bool qvupdate_execute() {
 
 void qvupdate_fini() {
     UpdaterState& state = Updater();
-    if (state.worker.joinable()) state.worker.join();
+    if (!state.worker.joinable()) return;
+    bool ended = false;
+    {
+        std::unique_lock<std::mutex> hold(state.transferLock);
+        state.stoppedChecks = state.checks;
+        if (state.transfer) curl_multi_wakeup(state.transfer);
+        ended = state.checked.wait_for(hold, kExitWait, [&] { return state.running == 0; });
+    }
+    // A check that does not stop in time (a name lookup libcurl cannot break off) is left to end with
+    // the process; what it touches is never destroyed.
+    if (ended)
+        state.worker.join();
+    else
+        state.worker.detach();
 }

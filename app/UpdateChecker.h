@@ -24,5 +24,8 @@ void qvupdate_update(const std::string& manifestUrl);
 ReadyUpdate qvupdate_get_ready();
 // Runs the cached setup when it still verifies; true when it was started.
 bool qvupdate_execute();
-// Waits for the background check and forgets the application.
+// Waits up to `milliseconds` for the background check to end by itself; true when it has.
+bool qvupdate_wait(int milliseconds);
+// Stops the background check at once (a part of a setup stays to be continued) and forgets the
+// application; it never waits long for the check.
 void qvupdate_fini();

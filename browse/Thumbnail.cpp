@@ -2,15 +2,18 @@
 #include "browse/Thumbnail.h"
 
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
 
+#include "browse/ThumbnailBudget.h"
 #include "files/PackedDib.h"
 #include "files/SerFile.h"
 #include "files/fits/FitsFile.h"
+#include "platform/picfile/DecodeBudget.h"
 #include "platform/picfile/PicFile.h"
 #include "platform/picfile/TftContainer.h"
 
@@ -111,17 +114,29 @@ void ResampleRgb24(uint8_t* out, int outWidth, int outHeight, const uint8_t* pix
         ResampleArea(out, outWidth, outHeight, pixels, width, height);
 }
 
-// The image as a bottom-up 24-bit block, converted when it is anything else.
+static bool IsPlainRgb24(const BitmapInfoHeader& h) {
+    return h.biBitCount == 24 && h.biHeight > 0 && h.biCompression == kBiRgb;
+}
+
+// The image as a bottom-up 24-bit block, converted when it is anything else (a plain 24-bit image
+// needs no copy: null then).
 static DibBuffer ThumbnailRgb24(const uint8_t* dib) {
     const BitmapInfoHeader& h = *DibHeader(dib);
-    if (IsRawFrameDib(h)) return nullptr;
     if (IsDeepRgbBitCount(h.biBitCount)) return DibRgb48ToRgb24(dib);
     if (IsDeepGreyBitCount(h.biBitCount)) {
         DibBuffer grey = DibGray16ToGray8(dib);
         return grey ? DibToRgb24(grey.get(), DibBlockSize(*DibHeader(grey.get()))) : nullptr;
     }
-    if (h.biBitCount == 24 && h.biHeight > 0 && h.biCompression == kBiRgb) return CopyDib(dib);
     return DibToRgb24(dib, DibBlockSize(h));
+}
+
+// Whether the image and its 24-bit copy (with a grey step between for deep grey) fit the budget.
+static bool ConversionFits(const uint8_t* dib, int width, int height) {
+    const BitmapInfoHeader& h = *DibHeader(dib);
+    if (IsPlainRgb24(h)) return true;
+    const uint64_t copy = uint64_t(Rgb24RowBytes(width)) * uint64_t(height);
+    const uint64_t step = IsDeepGreyBitCount(h.biBitCount) ? copy / 3 : 0;
+    return DibBlockSize(h) + copy + step <= PictureDecodeBudget();
 }
 
 ThumbnailPixels MakeThumbnail(const uint8_t* dib, int boxWidth, int boxHeight) {
@@ -129,9 +144,10 @@ ThumbnailPixels MakeThumbnail(const uint8_t* dib, int boxWidth, int boxHeight) {
     if (!dib) return thumb;
     const BitmapInfoHeader& h = *DibHeader(dib);
     const int width = h.biWidth, height = int(DibHeight(h));
-    if (width <= 0 || height <= 0) return thumb;
-    DibBuffer rgb = ThumbnailRgb24(dib);
-    if (!rgb) return thumb;
+    if (width <= 0 || height <= 0 || IsRawFrameDib(h) || !ConversionFits(dib, width, height)) return thumb;
+    DibBuffer converted = IsPlainRgb24(h) ? nullptr : ThumbnailRgb24(dib);
+    if (!converted && !IsPlainRgb24(h)) return thumb;
+    const uint8_t* rgb = converted ? converted.get() : dib;
     const ThumbnailSize size = FitThumbnail(width, height, boxWidth, boxHeight);
     try {
         thumb.rows.resize(Rgb24RowBytes(size.width) * size_t(size.height));
@@ -140,7 +156,7 @@ ThumbnailPixels MakeThumbnail(const uint8_t* dib, int boxWidth, int boxHeight) {
     }
     thumb.width = size.width;
     thumb.height = size.height;
-    const uint8_t* pixels = DibPixels(rgb.get());
+    const uint8_t* pixels = DibPixels(rgb);
     if (size.width == width && size.height == height)
         std::memcpy(thumb.rows.data(), pixels, thumb.rows.size());
     else
@@ -154,9 +170,15 @@ static bool HasExtension(const std::string& path, const char* ext) {
            strcasecmp(path.c_str() + dot + 1, ext) == 0;
 }
 
-ThumbnailSource LoadThumbnailSource(const std::string& path, bool astronomy, int largeBox, int smallBox) {
+// The thumbnails made within a share of the decode budget, or within the whole budget: the file's bytes
+// (which the picture reader holds whole), the picture and its 24-bit copy fit together. `needsMore` tells
+// that the share, not the whole budget, was too small.
+static ThumbnailSource LoadWithinBudget(const std::string& path, bool astronomy, int largeBox, int smallBox,
+                                        bool wholeBudget, bool& needsMore) {
     ThumbnailSource source;
-    if (path.empty()) return source;
+    const uint64_t budget = PictureDecodeBudget();
+    const ThumbnailBudgetHold hold(wholeBudget);
+    const ThreadDecodeBudget held(hold.bytes());
     DibBuffer own;
     uint8_t* picture = nullptr;
     if (astronomy && HasExtension(path, "ser"))
@@ -166,9 +188,17 @@ ThumbnailSource LoadThumbnailSource(const std::string& path, bool astronomy, int
     else if (!astronomy && HasExtension(path, "tft"))
         own = ReadTftImage(path);
     else {
+        struct stat file {};
+        if (stat(path.c_str(), &file) != 0) return source;
+        if (uint64_t(file.st_size) >= hold.bytes()) {
+            needsMore = uint64_t(file.st_size) < budget;
+            return source;
+        }
+        const ThreadDecodeBudget beside(hold.bytes() - uint64_t(file.st_size));
         uint8_t info[picrec::kSize] = {};
         picture = PicFile_Open(path, info);
     }
+    needsMore = ThreadDecodeBudget::RefusedForPart();
     const uint8_t* image = own ? own.get() : picture;
     if (!image) return source;
     const BitmapInfoHeader& h = *DibHeader(image);
@@ -176,8 +206,20 @@ ThumbnailSource LoadThumbnailSource(const std::string& path, bool astronomy, int
     source.imageHeight = int(DibHeight(h));
     source.bitCount = h.biBitCount;
     if (IsGray8Dib(image)) source.kind |= 2;
-    source.large = MakeThumbnail(image, largeBox, largeBox);
-    source.small = MakeThumbnail(image, smallBox, smallBox);
+    needsMore = !ConversionFits(image, source.imageWidth, source.imageHeight);
+    if (!needsMore) {
+        source.large = MakeThumbnail(image, largeBox, largeBox);
+        source.small = MakeThumbnail(image, smallBox, smallBox);
+    }
     if (picture) PicFile_Free(picture);
+    return source;
+}
+
+ThumbnailSource LoadThumbnailSource(const std::string& path, bool astronomy, int largeBox, int smallBox) {
+    if (path.empty()) return {};
+    bool needsMore = false;
+    ThumbnailSource source = LoadWithinBudget(path, astronomy, largeBox, smallBox, false, needsMore);
+    // A picture that its share cannot hold gets the whole budget to itself.
+    if (needsMore) source = LoadWithinBudget(path, astronomy, largeBox, smallBox, true, needsMore);
     return source;
 }

@@ -1,4 +1,4 @@
-// UrlDownload.cpp - the http/https download with libcurl: size limit, progress and cancelling.
+// UrlDownload.cpp - the http/https download with libcurl: size and time bounds, progress and cancelling.
 #include "files/UrlDownload.h"
 
 #include <curl/curl.h>
@@ -7,26 +7,40 @@
 #include <cctype>
 #include <memory>
 #include <mutex>
+#include <new>
 
+#include "files/DownloadBounds.h"
 #include "files/FileTexts.h"
 
 namespace {
 
 struct Transfer {
+    CURL* curl;
     std::vector<uint8_t>* data;
-    size_t maxBytes;
-    bool tooLarge = false;
+    DownloadGuard guard;
     const std::function<void(uint64_t, uint64_t)>* progress;
     const std::atomic<bool>* cancel;
 };
 
+// The whole room at the first bytes: the announced length, else the size limit, which stays address
+// space until bytes arrive. The buffer is never copied, so memory follows the bytes received.
+bool MakeRoom(Transfer& t) {
+    if (t.data->capacity() != 0) return true;
+    curl_off_t announced = -1;
+    curl_easy_getinfo(t.curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    const curl_off_t limit = t.guard.maxBytes;
+    try {
+        t.data->reserve(size_t(announced > 0 && announced < limit ? announced : limit));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 size_t Receive(char* bytes, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
-    size_t n = size * count;
-    if (t->data->size() + n > t->maxBytes) {
-        t->tooLarge = true;
-        return 0;
-    }
+    const size_t n = size * count;
+    if (!DownloadGuardTakes(t->guard, n) || !MakeRoom(*t)) return 0;
     t->data->insert(t->data->end(), bytes, bytes + n);
     return n;
 }
@@ -70,25 +84,23 @@ DownloadResult DownloadUrl(const std::string& url, const DownloadLimits& limits,
         result.error = curl_easy_strerror(CURLE_FAILED_INIT);
         return result;
     }
-    Transfer transfer{&result.data, limits.maxBytes, false, &progress, cancel};
     CURL* c = curl.get();
+    Transfer transfer{c, &result.data, {}, &progress, cancel};
+    transfer.guard.maxBytes = curl_off_t(limits.maxBytes);
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.maxBytes));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    BoundDownload(c, transfer.guard);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, Progress);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
-    CURLcode code = curl_easy_perform(c);
-    if (code == CURLE_WRITE_ERROR && transfer.tooLarge) code = CURLE_FILESIZE_EXCEEDED;
+    const CURLcode code = DownloadGuardResult(transfer.guard, curl_easy_perform(c));
     result.code = int(code);
     if (code != CURLE_OK) {
-        result.data.clear();
+        result.data = {};
         result.error = curl_easy_strerror(code);
     }
     return result;

@@ -1,6 +1,6 @@
 // Fetching an image from a URL into memory. Only http and https are allowed; redirects are not
-// followed; certificates are checked; the size is limited. An HTTP error status still delivers its
-// body (the image decoder judges it); the user ends a slow transfer by cancelling.
+// followed; certificates are checked; the size is limited and a stalled transfer ends (DownloadBounds.h).
+// An HTTP error status still delivers its body (the image decoder judges it); the user may cancel.
 #pragma once
 
 #include <atomic>
@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+// The largest image file opened from a URL: a larger announced length is refused before reading, a
+// body without one as soon as it passes this.
+constexpr size_t kUrlDownloadMaxBytes = size_t(256) << 20;
+
 struct DownloadLimits {
-    size_t maxBytes = size_t(512) << 20;
+    size_t maxBytes = kUrlDownloadMaxBytes;
 };
 
 struct DownloadResult {

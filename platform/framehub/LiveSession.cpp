@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/framehub/FramehubSwitches.h"
+#include "platform/picfile/DecodeBudget.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ int32_t LiveSession::Start(uint32_t frameMessage, FramehubPostFn post) {
         return 0;
     }
     if (IsVideoSource()) {
+        // Frames are held to the budget of opened pictures.
+        reader_.SetFrameBudget(PictureDecodeBudget());
         hr = reader_.Open(target_, kind_ != 4);
         videoDuration_.store(kind_ == 4 && hr >= 0 ? reader_.Duration() : 0);
         videoPosition_.store(0);

@@ -15,7 +15,24 @@ constexpr uint64_t kMaxDecodeExpansion = 4096;
 
 // The budget the readers check against; 0 restores the default.
 void SetPictureDecodeBudget(uint64_t bytes);
+// The budget, or this thread's part of it while a ThreadDecodeBudget holds it lower.
 uint64_t PictureDecodeBudget();
+
+// While it lives, the picture readers on this thread keep within `bytes` (or the budget, when that is
+// less): for a reader that works beside other memory of the same budget, such as the file's bytes.
+class ThreadDecodeBudget {
+  public:
+    explicit ThreadDecodeBudget(uint64_t bytes);
+    ~ThreadDecodeBudget();
+    // Whether a reader on this thread refused a picture that only this part of the budget, not the whole
+    // budget, is too small for, since the outermost part was taken.
+    static bool RefusedForPart();
+    ThreadDecodeBudget(const ThreadDecodeBudget&) = delete;
+    ThreadDecodeBudget& operator=(const ThreadDecodeBudget&) = delete;
+
+  private:
+    uint64_t outer_;
+};
 
 // True when a picture of this size and bit count fits the budget and a file of fileSize bytes can
 // plausibly hold it: its pixel bytes are at most maxExpansion times the file's.

@@ -13,6 +13,8 @@ extern "C" {
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,9 @@ constexpr int32_t kVideoBadFormat = static_cast<int32_t>(0x8004022F);
 constexpr int32_t kVideoBadAddress = static_cast<int32_t>(0x80070057);
 constexpr int32_t kVideoCancelled = static_cast<int32_t>(0x80004004);
 constexpr int32_t kVideoTimedOut = static_cast<int32_t>(0x800705B4);
+constexpr int32_t kVideoTooLarge = static_cast<int32_t>(0x8007000E);
+// Bytes of a frame's 24-bit rows per pixel, against which the frame budget is counted.
+constexpr uint64_t kFrameBytesPerPixel = 3;
 // A stream's single read or write that waits longer than this fails (microseconds).
 constexpr const char* kStreamIoTimeoutUs = "5000000";
 // Protocols a stream may use, the transports under them included; files use "file" alone.
@@ -39,6 +44,13 @@ constexpr AVRational kVideoTicks = {1, 10000000};  // 100-nanosecond units
 
 int VideoRowStride(int width) {
     return (width * 24 + 31) / 32 * 4;
+}
+
+// Whether a width x height frame's 24-bit rows fit the budget (0: no limit).
+bool FrameFits(int width, int height, uint64_t budget) {
+    if (budget == 0) return true;
+    const uint64_t stride = (uint64_t(std::max(width, 0)) * 24 + 31) / 32 * 4;
+    return stride * uint64_t(std::max(height, 0)) <= budget;
 }
 
 }  // namespace
@@ -174,19 +186,44 @@ int32_t VideoFileReader::Open(const std::string& target, bool stream) {
     const int opened = avformat_open_input(&codec->format, address.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) return failed(opened == AVERROR(ENOENT) ? kVideoNoFile : kVideoBadFormat);
-    if (avformat_find_stream_info(codec->format, nullptr) < 0) return failed(kVideoBadFormat);
+    // Sizes the container states before the probe (which may leave them unknown when it is refused).
+    const auto statesTooLarge = [&codec, this] {
+        for (unsigned i = 0; i < codec->format->nb_streams; ++i) {
+            const AVCodecParameters* stream = codec->format->streams[i]->codecpar;
+            if (stream->codec_type == AVMEDIA_TYPE_VIDEO &&
+                !FrameFits(stream->width, stream->height, frameBudget_))
+                return true;
+        }
+        return false;
+    };
+    if (statesTooLarge()) return kVideoTooLarge;
+    // The decoders that probe the streams, and the one that plays, decode no larger picture than fits.
+    const uint64_t maxPixels =
+        frameBudget_ != 0 ? std::max<uint64_t>(frameBudget_ / kFrameBytesPerPixel, 1) : 0;
+    const std::string maxPixelsText = std::to_string(maxPixels);
+    std::vector<AVDictionary*> probeOptions(codec->format->nb_streams, nullptr);
+    for (AVDictionary*& probe : probeOptions)
+        if (maxPixels != 0) av_dict_set(&probe, "max_pixels", maxPixelsText.c_str(), 0);
+    const int probed =
+        avformat_find_stream_info(codec->format, probeOptions.empty() ? nullptr : probeOptions.data());
+    for (AVDictionary*& probe : probeOptions)
+        av_dict_free(&probe);
+    if (statesTooLarge()) return kVideoTooLarge;
+    if (probed < 0) return failed(kVideoBadFormat);
     const AVCodec* decoder = nullptr;
     codec->stream = av_find_best_stream(codec->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (codec->stream < 0 || !decoder) return kVideoBadFormat;
     codec->decoder = avcodec_alloc_context3(decoder);
     const AVStream* video = codec->format->streams[codec->stream];
-    if (!codec->decoder || avcodec_parameters_to_context(codec->decoder, video->codecpar) < 0 ||
-        avcodec_open2(codec->decoder, decoder, nullptr) < 0)
+    if (!codec->decoder || avcodec_parameters_to_context(codec->decoder, video->codecpar) < 0)
         return kVideoBadFormat;
+    if (maxPixels != 0) codec->decoder->max_pixels = int64_t(maxPixels);
+    if (avcodec_open2(codec->decoder, decoder, nullptr) < 0) return kVideoBadFormat;
     codec->frame = av_frame_alloc();
     codec->packet = av_packet_alloc();
     if (!codec->frame || !codec->packet || !codec->Decode()) return failed(kVideoBadFormat);
     if (codec->frame->width <= 0 || codec->frame->height <= 0) return failed(kVideoBadFormat);
+    if (!FrameFits(codec->frame->width, codec->frame->height, frameBudget_)) return kVideoTooLarge;
     // Once a picture came, frames are awaited as long as each read allows.
     codec->deadline = Codec::Clock::time_point::max();
     const AVRational rate = av_guess_frame_rate(codec->format, const_cast<AVStream*>(video), nullptr);

@@ -19,9 +19,13 @@ class VideoFileReader {
 
     // While `cancel` reads true, a waiting Open or Next gives up at once.
     void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    // The bytes a decoded frame's 24-bit rows may take, as the picture decode budget holds pictures;
+    // 0: no limit. A larger video is refused when it opens, and the decoder refuses larger pictures.
+    void SetFrameBudget(uint64_t bytes) { frameBudget_ = bytes; }
     // Opens a file (stream false) or a stream URL and decodes its first frame; an HRESULT:
     // 0x80040216 no such file, 0x8004022F not a playable video, 0x80070057 a refused address,
-    // 0x80004004 cancelled, 0x800705B4 a stream that gave no picture within kStreamOpenSeconds.
+    // 0x80004004 cancelled, 0x800705B4 a stream that gave no picture within kStreamOpenSeconds,
+    // 0x8007000E frames larger than the frame budget.
     int32_t Open(const std::string& target, bool stream);
     // The next decoded frame into `pixels` (rows padded to 4 bytes); false at the end or on an error.
     bool Next(std::vector<uint8_t>& pixels, int* width, int* height);
@@ -41,6 +45,7 @@ class VideoFileReader {
     struct Codec;
     std::unique_ptr<Codec> codec_;
     const std::atomic<bool>* cancel_ = nullptr;
+    uint64_t frameBudget_ = 0;
     int64_t frameMicros_ = 40000;
     bool firstPending_ = false;
     int64_t position_ = 0;

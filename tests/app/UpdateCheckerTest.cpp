@@ -1,5 +1,6 @@
 // UpdateCheckerTest.cpp - the update checker against a test HTTPS server on 127.0.0.1 with a
-// certificate and a signing key made for the test: download, verification, cache and refusals.
+// certificate and a signing key made for the test: download, verification, cache and refusals, and
+// servers that stall, trickle or never end, which end the check within its bounds and never hold the exit.
 #include <gtest/gtest.h>
 #include <openssl/ec.h>
 #include <openssl/evp.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,8 +25,11 @@
 
 #include "app/UpdateChecker.h"
 #include "digest/Md5.h"
+#include "files/DownloadBounds.h"
 #include "platform/lingo/Utf.h"
 #include "platform/registry/RegKey.h"
+#include "tests/support/HostileServer.h"
+#include "tests/support/PeakMemory.h"
 
 extern char** environ;
 
@@ -32,17 +37,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kUpdateServerScript = R"(
-import http.server, ssl, sys, functools
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args): pass
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Quiet, directory=sys.argv[1]))
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(sys.argv[2], sys.argv[3])
-server.socket = context.wrap_socket(server.socket, server_side=True)
-print(server.server_address[1], flush=True)
-server.serve_forever()
-)";
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Longer than any bounded check takes: a check still running then is not bounded.
+constexpr int kCheckEndMilliseconds = 60000;
+// What a check may add to the process's memory besides what it keeps: libcurl's and TLS's buffers.
+constexpr uint64_t kCheckOverheadBytes = uint64_t(48) << 20;
 
 std::string ReadWholeFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -93,16 +97,16 @@ class UpdateCheckerTest : public ::testing::Test {
                         "-nodes", "-keyout", key.string(), "-out", cert.string(), "-days", "1", "-subj",
                         "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"}));
         setenv("CURL_CA_BUNDLE", cert.c_str(), 1);
-        StartServer(cert, key);
+        server_ = std::make_unique<HostileServer>(served_.string(), cert.string(), key.string());
+        ASSERT_TRUE(server_->started());
+        port_ = server_->port();
+        base_ = server_->Url("/");
         MakeSigningKey();
     }
 
     void TearDown() override {
         qvupdate_fini();
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
+        server_.reset();
         unsetenv("CURL_CA_BUNDLE");
         // Later tests of the process would otherwise make the removed folders again and leave them behind.
         for (const auto& [name, saved] : savedEnvironment_) {
@@ -114,26 +118,6 @@ class UpdateCheckerTest : public ::testing::Test {
         registry::SetUserConfigRoot("");
         EVP_PKEY_free(signingKey_);
         fs::remove_all(root_);
-    }
-
-    void StartServer(const fs::path& cert, const fs::path& key) {
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::string python = "python3", dash = "-c", script = kUpdateServerScript, folder = served_.string(),
-                    certText = cert.string(), keyText = key.string();
-        char* argv[] = {python.data(),   dash.data(),    script.data(), folder.data(),
-                        certText.data(), keyText.data(), nullptr};
-        ASSERT_EQ(posix_spawnp(&server_, "python3", &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        FILE* reader = fdopen(out[0], "r");
-        ASSERT_EQ(std::fscanf(reader, "%d", &port_), 1);
-        std::fclose(reader);
-        base_ = "https://127.0.0.1:" + std::to_string(port_) + "/";
     }
 
     void MakeSigningKey() {
@@ -164,9 +148,11 @@ class UpdateCheckerTest : public ::testing::Test {
         return signature;
     }
 
+    std::string SetupBody() const { return "#!/bin/sh\ntouch '" + (root_ / "ran").string() + "'\n"; }
+
     // A setup script that leaves a marker when run; returns its MD5 text.
     std::string PublishSetup(const std::string& name, bool goodSignature = true) {
-        const std::string body = "#!/bin/sh\ntouch '" + (root_ / "ran").string() + "'\n";
+        const std::string body = SetupBody();
         WriteWholeFile(served_ / name, body);
         WriteWholeFile(served_ / (name + ".sig"), Sign(goodSignature ? body : body + "x"));
         return Md5Text(Md5Of(body));
@@ -178,6 +164,7 @@ class UpdateCheckerTest : public ::testing::Test {
     void RunStart(const std::string& url) {
         qvupdate_init("Vireon", kCurrent, publicPem_);
         qvupdate_update(url);
+        EXPECT_TRUE(qvupdate_wait(kCheckEndMilliseconds));
         qvupdate_fini();
     }
 
@@ -187,12 +174,16 @@ class UpdateCheckerTest : public ::testing::Test {
         return key ? key->QueryStringUtf8("version") : std::nullopt;
     }
     fs::path CacheFolder() const { return root_ / "data/qvupdate/Vireon"; }
+    void DeleteCachedEntry() const {
+        if (auto parent = registry::RegKey::Open(registry::Hive::CurrentUser, "Software\\Calvexa\\qvupdate"))
+            parent->DeleteSubKey("Vireon");
+    }
 
     fs::path root_, served_;
     // HOME and XDG_DATA_HOME as the process had them before the test moved them into its folder.
     std::pair<const char*, std::optional<std::string>> savedEnvironment_[2] = {{"HOME", {}},
                                                                                {"XDG_DATA_HOME", {}}};
-    pid_t server_ = 0;
+    std::unique_ptr<HostileServer> server_;
     int port_ = 0;
     std::string base_;
     EVP_PKEY* signingKey_ = nullptr;
@@ -264,6 +255,117 @@ TEST_F(UpdateCheckerTest, BadSignatureEscapingNameAndPlainHttpCacheAndRunNothing
     EXPECT_FALSE(fs::exists(CacheFolder() / "setup413.sh"));
     EXPECT_FALSE(qvupdate_execute());
     EXPECT_FALSE(fs::exists(root_ / "ran"));
+}
+
+// Each server that misbehaves ends the check within the bound that applies, without a cached setup and
+// without holding more than the transfer's buffers.
+TEST_F(UpdateCheckerTest, HostileServersEndTheCheckWithinItsBounds) {
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    const std::string md5 = PublishSetup("setup.sh");
+    WriteWholeFile(served_ / "manifest.xml",
+                   "<version ver=\"4.13\" md5=\"" + md5 + "\" setup=\"setup.sh\"/>");
+    int manifests = 0;
+    const auto manifestFor = [&](const std::string& setup) {
+        const std::string name = "manifest" + std::to_string(++manifests) + ".xml";
+        WriteWholeFile(served_ / name, "<version ver=\"4.13\" md5=\"" + md5 + "\" setup=\"" + setup + "\"/>");
+        WriteWholeFile(served_ / (setup + ".sig"), Sign(SetupBody()));
+        return base_ + name;
+    };
+    struct Case {
+        std::string url;
+        const char* logged;
+        long boundSeconds;
+    };
+    const Case cases[] = {
+        // Takes the connection and never answers, not even the TLS handshake.
+        {"https://127.0.0.1:" + std::to_string(silent.port()) + "/manifest.xml", "(404)",
+         kDownloadConnectSeconds},
+        // The manifest's headers and then nothing; the manifest 2 bytes a second.
+        {base_ + "stall-manifest.xml", "(404)", kDownloadStallSeconds},
+        {base_ + "trickle-manifest.xml", "(404)", kDownloadStallSeconds},
+        // A manifest without a length, or chunked, without end.
+        {base_ + "endless-manifest.xml", "(404)", 0},
+        {base_ + "chunked-manifest.xml", "(404)", 0},
+        // The setup 2 bytes a second, without a length, or announced far past the setup's limit.
+        {manifestFor("trickle-setup.sh"), "(155)", kDownloadStallSeconds},
+        {manifestFor("endless-setup.sh"), "(155)", 0},
+        {manifestFor("flood-9000000000.sh"), "(155)", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const uint64_t before = ResidentMemoryBytes();
+        ResetPeakMemory();
+        const Clock::time_point start = Clock::now();
+        RunStart(c.url);
+        // Ends at its bound (a few seconds late at most), or at once where no time bound is needed.
+        EXPECT_LT(SecondsSince(start), c.boundSeconds + kDownloadConnectSeconds / 2);
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        EXPECT_EQ(Log().find("(324)"), std::string::npos) << Log();
+        EXPECT_FALSE(CachedVersion());
+        EXPECT_LT(PeakMemoryBytes(), before + kCheckOverheadBytes);
+    }
+}
+
+// A setup that an earlier run left behind is used when whole, continued when it is the setup's start,
+// and discarded and downloaded again when it holds other bytes, shorter or longer than the setup.
+TEST_F(UpdateCheckerTest, ASetupLeftByAnEarlierRunIsContinuedOrReplaced) {
+    const std::string md5 = PublishSetup("setup.sh");
+    PublishManifest("<version ver=\"4.13\" md5=\"" + md5 + "\" setup=\"setup.sh\"/>");
+    const std::string body = SetupBody();
+    struct Case {
+        const char* what;
+        std::string left;
+        bool discarded;
+    };
+    const Case cases[] = {
+        {"the setup's first half", body.substr(0, body.size() / 2), false},
+        {"the whole setup", body, false},
+        {"other bytes, shorter", std::string(body.size() / 2, 'z'), true},
+        {"other bytes, longer", std::string(body.size() * 2, 'z'), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteCachedEntry();
+        fs::create_directories(CacheFolder());
+        WriteWholeFile(CacheFolder() / "setup.sh", c.left);
+        RunStart(base_ + "manifest.xml");
+        EXPECT_NE(Log().find("(324): download_file: finished"), std::string::npos) << Log();
+        EXPECT_EQ(Log().find("(302)") != std::string::npos, c.discarded) << Log();
+        EXPECT_EQ(CachedVersion(), "4.13");
+        EXPECT_EQ(ReadWholeFile(CacheFolder() / "setup.sh"), body);
+    }
+}
+
+// The exit stops a check that waits on a silent server at once, and the process then ends normally.
+TEST_F(UpdateCheckerTest, TheExitDoesNotWaitForAStalledCheck) {
+    SilentListener silent;
+    ASSERT_GT(silent.port(), 0);
+    const std::string url = "https://127.0.0.1:" + std::to_string(silent.port()) + "/manifest.xml";
+    qvupdate_init("Vireon", kCurrent, publicPem_);
+    qvupdate_update(url);
+    EXPECT_FALSE(qvupdate_wait(200)) << "the check waits on the silent server";
+    Clock::time_point start = Clock::now();
+    qvupdate_fini();
+    EXPECT_LT(SecondsSince(start), 1.0);
+
+    // A process that exits with a check waiting: its exit path runs to its normal end.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qvupdate_init("Vireon", kCurrent, publicPem_);
+        qvupdate_update(url);
+        qvupdate_wait(200);
+        qvupdate_fini();
+        std::exit(0);
+    }
+    start = Clock::now();
+    int status = -1;
+    while (waitpid(child, &status, WNOHANG) == 0 && SecondsSince(start) < kDownloadConnectSeconds)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!WIFEXITED(status)) kill(child, SIGKILL);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_LT(SecondsSince(start), kDownloadConnectSeconds / 2);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "browse/Thumbnail.h"
 #include "files/PackedDib.h"
 #include "files/fits/FitsFile.h"
+#include "platform/picfile/DecodeBudget.h"
+#include "tests/support/PeakMemory.h"
 
 TEST(BrowseThumbnailTest, SizesFitTheBoxes) {
     struct Case {
@@ -127,4 +129,64 @@ TEST(BrowseThumbnailTest, CraftedFilesAndFifosGiveNoThumbnailWithoutWaiting) {
         EXPECT_TRUE(source.large.empty()) << c.path;
         EXPECT_EQ(source.imageWidth, 0) << c.path;
     }
+}
+
+namespace {
+
+// The 54 bytes that open an uncompressed bottom-up BMP of this size; the rows are left to the file's length.
+std::string BmpHead(uint32_t width, uint32_t height, uint16_t bits) {
+    const uint32_t rows = (width * bits + 31) / 32 * 4 * height;
+    const uint32_t fields[] = {54 + rows, 0, 54, 40, width, height};
+    std::string head = "BM";
+    head.append(reinterpret_cast<const char*>(fields), sizeof fields);
+    const uint16_t planes[] = {1, bits};
+    head.append(reinterpret_cast<const char*>(planes), sizeof planes);
+    const uint32_t rest[] = {0, rows, 0, 0, 0, 0};
+    head.append(reinterpret_cast<const char*>(rest), sizeof rest);
+    return head;
+}
+
+// A small baseline JPEG whose frame header claims `side` x `side` pixels.
+std::string JpegClaiming(uint16_t side) {
+    std::vector<uint8_t> bytes;
+    cv::imencode(".jpg", cv::Mat(16, 16, CV_8UC3, cv::Scalar(10, 20, 30)), bytes);
+    std::string jpeg(bytes.begin(), bytes.end());
+    const size_t frame = jpeg.find("\xFF\xC0");
+    jpeg[frame + 5] = jpeg[frame + 7] = char(side >> 8);
+    jpeg[frame + 6] = jpeg[frame + 8] = char(side & 0xFF);
+    return jpeg;
+}
+
+}  // namespace
+
+// Pictures that claim more than the decode budget, or whose file and picture together pass it, get no
+// thumbnail (the browser shows the caption alone), and making it stays within the budget; a picture too
+// large for one loader thread's share of the budget still gets its thumbnail.
+TEST(BrowseThumbnailTest, ThumbnailsKeepWithinTheDecodeBudget) {
+    constexpr uint64_t kBudget = uint64_t(64) << 20;
+    // What the reading adds besides the pictures: the decoders' own tables and the sanitizer's bookkeeping.
+    constexpr uint64_t kReaderOverhead = uint64_t(24) << 20;
+    SetPictureDecodeBudget(kBudget);
+    BrowseScratch scratch;
+    const std::string sparseFitting = scratch.Bytes("fitting.bmp", BmpHead(4000, 4000, 24));
+    std::filesystem::resize_file(sparseFitting, 54 + 4000 * 4000 * 3);
+    const std::string sparseHuge = scratch.Bytes("huge.bmp", BmpHead(26000, 26000, 24));
+    std::filesystem::resize_file(sparseHuge, uint64_t(2) << 30);
+    const std::string claiming = scratch.Bytes("claims.jpg", JpegClaiming(65535));
+    for (const std::string& path : {claiming, sparseFitting, sparseHuge}) {
+        SCOPED_TRACE(path);
+        const uint64_t before = ResidentMemoryBytes();
+        ResetPeakMemory();
+        const ThumbnailSource source = LoadThumbnailSource(path, false, 96, 32);
+        EXPECT_TRUE(source.large.empty());
+        EXPECT_TRUE(source.small.empty());
+        EXPECT_LT(PeakMemoryBytes(), before + kBudget + kReaderOverhead);
+    }
+
+    cv::imwrite(scratch.Image("large.png"), cv::Mat(3000, 3000, CV_8UC3, cv::Scalar(40, 80, 120)));
+    const ThumbnailSource large = LoadThumbnailSource(scratch.Image("large.png"), false, 96, 32);
+    EXPECT_EQ(large.imageWidth, 3000);
+    ASSERT_EQ(large.large.width, 96);
+    EXPECT_EQ(large.large.rows[0], 40);
+    SetPictureDecodeBudget(0);
 }

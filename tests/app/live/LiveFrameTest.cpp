@@ -67,6 +67,7 @@ extern "C" {
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "platform/orielnam/OrielnamParams.h"
+#include "platform/picfile/DecodeBudget.h"
 #include "platform/videofile/VideoFileReader.h"
 #include "records/ReportTemplates.h"
 #include "tests/camera/PaneDialogDriver.h"
@@ -74,6 +75,7 @@ extern "C" {
 #include "tests/records/reports/ReportFixture.h"
 #include "tests/support/DesktopStandIn.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/PeakMemory.h"
 #include "view/GraphicsSupport.h"
 #include "view/ViewEnvironment.h"
 
@@ -884,6 +886,33 @@ TEST_F(VideoFileTest, BrokenVideoFilesGiveOneFormatMessageAndCloseWithoutWriting
         EXPECT_NE(warnings_[0].find(name), std::string::npos);
     }
     EXPECT_EQ(FolderListing(), before);
+}
+
+// A video whose frames are larger than the picture decode budget is refused as it opens, within the
+// budget, with the message that the video could not be played; no playback frame stays.
+TEST_F(VideoFileTest, AVideoLargerThanTheDecodeBudgetIsRefusedWithinIt) {
+    constexpr uint64_t kBudget = uint64_t(256) << 20;
+    const std::string path = (folder_ / "huge.avi").string();
+    ASSERT_EQ(std::system(("ffmpeg -v error -y -f lavfi -i color=c=gray:s=16000x16000 -frames:v 1 -c:v mjpeg "
+                           "-pix_fmt yuvj420p '" +
+                           path + "'")
+                              .c_str()),
+              0);
+    SetPictureDecodeBudget(kBudget);
+    FrameDialogAnswers person;
+    person.savePath = path;
+    const uint64_t before = ResidentMemoryBytes();
+    ResetPeakMemory();
+    ASSERT_TRUE(ClickFrameMenu(frame_, {"File", "Open Video..."}));
+    EXPECT_TRUE(GuiWaitFor([this] { return !warnings_.empty() && ActiveVideoFrame() == nullptr; },
+                           kGuiLongWaitMilliseconds));
+    const uint64_t peak = PeakMemoryBytes();
+    SetPictureDecodeBudget(0);
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find(lingo_string_utf8("ids_videofilestartfail")), std::string::npos)
+        << warnings_[0];
+    EXPECT_NE(warnings_[0].find("0x8007000e"), std::string::npos) << warnings_[0];
+    EXPECT_LT(peak, before + kBudget);
 }
 
 TEST_F(VideoFileTest, OpenVideoPlaysTheChosenFileAndIsGreyedWhileAVideoIsOpen) {
