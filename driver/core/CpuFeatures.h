@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "driver/include/CpuLevel.h"
+
 // Processor features the vector kernels choose from; filled once by DetectCpuFeatures at start-up.
 // AVX-512 stands for its F, BW, VL and DQ parts together; VBMI comes only with them.
 extern bool cpuHasSsse3;
@@ -12,9 +14,8 @@ extern bool cpuHasAvx512;
 extern bool cpuHasAvx512Vbmi;
 extern uint32_t processorCount;
 
-// The environment variable that caps the instruction sets the kernels use, so that one processor runs
-// and measures each path: "sse2", "ssse3", "sse4.1", "avx2" or "avx512" (unset or anything else: no cap).
-inline constexpr const char* kCpuLevelVariable = "ZENVOYCAM_CPU_LEVEL";
+// kCpuLevelVariable caps the instruction sets the kernels use, so that one processor runs and measures
+// each path.
 
 // Detects the features, then clears those above the cap that kCpuLevelVariable names.
 void DetectCpuFeatures();

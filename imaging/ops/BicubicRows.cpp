@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include "imaging/ops/VectorLevel.h"
 
 namespace {
 
@@ -251,7 +252,7 @@ template <class Depth>
 }  // namespace
 
 bool BicubicPairsInOneRegister() {
-    static const bool has = __builtin_cpu_supports("avx2");
+    static const bool has = ProgramUsesAvx2();
     return has;
 }
 

@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include "imaging/ops/DibPixelWalk.h"
+#include "imaging/ops/VectorLevel.h"
 
 namespace {
 
@@ -82,6 +83,6 @@ int VectorLuminanceRow(const uint8_t* row, int width, uint8_t* out) {
 #endif
 
 void LuminanceRow24(const uint8_t* row, int width, uint8_t* out) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = ProgramUsesAvx2();
     PlainLuminanceRow(row, avx2 ? VectorLuminanceRow(row, width, out) : 0, width, out);
 }

@@ -11,6 +11,7 @@
 #include "imaging/multi/edf/EdfPyramidVariants.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
 #include "imaging/multi/edf/FftFriendlySize.h"
+#include "imaging/ops/VectorLevel.h"
 
 namespace edf_base {
 #include "imaging/multi/edf/EdfPyramidSteps.h"
@@ -238,7 +239,7 @@ EdfChoiceRows EdfChoiceRowsForProcessor() {
 
 bool EdfHasAvx2() {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = ProgramUsesAvx2();
     return avx2;
 #else
     return false;

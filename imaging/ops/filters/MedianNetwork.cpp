@@ -8,6 +8,7 @@
 #include <array>
 #include <iterator>
 #include <utility>
+#include "imaging/ops/VectorLevel.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ bool HasMedianNetwork(int window) {
 
 void MedianNetworkRow(const uint8_t* const* rows, int window, uint8_t* out, size_t from, size_t to,
                       size_t step) {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = ProgramUsesAvx2();
     if (window == kSmallestNetworkWindow && avx2 && to - from >= kWide && step <= kLargestStep)
         Median3RowAvx2(rows, out, from, to, step);
     else if (window == kSmallestNetworkWindow)

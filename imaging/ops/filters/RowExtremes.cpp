@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include "imaging/ops/VectorLevel.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ template <RowOp kOp>
 // The bytes the 32-byte steps took, when the processor has them (0 otherwise).
 template <RowOp kOp>
 size_t WideSteps(uint8_t* acc, const uint8_t* in, size_t n, uint8_t neutral = 0) {
-    static const bool wide = __builtin_cpu_supports("avx2");
+    static const bool wide = ProgramUsesAvx2();
     return wide ? CombineWide<kOp>(acc, in, n, neutral) : 0;
 }
 
