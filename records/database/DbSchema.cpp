@@ -104,15 +104,29 @@ std::string DbKeyTextType(DbmsKind kind) {
     return "NVARCHAR(256)";
 }
 
+namespace {
+
+// `id` between `open` and `close`, each `close` inside it doubled, so that no name ends its quotes early.
+std::string Quoted(const std::string& id, char open, char close) {
+    std::string quoted(1, open);
+    for (char c : id) {
+        quoted += c;
+        if (c == close) quoted += c;
+    }
+    return quoted + close;
+}
+
+}  // namespace
+
 std::string QuoteDbIdentifier(const std::string& id, DbmsKind kind) {
     if (id.empty()) return id;
     switch (kind) {
         case kDbmsMySql:
-            return "`" + id + "`";
+            return Quoted(id, '`', '`');
         case kDbmsSqlServer:
-            return "[" + id + "]";
+            return Quoted(id, '[', ']');
         case kDbmsPostgreSql:
-            return "\"" + id + "\"";
+            return Quoted(id, '"', '"');
         default:
             return id;
     }

@@ -67,6 +67,10 @@ TEST(DbDialectTest, ColumnIdsAreSpelledPerSystem) {
               "CREATE INDEX indexsample ON TBMAINZY (\"Sample\")");
     EXPECT_EQ(BuildCreateIndex("CTIME", kDbmsPostgreSql), "CREATE INDEX indexctime ON TBMAINZY (CTIME)");
     EXPECT_EQ(BuildCreateIndex("Sample", kDbmsMySql), "CREATE INDEX INDEXSample ON TBMAINZY (Sample)");
+    // A closing quote inside a name is doubled, so the name cannot end its quotes early.
+    EXPECT_EQ(QuoteDbIdentifier("a`b`", kDbmsMySql), "`a``b```");
+    EXPECT_EQ(QuoteDbIdentifier("a\"b", kDbmsPostgreSql), "\"a\"\"b\"");
+    EXPECT_EQ(QuoteDbIdentifier("a]b[", kDbmsSqlServer), "[a]]b[]");
 }
 
 // Each system takes a column's new scale in its own form of ALTER TABLE.
