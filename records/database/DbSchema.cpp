@@ -127,15 +127,29 @@ std::string DbKeyTextType(DbmsKind kind) {
     return "NVARCHAR(256)";
 }
 
+namespace {
+
+// `id` between `open` and `close`, each `close` inside it doubled, so that no name ends its quotes early.
+std::string Quoted(const std::string& id, char open, char close) {
+    std::string quoted(1, open);
+    for (char c : id) {
+        quoted += c;
+        if (c == close) quoted += c;
+    }
+    return quoted + close;
+}
+
+}  // namespace
+
 std::string QuoteDbIdentifier(const std::string& id, DbmsKind kind) {
     if (id.empty()) return id;
     switch (kind) {
         case kDbmsMySql:
-            return "`" + id + "`";
+            return Quoted(id, '`', '`');
         case kDbmsSqlServer:
-            return "[" + id + "]";
+            return Quoted(id, '[', ']');
         case kDbmsPostgreSql:
-            return "\"" + id + "\"";
+            return Quoted(id, '"', '"');
         default:
             return id;
     }
@@ -172,9 +186,14 @@ std::vector<std::string> SplitValueList(const std::string& text) {
     size_t start = 0;
     while (true) {
         const size_t end = text.find(';', start);
-        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        for (size_t at = piece.find("$$"); at != std::string::npos; at = piece.find("$$", at + 1)) {
-            piece.replace(at, 2, ";");
+        const size_t stop = end == std::string::npos ? text.size() : end;
+        // Written in one pass: replacing each "$$" in place would move the rest of the value every time.
+        std::string piece;
+        piece.reserve(stop - start);
+        for (size_t at = start; at < stop; ++at) {
+            const bool escape = text[at] == '$' && at + 1 < stop && text[at + 1] == '$';
+            piece += escape ? ';' : text[at];
+            if (escape) ++at;
         }
         values.push_back(std::move(piece));
         if (end == std::string::npos) break;

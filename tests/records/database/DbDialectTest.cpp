@@ -67,6 +67,10 @@ TEST(DbDialectTest, ColumnIdsAreSpelledPerSystem) {
               "CREATE INDEX indexsample ON TBMAINZY (\"Sample\")");
     EXPECT_EQ(BuildCreateIndex("CTIME", kDbmsPostgreSql), "CREATE INDEX indexctime ON TBMAINZY (CTIME)");
     EXPECT_EQ(BuildCreateIndex("Sample", kDbmsMySql), "CREATE INDEX INDEXSample ON TBMAINZY (Sample)");
+    // A closing quote inside a name is doubled, so the name cannot end its quotes early.
+    EXPECT_EQ(QuoteDbIdentifier("a`b`", kDbmsMySql), "`a``b```");
+    EXPECT_EQ(QuoteDbIdentifier("a\"b", kDbmsPostgreSql), "\"a\"\"b\"");
+    EXPECT_EQ(QuoteDbIdentifier("a]b[", kDbmsSqlServer), "[a]]b[]");
 }
 
 // Each system takes a column's new scale in its own form of ALTER TABLE.
@@ -148,6 +152,18 @@ TEST(DbDialectTest, ValueListsKeepSemicolonsInsideValues) {
     EXPECT_EQ(SplitValueList("a$$b;c"), (std::vector<std::string>{"a;b", "c"}));
     EXPECT_TRUE(SplitValueList("").empty());
     EXPECT_EQ(SplitValueList("x;;y"), (std::vector<std::string>{"x", "", "y"}));
+    // Escapes pair from the left; a "$" left over stays, and none pairs across a separator.
+    EXPECT_EQ(SplitValueList("$$$;$$$$;$"), (std::vector<std::string>{";$", ";;", "$"}));
+    EXPECT_EQ(SplitValueList("a$;$b"), (std::vector<std::string>{"a$", "$b"}));
+    // One value of a million escapes, as a configuration row may hold, is read in one pass.
+    constexpr size_t kEscapes = size_t{1} << 20;
+    std::string escapes;
+    for (size_t i = 0; i < kEscapes; ++i)
+        escapes += "$$";
+    const std::vector<std::string> values = SplitValueList(escapes);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], std::string(kEscapes, ';'));
+    EXPECT_EQ(JoinValueList(values), escapes);
 }
 
 TEST(DbDialectTest, ConnectionStrings) {

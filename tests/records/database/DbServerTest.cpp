@@ -224,6 +224,21 @@ TEST_P(DbServerTest, LongPasswordWithBracesConnects) {
     EXPECT_TRUE(db.IsOpen());
 }
 
+TEST_P(DbServerTest, NameHoldingTheQuoteMakesOneDatabaseOfThatName) {
+    ASSERT_FALSE(CreateDatabaseIfMissing(settings_));
+    // Were the quote inside not doubled, the name would end early and a second database would be made.
+    const std::string marker = settings_.database + "m";
+    DbConnectSettings hostile = settings_;
+    hostile.database =
+        settings_.database + (Pg() ? "\"" : "`") + "; CREATE DATABASE " + marker + (Pg() ? "; --" : "; #");
+    const auto error = CreateDatabaseIfMissing(hostile);
+    EXPECT_FALSE(error) << FormatDbError(*error);
+    const std::string listed = Client(Pg() ? "SELECT datname FROM pg_database;"
+                                           : "SELECT SCHEMA_NAME FROM information_schema.SCHEMATA;");
+    EXPECT_NE(listed.find(hostile.database), std::string::npos) << listed;
+    EXPECT_EQ(("\n" + listed).find("\n" + marker + "\n"), std::string::npos) << listed;
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, DbServerTest,
                          ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
                          [](const auto& info) { return std::string(TestDbServerName(info.param)); });
