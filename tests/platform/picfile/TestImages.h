@@ -46,8 +46,14 @@ inline bool SamePixels(const uint8_t* a, const uint8_t* b) {
         if (ha.biBitCount == 32) {
             for (int32_t x = 0; x < ha.biWidth; ++x)
                 if (std::memcmp(ra + 4 * x, rb + 4 * x, 3) != 0) return false;
-        } else if (std::memcmp(ra, rb, used) != 0) {
+        } else if (std::memcmp(ra, rb, used - 1) != 0) {
             return false;
+        } else {
+            // A row of pixels smaller than a byte may end inside its last byte: the bits past the last
+            // pixel hold nothing of the picture.
+            const unsigned tailBits = unsigned(size_t(ha.biWidth) * ha.biBitCount % 8);
+            const uint8_t mask = tailBits ? uint8_t(0xFF << (8 - tailBits)) : uint8_t(0xFF);
+            if ((ra[used - 1] & mask) != (rb[used - 1] & mask)) return false;
         }
     }
     return true;
