@@ -3,17 +3,7 @@
 // instructions, and for 8-bit samples Y, Cb and Cr in 16-bit multiplies, the homogeneity counts in one pass
 // and the choice straight into pixels. Gives the plain loop's bits.
 
-// GCC 12's AVX-512 headers read their own undefined vectors, and GCC then warns inside them; the warning
-// stays on for the code below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "driver/pipeline/kernels/Avx512Intrinsics.h"
 
 // Every outside header before the region, so that none of its inline functions is built for AVX-512 here.
 #include <algorithm>

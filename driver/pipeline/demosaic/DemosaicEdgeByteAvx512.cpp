@@ -1,17 +1,7 @@
 // DemosaicEdgeByteAvx512.cpp - the edge-directed demosaic's rows for 8-bit samples with AVX-512, 64 columns
 // at a time (DemosaicEdgeByteRows.h, DemosaicEdgeLanes512.h). Gives the plain loop's bits.
 
-// GCC 12's AVX-512 headers read their own undefined vectors, and GCC then warns inside them; the warning
-// stays on for the code below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "driver/pipeline/kernels/Avx512Intrinsics.h"
 
 // Every outside header before the region, so that none of its inline functions is built for AVX-512 here.
 #include <algorithm>

@@ -2,17 +2,7 @@
 // permutations of AVX-512 VBMI: three 64-sample planes go into 192 bytes of pixels in two permutations per 64
 // bytes, where 32-byte shuffles take eighteen shuffles and twelve stores. Gives the plain loop's bits.
 
-// GCC 12's AVX-512 headers read their own undefined vectors, and GCC then warns inside them; the warning
-// stays on for the code below.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "driver/pipeline/kernels/Avx512Intrinsics.h"
 
 // Every outside header before the region, so that none of its inline functions is built for AVX-512 here.
 #include <algorithm>
