@@ -33,6 +33,7 @@ constexpr int kDecimals = 2;
 constexpr int kDateFormat = 0;
 constexpr int kSizes[] = {100000, 1000000};
 // The user columns' places in the column vector.
+constexpr size_t kSampleColumn = 3;
 constexpr int kCountColumn = 4;
 // A field of the reference is read in pieces of this many UTF-16 units, as the list reads its texts.
 constexpr SQLLEN kFieldUnits = 512;
@@ -179,12 +180,15 @@ struct ListCase {
     // The window's first time filter, the records of today: the records are made a second apart up to
     // now, so how many fall on today depends on the hour the bench runs.
     bool today;
+    // A text typed into the find box for the sample column ('*' the wildcard), or none.
+    const char* findSample;
 };
 
 const ListCase kCases[] = {
-    {"all, unsorted", {}, false},
-    {"all, by count descending", {kCountColumn, true}, false},
-    {"today, unsorted", {}, true},
+    {"all, unsorted", {}, false, nullptr},
+    {"all, by count descending", {kCountColumn, true}, false, nullptr},
+    {"today, unsorted", {}, true, nullptr},
+    {"find sample 12*, by count", {kCountColumn, false}, false, "sample 12*"},
 };
 
 struct TimeRange {
@@ -203,7 +207,8 @@ TimeRange Today() {
 // Ours: the list's requery and the fill of its first page.
 bool OpenList(CDb& db, const ListCase& test, DbRecordQuery& query) {
     const TimeRange range = test.today ? Today() : TimeRange{};
-    const DbWhere where = BuildWhereClause(db.Columns(), db.Kind(), {}, range.from, range.to, kDateFormat);
+    const DbFind find = test.findSample ? PrepareFindText("Sample", test.findSample, true, false) : DbFind{};
+    const DbWhere where = BuildWhereClause(db.Columns(), db.Kind(), find, range.from, range.to, kDateFormat);
     std::vector<DbPageRow> rows;
     std::map<std::string, std::string> keys;
     return !query.Requery(db, where.clause, test.order) &&
@@ -225,6 +230,12 @@ bool ReferencePage(CDb& db, const ListCase& test) {
             return stamp.substr(0, stamp.find('?')) + "'" + text + "'" + stamp.substr(stamp.find('?') + 1);
         };
         where = " WHERE CTIME BETWEEN " + literal(range.from) + " AND " + literal(range.to);
+    }
+    if (test.findSample) {
+        std::string pattern = test.findSample;
+        std::replace(pattern.begin(), pattern.end(), '*', '%');
+        where =
+            " WHERE " + DbColumnSqlName(db.Columns(), kSampleColumn, db.Kind()) + " LIKE '" + pattern + "'";
     }
     const std::string orderBy = test.order.column < 0 ? std::string(" ORDER BY CID")
                                                       : BuildOrderBy(db.Columns(), db.Kind(), test.order);
