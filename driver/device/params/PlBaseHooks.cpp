@@ -52,8 +52,7 @@ HookSlots PlBase::MakeHooks() {
         return S_OK;
     };
     h.expoBoth = [this](uint32_t time, uint32_t realTime, uint16_t gain) {
-        exposure.SetTime(time);
-        return ApplyExpoBoth(realTime, gain);
+        return exposure.TakeAutoStep(time, realTime, gain);
     };
     h.tempTint = [this](uint32_t temperature, uint32_t tint) {
         auto [callback, context] = takeOnce(awbOnceCallback, awbOnceContext);

@@ -81,7 +81,7 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
     }
     // Without a pipeline there is no rectangle to hide.
     params->exposure.SetRectDisplay(false);
-    params->exposureChanged = [this] { OnExpoChanged(); };
+    params->exposure.SetChangedHook([this] { OnExpoChanged(); });
     params->ffcDoneHook = [this] { OnEvent9(); };
     params->dfcDoneHook = [this] { OnEvent10(); };
     params->fpncDoneHook = [this] { OnEvent15(); };
