@@ -40,7 +40,7 @@ struct EepromCfg {
     std::vector<uint8_t> body;
 };
 
-class PlBase : public Preset, private ExposureHost {
+class PlBase : public Preset, private ExposureHost, private CalibrationHost {
   public:
     PlBase(const ModelInfo* model, CfgStore* store);
     virtual ~PlBase();
@@ -257,9 +257,6 @@ class PlBase : public Preset, private ExposureHost {
 
     // Notifications installed by the camera object.
     std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> eventHook;
-    std::function<void()> ffcDoneHook;
-    std::function<void()> dfcDoneHook;
-    std::function<void()> fpncDoneHook;
 
     void (*awbOnceCallback)(int32_t temperature, int32_t tint, void* context) = nullptr;
     void* awbOnceContext = nullptr;
@@ -338,8 +335,9 @@ class PlBase : public Preset, private ExposureHost {
     ModelResolution FrameSizeOf(uint8_t res) const;
 
   private:
-    // What the exposure part asks of the layer (PlBaseExposureHost.cpp).
+    // What the exposure and calibration parts ask of the layer.
     bool PipelineExists() const override { return HasPipeline(); }
+    // The exposure part's (PlBaseExposureHost.cpp).
     void OnPipeline(const std::function<void(ExposurePipeline&)>& body) override;
     void PipelineTakeTime(uint32_t time) override;
     void PipelineAutoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain, uint16_t minGain) override;
@@ -350,6 +348,16 @@ class PlBase : public Preset, private ExposureHost {
     bool DeviceSetsBoth() override;
     HRESULT DeviceBoth(uint32_t time, uint16_t gain) override;
     CfgStore* ExposureStore() override { return store; }
+    // What the calibration part asks of the layer (PlBaseCalibrationHost.cpp).
+    void OnSettings(const std::function<void(CalibrationSettings&)>& body) override;
+    HRESULT PipelineCalibrate(int kind) override;
+    int32_t PipelineCalibrationStatus(int kind) override;
+    HRESULT PipelineSetCalibrationStatus(int kind, int32_t status) override;
+    HRESULT PipelineExportCalibration(int kind, const std::filesystem::path& file) override;
+    HRESULT PipelineImportCalibration(int kind, const std::filesystem::path& file) override;
+    void PipelineVignet(bool enable) override;
+    HRESULT PipelineVignetParams(double amount, double midPoint) override;
+    CfgStore* CalibrationStore() override { return store; }
 
     void InitFromModel();
     bool HasSensor() const;

@@ -72,15 +72,15 @@ HookSlots PlBase::MakeHooks() {
         return S_OK;
     };
     h.ffcDone = [this] {
-        if (ffcDoneHook) ffcDoneHook();
+        calibration.Done(CalibrationControl::kFlat);
         return S_OK;
     };
     h.dfcDone = [this] {
-        if (dfcDoneHook) dfcDoneHook();
+        calibration.Done(CalibrationControl::kDark);
         return S_OK;
     };
     h.fpncDone = [this] {
-        if (fpncDoneHook) fpncDoneHook();
+        calibration.Done(CalibrationControl::kPattern);
         return S_OK;
     };
     h.ispMatrix = [this](const double* m) {

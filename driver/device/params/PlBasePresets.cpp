@@ -11,6 +11,7 @@
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/PipelineCfg.h"
+#include "driver/pipeline/calibration/DefectThresholds.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneTables.h"
 
@@ -66,8 +67,8 @@ void SanitizePresetSettings(PipelineSettings& s, const ModelInfo& model, bool te
     if (s.expoGainDamp > 1000) s.expoGainDamp = 0;
     if (s.pseudoStart & 0x7F000000) s.pseudoStart = 0;
     if (s.pseudoEnd & 0x7F000000) s.pseudoEnd = 0;
-    s.defectT1 = std::min<uint8_t>(s.defectT1, 100);
-    s.defectT2 = std::min<uint8_t>(s.defectT2, 100);
+    s.defectT1 = std::min(s.defectT1, kLargestDefectThreshold);
+    s.defectT2 = std::min(s.defectT2, kLargestDefectThreshold);
     if (!std::isfinite(s.vignetAmount)) s.vignetAmount = 0;
     if (!std::isfinite(s.vignetMidPoint)) s.vignetMidPoint = 0.125;
     s.vignetAmount = std::clamp(s.vignetAmount, -100.0, 100.0);

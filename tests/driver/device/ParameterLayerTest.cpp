@@ -197,7 +197,7 @@ TEST_F(ParameterLayerTest, HooksDeliverOneShotResultsAndEvents) {
     EXPECT_EQ(events, (std::vector<uint32_t>{2, 2}));
     EXPECT_EQ(hooks.expoTime(12345), 12345u);
     int flat = 0;
-    pl.ffcDoneHook = [&] { ++flat; };
+    pl.calibration.SetDoneHook(CalibrationControl::kFlat, [&] { ++flat; });
     hooks.ffcDone();
     EXPECT_EQ(flat, 1);
 }
