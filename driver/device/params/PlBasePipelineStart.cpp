@@ -184,10 +184,15 @@ void PlBase::InitPipeLineStep2() {
         const uint32_t processors = AllowedCpuCount();
         const uint32_t threads = WithPipeline([processors](auto& p) { return PL_Start(p, processors); });
         if (threads && LogOn(LOGMASK_DEBUG)) LogPrintf("%s: thread = %u", "PL_Start", threads);
-        exposure.SetAutoEnable(WithPipeline([](auto& p) { return p.settings.aeEnable; }));
+        // The stored switch taken again restarts the automatic exposure on the started pipeline.
+        int32_t autoMode = 0;
+        exposure.GetAutoEnable(&autoMode);
+        exposure.SetAutoEnable(autoMode);
     }
     if (device && (caps & kCapsAePercent) && HasPipeline()) {
-        const uint8_t percent = WithPipeline([](auto& p) { return p.settings.aePercent; });
+        int32_t stored = 0;
+        exposure.GetTuning(ExposureControl::kPercent, &stored);
+        const auto percent = static_cast<uint8_t>(stored);
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "SetHwPercent", percent);
         if (percent <= 100 && started) device->bSetAePercent(percent);
     }
