@@ -40,7 +40,7 @@ struct EepromCfg {
     std::vector<uint8_t> body;
 };
 
-class PlBase : public Preset {
+class PlBase : public Preset, private ExposureHost, private CalibrationHost {
   public:
     PlBase(const ModelInfo* model, CfgStore* store);
     virtual ~PlBase();
@@ -106,32 +106,11 @@ class PlBase : public Preset {
     }
     bool HasPipeline() const { return pipe8 || pipe16; }
 
-    // Exposure, gain and automatic-exposure limits (PlBaseExposure.cpp).
-    HRESULT SetExpoTime(uint32_t time);
-    HRESULT SetExpoGain(uint16_t gain);
-    HRESULT SetAutoExpoEnable(int32_t mode);
-    HRESULT SetAutoExpoTarget(uint8_t target);
-    HRESULT SetAutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain, uint16_t minGain);
-    HRESULT SetMaxAutoExpoTimeGain(uint32_t maxTime, uint16_t maxGain);
-    HRESULT SetMinAutoExpoTimeGain(uint32_t minTime, uint16_t minGain);
-    // The light-frequency code 0 (60 Hz), 1 (50 Hz) or 2 (no rounding).
-    HRESULT SetLightFrequencyCode(uint8_t code);
-    HRESULT GetRealExpoTime(uint32_t* time);
-    HRESULT ApplyExpoTime(bool force);
-    HRESULT ApplyExpoGain(uint16_t gain, bool force);
-    HRESULT ApplyExpoBoth(uint16_t gain);
-    // The automatic exposure's step: the real time it reached (already rounded by the pipeline) and gain.
-    HRESULT ApplyExpoBoth(uint32_t realTime, uint16_t gain);
-    HRESULT CallExpoBoth();
-    // Reads "TriggerModeTime" or "VideoModeTime" from the store into `time`; true when it was taken.
-    bool ReadModeTime(bool trigger, uint32_t& time);
-
     // Speed, bandwidth and the device side of exposure time and gain (PlBaseFrameRate.cpp).
     HRESULT SetBandwidthLoose(uint32_t bandwidth);
     HRESULT SetBandwidth(uint8_t bandwidth, bool precise);
     HRESULT PSetExpoTime(uint32_t time);
     HRESULT PSetExpoGain(uint16_t gain);
-    void ApplyModeTime();
     // Clamps a precise frame rate into the device's range and applies it; 0 changes nothing.
     void SetPrecise(uint32_t rate);
     // The rate clamped into the device's range; 0 asks for 90 percent of the maximum.
@@ -253,10 +232,8 @@ class PlBase : public Preset {
     int16_t levelRangeMode = 0;
     int16_t levelRangeAutoCount = 0;
     int32_t snLen = 0;
-    uint32_t expoMin = 0;  // microseconds
-    uint32_t expoMax = 0;
-    uint32_t expoDef = 0;
-    // The exposure time, the mode times, the time the device was given and the automatic exposure's limits.
+    // The exposure time and range, the gain, the mode times, what the device was given and the automatic
+    // exposure's limits and settings: the one writer of them.
     ExposureControl exposure{*this};
     // Colour, tone, white and black balance and the level range: the one writer of their settings.
     ColourControl colour{*this};
@@ -280,10 +257,6 @@ class PlBase : public Preset {
 
     // Notifications installed by the camera object.
     std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> eventHook;
-    std::function<void()> exposureChanged;
-    std::function<void()> ffcDoneHook;
-    std::function<void()> dfcDoneHook;
-    std::function<void()> fpncDoneHook;
 
     void (*awbOnceCallback)(int32_t temperature, int32_t tint, void* context) = nullptr;
     void* awbOnceContext = nullptr;
@@ -330,7 +303,6 @@ class PlBase : public Preset {
     uint16_t fan = 0;
     uint16_t heat = 0;
     uint16_t speed = 0;
-    uint16_t expoGain = 0;  // percent
     uint16_t hdrKDefault = 0;
     uint16_t hdrBDefault = 0;
     uint16_t hdrThresholdDefault = 0;
@@ -363,14 +335,34 @@ class PlBase : public Preset {
     ModelResolution FrameSizeOf(uint8_t res) const;
 
   private:
+    // What the exposure and calibration parts ask of the layer.
+    bool PipelineExists() const override { return HasPipeline(); }
+    // The exposure part's (PlBaseExposureHost.cpp).
+    void OnPipeline(const std::function<void(ExposurePipeline&)>& body) override;
+    void PipelineTakeTime(uint32_t time) override;
+    void PipelineAutoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain, uint16_t minGain) override;
+    uint32_t PipelineRealTime(uint32_t time) override;
+    bool DeviceTriggerMode() override;
+    HRESULT DeviceTime(uint32_t time) override { return PSetExpoTime(time); }
+    HRESULT DeviceGain(uint16_t gain) override { return PSetExpoGain(gain); }
+    bool DeviceSetsBoth() override;
+    HRESULT DeviceBoth(uint32_t time, uint16_t gain) override;
+    CfgStore* ExposureStore() override { return store; }
+    // What the calibration part asks of the layer (PlBaseCalibrationHost.cpp).
+    void OnSettings(const std::function<void(CalibrationSettings&)>& body) override;
+    HRESULT PipelineCalibrate(int kind) override;
+    int32_t PipelineCalibrationStatus(int kind) override;
+    HRESULT PipelineSetCalibrationStatus(int kind, int32_t status) override;
+    HRESULT PipelineExportCalibration(int kind, const std::filesystem::path& file) override;
+    HRESULT PipelineImportCalibration(int kind, const std::filesystem::path& file) override;
+    void PipelineVignet(bool enable) override;
+    HRESULT PipelineVignetParams(double amount, double midPoint) override;
+    CfgStore* CalibrationStore() override { return store; }
+
     void InitFromModel();
-    bool HasGainRange() const;
     bool HasSensor() const;
     bool HasPreciseFrameRate() const;
     PreciseRange DevicePreciseRange();
-    uint16_t ClampGain(uint16_t gain) const;
-    uint32_t RealExpoTime();
-    void NotifyExposureChanged();
     uint32_t BlackLevelSeen() const;
     bool UsesEightBitPipeline(uint8_t format) const;
     // The precise frame rate stored for the current format and resolution, when the model has one.
@@ -382,7 +374,6 @@ class PlBase : public Preset {
     HRESULT SetAuxRect(AuxRect kind, const int32_t* rect);
     void WriteIspRect(AuxRect kind);
     void DropPipelines();
-    void ReadStoredModeTimes();
     void ReadStoredSensorSettings();
     void ReadStoredImageSettings();
     void ChooseStoredPixelFormat();

@@ -52,8 +52,7 @@ HookSlots PlBase::MakeHooks() {
         return S_OK;
     };
     h.expoBoth = [this](uint32_t time, uint32_t realTime, uint16_t gain) {
-        exposure.SetTime(time);
-        return ApplyExpoBoth(realTime, gain);
+        return exposure.TakeAutoStep(time, realTime, gain);
     };
     h.tempTint = [this](uint32_t temperature, uint32_t tint) {
         auto [callback, context] = takeOnce(awbOnceCallback, awbOnceContext);
@@ -73,15 +72,15 @@ HookSlots PlBase::MakeHooks() {
         return S_OK;
     };
     h.ffcDone = [this] {
-        if (ffcDoneHook) ffcDoneHook();
+        calibration.Done(CalibrationControl::kFlat);
         return S_OK;
     };
     h.dfcDone = [this] {
-        if (dfcDoneHook) dfcDoneHook();
+        calibration.Done(CalibrationControl::kDark);
         return S_OK;
     };
     h.fpncDone = [this] {
-        if (fpncDoneHook) fpncDoneHook();
+        calibration.Done(CalibrationControl::kPattern);
         return S_OK;
     };
     h.ispMatrix = [this](const double* m) {

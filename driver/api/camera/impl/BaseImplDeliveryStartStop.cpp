@@ -81,10 +81,10 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
     }
     // Without a pipeline there is no rectangle to hide.
     params->exposure.SetRectDisplay(false);
-    params->exposureChanged = [this] { OnExpoChanged(); };
-    params->ffcDoneHook = [this] { OnEvent9(); };
-    params->dfcDoneHook = [this] { OnEvent10(); };
-    params->fpncDoneHook = [this] { OnEvent15(); };
+    params->exposure.SetChangedHook([this] { OnExpoChanged(); });
+    params->calibration.SetDoneHook(CalibrationControl::kFlat, [this] { OnEvent9(); });
+    params->calibration.SetDoneHook(CalibrationControl::kDark, [this] { OnEvent10(); });
+    params->calibration.SetDoneHook(CalibrationControl::kPattern, [this] { OnEvent15(); });
     params->eventHook = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); };
     device->evtCallback = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); };
     const HRESULT hr = startStep(true);

@@ -23,11 +23,7 @@ int32_t BaseImpl::put_eSize(uint32_t index) {
     device->roiRecord = CamRect{};
     device->roi = CamRect{};
     params->resolution = static_cast<uint8_t>(index);
-    if (model->expoTable) {
-        params->expoMin = model->expoTable[index].min;
-        params->expoMax = model->expoTable[index].max;
-        params->expoDef = model->expoTable[index].def;
-    }
+    if (model->expoTable) params->exposure.UseRange(model->expoTable[index]);
     if (settings->tree && (model->flag & ModelFlag::kPrecise)) params->precise = 0;
     params->PLInit(params->pixelFormat);
     RestoreRoi();
