@@ -2,7 +2,9 @@
 // interpolation through the library's step callbacks.
 #include "bench/LibRawDemosaic.h"
 
+#include <dlfcn.h>
 #include <libraw/libraw.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <chrono>
@@ -50,6 +52,14 @@ class TimedLibRaw : public LibRaw {
     }
 };
 
+// LibRaw's OpenMP runtime held to one thread, as ours runs beside it; asked for by name, as the runtime comes
+// with the library and is not linked here.
+void OneOpenMpThread() {
+    using SetThreads = void (*)(int);
+    static const auto set = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    if (set) set(1);
+}
+
 constexpr int kSampleBits = 16;
 constexpr int kChannels = 3;
 
@@ -57,6 +67,19 @@ constexpr int kChannels = 3;
 
 LibRawResult LibRawDemosaic(const uint16_t* raw, int width, int height, int bits, LibRawMethod method) {
     LibRawResult result;
+    OneOpenMpThread();
+    // Its runtime binds the calling thread to the processors the process started with: the benchmark's own
+    // choice of processors comes back after.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const bool keptAllowed = sched_getaffinity(0, sizeof allowed, &allowed) == 0;
+    struct Restore {
+        bool kept;
+        cpu_set_t* mask;
+        ~Restore() {
+            if (kept) sched_setaffinity(0, sizeof *mask, mask);
+        }
+    } restore{keptAllowed, &allowed};
     auto lr = std::make_unique<TimedLibRaw>();
     std::vector<uint16_t> copy(raw, raw + static_cast<size_t>(width) * height);
     const auto bytes = static_cast<unsigned>(copy.size() * sizeof(uint16_t));

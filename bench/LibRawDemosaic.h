@@ -19,5 +19,5 @@ struct LibRawResult {
 };
 
 // Demosaics a red-green / green-blue mosaic of `width` x `height` samples, each of `bits` significant bits,
-// with no white balance, colour matrix or gamma, so that the picture is comparable with ours.
+// with no white balance, colour matrix or gamma, so that the picture is comparable with ours; on one thread.
 LibRawResult LibRawDemosaic(const uint16_t* raw, int width, int height, int bits, LibRawMethod method);
