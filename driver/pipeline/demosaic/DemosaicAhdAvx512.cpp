@@ -53,7 +53,8 @@ int YccBytes(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int 
                       F::kRows[2][3] % kUnit == 0);
         offset[s] = _mm512_set1_epi16(static_cast<int16_t>(F::kRows[s][3] / kUnit * scale));
     }
-    const auto load = [](const uint8_t* at) {
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto load = [&](const uint8_t* at) {
         return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)));
     };
     int c = 0;
