@@ -45,7 +45,7 @@ template <typename C>
 
 // Green of both candidates of a frame row, columns 2..width - 3, from the raw rows r - 2 .. r + 2
 // (`raw[0..4]`): the raw sample at green sites, else the estimate along the row (`across`) and along the
-// column (`along`). Halves and quarters are summed before the one division, rounded to nearest.
+// column (`along`), as AhdGreenEstimate gives it.
 template <typename T>
 [[gnu::always_inline]] inline void AhdGreenRowBody(const T* const raw[5], int width, int max, int greenParity,
                                                    T* __restrict across, T* __restrict along) {
@@ -58,15 +58,13 @@ template <typename T>
     const auto parity = static_cast<C>(greenParity);
     const auto top = static_cast<C>(max);
     const C zero = 0;
-    // 2 x (three samples) less two more, within -2 and +6 times the largest sample: C holds it.
-    const auto estimate = [](C near1, C near2, C own, C far1, C far2) {
-        return AhdRoundedQuarter(static_cast<C>(2 * (near1 + near2 + own) - far1 - far2));
-    };
+    // 4 x (two samples) + 2 x one less two more, within -2 and +10 times the largest sample: C holds it.
     for (int c = 2; c <= width - 3; ++c) {
         const auto own = static_cast<C>(row[c]);
         const bool greenSite = (static_cast<C>(c & 1) ^ parity) == 0;
-        const C h = AhdClamp(estimate(row[c - 1], row[c + 1], own, row[c + 2], row[c - 2]), zero, top);
-        const C v = AhdClamp(estimate(up[c], down[c], own, up2[c], down2[c]), zero, top);
+        const C h =
+            AhdClamp(AhdGreenEstimate<C>(row[c - 1], row[c + 1], own, row[c + 2], row[c - 2]), zero, top);
+        const C v = AhdClamp(AhdGreenEstimate<C>(up[c], down[c], own, up2[c], down2[c]), zero, top);
         across[c] = static_cast<T>(AhdPick(greenSite, own, h));
         along[c] = static_cast<T>(AhdPick(greenSite, own, v));
     }

@@ -309,13 +309,8 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
                     h[1] = v[1] = static_cast<T>(R(r, c));
                     continue;
                 }
-                // Halves and quarters summed before the one rounded division, so that a flat area keeps its
-                // level and dark areas lose nothing to truncation.
-                const auto along = [&](int a, int b, int far1, int far2) {
-                    return AhdRoundedQuarter(2 * (a + b + R(r, c)) - far1 - far2);
-                };
-                h[1] = f.Limit(along(R(r, c - 1), R(r, c + 1), R(r, c + 2), R(r, c - 2)));
-                v[1] = f.Limit(along(R(r - 1, c), R(r + 1, c), R(r - 2, c), R(r + 2, c)));
+                h[1] = f.Limit(AhdGreenEstimate(R(r, c - 1), R(r, c + 1), R(r, c), R(r, c + 2), R(r, c - 2)));
+                v[1] = f.Limit(AhdGreenEstimate(R(r - 1, c), R(r + 1, c), R(r, c), R(r - 2, c), R(r + 2, c)));
             }
     });
     for (int k = 0; k < 2; ++k) {

@@ -402,7 +402,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
 // mosaicked red-green / green-blue at 8 bits and demosaicked by the homogeneity-directed kernel as the driver
 // runs it: its colour PSNR against the original stays above a floor that the kernel's earlier faults fall
 // below (Y, Cb and Cr in 8 bits, truncated interpolation, a median refinement: 47.9 dB, where it now
-// gives 53.0), and above the gradient kernel's.
+// gives 53.1), and above the gradient kernel's.
 TEST(DemosaicMethodsTest, HomogeneityKeepsTheDetailOfAPhotograph) {
     constexpr int kLeft = 960, kTop = 576, kSide = 96;
     constexpr double kFloorDb = 51.0;
