@@ -108,7 +108,7 @@ template <typename C>
 // A candidate's green at a red or blue site from the raw samples along its direction: the mean of the two
 // greens beside it, corrected by half the second difference of the site's own colour (`own` at the site,
 // `far1` and `far2` two sites away), rounded to nearest. The full correction of the usual estimate amplifies
-// the noise of grainy pictures; half of it keeps edges as sharp and loses less there.
+// the noise of grainy pictures; half of it loses less there and little elsewhere.
 template <typename C>
 [[gnu::always_inline]] inline C AhdGreenEstimate(C near1, C near2, C own, C far1, C far2) {
     return static_cast<C>(static_cast<C>(4 * (near1 + near2) + 2 * own - far1 - far2 + 4) >> 3);
@@ -116,7 +116,9 @@ template <typename C>
 
 // What a site takes from the homogeneity counts summed over its 3 x 3 neighbourhood: the candidate whose sum
 // is larger by more than kAhdBlendMargin, else the mean of both, which in flat or noisy areas, where neither
-// direction is clearly more homogeneous, halves the noise of either.
+// direction is clearly more homogeneous, halves the noise of either. The sums run from 9 to 45; with a margin
+// of 12 the grainiest photograph of the demosaic benchmark (a star field) keeps more detail than the gradient
+// demosaic gives it, at a small cost to the others.
 constexpr int kAhdHorizontal = 0;
 constexpr int kAhdVertical = 1;
 constexpr int kAhdBoth = 2;
