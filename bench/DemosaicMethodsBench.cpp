@@ -2,7 +2,8 @@
 // (noise off), 8-bit and 12-bit: each pair alternating on one thread and in bands on the workers the driver
 // would start for BENCH_THREADS processors (OpenCV on as many threads), with the driver's switches set as it
 // sets them when it loads, and PSNR against the simulator's ground truth, four pixels of border left out and
-// the moving mark's rows too.
+// the moving mark's rows too; beside them LibRaw's interpolations on one thread; then the colour PSNR of
+// every method on photographs (DemosaicQuality.h).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/DemosaicQuality.h"
+#include "bench/LibRawDemosaic.h"
 #include "bench/PairRounds.h"
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
@@ -97,6 +100,32 @@ int OpenCvCode(const BenchFrames<T>& f, const cv::Mat& raw) {
         if (p > bestPsnr) bestPsnr = p, best = code;
     }
     return best;
+}
+
+// Ours against LibRaw's interpolation of the same mosaic on one thread each, in alternating rounds: LibRaw's
+// time is that of its interpolation step alone, taken inside its processing.
+template <typename T>
+void LibRawPair(const std::string& what, const BenchFrames<T>& f, int bitDepth, LibRawMethod method,
+                const std::function<void()>& ours) {
+    const std::vector<uint16_t> raw(f.raw.begin(), f.raw.end());
+    std::vector<TimedRun> a, b;
+    bool ok = true;
+    const auto reference = [&] {
+        const LibRawResult r = LibRawDemosaic(raw.data(), kWidth, kHeight, bitDepth, method);
+        ok = ok && r.ok;
+        return TimedRun{r.interpolationSeconds, r.interpolationProcessorSeconds};
+    };
+    ours();
+    for (int round = 0; round < kPairRounds; ++round) {
+        if (round % 2 == 0) {
+            a.push_back(TimedRunOf(ours));
+            b.push_back(reference());
+        } else {
+            b.push_back(reference());
+            a.push_back(TimedRunOf(ours));
+        }
+    }
+    PrintPair(what, {RoundsOf(a), RoundsOf(b)}, 1, 1, nullptr, ok);
 }
 
 template <typename T>
@@ -188,6 +217,11 @@ void RunDepth(int bitDepth, int threads) {
         if constexpr (sizeof(T) == 1) pair("VNG vs OpenCV VNG", runVng, vng, "<= 1.5");
         const double edgePsnr = pair("edge-directed vs OpenCV EA", runEdge, ea, "<= 1.5");
         const double ahdPsnr = pair("AHD vs OpenCV EA", runAhd, ea, "<= 3");
+        if (!banded) {
+            LibRawPair("AHD vs LibRaw AHD", f, bitDepth, LibRawMethod::kAhd, runAhd);
+            LibRawPair("VNG vs LibRaw VNG", f, bitDepth, LibRawMethod::kVng, runVng);
+            LibRawPair("edge-directed vs LibRaw PPG", f, bitDepth, LibRawMethod::kPpg, runEdge);
+        }
         if (!banded)
             std::printf("  PSNR gain over our bilinear: edge %+.2f dB, AHD %+.2f dB\n",
                         edgePsnr - bilinearPsnr, ahdPsnr - bilinearPsnr);
@@ -207,5 +241,6 @@ int main() {
     const int threads = BenchThreads();
     RunDepth<uint8_t>(8, threads);
     RunDepth<uint16_t>(12, threads);
+    PrintDemosaicQuality();
     return 0;
 }

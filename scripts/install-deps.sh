@@ -11,6 +11,8 @@ PACKAGES=(
   libwxgtk3.2-dev libgtk-3-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libxtst-dev libxfixes-dev xvfb xauth adwaita-icon-theme librsvg2-common librsvg2-dev
   libpugixml-dev libssl-dev libcurl4-openssl-dev
   libtiff-dev libpng-dev libjpeg-dev libopencv-dev libfftw3-dev
+  # LibRaw's interpolations beside ours in the demosaic benchmark, and the photographs its quality rows use.
+  libraw-dev python3-skimage python3-matplotlib
   libluajit-5.1-dev nlohmann-json3-dev libeigen3-dev
   libtiff-tools python3 python3-pil imagemagick openssl poppler-utils libzip-dev xdg-utils
   # The desktop's programs that show the reports and workbooks: LibreOffice with its windows (which

@@ -1,9 +1,7 @@
 // DemosaicAhdVector.cpp - the homogeneity-directed demosaic as vector row loops: each piece of rows in one
-// pass over rings of rows (green, both candidates, their Y, Cb, Cr and homogeneity counts), refining each
-// band of rows it has wholly made while the band is in cache; the other bands' refinement after.
+// pass over rings of rows (green, both candidates, their Y, Cb, Cr and homogeneity counts).
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +11,6 @@
 #include <vector>
 
 #include "driver/core/CpuFeatures.h"
-#include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -34,36 +31,33 @@ void AhdGreenRowBaseline(const T* const raw[5], int width, int max, int greenPar
 }
 
 template <typename T>
-void AhdDifferencesRowBaseline(const T* raw, const T* green, int width, zv::AhdCalc<T>* half,
-                               zv::AhdCalc<T>* quarter) {
-    zv::AhdDifferencesRowBody(raw, green, width, half, quarter);
+void AhdDifferencesRowBaseline(const T* raw, const T* green, int width, zv::AhdCalc<T>* difference) {
+    zv::AhdDifferencesRowBody(raw, green, width, difference);
 }
 
 template <typename T>
-void AhdColourRowBaseline(const T* row, const T* green, const zv::AhdCalc<T>* const half[3],
-                          const zv::AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own,
-                          T* mid, T* other) {
-    zv::AhdColourRowBody(row, green, half, quarter, width, max, greenParity, own, mid, other);
+void AhdColourRowBaseline(const T* row, const T* green, const zv::AhdCalc<T>* const difference[3], int width,
+                          int max, int greenParity, T* own, T* mid, T* other) {
+    zv::AhdColourRowBody(row, green, difference, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
-void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y,
-                       T* cb, T* cr) {
+void AhdYccRowBaseline(const T* red, const T* green, const T* blue, int width, int max, int scale,
+                       zv::AhdYcc* y, zv::AhdYcc* cb, zv::AhdYcc* cr) {
     zv::AhdYccRowBody(red, green, blue, width, max, scale, y, cb, cr);
 }
 
 template <typename T>
-void AhdVerticalStepsRowBaseline(const T* const upper[3], const T* const lower[3], int width,
-                                 zv::AhdCalc<T>* luma, zv::AhdDistance<T>* chroma) {
-    zv::AhdVerticalStepsRowBody(upper, lower, width, luma, chroma);
+void AhdVerticalStepsRowBaseline(const zv::AhdYcc* const upper[3], const zv::AhdYcc* const lower[3],
+                                 int width, zv::AhdCalc<T>* luma, zv::AhdDistance<T>* chroma) {
+    zv::AhdVerticalStepsRowBody<T>(upper, lower, width, luma, chroma);
 }
 
 template <typename T>
-void AhdCountsRowBaseline(const T* const h[3], const T* const v[3], const zv::AhdSteps<T> vertical[2][2],
-                          int width, zv::AhdCalc<T>* luma, zv::AhdDistance<T>* chroma, uint8_t* hCounts,
-                          uint8_t* vCounts) {
-    zv::AhdCountsRowBody<T>(h, v, vertical, width, luma, chroma, hCounts, vCounts,
-                            [](zv::AhdDistance<T>* m, int w) { zv::AhdChromaSquaresScalar(m, 2, w); });
+void AhdCountsRowBaseline(const zv::AhdYcc* const h[3], const zv::AhdYcc* const v[3],
+                          const zv::AhdSteps<T> vertical[2][2], int width, zv::AhdCalc<T>* luma,
+                          zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+    zv::AhdCountsRowBody<T>(h, v, vertical, width, luma, chroma, hCounts, vCounts);
 }
 
 template <typename T>
@@ -71,18 +65,6 @@ void AhdTakeRowBaseline(const uint8_t* const h[3], const uint8_t* const v[3], co
                         const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice,
                         T* const to[3]) {
     zv::AhdTakeRowBody(h, v, hPlanes, vPlanes, width, sums, choice, to);
-}
-
-template <typename T>
-void AhdRefineGroupBaseline(T* const lanes[zv::kAhdWaveRows + 2], int count, int channels, int width,
-                            int max) {
-    using L = zv::AhdCalc<T>;
-    constexpr int kRows = zv::kAhdWaveRows;
-    const auto transpose = [](const L* const* from, L* const* to) {
-        zv::AhdTransposeScalar<kRows>(from, to);
-    };
-    if (channels == 3) return zv::AhdRefineGroupBody<T, 3, kRows>(lanes, count, width, max, transpose);
-    zv::AhdRefineGroupBody<T, 4, kRows>(lanes, count, width, max, transpose);
 }
 
 template <typename T>
@@ -119,42 +101,42 @@ void AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* 
 }
 
 template <typename T>
-void AhdDifferencesRow(const T* raw, const T* green, int width, zv::AhdCalc<T>* half,
-                       zv::AhdCalc<T>* quarter) {
-    if (AhdWide()) return zv::AhdDifferencesRowAvx512(raw, green, width, half, quarter);
-    if (cpuHasAvx2) return zv::AhdDifferencesRowAvx2(raw, green, width, half, quarter);
-    AhdDifferencesRowBaseline(raw, green, width, half, quarter);
+void AhdDifferencesRow(const T* raw, const T* green, int width, zv::AhdCalc<T>* difference) {
+    if (AhdWide()) return zv::AhdDifferencesRowAvx512(raw, green, width, difference);
+    if (cpuHasAvx2) return zv::AhdDifferencesRowAvx2(raw, green, width, difference);
+    AhdDifferencesRowBaseline(raw, green, width, difference);
 }
 
 template <typename T>
-void AhdColourRow(const T* row, const T* green, const zv::AhdCalc<T>* const half[3],
-                  const zv::AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own, T* mid,
-                  T* other) {
+void AhdColourRow(const T* row, const T* green, const zv::AhdCalc<T>* const difference[3], int width, int max,
+                  int greenParity, T* own, T* mid, T* other) {
     if (AhdWide())
-        return zv::AhdColourRowAvx512(row, green, half, quarter, width, max, greenParity, own, mid, other);
+        return zv::AhdColourRowAvx512(row, green, difference, width, max, greenParity, own, mid, other);
     if (cpuHasAvx2)
-        return zv::AhdColourRowAvx2(row, green, half, quarter, width, max, greenParity, own, mid, other);
-    AhdColourRowBaseline(row, green, half, quarter, width, max, greenParity, own, mid, other);
+        return zv::AhdColourRowAvx2(row, green, difference, width, max, greenParity, own, mid, other);
+    AhdColourRowBaseline(row, green, difference, width, max, greenParity, own, mid, other);
 }
 
 template <typename T>
-void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, int scale, T* const ycc[3]) {
+void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, int scale,
+               zv::AhdYcc* const ycc[3]) {
     if (AhdWide()) return zv::AhdYccRowAvx512(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
     if (cpuHasAvx2) return zv::AhdYccRowAvx2(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
     AhdYccRowBaseline(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
 }
 
 template <typename T>
-void AhdVerticalStepsRow(const T* const upper[3], const T* const lower[3], int width, zv::AhdCalc<T>* luma,
-                         zv::AhdDistance<T>* chroma) {
-    if (AhdWide()) return zv::AhdVerticalStepsRowAvx512(upper, lower, width, luma, chroma);
-    if (cpuHasAvx2) return zv::AhdVerticalStepsRowAvx2(upper, lower, width, luma, chroma);
-    AhdVerticalStepsRowBaseline(upper, lower, width, luma, chroma);
+void AhdVerticalStepsRow(const zv::AhdYcc* const upper[3], const zv::AhdYcc* const lower[3], int width,
+                         zv::AhdCalc<T>* luma, zv::AhdDistance<T>* chroma) {
+    if (AhdWide()) return zv::AhdVerticalStepsRowAvx512<T>(upper, lower, width, luma, chroma);
+    if (cpuHasAvx2) return zv::AhdVerticalStepsRowAvx2<T>(upper, lower, width, luma, chroma);
+    AhdVerticalStepsRowBaseline<T>(upper, lower, width, luma, chroma);
 }
 
 template <typename T>
-void AhdCountsRow(const T* const h[3], const T* const v[3], const zv::AhdSteps<T> vertical[2][2], int width,
-                  zv::AhdCalc<T>* luma, zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
+void AhdCountsRow(const zv::AhdYcc* const h[3], const zv::AhdYcc* const v[3],
+                  const zv::AhdSteps<T> vertical[2][2], int width, zv::AhdCalc<T>* luma,
+                  zv::AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts) {
     if (AhdWide()) return zv::AhdCountsRowAvx512(h, v, vertical, width, luma, chroma, hCounts, vCounts);
     if (cpuHasAvx2) return zv::AhdCountsRowAvx2(h, v, vertical, width, luma, chroma, hCounts, vCounts);
     AhdCountsRowBaseline(h, v, vertical, width, luma, chroma, hCounts, vCounts);
@@ -182,19 +164,6 @@ bool AhdTakePixels(const uint8_t* const h[3], const uint8_t* const v[3], const T
     return false;
 }
 
-// The rows the refinement runs at once in the build AhdRefineGroup takes.
-int AhdWaveRows() {
-    return AhdWide() ? zv::kAhdWideWaveRows : zv::kAhdWaveRows;
-}
-
-// `lanes` holds AhdWaveRows() + 2 rows.
-template <typename T>
-void AhdRefineGroup(T* const lanes[zv::kAhdWideWaveRows + 2], int count, int channels, int width, int max) {
-    if (AhdWide()) return zv::AhdRefineGroupAvx512(lanes, count, channels, width, max);
-    if (cpuHasAvx2) return zv::AhdRefineGroupAvx2(lanes, count, channels, width, max);
-    AhdRefineGroupBaseline(lanes, count, channels, width, max);
-}
-
 template <typename T>
 void AhdInterleave3(const T* first, const T* mid, const T* last, int width, T* out) {
     if (cpuHasAvx2) return zv::InterleavePlanes3Avx2(first, mid, last, width, out);
@@ -211,17 +180,17 @@ constexpr int kAhdCandidates = 2;  // horizontal, vertical
 template <typename T>
 struct AhdRing {
     std::vector<T> samples;
+    std::vector<zv::AhdYcc> yccRows;
     std::vector<uint8_t> counts;
     std::vector<zv::AhdCalc<T>> luma;
     std::vector<zv::AhdDistance<T>> chroma;
     std::vector<uint16_t> sums;
     std::vector<zv::AhdCalc<T>> differences;
     T* green[kAhdCandidates][kAhdRing];
-    // The halves and quarters of the colour differences on the green rows (AhdDifferencesRow).
-    zv::AhdCalc<T>* half[kAhdCandidates][kAhdRing];
-    zv::AhdCalc<T>* quarter[kAhdCandidates][kAhdRing];
+    // The colour differences on the green rows (AhdDifferencesRow).
+    zv::AhdCalc<T>* difference[kAhdCandidates][kAhdRing];
     T* candidate[kAhdCandidates][kAhdRing][3];
-    T* ycc[kAhdCandidates][kAhdRing][3];
+    zv::AhdYcc* ycc[kAhdCandidates][kAhdRing][3];
     uint8_t* homogeneity[kAhdCandidates][kAhdRing];
     uint8_t* choice;
     // The steps from row r - 1 to row r in slot r, luma then chroma.
@@ -231,8 +200,10 @@ struct AhdRing {
 
     void Size(int width) {
         const auto w = static_cast<size_t>(width);
-        constexpr size_t kSampleRows = kAhdCandidates * kAhdRing * 7 + 3;
+        constexpr size_t kSampleRows = kAhdCandidates * kAhdRing * 4 + 3;
         if (samples.size() < kSampleRows * w) samples.resize(kSampleRows * w);
+        constexpr size_t kYccRows = kAhdCandidates * kAhdRing * 3;
+        if (yccRows.size() < kYccRows * w) yccRows.resize(kYccRows * w);
         constexpr size_t kCountRows = kAhdCandidates * kAhdRing + 1;
         if (counts.size() < kCountRows * w) counts.resize(kCountRows * w);
         // The scratch rows of the counts, then the vertical steps.
@@ -241,22 +212,22 @@ struct AhdRing {
         if (luma.size() < kStepRows * w) luma.resize(kStepRows * w);
         if (chroma.size() < kStepRows * w) chroma.resize(kStepRows * w);
         if (sums.size() < 2 * w) sums.resize(2 * w);
-        if (differences.size() < 2 * kAhdCandidates * kAhdRing * w)
-            differences.resize(2 * kAhdCandidates * kAhdRing * w);
+        if (differences.size() < kAhdCandidates * kAhdRing * w)
+            differences.resize(kAhdCandidates * kAhdRing * w);
         T* next = samples.data();
         const auto take = [&next, w] { return std::exchange(next, next + w); };
+        zv::AhdYcc* nextYcc = yccRows.data();
         for (int k = 0; k < kAhdCandidates; ++k)
             for (int r = 0; r < kAhdRing; ++r) {
                 green[k][r] = take();
                 for (int s = 0; s < 3; ++s) {
                     candidate[k][r][s] = take();
-                    ycc[k][r][s] = take();
+                    ycc[k][r][s] = std::exchange(nextYcc, nextYcc + w);
                 }
                 homogeneity[k][r] = counts.data() + (k * kAhdRing + r) * w;
                 stepLuma[k][r] = luma.data() + (kScratch + k * kAhdRing + r) * w;
                 stepChroma[k][r] = chroma.data() + (kScratch + k * kAhdRing + r) * w;
-                half[k][r] = differences.data() + (2 * (k * kAhdRing + r)) * w;
-                quarter[k][r] = half[k][r] + w;
+                difference[k][r] = differences.data() + (k * kAhdRing + r) * w;
             }
         choice = counts.data() + (kCountRows - 1) * w;
         for (T*& plane : chosen)
@@ -275,38 +246,11 @@ int AhdGreenParity(const PlaneFrame<T>& f, int r) {
     return f.Code(r, 0) == 1 ? 0 : 1;
 }
 
-// The refinement's bands: kAhdRefineBandRows interior rows each from row 2, refined in place. A band reads
-// the row above its first row and the row below its last row as the steps before left them, so each band
-// keeps an unrefined copy of its first and of its last row (`halo`, two rows per band) for the bands beside
-// it, taken before it is refined. Bands run apart: a piece of the first pass refines each band whose rows
-// and the rows around it it made itself as soon as it has made them, while they are still in cache; the
-// bands the pieces left (`done` clear) are refined after all pieces.
-template <typename T>
-struct AhdBands {
-    const PlaneFrame<T>& f;
-    int count;
-    size_t rowSamples;
-    T* halo;
-    uint8_t* done;
-
-    int Top(int b) const { return 2 + b * zv::kAhdRefineBandRows; }
-    int Bottom(int b) const { return std::min(Top(b) + zv::kAhdRefineBandRows, f.height - 2); }
-    T* Halo(int b, bool last) const { return halo + rowSamples * static_cast<size_t>(2 * b + last); }
-    void KeepEdges(int b) const {
-        std::copy_n(f.OutRow(Top(b)), rowSamples, Halo(b, false));
-        std::copy_n(f.OutRow(Bottom(b) - 1), rowSamples, Halo(b, true));
-    }
-    // The band refined in groups of AhdWaveRows() rows in order, each group as one wavefront, between the
-    // rows `above` and `below`.
-    void Refine(int b, T* above, T* below) const;
-};
-
 // One piece of the frame: interior rows [first, last). Row y of the candidates and their Y, Cb, Cr is made at
 // step y, the counts of row y - 1 and the choice of row y - 2 after it, into the frame's `choice` when it is
 // kept (else null); the rows around the piece are made again by the pieces beside it.
 template <typename T>
-void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, const AhdBands<T>& bands,
-              int first, int last) {
+void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, int first, int last) {
     AhdRing<T>& b = AhdThreadRing<T>();
     const int w = f.width;
     b.Size(w);
@@ -332,7 +276,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
                 across[c] = along[c] = fromPicture(r, c, 1);
         }
         for (int k = 0; k < kAhdCandidates; ++k)
-            AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.half[k][slot], b.quarter[k][slot]);
+            AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.difference[k][slot]);
     };
     int greenDone = std::max(first - 2, 2) - 2;  // the last row of green made
     for (int y = first - 2; y <= last + 1; ++y) {
@@ -344,11 +288,10 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
             const int q = f.Code(y, parity ^ 1);
             for (int k = 0; k < kAhdCandidates; ++k) {
                 const int up = (y - 1) % kAhdRing, down = (y + 1) % kAhdRing;
-                const zv::AhdCalc<T>* const half[3] = {b.half[k][up], b.half[k][slot], b.half[k][down]};
-                const zv::AhdCalc<T>* const quarter[3] = {b.quarter[k][up], b.quarter[k][slot],
-                                                          b.quarter[k][down]};
+                const zv::AhdCalc<T>* const difference[3] = {b.difference[k][up], b.difference[k][slot],
+                                                             b.difference[k][down]};
                 T* const* planes = b.candidate[k][slot];
-                AhdColourRow(f.RawRow(y), b.green[k][slot], half, quarter, w, f.max, parity, planes[q],
+                AhdColourRow(f.RawRow(y), b.green[k][slot], difference, w, f.max, parity, planes[q],
                              planes[1], planes[2 - q]);
                 for (int c : edges)
                     for (int s = 0; s < 3; ++s)
@@ -407,61 +350,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         }
         for (int c : edges)
             chosenFrom[c] = 0;
-        // The bands whose rows and the rows around them this piece has now all made.
-        const int band = (t - 2) / zv::kAhdRefineBandRows;
-        for (int k : {band - 1, band}) {
-            if (k < 0 || t != (k == bands.count - 1 ? bands.Bottom(k) - 1 : bands.Bottom(k))) continue;
-            if (bands.Top(k) - (k > 0 ? 1 : 0) < first) continue;
-            // The band above, when this piece refined it, is refined already: its copy holds its last row.
-            const bool aboveDone = k > 0 && bands.done[k - 1];
-            T* above = k == 0      ? f.OutRow(1)
-                       : aboveDone ? bands.Halo(k - 1, true)
-                                   : f.OutRow(bands.Top(k) - 1);
-            bands.KeepEdges(k);
-            bands.Refine(k, above, f.OutRow(bands.Bottom(k)));
-            bands.done[k] = 1;
-        }
     }
-}
-
-template <typename T>
-void AhdBands<T>::Refine(int b, T* above, T* below) const {
-    const int waveRows = AhdWaveRows();
-    const int top = Top(b), bottom = Bottom(b);
-    for (int r = top; r < bottom; r += waveRows) {
-        const int rows = std::min(waveRows, bottom - r);
-        T* lanes[zv::kAhdWideWaveRows + 2];
-        lanes[0] = r == top ? above : f.OutRow(r - 1);
-        for (int j = 1; j <= rows; ++j)
-            lanes[j] = f.OutRow(r + j - 1);
-        lanes[rows + 1] = r + rows == bottom ? below : f.OutRow(r + rows);
-        AhdRefineGroup(lanes, rows, f.channels, f.width, f.max);
-    }
-}
-
-// The bands no piece refined, each between the copies of the rows around it (the border rows at the ends):
-// whichever thread the split runs takes the next band from one counter and never waits.
-template <typename T>
-void AhdRefineRest(const AhdBands<T>& bands, const zv::RowSplit& split) {
-    for (int b = 0; b < bands.count; ++b)
-        if (!bands.done[b]) bands.KeepEdges(b);
-    const auto band = [&bands](int b) {
-        if (bands.done[b]) return;
-        const PlaneFrame<T>& f = bands.f;
-        bands.Refine(b, b == 0 ? f.OutRow(1) : bands.Halo(b - 1, true),
-                     b == bands.count - 1 ? f.OutRow(f.height - 2) : bands.Halo(b + 1, false));
-    };
-    if (!split) {
-        for (int b = 0; b < bands.count; ++b)
-            band(b);
-        return;
-    }
-    // One piece for each thread the split may run; a piece that finds no bands left returns at once.
-    std::atomic<int> next{0};
-    split(static_cast<int>(BandWorkers::kMaxWorkers) + 1, [&](int, int) {
-        for (int b = next.fetch_add(1); b < bands.count; b = next.fetch_add(1))
-            band(b);
-    });
 }
 
 }  // namespace
@@ -484,16 +373,9 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
     }
     // The offsets of Y, Cb and Cr grow with the largest sample / 255, taken in integers.
     const int scale = f.max / 255;
-    const int bandCount = (height - 5 + kAhdRefineBandRows) / kAhdRefineBandRows;
-    const size_t rowSamples = static_cast<size_t>(width) * channels;
-    if (work.refineHalo.size() < 2 * rowSamples * static_cast<size_t>(bandCount))
-        work.refineHalo.resize(2 * rowSamples * static_cast<size_t>(bandCount));
-    std::vector<uint8_t> done(static_cast<size_t>(bandCount), 0);
-    const AhdBands<T> bands{f, bandCount, rowSamples, work.refineHalo.data(), done.data()};
-    RunPieces(f, split, [redIndex, scale, choice, &bands](const PlaneFrame<T>& frame, int first, int last) {
-        AhdPiece(frame, redIndex, scale, choice, bands, first, last);
+    RunPieces(f, split, [redIndex, scale, choice](const PlaneFrame<T>& frame, int first, int last) {
+        AhdPiece(frame, redIndex, scale, choice, first, last);
     });
-    AhdRefineRest(bands, split);
 }
 
 #define INSTANTIATE_DEMOSAIC_AHD_VECTOR(T)                                                                   \

@@ -2,7 +2,6 @@
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -310,37 +309,28 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
                     h[1] = v[1] = static_cast<T>(R(r, c));
                     continue;
                 }
-                // Halves and quarters summed before the one division, so that a flat area keeps its level.
-                const auto along = [&](int a, int b, int far1, int far2) {
-                    const int sum = 2 * (a + b + R(r, c)) - far1 - far2;
-                    return sum >= 0 ? sum / 4 : -((3 - sum) / 4);
-                };
-                h[1] = f.Limit(along(R(r, c - 1), R(r, c + 1), R(r, c + 2), R(r, c - 2)));
-                v[1] = f.Limit(along(R(r - 1, c), R(r + 1, c), R(r - 2, c), R(r + 2, c)));
+                h[1] = f.Limit(AhdGreenEstimate(R(r, c - 1), R(r, c + 1), R(r, c), R(r, c + 2), R(r, c - 2)));
+                v[1] = f.Limit(AhdGreenEstimate(R(r - 1, c), R(r + 1, c), R(r, c), R(r - 2, c), R(r + 2, c)));
             }
     });
     for (int k = 0; k < 2; ++k) {
         std::vector<T>& cand = work.candidate[k];
-        const auto G = [&](int r, int c) { return static_cast<int>(cand[3 * at(r, c) + 1]); };
+        // The raw sample less the candidate's green.
+        const auto D = [&](int r, int c) { return R(r, c) - static_cast<int>(cand[3 * at(r, c) + 1]); };
         RunDmRows(split, height - 4, [&](int first, int last) {
             for (int r = 2 + first; r < 2 + last; ++r)
                 for (int c = 2; c <= width - 3; ++c) {
                     T* px = &cand[3 * at(r, c)];
                     const int code = f.Code(r, c);
-                    const int g = G(r, c);
+                    const int g = px[1];
                     if (code != 1) {
                         px[code] = static_cast<T>(R(r, c));
-                        int v = g;
-                        const int diag[4][2] = {{1, -1}, {-1, 1}, {-1, -1}, {1, 1}};
-                        for (const auto& d : diag)
-                            v += (R(r + d[0], c + d[1]) - G(r + d[0], c + d[1])) / 4;
-                        px[2 - code] = f.Limit(v);
+                        px[2 - code] = f.Limit(g + AhdRoundedQuarter(D(r + 1, c - 1) + D(r - 1, c + 1) +
+                                                                     D(r - 1, c - 1) + D(r + 1, c + 1)));
                     } else {
                         const int hc = f.Code(r, c - 1);
-                        px[hc] =
-                            f.Limit(g + (R(r, c - 1) - G(r, c - 1)) / 2 + (R(r, c + 1) - G(r, c + 1)) / 2);
-                        px[2 - hc] =
-                            f.Limit(g + (R(r - 1, c) - G(r - 1, c)) / 2 + (R(r + 1, c) - G(r + 1, c)) / 2);
+                        px[hc] = f.Limit(g + AhdRoundedHalf(D(r, c - 1) + D(r, c + 1)));
+                        px[2 - hc] = f.Limit(g + AhdRoundedHalf(D(r - 1, c) + D(r + 1, c)));
                     }
                 }
         });
@@ -352,9 +342,9 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
         for (int k = 0; k < 2; ++k)
             for (size_t i = static_cast<size_t>(first) * width; i < static_cast<size_t>(last) * width; ++i) {
                 const T* px = &work.candidate[k][3 * i];
-                T* y = &work.ycc[k][3 * i];
+                AhdYcc* y = &work.ycc[k][3 * i];
                 for (int s = 0; s < 3; ++s)
-                    y[s] = YCbCrFixedValue<T>(s, px[redIndex], px[1], px[blueIndex], scale, f.max);
+                    y[s] = AhdYccValue<T>(s, px[redIndex], px[1], px[blueIndex], scale, f.max);
             }
     });
     const auto Y = [&](int k, int r, int c, int s) {
@@ -375,8 +365,7 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
                 work.lumaLimit[at(r, c)] = static_cast<uint32_t>(std::min(lv, lh));
                 const int64_t cv = std::max(chroma(1, r, c, r - 1, c), chroma(1, r, c, r + 1, c));
                 const int64_t ch = std::max(chroma(0, r, c, r, c + 1), chroma(0, r, c, r, c - 1));
-                work.chromaLimit[at(r, c)] =
-                    static_cast<uint32_t>(std::floor(std::sqrt(static_cast<double>(std::min(cv, ch)))));
+                work.chromaLimit[at(r, c)] = static_cast<uint64_t>(std::min(cv, ch));
             }
     });
     const int near[4][2] = {{1, 0}, {0, 1}, {0, -1}, {-1, 0}};
@@ -384,24 +373,17 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
         for (int r = 2 + first; r < 2 + last; ++r)
             for (int c = 2; c <= width - 3; ++c) {
                 const int64_t luma = work.lumaLimit[at(r, c)];
-                const int64_t chromaSq =
-                    static_cast<int64_t>(work.chromaLimit[at(r, c)]) * work.chromaLimit[at(r, c)];
+                const auto chromaLimit = static_cast<int64_t>(work.chromaLimit[at(r, c)]);
                 for (int k = 0; k < 2; ++k) {
                     uint8_t count = 1;
                     for (const auto& d : near)
                         if (std::llabs(Y(k, r + d[0], c + d[1], 0) - Y(k, r, c, 0)) <= luma &&
-                            chroma(k, r, c, r + d[0], c + d[1]) <= chromaSq)
+                            chroma(k, r, c, r + d[0], c + d[1]) <= chromaLimit)
                             ++count;
                     work.homogeneity[k][at(r, c)] = count;
                 }
             }
     });
-    const auto take = [&](int r, int c, int k) {
-        work.choice[at(r, c)] = static_cast<uint8_t>(k);
-        const T* from = &work.candidate[k][3 * at(r, c)];
-        T* to = f.Px(r, c);
-        to[0] = from[0], to[1] = from[1], to[2] = from[2];
-    };
     RunDmRows(split, height - 4, [&](int first, int last) {
         for (int r = 2 + first; r < 2 + last; ++r)
             for (int c = 2; c <= width - 3; ++c) {
@@ -411,57 +393,17 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
                         if (inside(r + dr, c + dc))
                             for (int k = 0; k < 2; ++k)
                                 sums[k] += work.homogeneity[k][at(r + dr, c + dc)];
-                take(r, c, sums[0] > sums[1] ? 0 : 1);
+                const int choice = AhdChoiceOf(sums[0], sums[1]);
+                work.choice[at(r, c)] = static_cast<uint8_t>(choice);
+                const T* h = &work.candidate[0][3 * at(r, c)];
+                const T* v = &work.candidate[1][3 * at(r, c)];
+                T* to = f.Px(r, c);
+                for (int s = 0; s < 3; ++s)
+                    to[s] = choice == kAhdHorizontal ? h[s]
+                            : choice == kAhdVertical ? v[s]
+                                                     : static_cast<T>(AhdRoundedHalf(h[s] + v[s]));
             }
     });
-    // In place, in bands of kAhdRefineBandRows rows in order on one thread: the row above a band's first row
-    // comes from a copy taken before the pass (the row below a band is not refined yet when the band runs).
-    const int bandStarts = (height - 4 + kAhdRefineBandRows - 1) / kAhdRefineBandRows;
-    const size_t rowSamples = static_cast<size_t>(width) * channels;
-    std::vector<T> above(rowSamples * static_cast<size_t>(bandStarts));
-    for (int b = 1; b < bandStarts; ++b)
-        std::copy_n(f.Px(2 + b * kAhdRefineBandRows - 1, 0), rowSamples,
-                    above.data() + rowSamples * static_cast<size_t>(b));
-    for (int r = 2; r <= height - 3; ++r) {
-        const int band = (r - 2) / kAhdRefineBandRows;
-        const bool bandTop = band > 0 && (r - 2) % kAhdRefineBandRows == 0;
-        const auto near = [&](int dr, int c) -> const T* {
-            if (dr < 0 && bandTop)
-                return above.data() + rowSamples * static_cast<size_t>(band) +
-                       static_cast<size_t>(c) * channels;
-            return f.Px(r + dr, c);
-        };
-        for (int c = 2; c <= width - 3; ++c) {
-            T* px = f.Px(r, c);
-            const auto medianOfEight = [&](int s) {
-                int d[8];
-                int n = 0;
-                for (int dr = -1; dr <= 1; ++dr)
-                    for (int dc = -1; dc <= 1; ++dc)
-                        if (dr != 0 || dc != 0) {
-                            const T* q = near(dr, c + dc);
-                            d[n++] = q[s] - q[1];
-                        }
-                std::sort(d, d + 8);
-                return (d[3] + d[4]) / 2;
-            };
-            px[redIndex] = f.Limit(medianOfEight(redIndex) + px[1]);
-            px[blueIndex] = f.Limit(medianOfEight(blueIndex) + px[1]);
-            const auto medianOfFour = [&](int s) {
-                int d[4];
-                const int cross[4][2] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
-                for (int i = 0; i < 4; ++i) {
-                    const T* q = near(cross[i][0], c + cross[i][1]);
-                    d[i] = q[1] - q[s];
-                }
-                std::sort(d, d + 4);
-                return (d[1] + d[2]) / 2;
-            };
-            const int mR = medianOfFour(redIndex);
-            const int mB = medianOfFour(blueIndex);
-            px[1] = f.Limit((mB + px[redIndex] + px[blueIndex] + mR) / 2);
-        }
-    }
 }
 
 template <typename T>

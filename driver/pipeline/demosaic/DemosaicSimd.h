@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "driver/pipeline/tone/ToneColour.h"
+
 // Vector form of the bilinear interior, called by Demosaic.cpp once the processor has been checked.
 namespace zv {
 
@@ -74,8 +76,61 @@ void VngPixelRowAvx2(const uint8_t* const raw[5], const uint8_t* const halves[5]
 void VngSplitColumnsAvx2(const uint8_t* row, int width, uint8_t* even, uint8_t* odd);
 void VngSplitColumnsAvx2(const uint16_t* row, int width, uint16_t* even, uint16_t* odd);
 
+// Y, Cb and Cr of the homogeneity-directed kernel's candidates: 16 bits whatever the samples, 8-bit samples
+// taking seven bits of fraction (0..32640), so that the homogeneity test sees the small steps of dark, smooth
+// areas, and every difference of two still fits a signed 16-bit lane.
+using AhdYcc = uint16_t;
+template <typename T>
+constexpr int kAhdYccFraction = sizeof(T) == 1 ? 7 : 0;
+
+// Row `s` (0 Y, 1 Cb, 2 Cr) of YCbCrFixed for one triple as an AhdYcc; `k` is the largest sample / 255.
+template <typename T>
+[[gnu::always_inline]] inline AhdYcc AhdYccValue(int s, int r, int g, int b, int k, int max) {
+    using F = YCbCrFixed<T>;
+    using Sum = typename F::Sum;
+    const Sum v = (F::kRows[s][0] * r + F::kRows[s][1] * g + F::kRows[s][2] * b + F::kRows[s][3] * k) >>
+                  (F::kShift - kAhdYccFraction<T>);
+    const Sum top = Sum{max} << kAhdYccFraction<T>;
+    return static_cast<AhdYcc>(v < 0 ? 0 : v > top ? top : v);
+}
+
+// x / 2 and x / 4 rounded to nearest (halves up), in the type C of x: the interpolation's sums of colour
+// differences, divided once.
+template <typename C>
+[[gnu::always_inline]] inline C AhdRoundedHalf(C x) {
+    return static_cast<C>(static_cast<C>(x + 1) >> 1);
+}
+template <typename C>
+[[gnu::always_inline]] inline C AhdRoundedQuarter(C x) {
+    return static_cast<C>(static_cast<C>(x + 2) >> 2);
+}
+
+// A candidate's green at a red or blue site from the raw samples along its direction: the mean of the two
+// greens beside it, corrected by half the second difference of the site's own colour (`own` at the site,
+// `far1` and `far2` two sites away), rounded to nearest. The full correction of the usual estimate amplifies
+// the noise of grainy pictures; half of it loses less there and little elsewhere.
+template <typename C>
+[[gnu::always_inline]] inline C AhdGreenEstimate(C near1, C near2, C own, C far1, C far2) {
+    return static_cast<C>(static_cast<C>(4 * (near1 + near2) + 2 * own - far1 - far2 + 4) >> 3);
+}
+
+// What a site takes from the homogeneity counts summed over its 3 x 3 neighbourhood: the candidate whose sum
+// is larger by more than kAhdBlendMargin, else the mean of both, which in flat or noisy areas, where neither
+// direction is clearly more homogeneous, halves the noise of either. The sums run from 9 to 45; with a margin
+// of 12 the grainiest photograph of the demosaic benchmark (a star field) keeps more detail than the gradient
+// demosaic gives it, at a small cost to the others.
+constexpr int kAhdHorizontal = 0;
+constexpr int kAhdVertical = 1;
+constexpr int kAhdBoth = 2;
+constexpr int kAhdBlendMargin = 12;
+[[gnu::always_inline]] inline int AhdChoiceOf(int horizontalSum, int verticalSum) {
+    if (horizontalSum > verticalSum + kAhdBlendMargin) return kAhdHorizontal;
+    if (verticalSum > horizontalSum + kAhdBlendMargin) return kAhdVertical;
+    return kAhdBoth;
+}
+
 // The squared chroma distances of the homogeneity-directed rows, in a type that holds them exactly: int for
-// 8-bit samples (below 2^18), double for 16-bit ones (below 2^33).
+// 8-bit samples (below 2^31 with the fraction bits of AhdYcc), double for 16-bit ones (below 2^33).
 template <typename T>
 using AhdDistance = std::conditional_t<sizeof(T) == 1, int, double>;
 
@@ -99,20 +154,20 @@ struct AhdSteps {
 template <typename T>
 void AhdGreenRowAvx2(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
 template <typename T>
-void AhdDifferencesRowAvx2(const T* raw, const T* green, int width, AhdCalc<T>* half, AhdCalc<T>* quarter);
+void AhdDifferencesRowAvx2(const T* raw, const T* green, int width, AhdCalc<T>* difference);
 template <typename T>
-void AhdColourRowAvx2(const T* row, const T* green, const AhdCalc<T>* const half[3],
-                      const AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own, T* mid,
-                      T* other);
+void AhdColourRowAvx2(const T* row, const T* green, const AhdCalc<T>* const difference[3], int width, int max,
+                      int greenParity, T* own, T* mid, T* other);
 template <typename T>
-void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
-                   T* cr);
+void AhdYccRowAvx2(const T* red, const T* green, const T* blue, int width, int max, int scale, AhdYcc* y,
+                   AhdYcc* cb, AhdYcc* cr);
 template <typename T>
-void AhdVerticalStepsRowAvx2(const T* const upper[3], const T* const lower[3], int width, AhdCalc<T>* luma,
-                             AhdDistance<T>* chroma);
+void AhdVerticalStepsRowAvx2(const AhdYcc* const upper[3], const AhdYcc* const lower[3], int width,
+                             AhdCalc<T>* luma, AhdDistance<T>* chroma);
 template <typename T>
-void AhdCountsRowAvx2(const T* const h[3], const T* const v[3], const AhdSteps<T> vertical[2][2], int width,
-                      AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
+void AhdCountsRowAvx2(const AhdYcc* const h[3], const AhdYcc* const v[3], const AhdSteps<T> vertical[2][2],
+                      int width, AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts,
+                      uint8_t* vCounts);
 // The same rows built for AVX-512, and whether the processor and the system run them.
 bool DemosaicRowsAvx512Supported();
 // Whether the homogeneity-directed rows and the 8-bit edge-directed rows take their AVX-512 builds where
@@ -121,20 +176,20 @@ extern bool demosaicRowsAvx512;
 template <typename T>
 void AhdGreenRowAvx512(const T* const raw[5], int width, int max, int greenParity, T* across, T* along);
 template <typename T>
-void AhdDifferencesRowAvx512(const T* raw, const T* green, int width, AhdCalc<T>* half, AhdCalc<T>* quarter);
+void AhdDifferencesRowAvx512(const T* raw, const T* green, int width, AhdCalc<T>* difference);
 template <typename T>
-void AhdColourRowAvx512(const T* row, const T* green, const AhdCalc<T>* const half[3],
-                        const AhdCalc<T>* const quarter[3], int width, int max, int greenParity, T* own,
-                        T* mid, T* other);
+void AhdColourRowAvx512(const T* row, const T* green, const AhdCalc<T>* const difference[3], int width,
+                        int max, int greenParity, T* own, T* mid, T* other);
 template <typename T>
-void AhdYccRowAvx512(const T* red, const T* green, const T* blue, int width, int max, int scale, T* y, T* cb,
-                     T* cr);
+void AhdYccRowAvx512(const T* red, const T* green, const T* blue, int width, int max, int scale, AhdYcc* y,
+                     AhdYcc* cb, AhdYcc* cr);
 template <typename T>
-void AhdVerticalStepsRowAvx512(const T* const upper[3], const T* const lower[3], int width, AhdCalc<T>* luma,
-                               AhdDistance<T>* chroma);
+void AhdVerticalStepsRowAvx512(const AhdYcc* const upper[3], const AhdYcc* const lower[3], int width,
+                               AhdCalc<T>* luma, AhdDistance<T>* chroma);
 template <typename T>
-void AhdCountsRowAvx512(const T* const h[3], const T* const v[3], const AhdSteps<T> vertical[2][2], int width,
-                        AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts, uint8_t* vCounts);
+void AhdCountsRowAvx512(const AhdYcc* const h[3], const AhdYcc* const v[3], const AhdSteps<T> vertical[2][2],
+                        int width, AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts,
+                        uint8_t* vCounts);
 template <typename T>
 void AhdTakeRowAvx512(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                       const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);
@@ -144,14 +199,6 @@ constexpr int kAhdTakePixelsWidth = 68;
 void AhdTakePixelsAvx512(const uint8_t* const h[3], const uint8_t* const v[3],
                          const uint8_t* const hPlanes[3], const uint8_t* const vPlanes[3], int width,
                          uint8_t* choice, uint8_t* out);
-// Rows the homogeneity-directed refinement runs at once (AhdRows.h): one per 16-bit lane of a 32-byte vector,
-// or of a 64-byte one in the AVX-512 build.
-constexpr int kAhdWaveRows = 16;
-constexpr int kAhdWideWaveRows = 32;
-template <typename T>
-void AhdRefineGroupAvx2(T* const lanes[kAhdWaveRows + 2], int count, int channels, int width, int max);
-template <typename T>
-void AhdRefineGroupAvx512(T* const lanes[kAhdWideWaveRows + 2], int count, int channels, int width, int max);
 template <typename T>
 void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                     const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);

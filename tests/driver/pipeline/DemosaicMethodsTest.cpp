@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "PipelineFixture.h"
@@ -96,18 +100,18 @@ TEST(DemosaicMethodsTest, HomogeneityTakesTheCandidateAlongTheEdge) {
             vertical[y * w + x] = x < w / 2 ? 40 : 200;
             horizontal[y * w + x] = y < h / 2 ? 40 : 200;
         }
-    // The vertical edge: every interior site takes the vertical candidate.
+    // The vertical edge: the sites beside it take the vertical candidate.
     DemosaicWith<uint8_t>(*p, 3, w, h, vertical);
     for (int y = 2; y <= h - 3; ++y)
-        for (int x = 2; x <= w - 3; ++x)
-            ASSERT_EQ(p->ahdWork.choice[y * w + x], 1) << y << " " << x;
+        for (int x = w / 2 - 1; x <= w / 2; ++x)
+            ASSERT_EQ(p->ahdWork.choice[y * w + x], zv::kAhdVertical) << y << " " << x;
     // The horizontal edge: the sites beside it take the horizontal one; in the flat rest both candidates
-    // agree and the tie goes to the vertical.
+    // are alike homogeneous and the site takes their mean.
     DemosaicWith<uint8_t>(*p, 3, w, h, horizontal);
     for (int y = h / 2 - 1; y <= h / 2; ++y)
         for (int x = 2; x <= w - 3; ++x)
-            ASSERT_EQ(p->ahdWork.choice[y * w + x], 0) << y << " " << x;
-    EXPECT_EQ(p->ahdWork.choice[2 * w + 5], 1);
+            ASSERT_EQ(p->ahdWork.choice[y * w + x], zv::kAhdHorizontal) << y << " " << x;
+    EXPECT_EQ(p->ahdWork.choice[2 * w + 5], zv::kAhdBoth);
 }
 
 TEST(DemosaicMethodsTest, EdgesStayWithinRangeAndTinyFramesGetTheBorderOnly) {
@@ -273,13 +277,11 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     UseBuild(nullptr, hasAvx2);
 }
 
-// The vector homogeneity-directed kernel runs its rows in pieces of a row or two, each with the rows around
-// it made again, and its refinement in bands over the band workers, each band as wavefronts of up to sixteen
-// rows (thirty-two in the AVX-512 build): on frames a few bands tall, whose last band ends in a short
-// wavefront, and seven workers racing, it still gives the plain loop's bits in every build. The taller frames
-// give pieces that hold whole bands, which the piece refines as soon as it has made their rows, beside bands
-// across two pieces, refined after all pieces.
-TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
+// The vector homogeneity-directed kernel runs its rows in pieces over the band workers, each with the rows
+// around it made again: on tall frames and seven workers racing it still gives the plain loop's bits in every
+// build, on noise over the whole range and on dark, smooth frames (a gradient of a few levels with a little
+// noise), where the small steps of Y, Cb and Cr and the rounded interpolation decide.
+TEST(DemosaicMethodsTest, PiecesGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
     const std::vector<Build> builds = BuildsOf(hasAvx2);
@@ -292,11 +294,17 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
         });
     };
     std::mt19937 rng(3);
-    const auto compare = [&](auto zero, uint8_t depth, int w, int h) {
+    const auto compare = [&](auto zero, uint8_t depth, int w, int h, bool dark = false) {
         using T = decltype(zero);
         std::vector<T> raw(static_cast<size_t>(w) * h);
-        for (auto& v : raw)
-            v = static_cast<T>(rng() % (zv::MaxSample<T>(depth) + 1));
+        const uint32_t top = zv::MaxSample<T>(depth);
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const auto x = static_cast<uint32_t>(i % static_cast<size_t>(w));
+            const auto y = static_cast<uint32_t>(i / static_cast<size_t>(w));
+            raw[i] =
+                static_cast<T>(dark ? (x + 2 * y) * (top / 64) / static_cast<uint32_t>(w + 2 * h) + rng() % 3
+                                    : rng() % (top + 1));
+        }
         const size_t samples = zv::RowPitch<T>(w, 3) * h;
         std::vector<T> plain(samples, T{0}), wave(samples, T{0});
         zv::AhdWork<T> plainWork, waveWork;
@@ -315,12 +323,14 @@ TEST(DemosaicMethodsTest, RefinementBandsGiveThePlainLoopsBits) {
     }
     compare(uint8_t{}, 8, 140, 1403);
     compare(uint16_t{}, 12, 133, 1357);
+    compare(uint8_t{}, 8, 203, 97, true);
+    compare(uint16_t{}, 16, 171, 83, true);
 }
 
 // Rows as wide as a 4K frame's, one of odd width, through the vector kernels of each build on one thread and
-// in bands: every stretch of a row (whole vectors, the columns after them, the refinement's wavefront) gives
-// the plain loops' bits on a picture of smooth areas, edges and noise. A few rows suffice: the row loops see
-// only the width, and the refinement's bands have their own case above.
+// in bands: every stretch of a row (whole vectors, the columns after them) gives the plain loops' bits on a
+// picture of smooth areas, edges and noise. A few rows suffice: the row loops see only the width, and the
+// pieces of rows have their own case above.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -386,4 +396,65 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBitsOnFourKRows) {
     compare(uint8_t{}, 8);
     compare(uint16_t{}, 12);
     UseBuild(nullptr, hasAvx2);
+}
+
+// A crop of a photograph Debian ships (python3-skimage's retina, dark and smooth with fine vessels),
+// mosaicked red-green / green-blue at 8 bits and demosaicked by the homogeneity-directed kernel as the driver
+// runs it: its colour PSNR against the original stays above a floor that the kernel's earlier faults fall
+// below (Y, Cb and Cr in 8 bits, truncated interpolation, a median refinement: 47.9 dB, where it now
+// gives 53.1), and above the gradient kernel's.
+TEST(DemosaicMethodsTest, HomogeneityKeepsTheDetailOfAPhotograph) {
+    constexpr int kLeft = 960, kTop = 576, kSide = 96;
+    constexpr double kFloorDb = 51.0;
+    const std::string command =
+        "/usr/bin/python3 -c \"from PIL import Image; import sys; "
+        "sys.stdout.write(' '.join(map(str, "
+        "Image.open('/usr/lib/python3/dist-packages/skimage/data/retina.jpg')"
+        ".convert('RGB').crop((" +
+        std::to_string(kLeft) + ", " + std::to_string(kTop) + ", " + std::to_string(kLeft + kSide) + ", " +
+        std::to_string(kTop + kSide) + ")).tobytes())))\" 2>&1";
+    std::string text;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    ASSERT_EQ(::pclose(pipe), 0) << text;
+    std::istringstream in(text);
+    std::vector<int> rgb;
+    for (int v; in >> v;)
+        rgb.push_back(v);
+    ASSERT_EQ(rgb.size(), size_t{3} * kSide * kSide) << text.substr(0, 200);
+    // Red at even rows and columns, blue at odd ones, green between.
+    std::vector<uint8_t> raw(size_t{kSide} * kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int channel = (y & 1) == 0 ? ((x & 1) == 0 ? 0 : 1) : ((x & 1) == 0 ? 1 : 2);
+            raw[static_cast<size_t>(y) * kSide + x] =
+                static_cast<uint8_t>(rgb[(size_t{kSide} * y + x) * 3 + channel]);
+        }
+    constexpr uint8_t kRgb[16] = {1, 2, 0, 1, 0, 1, 1, 2, 2, 1, 1, 0, 1, 0, 2, 1};
+    const size_t pitch = zv::RowPitch8(kSide, 3);
+    const auto cpsnr = [&](const std::vector<uint8_t>& out) {
+        // Four pixels of border left out, which each method fills its own way.
+        constexpr int kBorder = 4;
+        double sum = 0;
+        int n = 0;
+        for (int y = kBorder; y < kSide - kBorder; ++y)
+            for (int x = kBorder; x < kSide - kBorder; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const double d = out[pitch * y + 3 * static_cast<size_t>(x) + c] -
+                                     rgb[(size_t{kSide} * y + x) * 3 + c];
+                    sum += d * d;
+                    ++n;
+                }
+        return 10 * std::log10(255.0 * 255.0 * n / sum);
+    };
+    DetectCpuFeatures();
+    zv::AhdWork<uint8_t> work;
+    std::vector<uint8_t> ahd(pitch * kSide), vng(pitch * kSide);
+    zv::DemosaicAhdVector(work, 1, kRgb, 0, kSide, kSide, raw.data(), ahd.data(), 8, 3, true);
+    zv::DemosaicVngVector(uint8_t{1}, kRgb, kSide, kSide, raw.data(), vng.data(), 8, 3, true);
+    EXPECT_GT(cpsnr(ahd), kFloorDb);
+    EXPECT_GT(cpsnr(ahd), cpsnr(vng));
 }
