@@ -94,7 +94,7 @@ void PlBase::InitFromModel() {
     blackLevelAuto = m.defBlackLevelAuto;
     readoutMode = m.defReadout;
     triggerCancelMode = m.defTriggerCancel;
-    usmStrength = m.defUsm;
+    processing.InitSharpening();
     fan = m.defFan;
     heat = m.heatDef;
     speed = m.defSpeed;

@@ -40,7 +40,7 @@ struct EepromCfg {
     std::vector<uint8_t> body;
 };
 
-class PlBase : public Preset {
+class PlBase : public Preset, public ColourHost {
   public:
     PlBase(const ModelInfo* model, CfgStore* store);
     virtual ~PlBase();
@@ -95,7 +95,6 @@ class PlBase : public Preset {
     // stored as a fixed range for the next open.
     void ApplyDeviceLevelRange(const uint8_t* frame, const int32_t* rect, uint32_t width, uint32_t height,
                                uint32_t sampleBytes);
-    void SaveLevelRange(const uint8_t low[4], const uint8_t high[4]);
     bool HasHdrFormat() const;
 
     // Runs `body` on the pipeline that exists, preferring the 8-bit one; one of them must exist.
@@ -105,6 +104,15 @@ class PlBase : public Preset {
         return body(*pipe16);
     }
     bool HasPipeline() const { return pipe8 || pipe16; }
+
+    // What the parts ask of the layer.
+    Pipeline8* Pipe8() override { return pipe8.get(); }
+    Pipeline16* Pipe16() override { return pipe16.get(); }
+    CfgStore& Store() override { return *store; }
+    const ModelInfo& Model() override { return *model; }
+    bool BlueFirst() override { return processing.ByteOrder() != 0; }
+    // Nothing unless the device's image processor is in use and ready (PlBaseHooks.cpp).
+    HRESULT SendIspBlackBalance(const int16_t levels[3]) override;
 
     // Exposure, gain and automatic-exposure limits (PlBaseExposure.cpp).
     HRESULT SetExpoTime(uint32_t time);
@@ -145,6 +153,9 @@ class PlBase : public Preset {
     HRESULT SetLowPower(uint8_t on);
     HRESULT SetReadoutMode(uint8_t mode);
     HRESULT SetTriggerCancelMode(uint8_t mode);
+    // Bin (0) or skip on the reduced resolutions: sent while started at one, kept in the store; S_FALSE
+    // when it was so already.
+    HRESULT SetBinSkip(uint32_t mode);
     HRESULT GetBlackLevel(uint32_t* value);
     HRESULT SetBlackLevel(uint32_t value);
     HRESULT ApplyBlackLevel();
@@ -226,13 +237,10 @@ class PlBase : public Preset {
     // The 34-byte record: sensing rectangle, two thresholds, exposure time, gain, two counts (1..1000).
     HRESULT SetSelfTrigger(const void* setting);
 
-    const uint8_t* linear8 = nullptr;  // caller's tables, not owned
-    const uint16_t* linear16 = nullptr;
     const uint8_t* curve8 = nullptr;
     const uint16_t* curve16 = nullptr;
     uint8_t tecBusy = 0;
-    uint32_t rgb = 0;       // output format 0 "rgb24" ... 5 "rgb64"
-    uint8_t byteOrder = 1;  // 1 blue first
+    uint32_t rgb = 0;  // output format 0 "rgb24" ... 5 "rgb64"
     uint8_t wbGainEnable = 1;
     uint8_t colorMatrixEnable = 1;
     uint8_t multithread = 1;
@@ -250,8 +258,6 @@ class PlBase : public Preset {
     uint8_t zeroPadding = 0;
     char sn[32] = {};
     uint16_t blackLevel = 0;  // in the model's native bit depth
-    int16_t levelRangeMode = 0;
-    int16_t levelRangeAutoCount = 0;
     int32_t snLen = 0;
     uint32_t expoMin = 0;  // microseconds
     uint32_t expoMax = 0;
@@ -270,7 +276,6 @@ class PlBase : public Preset {
     PersistenceControl persistence{*this};
     int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
-    int32_t levelRangeRoi[4] = {};
     uint32_t lowPowerTime = 0;
     uint32_t frameCount = 0;
     double matrix[9] = {};
@@ -284,22 +289,6 @@ class PlBase : public Preset {
     std::function<void()> ffcDoneHook;
     std::function<void()> dfcDoneHook;
     std::function<void()> fpncDoneHook;
-
-    void (*awbOnceCallback)(int32_t temperature, int32_t tint, void* context) = nullptr;
-    void* awbOnceContext = nullptr;
-    HistCallback histogramCallback = nullptr;
-    void* histogramContext = nullptr;
-    uint32_t histogramMode = 0;
-    void (*awbInitCallback)(const int32_t* gains, void* context) = nullptr;
-    void* awbInitContext = nullptr;
-    void (*abbOnceCallback)(const int16_t* values, void* context) = nullptr;
-    void* abbOnceContext = nullptr;
-    Hist2Callback histogramV2Callback = nullptr;
-    void* histogramV2Context = nullptr;
-    DemosaicCallback demosaicCallback = nullptr;
-    void* demosaicContext = nullptr;
-    ProcessCallback processCallback = nullptr;
-    void* processContext = nullptr;
 
     const ModelInfo* model;
     CfgStore* store;
@@ -324,9 +313,6 @@ class PlBase : public Preset {
     uint8_t readoutMode = 0;
     uint8_t triggerCancelMode = 0;
     uint8_t mechanicalShutter = 0;
-    uint8_t usmRadius = 2;
-    uint8_t usmThreshold = 0;
-    uint16_t usmStrength = 0;
     uint16_t fan = 0;
     uint16_t heat = 0;
     uint16_t speed = 0;

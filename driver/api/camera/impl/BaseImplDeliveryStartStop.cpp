@@ -49,10 +49,7 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
     data.pushV1 = v1;
     data.pushV2 = v2;
     data.pushV3 = v3;
-    params->awbOnceCallback = nullptr;
-    params->awbOnceContext = nullptr;
-    params->awbInitCallback = nullptr;
-    params->awbInitContext = nullptr;
+    params->colour.ClearWhiteBalanceCallbacks();
     if (event || eventEx) {
         eventCallbackEx = eventEx;
         eventContext = evContext;

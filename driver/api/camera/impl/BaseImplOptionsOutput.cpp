@@ -95,7 +95,7 @@ HRESULT BaseImpl::PutBlackLevelOption(uint32_t option, int32_t value) {
 HRESULT BaseImpl::PutByteOrderOption(int32_t value) {
     LogOutputOption("%s: byteorder = %d", value);
     const uint8_t order = value != 0 ? 1 : 0;
-    if (order == params->byteOrder) return S_FALSE;
+    if (order == params->processing.ByteOrder()) return S_FALSE;
     const HRESULT wrongThread = CheckWrongThread();
     if (Failed(wrongThread)) return wrongThread;
     const bool wasStarted = started;
@@ -245,7 +245,7 @@ bool BaseImpl::GetOutputOption(uint32_t option, int32_t* value, HRESULT& result)
             answer = static_cast<int32_t>(params->ddrDepth);
             break;
         case ZENVOYCAM_OPTION_BYTEORDER:
-            answer = params->byteOrder;
+            answer = params->processing.ByteOrder();
             break;
         case ZENVOYCAM_OPTION_MAX_PRECISE_FRAMERATE:
         case ZENVOYCAM_OPTION_MIN_PRECISE_FRAMERATE:
