@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "driver/core/HResult.h"
@@ -38,6 +39,15 @@ class SyncEvent;
 struct EepromCfg {
     uint8_t version = 0;
     std::vector<uint8_t> body;
+};
+
+// What the camera object is told of at each start.
+struct LayerNotifications {
+    std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> event;
+    std::function<void()> exposureChanged;
+    std::function<void()> ffcDone;
+    std::function<void()> dfcDone;
+    std::function<void()> fpncDone;
 };
 
 class PlBase : public Preset, public ColourHost {
@@ -142,6 +152,10 @@ class PlBase : public Preset, public ColourHost {
     void ApplyModeTime();
     // Clamps a precise frame rate into the device's range and applies it; 0 changes nothing.
     void SetPrecise(uint32_t rate);
+    // Whether the precise frame rate or the bandwidth was asked for, rather than a speed level.
+    void SetPreciseOn(bool on) { preciseOn = on ? 1 : 0; }
+    // The frame memory's depth option (-1, 0 or 1; the caller checks it): S_FALSE when it is so already.
+    HRESULT SetDdrDepth(int32_t depth);
     // The rate clamped into the device's range; 0 asks for 90 percent of the maximum.
     uint32_t FixPrecise(uint32_t rate);
     uint32_t GetPreciseMax();
@@ -156,6 +170,8 @@ class PlBase : public Preset, public ColourHost {
     // Bin (0) or skip on the reduced resolutions: sent while started at one, kept in the store; S_FALSE
     // when it was so already.
     HRESULT SetBinSkip(uint32_t mode);
+    // The exposure time below which the sensor saves power: S_FALSE when it is so already.
+    HRESULT SetLowPowerTime(uint32_t time);
     HRESULT GetBlackLevel(uint32_t* value);
     HRESULT SetBlackLevel(uint32_t value);
     HRESULT ApplyBlackLevel();
@@ -168,7 +184,9 @@ class PlBase : public Preset, public ColourHost {
     void ApplyAuxRects();
     void WriteIspTables();
 
-    // Frame intake (PlBaseFrameIntake.cpp).
+    // Frame intake (PlBaseFrameIntake.cpp). The zero offset is the device's when `deviceOffset`, else taken
+    // off the raw samples here.
+    HRESULT SetZeroOffset(uint8_t on, bool deviceOffset);
     uint32_t TransferSize(const FrameRecord& frame, uint32_t width, uint32_t height) const;
     void FillFrameInfo(FrameRecord& frame);
     int32_t GrabFrameCounted(FrameRecord* frame, uint32_t width, uint32_t height, usb::SyncEvent* stop);
@@ -189,14 +207,22 @@ class PlBase : public Preset, public ColourHost {
     void InitPipeLineStep2();
     // Records a new pixel format; while started, replaces and restarts the pipeline when it must change.
     void SwitchPipeline(uint8_t newFormat, bool started);
+    // A new preview resolution while stopped: its exposure range, the precise frame rate read again from
+    // the store, and a pipeline for its frame size.
+    void SelectResolution(uint8_t index);
+    // What the next pipeline is built with: band workers, output format (0 "rgb24" ... 5 "rgb64").
+    void SetMultithread(bool on) { multithread = on ? 1 : 0; }
+    void SetOutputFormat(uint32_t format) { rgb = format; }
+    // Output rows bottom first (set) or top first; zero padding of the samples. S_FALSE when already so.
+    HRESULT SetUpsideDown(bool on);
+    HRESULT SetZeroPadding(bool on);
+    // The camera stopped streaming: the device's image processor is no longer ready.
+    void MarkStopped();
+    // Installed by the camera object at each start (PlBaseHooks.cpp).
+    void InstallNotifications(LayerNotifications notifications);
     HRESULT SendIspGamma(const void* table);
 
-    // Colour matrix, initial white-balance gains, curve tables and self trigger (PlBaseColourTables.cpp).
-    // The stored matrix (rows normalised) while colorMatrixEnable is set, else the identity; nothing
-    // while the stored matrix is unset.
-    void ApplyColorMatrix();
-    // The initial gains while wbGainEnable is set, else unity; nothing while they are unset.
-    void RefreshWbLut();
+    // Curve tables and self trigger (PlBaseColourTables.cpp).
     void SetCurveTables(const uint8_t* table8, const uint16_t* table16);
     // Conversion gain (bits 0 and 1), denoise level, anti shutter, curve mode 0-2
     // (PlBaseProcessingControls.cpp): stored, then sent to the device while started (S_FALSE when not).
@@ -222,10 +248,26 @@ class PlBase : public Preset, public ColourHost {
     HRESULT SetAntiBlooming(uint8_t level);
     HRESULT SetVoltageBias(uint16_t bias);
     HRESULT SetBlacklevelAuto(uint8_t mode);
+    // Kept here and sent while the device is open (S_FALSE otherwise); the test pattern and the sequence
+    // time stamps give S_FALSE when they are so already, and the mechanical shutter and the high full-well
+    // mode E_NOTIMPL when the device has none. The taillight is kept in the store too.
+    HRESULT SetTestPattern(uint32_t pattern);
+    HRESULT SetHighFullwell(uint8_t on);
+    HRESULT SetTaillight(uint8_t on);
+    HRESULT SetMechanicalShutter(uint8_t value);
+    HRESULT SetModeSeqTimestamp(uint8_t mode);
+    // The device's motors: their number (every position kept starts at 0) and a motor's position, kept
+    // when the device took it; E_INVALIDARG for a motor past the number.
+    HRESULT SetMotorCount(uint16_t count);
+    HRESULT SetMotorPosition(uint32_t index, uint32_t position);
     // Sends every sensor mode above the device has; the pipeline start calls it.
     void SendSensorModes();
     // 0.1 degC; S_FALSE while the device is closed.
     HRESULT ReadTemperature(int16_t* temperature);
+    // The same for a camera with a cooler, never while the cooler is switched (PlBaseCooling.cpp).
+    HRESULT ReadCoolerTemperature(int16_t* temperature);
+    // The cooler's voltage limit, sent to the device and kept when it took it.
+    HRESULT SetTecVoltageLimit(uint16_t limit);
     // Cooler, fan, heater and light source (PlBaseCooling.cpp): checked against the model, kept here and
     // sent while the device is open (S_FALSE otherwise; start sends them). With the store's tecFan, the fan
     // stopping switches the cooler off and the cooler starting a stopped fan runs it at full speed.
@@ -239,10 +281,7 @@ class PlBase : public Preset, public ColourHost {
 
     const uint8_t* curve8 = nullptr;
     const uint16_t* curve16 = nullptr;
-    uint8_t tecBusy = 0;
     uint32_t rgb = 0;  // output format 0 "rgb24" ... 5 "rgb64"
-    uint8_t wbGainEnable = 1;
-    uint8_t colorMatrixEnable = 1;
     uint8_t multithread = 1;
     uint8_t upsideDown = 1;
     uint8_t started = 0;
@@ -274,11 +313,9 @@ class PlBase : public Preset, public ColourHost {
     ProcessingControl processing{*this};
     // The one writer of the preset list and the current preset's name.
     PersistenceControl persistence{*this};
-    int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
     uint32_t lowPowerTime = 0;
     uint32_t frameCount = 0;
-    double matrix[9] = {};
     uint8_t selfTrigger[36] = {};
     DefectTable defects[kDefectTableSlots];
     DefectTable shiftedDefects[kDefectTableSlots];
@@ -376,5 +413,7 @@ class PlBase : public Preset, public ColourHost {
     uint8_t DefaultPixelFormat() const;
     void ApplyPresetCooling(const PresetRecord& record);
     void ReadDefectBlockTail(const uint8_t* block, uint32_t readable);
-    // Saves the old pipeline's black balance for its format and gives the values for `newFormat`.
+
+    // Held while the cooler is switched or its temperature read, from whichever thread.
+    std::mutex coolerLock_;
 };

@@ -264,8 +264,3 @@ void ColourControl::SetLinearTables(const uint8_t* table8, const uint16_t* table
         ++p->rawLutGeneration;
     }
 }
-
-void ColourControl::FillPipelineParams(PipelineParams& params) const {
-    params.rawLut8 = linear8_;
-    params.rawLut16 = linear16_;
-}

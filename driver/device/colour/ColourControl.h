@@ -148,11 +148,28 @@ class ColourControl {
     void TakeDeviceLevelRange(uint8_t low, uint8_t high);
     void KeepDeviceLevelRange(uint8_t low, uint8_t high);
 
+    // The colour matrix and the initial white-balance gains (ColourMatrixGains.cpp): the model's own from the
+    // start (its matrix only with the library option "ThisMatrix", else the identity).
+    void InitMatrixAndGains();
+    // The caller's matrix, or with none the model's own, applied.
+    void SetColourMatrix(const double matrix[9]);
+    void SetInitialGains(const uint16_t gains[3]);
+    // Their switches: S_FALSE when already so; on a change the matrix or the gains are applied again.
+    HRESULT EnableColourMatrix(bool on);
+    HRESULT EnableInitialGains(bool on);
+    bool ColourMatrixEnabled() const { return matrixOn_; }
+    bool InitialGainsEnabled() const { return initialGainsOn_; }
+    // The matrix (rows normalised) while switched on, else the identity; nothing while it is unset or
+    // without a pipeline.
+    void ApplyColourMatrix();
+    // The initial gains while switched on, else unity; nothing while they are unset or without a pipeline.
+    void ApplyInitialGains();
+
     // The caller's linear tables for raw samples (not owned). The pipeline drops a table the caller takes
     // back, so that it never reads freed memory.
     void SetLinearTables(const uint8_t* table8, const uint16_t* table16);
-    // What a new pipeline takes over: the linear tables (in its creation parameters) and the full-depth
-    // histogram's callback.
+    // What a new pipeline takes over: the linear tables, the matrix and the initial gains (in its creation
+    // parameters) and the full-depth histogram's callback.
     void FillPipelineParams(PipelineParams& params) const;
     void ResumeOnNewPipeline();
 
@@ -161,6 +178,7 @@ class ColourControl {
     void LoadBlackBalance(uint16_t values[3], uint8_t format);
     void SaveBlackBalance(const uint16_t values[3], uint8_t format);
     bool LevelsSwapped() { return !host_.BlueFirst(); }
+    void SetModelMatrix();
 
     ColourHost& host_;
     OneShotCallback<TempTintCallback> tempTint_;
@@ -168,6 +186,10 @@ class ColourControl {
     OneShotCallback<BlackBalanceCallback> black_;
     Hist2Callback fullHistogram_ = nullptr;
     void* fullHistogramContext_ = nullptr;
+    double matrix_[9] = {};
+    bool matrixOn_ = true;
+    int32_t initialGains_[3] = {};
+    bool initialGainsOn_ = true;
     const uint8_t* linear8_ = nullptr;
     const uint16_t* linear16_ = nullptr;
     int16_t deviceLevelMode_ = 0;

@@ -22,6 +22,12 @@ bool PlBase::HasPreciseFrameRate() const {
     return (model->flag & ModelFlag::kPrecise) != 0;
 }
 
+HRESULT PlBase::SetDdrDepth(int32_t depth) {
+    if (static_cast<int32_t>(ddrDepth) == depth) return S_FALSE;
+    ddrDepth = static_cast<uint32_t>(depth);
+    return S_OK;
+}
+
 HRESULT PlBase::SetSpeed(uint16_t s, bool force) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hu, bForce = %d", "tSetSpeed", s, force ? 1 : 0);
     if (!force && s == speed) {

@@ -32,6 +32,14 @@ HRESULT PlBase::SendIspGamma(const void* table) {
     return device->bIspSetGamma(static_cast<const uint16_t*>(table), bits);
 }
 
+void PlBase::InstallNotifications(LayerNotifications n) {
+    eventHook = std::move(n.event);
+    exposureChanged = std::move(n.exposureChanged);
+    ffcDoneHook = std::move(n.ffcDone);
+    dfcDoneHook = std::move(n.dfcDone);
+    fpncDoneHook = std::move(n.fpncDone);
+}
+
 HRESULT PlBase::SendIspBlackBalance(const int16_t levels[3]) {
     if (!IspInUse() || !ispReady || !device) return S_OK;
     return device->bIspSetBB(static_cast<uint16_t>(levels[0]), static_cast<uint16_t>(levels[1]),

@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t kCapsTaillight = 0x10;
 constexpr uint32_t kCapsAePercent = 0x80;
 constexpr uint32_t kCapsAntiShutter = 0x100;
-constexpr uint32_t kCapsMechanicalShutter = 0x2000000;
 constexpr uint32_t kCapsIspLut = 0x200000;
 constexpr uint32_t kStoredAeMaxTimeMin = 10000;  // microseconds
 constexpr uint32_t kStoredAeMaxTimeMax = 5000000;
@@ -59,8 +58,6 @@ void PlBase::PLNew(const PipelineSettings* saved) {
         params.cpuLut = caps & kCapsNoIspGamma;
         params.lutOption = !(caps & kCapsNoIspGamma) && (caps & kCapsIspLut);
     }
-    if (wbGainEnable && initWbGain[0] > 0) std::copy(initWbGain, initWbGain + 3, params.initWbGain);
-    if (colorMatrixEnable && matrix[0] > 1.0 / (1 << 23)) std::copy(matrix, matrix + 9, params.colorMatrix);
     params.expoRange[0] = expoMin;
     params.expoRange[1] = expoMax;
     params.expoRange[2] = expoDef;
@@ -112,6 +109,34 @@ bool PlBase::PLInit(uint8_t newFormat) {
     pixelFormat = newFormat;
     PLNew(&saved);
     return true;
+}
+
+void PlBase::SelectResolution(uint8_t index) {
+    resolution = index;
+    if (model->expoTable) {
+        expoMin = model->expoTable[index].min;
+        expoMax = model->expoTable[index].max;
+        expoDef = model->expoTable[index].def;
+    }
+    if (store->tree && (model->flag & ModelFlag::kPrecise)) precise = 0;
+    PLInit(pixelFormat);
+}
+
+HRESULT PlBase::SetUpsideDown(bool on) {
+    if ((upsideDown != 0) == on) return S_FALSE;
+    upsideDown = on ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT PlBase::SetZeroPadding(bool on) {
+    if ((zeroPadding != 0) == on) return S_FALSE;
+    zeroPadding = on ? 1 : 0;
+    return S_OK;
+}
+
+void PlBase::MarkStopped() {
+    started = 0;
+    if (model->flag & ModelFlag::kIsp) ispReady = 0;
 }
 
 void PlBase::ReadStoredPrecise() {

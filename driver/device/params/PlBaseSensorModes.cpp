@@ -73,6 +73,12 @@ HRESULT PlBase::SetBinSkip(uint32_t mode) {
     return unchanged ? S_FALSE : S_OK;
 }
 
+HRESULT PlBase::SetLowPowerTime(uint32_t time) {
+    const HRESULT hr = lowPowerTime == time ? S_FALSE : S_OK;
+    lowPowerTime = time;
+    return hr;
+}
+
 uint32_t PlBase::BlackLevelSeen() const {
     return BlackLevelInFormat(blackLevel, model->maxBitDepth, PixelKindBits(pixelFormat));
 }

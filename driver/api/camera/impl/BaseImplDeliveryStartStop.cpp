@@ -78,11 +78,13 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
     }
     // Without a pipeline there is no rectangle to hide.
     params->exposure.SetRectDisplay(false);
-    params->exposureChanged = [this] { OnExpoChanged(); };
-    params->ffcDoneHook = [this] { OnEvent9(); };
-    params->dfcDoneHook = [this] { OnEvent10(); };
-    params->fpncDoneHook = [this] { OnEvent15(); };
-    params->eventHook = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); };
+    params->InstallNotifications({
+        .event = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); },
+        .exposureChanged = [this] { OnExpoChanged(); },
+        .ffcDone = [this] { OnEvent9(); },
+        .dfcDone = [this] { OnEvent10(); },
+        .fpncDone = [this] { OnEvent15(); },
+    });
     device->evtCallback = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); };
     const HRESULT hr = startStep(true);
     if (Failed(hr)) {
@@ -191,8 +193,7 @@ void BaseImpl::Stop(int32_t closing) {
     CpuPolicyEnter(false, model->flag, settings->cpuLatency);
     SaveSettings();
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "Fini");
-    params->started = 0;
-    if (model->flag & ModelFlag::kIsp) params->ispReady = 0;
+    params->MarkStopped();
     params->processing.Stop();
     if (saveOnStop && settings->tree) {
         DeviceEeprom eeprom(*device);

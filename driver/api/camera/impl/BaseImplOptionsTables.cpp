@@ -151,16 +151,11 @@ HRESULT BaseImpl::PutMotorOption(uint32_t family, uint32_t index, int32_t value)
     if (family == 0) {
         if (v < 1 || v > kMaxMotors) return E_INVALIDARG;
         LogTableOption("%s: motor number = %d", v);
-        const HRESULT hr = device->SetMotorNumber(static_cast<uint16_t>(v));
-        if (Succeeded(hr)) params->motorPositions.resize(v, 0);
-        return hr;
+        return params->SetMotorCount(static_cast<uint16_t>(v));
     }
     if (index > kMaxMotors || v < 1 || v > kMaxMotorPosition) return E_INVALIDARG;
     LogTableOption("%s: motor pos = %u, %u", index, v);
-    if (index >= params->motorPositions.size()) return E_INVALIDARG;
-    const HRESULT hr = device->SetMotorPos(index, v);
-    if (Succeeded(hr)) params->motorPositions[index] = v;
-    return hr;
+    return params->SetMotorPosition(index, v);
 }
 
 HRESULT BaseImpl::PutHwEventOption(uint32_t type, int32_t value) {
