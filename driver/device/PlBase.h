@@ -50,7 +50,7 @@ struct LayerNotifications {
     std::function<void()> fpncDone;
 };
 
-class PlBase : public Preset, public ColourHost {
+class PlBase : public Preset, public ColourHost, public PersistenceHost {
   public:
     PlBase(const ModelInfo* model, CfgStore* store);
     virtual ~PlBase();
@@ -123,6 +123,11 @@ class PlBase : public Preset, public ColourHost {
     bool BlueFirst() override { return processing.ByteOrder() != 0; }
     // Nothing unless the device's image processor is in use and ready (PlBaseHooks.cpp).
     HRESULT SendIspBlackBalance(const int16_t levels[3]) override;
+    bool CaptureCurrent(PresetRecord& record) override {
+        CapturePreset(record);
+        return HasPipeline();
+    }
+    Preset& Presets() override { return *this; }
 
     // Exposure, gain and automatic-exposure limits (PlBaseExposure.cpp).
     HRESULT SetExpoTime(uint32_t time);
