@@ -65,13 +65,25 @@ function(fast_start target)
     endif()
 endfunction()
 
-# Sources without vector intrinsics whose loops still run for every pixel of every frame the simulated
-# cameras stream in the live tests: the demosaic's border pass, the synthetic scene, the defect filter, the
-# digital binning, the live tint and the live window's scaling of each frame it draws. Unoptimized and
-# sanitized, they cost the live tests more than the optimized kernels around them.
-set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp sim/SimScene.cpp
+# Sources without vector intrinsics whose loops still run for every pixel of every frame the simulated cameras
+# stream in the live tests, or of every picture a window test draws: the demosaic's border pass and its other
+# methods' row loops, the synthetic scene, the defect filter, the digital binning, the live tint, the pseudo-
+# colour tables, the live window's scaling of each frame it draws and the overlays it burns in, the view's
+# conversion of a picture to the toolkit's image and the thumbnails' reduction; and the image commands whose
+# loops visit each pixel many times (the rank filters, thinning, the colour quantizer, the focus-stacking
+# alignment searches and spectra). Unoptimized and sanitized, they cost the tests more than the optimized
+# kernels around them.
+set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp driver/pipeline/demosaic/DemosaicMethods.cpp
+                             driver/pipeline/demosaic/DemosaicVector.cpp driver/pipeline/demosaic/DemosaicAhdVector.cpp
+                             sim/SimScene.cpp
                              driver/pipeline/calibration/DefectFilters.cpp driver/pipeline/SoftwareBin.cpp
-                             imaging/multi/composite/ColorComposite.cpp platform/framehub/FramehubDraw.cpp)
+                             driver/pipeline/kernels/PseudoColourKernels.cpp imaging/multi/composite/ColorComposite.cpp
+                             platform/framehub/FramehubDraw.cpp platform/framehub/FramehubBurn.cpp
+                             view/DibImage.cpp browse/Thumbnail.cpp imaging/ops/filters/DibEnhance.cpp
+                             imaging/ops/filters/DibMorphGrey.cpp imaging/ops/filters/DibColorQuantize.cpp
+                             imaging/multi/edf/EdfAlignment.cpp imaging/multi/edf/EdfRotation.cpp
+                             imaging/multi/edf/EdfPhaseMatch.cpp imaging/multi/edf/EdfFft.cpp
+                             imaging/multi/edf/FuseEdfFft.cpp)
 
 # Sources whose row loops are written plainly for the compiler to turn into vector code: the focus-stacking
 # pyramids. The optimizer's default cost model at -O2 leaves loops with a remainder scalar, so they are
@@ -93,7 +105,8 @@ function(unity_sources out target)
     set(kernels)
     set(vector_loops)
     foreach(source IN LISTS sources)
-        file(STRINGS ${source} intrinsics REGEX "^#include <[a-z]*intrin\\.h>")
+        # The compiler's intrinsics headers, or our header that includes them.
+        file(STRINGS ${source} intrinsics REGEX "^#include [<\"][A-Za-z0-9_/]*[Ii]ntrin[a-z]*\\.h[>\"]")
         file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
         if(rel IN_LIST VIREON_VECTOR_LOOP_SOURCES)
             list(APPEND vector_loops ${source})

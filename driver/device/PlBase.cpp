@@ -57,11 +57,7 @@ void PlBase::InitFromModel() {
     const ModelInfo& m = *model;
     preciseOn = (m.flag & ModelFlag::kPrecise) ? 1 : 0;
     zeroPadding = optZeroPadding ? 1 : 0;
-    const ExpoRange range = ModelExpoRange(m);
-    expoMin = range.min;
-    expoMax = range.max;
-    expoDef = range.def;
-    exposure.InitFromModel(expoMin, expoMax, expoDef, m.gainMin, m.gainMax);
+    exposure.InitFromModel(m, ModelExpoRange(m));
     threadPriority = static_cast<int32_t>(optThreadPriority);
     realTime = static_cast<int32_t>(optRealTime);
     lowPowerTime = m.lowPowerTime;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "driver/core/HResult.h"
@@ -41,16 +42,11 @@ struct EepromCfg {
     std::vector<uint8_t> body;
 };
 
-// What the camera object is told of at each start.
-struct LayerNotifications {
-    std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> event;
-    std::function<void()> exposureChanged;
-    std::function<void()> ffcDone;
-    std::function<void()> dfcDone;
-    std::function<void()> fpncDone;
-};
-
-class PlBase : public Preset, public ColourHost, public PersistenceHost {
+class PlBase : public Preset,
+               private ExposureHost,
+               private CalibrationHost,
+               private ColourHost,
+               private PersistenceHost {
   public:
     PlBase(const ModelInfo* model, CfgStore* store);
     virtual ~PlBase();
@@ -115,46 +111,11 @@ class PlBase : public Preset, public ColourHost, public PersistenceHost {
     }
     bool HasPipeline() const { return pipe8 || pipe16; }
 
-    // What the parts ask of the layer.
-    Pipeline8* Pipe8() override { return pipe8.get(); }
-    Pipeline16* Pipe16() override { return pipe16.get(); }
-    CfgStore& Store() override { return *store; }
-    const ModelInfo& Model() override { return *model; }
-    bool BlueFirst() override { return processing.ByteOrder() != 0; }
-    // Nothing unless the device's image processor is in use and ready (PlBaseHooks.cpp).
-    HRESULT SendIspBlackBalance(const int16_t levels[3]) override;
-    bool CaptureCurrent(PresetRecord& record) override {
-        CapturePreset(record);
-        return HasPipeline();
-    }
-    Preset& Presets() override { return *this; }
-
-    // Exposure, gain and automatic-exposure limits (PlBaseExposure.cpp).
-    HRESULT SetExpoTime(uint32_t time);
-    HRESULT SetExpoGain(uint16_t gain);
-    HRESULT SetAutoExpoEnable(int32_t mode);
-    HRESULT SetAutoExpoTarget(uint8_t target);
-    HRESULT SetAutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain, uint16_t minGain);
-    HRESULT SetMaxAutoExpoTimeGain(uint32_t maxTime, uint16_t maxGain);
-    HRESULT SetMinAutoExpoTimeGain(uint32_t minTime, uint16_t minGain);
-    // The light-frequency code 0 (60 Hz), 1 (50 Hz) or 2 (no rounding).
-    HRESULT SetLightFrequencyCode(uint8_t code);
-    HRESULT GetRealExpoTime(uint32_t* time);
-    HRESULT ApplyExpoTime(bool force);
-    HRESULT ApplyExpoGain(uint16_t gain, bool force);
-    HRESULT ApplyExpoBoth(uint16_t gain);
-    // The automatic exposure's step: the real time it reached (already rounded by the pipeline) and gain.
-    HRESULT ApplyExpoBoth(uint32_t realTime, uint16_t gain);
-    HRESULT CallExpoBoth();
-    // Reads "TriggerModeTime" or "VideoModeTime" from the store into `time`; true when it was taken.
-    bool ReadModeTime(bool trigger, uint32_t& time);
-
     // Speed, bandwidth and the device side of exposure time and gain (PlBaseFrameRate.cpp).
     HRESULT SetBandwidthLoose(uint32_t bandwidth);
     HRESULT SetBandwidth(uint8_t bandwidth, bool precise);
     HRESULT PSetExpoTime(uint32_t time);
     HRESULT PSetExpoGain(uint16_t gain);
-    void ApplyModeTime();
     // Clamps a precise frame rate into the device's range and applies it; 0 changes nothing.
     void SetPrecise(uint32_t rate);
     // Whether the precise frame rate or the bandwidth was asked for, rather than a speed level.
@@ -223,8 +184,10 @@ class PlBase : public Preset, public ColourHost, public PersistenceHost {
     HRESULT SetZeroPadding(bool on);
     // The camera stopped streaming: the device's image processor is no longer ready.
     void MarkStopped();
-    // Installed by the camera object at each start (PlBaseHooks.cpp).
-    void InstallNotifications(LayerNotifications notifications);
+    // Installed by the camera object at each start: the events the layer raises.
+    void SetEventHook(std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> hook) {
+        eventHook = std::move(hook);
+    }
     HRESULT SendIspGamma(const void* table);
 
     // Curve tables and self trigger (PlBaseColourTables.cpp).
@@ -303,10 +266,8 @@ class PlBase : public Preset, public ColourHost, public PersistenceHost {
     char sn[32] = {};
     uint16_t blackLevel = 0;  // in the model's native bit depth
     int32_t snLen = 0;
-    uint32_t expoMin = 0;  // microseconds
-    uint32_t expoMax = 0;
-    uint32_t expoDef = 0;
-    // The exposure time, the mode times, the time the device was given and the automatic exposure's limits.
+    // The exposure time and range, the gain, the mode times, what the device was given and the automatic
+    // exposure's limits and settings: the one writer of them.
     ExposureControl exposure{*this};
     // Colour, tone, white and black balance and the level range: the one writer of their settings.
     ColourControl colour{*this};
@@ -327,10 +288,6 @@ class PlBase : public Preset, public ColourHost, public PersistenceHost {
 
     // Notifications installed by the camera object.
     std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> eventHook;
-    std::function<void()> exposureChanged;
-    std::function<void()> ffcDoneHook;
-    std::function<void()> dfcDoneHook;
-    std::function<void()> fpncDoneHook;
 
     const ModelInfo* model;
     CfgStore* store;
@@ -358,7 +315,6 @@ class PlBase : public Preset, public ColourHost, public PersistenceHost {
     uint16_t fan = 0;
     uint16_t heat = 0;
     uint16_t speed = 0;
-    uint16_t expoGain = 0;  // percent
     uint16_t hdrKDefault = 0;
     uint16_t hdrBDefault = 0;
     uint16_t hdrThresholdDefault = 0;
@@ -391,14 +347,47 @@ class PlBase : public Preset, public ColourHost, public PersistenceHost {
     ModelResolution FrameSizeOf(uint8_t res) const;
 
   private:
+    // What the colour, geometry, processing and persistence parts ask of the layer.
+    Pipeline8* Pipe8() override { return pipe8.get(); }
+    Pipeline16* Pipe16() override { return pipe16.get(); }
+    CfgStore& Store() override { return *store; }
+    const ModelInfo& Model() override { return *model; }
+    bool BlueFirst() override { return processing.ByteOrder() != 0; }
+    // Nothing unless the device's image processor is in use and ready (PlBaseHooks.cpp).
+    HRESULT SendIspBlackBalance(const int16_t levels[3]) override;
+    bool CaptureCurrent(PresetRecord& record) override {
+        CapturePreset(record);
+        return HasPipeline();
+    }
+    Preset& Presets() override { return *this; }
+    // What the exposure and calibration parts ask of the layer.
+    bool PipelineExists() const override { return HasPipeline(); }
+    // The exposure part's (PlBaseExposureHost.cpp).
+    void OnPipeline(const std::function<void(ExposurePipeline&)>& body) override;
+    void PipelineTakeTime(uint32_t time) override;
+    void PipelineAutoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain, uint16_t minGain) override;
+    uint32_t PipelineRealTime(uint32_t time) override;
+    bool DeviceTriggerMode() override;
+    HRESULT DeviceTime(uint32_t time) override { return PSetExpoTime(time); }
+    HRESULT DeviceGain(uint16_t gain) override { return PSetExpoGain(gain); }
+    bool DeviceSetsBoth() override;
+    HRESULT DeviceBoth(uint32_t time, uint16_t gain) override;
+    CfgStore* ExposureStore() override { return store; }
+    // What the calibration part asks of the layer (PlBaseCalibrationHost.cpp).
+    void OnSettings(const std::function<void(CalibrationSettings&)>& body) override;
+    HRESULT PipelineCalibrate(int kind) override;
+    int32_t PipelineCalibrationStatus(int kind) override;
+    HRESULT PipelineSetCalibrationStatus(int kind, int32_t status) override;
+    HRESULT PipelineExportCalibration(int kind, const std::filesystem::path& file) override;
+    HRESULT PipelineImportCalibration(int kind, const std::filesystem::path& file) override;
+    void PipelineVignet(bool enable) override;
+    HRESULT PipelineVignetParams(double amount, double midPoint) override;
+    CfgStore* CalibrationStore() override { return store; }
+
     void InitFromModel();
-    bool HasGainRange() const;
     bool HasSensor() const;
     bool HasPreciseFrameRate() const;
     PreciseRange DevicePreciseRange();
-    uint16_t ClampGain(uint16_t gain) const;
-    uint32_t RealExpoTime();
-    void NotifyExposureChanged();
     uint32_t BlackLevelSeen() const;
     bool UsesEightBitPipeline(uint8_t format) const;
     // The precise frame rate stored for the current format and resolution, when the model has one.
@@ -410,7 +399,6 @@ class PlBase : public Preset, public ColourHost, public PersistenceHost {
     HRESULT SetAuxRect(AuxRect kind, const int32_t* rect);
     void WriteIspRect(AuxRect kind);
     void DropPipelines();
-    void ReadStoredModeTimes();
     void ReadStoredSensorSettings();
     void ReadStoredImageSettings();
     void ChooseStoredPixelFormat();

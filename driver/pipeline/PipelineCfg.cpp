@@ -8,6 +8,7 @@
 #include "driver/core/ModelInfo.h"
 #include "driver/pipeline/ImageSetters.h"
 #include "driver/pipeline/Orientation.h"
+#include "driver/pipeline/calibration/DefectThresholds.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneTables.h"
 
@@ -178,8 +179,8 @@ void PL_LoadCfg(Pipeline<T>& p) {
     LoadRectKeys(store, kAbbRectKeys, s.abbRect);
     s.lightFrequency = store.GetUChar("HZ50", s.lightFrequency, 0, 2);
     LoadFlagKeys(p, store);
-    s.defectT1 = store.GetUChar("DefectT1", 0, 0, 100);
-    s.defectT2 = store.GetUChar("DefectT2", 0, 0, 100);
+    s.defectT1 = store.GetUChar(kDefectT1Key, 0, 0, kLargestDefectThreshold);
+    s.defectT2 = store.GetUChar(kDefectT2Key, 0, 0, kLargestDefectThreshold);
     s.pseudoStart = LoadPseudoColour(store, "PseudoStart");
     s.pseudoEnd = LoadPseudoColour(store, "PseudoEnd");
     s.pseudoEnable = static_cast<int8_t>(store.GetPseudoEnable());
@@ -250,8 +251,8 @@ void PL_SaveCfg(Pipeline<T>& p) {
     if (model.flag & ModelFlag::kCg)
         store.PutUChar("CG", static_cast<uint8_t>(((s.flags & PipelineFlag::kCgHigh) ? 2 : 0) +
                                                   ((s.flags & PipelineFlag::kCgLow) ? 1 : 0)));
-    store.PutUChar("DefectT1", s.defectT1);
-    store.PutUChar("DefectT2", s.defectT2);
+    store.PutUChar(kDefectT1Key, s.defectT1);
+    store.PutUChar(kDefectT2Key, s.defectT2);
     store.PutUInt("PseudoStart", s.pseudoStart);
     store.PutUInt("PseudoEnd", s.pseudoEnd);
     store.PutPseudoEnable(s.pseudoEnable);

@@ -1,4 +1,4 @@
-// DbRecordQuery.cpp - counting, opening and paging the records of the main table.
+// DbRecordQuery.cpp - counting the records of the main table and reading them a page at a time.
 #include "records/database/DbRecordQuery.h"
 
 #include <algorithm>
@@ -34,13 +34,55 @@ std::string BuildOrderBy(const std::vector<DbColumn>& columns, DbmsKind kind, co
            (order.descending ? " DESC" : " ASC");
 }
 
+bool TakesDbPageClause(DbmsKind kind) {
+    return kind == kDbmsPostgreSql || kind == kDbmsMySql;
+}
+
+std::string BuildPageOrderBy(const std::vector<DbColumn>& columns, DbmsKind kind, const DbSortOrder& order) {
+    const std::string orderBy = BuildOrderBy(columns, kind, order);
+    if (orderBy.empty()) return " ORDER BY CID";
+    if (size_t(order.column) == kDbColumnCid) return orderBy;
+    // The same direction for both lets an index of the column serve the sort (the MySQL family's keys
+    // hold the CID after the value).
+    return orderBy + (order.descending ? ", CID DESC" : ", CID ASC");
+}
+
 std::optional<OdbcError> DbRecordQuery::Requery(CDb& db, const DbStatement& where, const DbSortOrder& order) {
     total_ = db.QueryInt({"SELECT COUNT(CID) FROM TBMAINZY", {}});
-    cursor_.Close();
+    Close();
     const std::string clause = where.sql.empty() ? std::string() : " " + where.sql;
     found_ = db.QueryInt({"SELECT COUNT(CID) FROM TBMAINZY" + clause, where.params});
-    const std::string orderBy = BuildOrderBy(db.Columns(), db.Kind(), order);
-    return cursor_.Open(db.Connection(), {"SELECT * FROM TBMAINZY" + clause + orderBy, where.params}, true);
+    if (!TakesDbPageClause(db.Kind())) {
+        const std::string orderBy = BuildOrderBy(db.Columns(), db.Kind(), order);
+        auto error =
+            cursor_.Open(db.Connection(), {"SELECT * FROM TBMAINZY" + clause + orderBy, where.params}, true);
+        open_ = !error;
+        return error;
+    }
+    select_ = {"SELECT * FROM TBMAINZY" + clause + BuildPageOrderBy(db.Columns(), db.Kind(), order),
+               where.params};
+    // A statement the server refuses is told here, as the open of a cursor would; an empty page reads no
+    // record.
+    OdbcCursor check;
+    if (auto error = check.Open(db.Connection(), PageStatement(0, 0), false)) {
+        select_ = {};
+        return error;
+    }
+    open_ = true;
+    return std::nullopt;
+}
+
+void DbRecordQuery::Close() {
+    cursor_.Close();
+    select_ = {};
+    open_ = false;
+}
+
+DbStatement DbRecordQuery::PageStatement(int64_t first, int64_t rows) const {
+    DbStatement statement{select_.sql + " LIMIT ? OFFSET ?", select_.params};
+    statement.params.emplace_back(rows);
+    statement.params.emplace_back(first);
+    return statement;
 }
 
 int64_t DbRecordQuery::PageCount(int rowsPerPage) const {
@@ -48,36 +90,46 @@ int64_t DbRecordQuery::PageCount(int rowsPerPage) const {
     return (found_ + rowsPerPage - 1) / rowsPerPage;
 }
 
-std::optional<OdbcError> DbRecordQuery::ReadPage(const CDb& db, int64_t page, int rowsPerPage, int decimals,
+std::optional<OdbcError> DbRecordQuery::ReadPage(CDb& db, int64_t page, int rowsPerPage, int decimals,
                                                  int dateFormat, std::vector<DbPageRow>& rows,
                                                  std::map<std::string, std::string>& keys) {
     rows.clear();
     keys.clear();
-    if (!cursor_.IsOpen() || rowsPerPage <= 0) return std::nullopt;
-    const std::vector<DbColumn>& columns = db.Columns();
+    if (!open_ || rowsPerPage <= 0) return std::nullopt;
+    const int64_t first = page * rowsPerPage;
+    // The page's own query, read and closed again; or the scrollable cursor moved to the page.
+    const bool paged = !select_.sql.empty();
+    OdbcCursor pageCursor;
+    OdbcCursor& cursor = paged ? pageCursor : cursor_;
     bool onRow = false;
-    if (auto error = cursor_.MoveTo(page * rowsPerPage + 1, onRow)) return error;
+    if (paged) {
+        if (auto error = cursor.Open(db.Connection(), PageStatement(first, rowsPerPage), false)) return error;
+        if (auto error = cursor.Next(onRow)) return error;
+    } else if (auto error = cursor.MoveTo(first + 1, onRow)) {
+        return error;
+    }
+    const std::vector<DbColumn>& columns = db.Columns();
     for (int n = 0; onRow && n < rowsPerPage; ++n) {
         DbPageRow row;
         std::optional<std::string> cid;
-        if (auto error = cursor_.Text(int(kDbColumnCid), cid)) return error;
+        if (auto error = cursor.Text(int(kDbColumnCid), cid)) return error;
         row.cid = ParseDbInt(cid);
-        const size_t fields = std::min(columns.size(), cursor_.Columns().size());
+        const size_t fields = std::min(columns.size(), cursor.Columns().size());
         row.cells.resize(columns.size());
         for (size_t e = 0; e < fields; ++e) {
             std::optional<std::string> text;
             std::optional<OdbcTimestamp> stamp;
             const DbColumnType type = columns[e].type;
             if (type == DbType::kTimestamp || type == DbType::kDate) {
-                if (auto error = cursor_.Timestamp(int(e), stamp)) return error;
+                if (auto error = cursor.Timestamp(int(e), stamp)) return error;
             } else if (e != kDbColumnCid) {
-                if (auto error = cursor_.Text(int(e), text)) return error;
+                if (auto error = cursor.Text(int(e), text)) return error;
             }
             row.cells[e] = CellOf(columns[e], e, row.cid, text, stamp, decimals, dateFormat, keys);
         }
         rows.push_back(std::move(row));
         if (n + 1 < rowsPerPage) {
-            if (auto error = cursor_.Next(onRow)) return error;
+            if (auto error = cursor.Next(onRow)) return error;
         }
     }
     return std::nullopt;

@@ -161,7 +161,7 @@ int CDbFrame::RowsPerPage() const {
 }
 
 void CDbFrame::FillPage() {
-    const CDb* db = DbConnection();
+    CDb* db = DbConnection();
     if (!db || !m_recordset.IsOpen()) return;
     m_editor->End(true);
     std::vector<DbPageRow> rows;

@@ -1,146 +1,143 @@
-// CalibrationControl.cpp - the calibration part's one-shot calibrations, status words and files, and its
-// vignetting setters and getters, all kept in the pipeline.
+// CalibrationControl.cpp - the calibration part's one-shot calibrations, status words, files and completion
+// hooks, the defect correction's switch and thresholds, and its vignetting setters and getters.
 #include "driver/device/calibration/CalibrationControl.h"
 
 #include <mutex>
 
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
-#include "driver/device/PlBase.h"
-#include "driver/pipeline/PipelineSettings.h"
-#include "driver/pipeline/calibration/Calibration.h"
-#include "driver/pipeline/calibration/CalibrationFiles.h"
-#include "driver/pipeline/calibration/Vignetting.h"
+#include "driver/pipeline/calibration/DefectThresholds.h"
 
 namespace {
 
-constexpr uint16_t kLargestDefectThreshold = 100;
 constexpr int32_t kDefectT1Shift = 16;
 
-const char* const kOnceTags[3] = {"OnceFfc", "OnceDfc", "OnceFpnc"};
-const char* const kStatusTags[3] = {"SetFfcStatus", "SetDfcStatus", "SetFpncStatus"};
+const char* const kOnceTags[CalibrationControl::kKinds] = {"OnceFfc", "OnceDfc", "OnceFpnc"};
+const char* const kStatusTags[CalibrationControl::kKinds] = {"SetFfcStatus", "SetDfcStatus", "SetFpncStatus"};
 
 }  // namespace
 
 HRESULT CalibrationControl::Once(Kind kind) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", kOnceTags[kind]);
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([kind](auto& p) { return PL_CalibrationOnce(p, kind); });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    return host_.PipelineCalibrate(kind);
 }
 
 HRESULT CalibrationControl::GetStatus(Kind kind, int32_t* status) {
     if (status == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    *status = layer_.WithPipeline([kind](auto& p) { return PL_CalibrationStatus(p, kind); });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    *status = host_.PipelineCalibrationStatus(kind);
     return S_OK;
 }
 
 HRESULT CalibrationControl::SetStatus(Kind kind, int32_t status) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", kStatusTags[kind], status);
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([kind, status](auto& p) { return PL_SetCalibrationStatus(p, kind, status); });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    return host_.PipelineSetCalibrationStatus(kind, status);
 }
 
 HRESULT CalibrationControl::Export(Kind kind, const std::filesystem::path& file) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([&](auto& p) {
-        return PL_CalibrationExport(p, kind, file, static_cast<uint32_t>(p.width),
-                                    static_cast<uint32_t>(p.height));
-    });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    return host_.PipelineExportCalibration(kind, file);
 }
 
 HRESULT CalibrationControl::Import(Kind kind, const std::filesystem::path& file) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([&](auto& p) {
-        return PL_CalibrationImport(p, kind, file, static_cast<uint32_t>(p.width),
-                                    static_cast<uint32_t>(p.height));
-    });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    return host_.PipelineImportCalibration(kind, file);
+}
+
+void CalibrationControl::Done(Kind kind) {
+    if (done_[kind]) done_[kind]();
 }
 
 HRESULT CalibrationControl::SetDefectCorrection(bool on) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    layer_.WithPipeline([on](auto& p) {
-        std::lock_guard lock(p.settingsLock);
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    WithSettings([on](CalibrationSettings& s) {
+        std::lock_guard lock(s.settingsLock);
         if (on) {
-            p.settings.flags |= PipelineFlag::kDefectCorrection;
+            s.settings.flags |= PipelineFlag::kDefectCorrection;
         } else {
-            p.settings.flags &= ~PipelineFlag::kDefectCorrection;
+            s.settings.flags &= ~PipelineFlag::kDefectCorrection;
         }
+        return 0;
     });
     return S_OK;
 }
 
 int32_t CalibrationControl::DefectCorrection() {
-    if (!layer_.HasPipeline()) return 1;
-    return layer_.WithPipeline(
-        [](auto& p) { return (p.settings.flags & PipelineFlag::kDefectCorrection) ? 1 : 0; });
+    if (!host_.PipelineExists()) return 1;
+    return WithSettings(
+        [](CalibrationSettings& s) { return (s.settings.flags & PipelineFlag::kDefectCorrection) ? 1 : 0; });
 }
 
 HRESULT CalibrationControl::SetDynamicDefect(uint16_t t1, uint16_t t2) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
     if (t1 > kLargestDefectThreshold || t2 > kLargestDefectThreshold) return E_INVALIDARG;
-    const HRESULT hr = layer_.WithPipeline([&](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        if (p.settings.defectT1 == t1 && p.settings.defectT2 == t2) return S_FALSE;
-        p.settings.defectT1 = static_cast<uint8_t>(t1);
-        p.settings.defectT2 = static_cast<uint8_t>(t2);
+    const HRESULT hr = WithSettings([&](CalibrationSettings& s) {
+        std::lock_guard lock(s.settingsLock);
+        if (s.settings.defectT1 == t1 && s.settings.defectT2 == t2) return S_FALSE;
+        s.settings.defectT1 = static_cast<uint8_t>(t1);
+        s.settings.defectT2 = static_cast<uint8_t>(t2);
         return S_OK;
     });
-    if (hr == S_OK && layer_.store) {
-        layer_.store->PutUChar("DefectT1", static_cast<uint8_t>(t1));
-        layer_.store->PutUChar("DefectT2", static_cast<uint8_t>(t2));
+    CfgStore* store = host_.CalibrationStore();
+    if (hr == S_OK && store) {
+        store->PutUChar(kDefectT1Key, static_cast<uint8_t>(t1));
+        store->PutUChar(kDefectT2Key, static_cast<uint8_t>(t2));
     }
     return hr;
 }
 
 int32_t CalibrationControl::DynamicDefect() {
-    if (!layer_.HasPipeline()) return 0;
-    return layer_.WithPipeline(
-        [](auto& p) { return (p.settings.defectT1 << kDefectT1Shift) + p.settings.defectT2; });
+    if (!host_.PipelineExists()) return 0;
+    return WithSettings(
+        [](CalibrationSettings& s) { return (s.settings.defectT1 << kDefectT1Shift) + s.settings.defectT2; });
 }
 
 HRESULT CalibrationControl::SetVignetEnable(bool enable) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    layer_.WithPipeline([enable](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        PL_SetVignet(p, enable);
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    WithSettings([this, enable](CalibrationSettings& s) {
+        std::lock_guard lock(s.settingsLock);
+        host_.PipelineVignet(enable);
+        return 0;
     });
     return S_OK;
 }
 
 HRESULT CalibrationControl::GetVignetEnable(int32_t* enable) {
     if (enable == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    *enable = layer_.WithPipeline([](auto& p) { return static_cast<int32_t>(p.settings.vignetEnable); });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    *enable =
+        WithSettings([](CalibrationSettings& s) { return static_cast<int32_t>(s.settings.vignetEnable); });
     return S_OK;
 }
 
 HRESULT CalibrationControl::SetVignetAmount(double amount) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([amount](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        return PL_SetVignetParams(p, amount, p.settings.vignetMidPoint);
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    return WithSettings([this, amount](CalibrationSettings& s) {
+        std::lock_guard lock(s.settingsLock);
+        return host_.PipelineVignetParams(amount, s.settings.vignetMidPoint);
     });
 }
 
 HRESULT CalibrationControl::GetVignetAmount(double* amount) {
     if (amount == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    *amount = layer_.WithPipeline([](auto& p) { return p.settings.vignetAmount; });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    *amount = WithSettings([](CalibrationSettings& s) { return s.settings.vignetAmount; });
     return S_OK;
 }
 
 HRESULT CalibrationControl::SetVignetMidPoint(double midPoint) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([midPoint](auto& p) {
-        std::lock_guard lock(p.settingsLock);
-        return PL_SetVignetParams(p, p.settings.vignetAmount, midPoint);
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    return WithSettings([this, midPoint](CalibrationSettings& s) {
+        std::lock_guard lock(s.settingsLock);
+        return host_.PipelineVignetParams(s.settings.vignetAmount, midPoint);
     });
 }
 
 HRESULT CalibrationControl::GetVignetMidPoint(double* midPoint) {
     if (midPoint == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    *midPoint = layer_.WithPipeline([](auto& p) { return p.settings.vignetMidPoint; });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    *midPoint = WithSettings([](CalibrationSettings& s) { return s.settings.vignetMidPoint; });
     return S_OK;
 }

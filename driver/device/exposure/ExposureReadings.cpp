@@ -1,63 +1,64 @@
-// ExposureReadings.cpp - the exposure part's readers of the pipeline's gain and automatic-exposure
-// settings, state and rectangle, the switch that draws the rectangle, and the automatic exposure's tuning.
+// ExposureReadings.cpp - the exposure part's readers of the pipeline's automatic-exposure settings, state
+// and rectangle, the switch that draws the rectangle, and the automatic exposure's tuning.
 #include <algorithm>
 #include <iterator>
 #include <mutex>
 #include <type_traits>
 
-#include "driver/device/PlBase.h"
 #include "driver/device/exposure/ExposureControl.h"
-
-HRESULT ExposureControl::GetGain(uint16_t* gain) {
-    if (gain == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    *gain = layer_.WithPipeline([](auto& p) { return p.settings.gain; });
-    return S_OK;
-}
 
 HRESULT ExposureControl::GetAutoEnable(int32_t* mode) {
     if (mode == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    *mode = layer_.WithPipeline([](auto& p) { return p.settings.aeEnable; });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    host_.OnPipeline([mode](ExposurePipeline& p) { *mode = p.settings.aeEnable; });
     return S_OK;
 }
 
 HRESULT ExposureControl::GetAutoTarget(uint16_t* target) {
     if (target == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_FAIL;
-    *target = layer_.WithPipeline([](auto& p) { return p.settings.aeTarget; });
+    if (!host_.PipelineExists()) return E_FAIL;
+    host_.OnPipeline([target](ExposurePipeline& p) { *target = p.settings.aeTarget; });
     return S_OK;
 }
 
 bool ExposureControl::AutoOn() {
-    return layer_.HasPipeline() && layer_.WithPipeline([](auto& p) { return p.settings.aeEnable != 0; });
+    bool on = false;
+    if (host_.PipelineExists())
+        host_.OnPipeline([&on](ExposurePipeline& p) { on = p.settings.aeEnable != 0; });
+    return on;
 }
 
 int32_t ExposureControl::AutoStable() {
-    if (!layer_.HasPipeline()) return 0;
-    return static_cast<int32_t>(layer_.WithPipeline([](auto& p) { return p.aeStable; }));
+    int32_t stable = 0;
+    if (host_.PipelineExists())
+        host_.OnPipeline([&stable](ExposurePipeline& p) { stable = static_cast<int32_t>(p.aeStable); });
+    return stable;
 }
 
 int32_t ExposureControl::LightFrequency() {
-    return layer_.HasPipeline() ? layer_.WithPipeline([](auto& p) { return p.settings.lightFrequency; }) : 0;
+    int32_t code = 0;
+    if (host_.PipelineExists())
+        host_.OnPipeline([&code](ExposurePipeline& p) { code = p.settings.lightFrequency; });
+    return code;
 }
 
 HRESULT ExposureControl::SetRectDisplay(bool on) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    layer_.WithPipeline([on](auto& p) { p.aeRectDisplay = on; });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    host_.OnPipeline([on](ExposurePipeline& p) { p.aeRectDisplay = on; });
     return S_OK;
 }
 
 HRESULT ExposureControl::GetRectDisplay(int32_t* on) {
     if (on == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    *on = layer_.WithPipeline([](auto& p) { return p.aeRectDisplay ? 1 : 0; });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    host_.OnPipeline([on](ExposurePipeline& p) { *on = p.aeRectDisplay ? 1 : 0; });
     return S_OK;
 }
 
 HRESULT ExposureControl::GetAuxRect(int32_t rect[4]) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    layer_.WithPipeline([rect](auto& p) { std::copy(std::begin(p.aeRectPx), std::end(p.aeRectPx), rect); });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    host_.OnPipeline(
+        [rect](ExposurePipeline& p) { std::copy(std::begin(p.aeRectPx), std::end(p.aeRectPx), rect); });
     return S_OK;
 }
 
@@ -87,30 +88,35 @@ auto OnTuningField(Settings& s, ExposureControl::Tuning which, Body body) {
 }  // namespace
 
 HRESULT ExposureControl::SetTuning(Tuning which, uint32_t value) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([which, value](auto& p) {
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    HRESULT hr = S_OK;
+    host_.OnPipeline([which, value, &hr](ExposurePipeline& p) {
         std::lock_guard lock(p.settingsLock);
         if (which == kThreshold) {
-            if (p.settings.aeThreshold == value && p.settings.aeThldTrigger == value) return S_FALSE;
+            if (p.settings.aeThreshold == value && p.settings.aeThldTrigger == value) {
+                hr = S_FALSE;
+                return;
+            }
             p.settings.aeThreshold = value;
             p.settings.aeThldTrigger = value;
             p.aeThresholdNow = value;
-            return S_OK;
+            return;
         }
-        return OnTuningField(p.settings, which, [value](auto& stored) {
+        hr = OnTuningField(p.settings, which, [value](auto& stored) {
             if (static_cast<uint32_t>(stored) == value) return S_FALSE;
             stored = static_cast<std::remove_reference_t<decltype(stored)>>(value);
             return S_OK;
         });
     });
+    return hr;
 }
 
 HRESULT ExposureControl::GetTuning(Tuning which, int32_t* value) {
     if (value == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    *value = layer_.WithPipeline([which](auto& p) {
-        return OnTuningField(p.settings, which,
-                             [](const auto& stored) { return static_cast<int32_t>(stored); });
+    if (!host_.PipelineExists()) return E_UNEXPECTED;
+    host_.OnPipeline([which, value](ExposurePipeline& p) {
+        *value =
+            OnTuningField(p.settings, which, [](const auto& stored) { return static_cast<int32_t>(stored); });
     });
     return S_OK;
 }

@@ -10,7 +10,6 @@
 #include "driver/device/FrameRecord.h"
 #include "driver/device/models/SonyCmosGeometry.h"
 #include "driver/device/models/Zc620Registers.h"
-#include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "platform/usb/CoolerRegisters.h"
 
@@ -48,7 +47,7 @@ int32_t CZC620::GrabFrame(FrameRecord* f, uint32_t width, uint32_t height, usb::
     f->trailerSize =
         (Cam::model->flag & ModelFlag::kLevelRangeHardware) ? kLevelRangeTrailerBytes : kStampTrailerBytes;
     const uint32_t bytes = TransferSize(*f, width, height);
-    const uint32_t timeout = GrabTimeout(expoMax);
+    const uint32_t timeout = GrabTimeout(exposure.Range().max);
     return GrabWithTrailer(f, bytes, timeout, stop);
 }
 
@@ -166,14 +165,14 @@ HRESULT CZC620::bSetExpoGain(uint16_t gain) {
 
 HRESULT CZC620::bSetCG(uint8_t flag) {
     // Without a pipeline, or at gain 0, there is no gain code to derive the range from: take the lowest.
-    const uint16_t gain = HasPipeline() ? WithPipeline([](auto& p) { return p.settings.gain; }) : 0;
+    const uint16_t gain = HasPipeline() ? exposure.Gain() : 0;
     return WriteRegister(usb::kZc620Port0, Zc620ConversionGainWord(Zc620GainCode(gain), flag));
 }
 
 HRESULT CZC620::bSetSpeed(uint16_t level) {
     lineLength = Zc620LineLength(level, resolution, HighBitDepth(), Usb2());
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "CallExpoTime");
-    ApplyExpoTime(true);
+    exposure.SendTime(true);
     WriteRegister(kRegLineLength, static_cast<uint16_t>(lineLength));
     return WriteRegister(0x1A00, 2000);
 }
@@ -189,9 +188,9 @@ void CZC620::bSetBitDepth(uint8_t) {
 }
 
 HRESULT CZC620::bTrigger(uint16_t count) {
-    const uint32_t kept = this->exposure.Time();
-    const uint32_t exposure =
-        HasPipeline() ? WithPipeline([kept](auto& p) { return SetExpoTimeAntiFlicker(p, kept); }) : expoMin;
+    // Without a pipeline the shortest time stands.
+    uint32_t exposure = this->exposure.Range().min;
+    this->exposure.GetRealTime(&exposure);
     HRESULT hr = WriteRegister(usb::kZc620Port1, count ? 0xEE01 : 0xEE05);
     if (Failed(hr)) return hr;
     const bool longSingle = count == 1 && exposure > kLongTriggeredExposure;

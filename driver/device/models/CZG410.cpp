@@ -34,7 +34,7 @@ int32_t CZG410::GrabFrame(FrameRecord* f, uint32_t width, uint32_t height, usb::
         (Cam::model->flag & ModelFlag::kLevelRangeHardware) ? kLevelRangeTrailerBytes : kStampTrailerBytes;
     BeginStillReadout(*f, width, height);
     const uint32_t bytes = TransferSize(*f, width, height);
-    const uint32_t timeout = GrabTimeout(expoMax);
+    const uint32_t timeout = GrabTimeout(exposure.Range().max);
     const int32_t result = GrabWithTrailer(f, bytes, timeout, stop);
     if (result == 1) f->info.flags |= FrameFlag::kSequence | FrameFlag::kTimestamp;
     return result;
@@ -137,7 +137,7 @@ HRESULT CZG410::bSetSpeed(uint16_t level) {
 void CZG410::bSetBitDepth(uint8_t) {
     WriteRegister(kRegHighBitDepth, HighBitDepth() ? 1 : 0);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "CallExpoTime");
-    ApplyExpoTime(true);
+    exposure.SendTime(true);
     SetSpeed(speed, true);
 }
 

@@ -38,9 +38,9 @@ HRESULT PlBase::SetSelfTrigger(const void* setting) {
     uint32_t width = 0, height = 0;
     BinnedFrameSize(width, height);
     const bool valid = uint64_t{r.x} + r.width <= width && uint64_t{r.y} + r.height <= height &&
-                       r.expoTime >= expoMin && r.expoTime <= expoMax && r.expoGain >= model->gainMin &&
-                       r.expoGain <= model->gainMax && r.count[0] >= 1 && r.count[0] <= 1000 &&
-                       r.count[1] >= 1 && r.count[1] <= 1000;
+                       r.expoTime >= exposure.Range().min && r.expoTime <= exposure.Range().max &&
+                       r.expoGain >= model->gainMin && r.expoGain <= model->gainMax && r.count[0] >= 1 &&
+                       r.count[0] <= 1000 && r.count[1] >= 1 && r.count[1] <= 1000;
     if (!valid) {
         if (LogOn(LOGMASK_ERROR)) LogPrintf("%s: invalidarg", "SetSelfTrigger");
         return E_INVALIDARG;

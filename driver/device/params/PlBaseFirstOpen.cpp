@@ -33,25 +33,11 @@ uint8_t StoredSoftBin(int32_t stored) {
 
 }  // namespace
 
-void PlBase::ReadStoredModeTimes() {
-    uint32_t videoTime = exposure.ModeTime(false);
-    ReadModeTime(false, videoTime);
-    exposure.SetModeTime(false, videoTime);
-    if (store->extendedMode) {
-        exposure.SetModeTime(true,
-                             store->GetUInt("TriggerModeTime", exposure.ModeTime(true), expoMin, expoMax));
-    } else {
-        uint32_t stored = 0;
-        if (store->GetUIntStrict("TriggerModeTime", stored, expoMin, expoMax))
-            exposure.SetModeTime(true, stored);
-    }
-}
-
 void PlBase::ReadStoredSensorSettings() {
     const ModelInfo& m = *model;
     const uint64_t flag = m.flag;
     const uint64_t caps = device->GetCaps();
-    if (flag & (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal)) ReadStoredModeTimes();
+    if (flag & (ModelFlag::kTriggerSoftware | ModelFlag::kTriggerExternal)) exposure.ReadStoredModeTimes();
     speed = store->GetUShort("FrameRate", speed, 0, static_cast<uint16_t>(m.maxSpeed));
     if (flag & ModelFlag::kBinSkip)
         skip = static_cast<uint32_t>(store->GetIntRange("Skip", static_cast<int32_t>(skip), 0, 1));

@@ -47,7 +47,7 @@ HRESULT PlBase::SetSpeed(uint16_t s, bool force) {
         SetPrecise(GetPreciseMax());
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "CallExpoTime");
-    return ApplyExpoTime(true);
+    return exposure.SendTime(true);
 }
 
 HRESULT PlBase::SetBandwidthLoose(uint32_t b) {
@@ -115,7 +115,7 @@ void PlBase::SetPrecise(uint32_t rate) {
         return;
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "CallExpoTime");
-    ApplyExpoTime(true);
+    exposure.SendTime(true);
     // Entry 0 went out with the exposure time; entry 1 keeps what the sequencer option sent.
     for (size_t i = 1; i < seqExpoTimes.size() && device; ++i)
         device->bSetSeqExpoTime(static_cast<uint32_t>(i + 1), seqExpoTimes[i]);
@@ -129,9 +129,4 @@ uint32_t PlBase::FixPrecise(uint32_t rate) {
     rate = range.Clamp(rate);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "FixPrecise", rate);
     return rate;
-}
-
-void PlBase::ApplyModeTime() {
-    if (!store || !store->tree) return;
-    SetExpoTime(exposure.ModeTime(device && device->TriggerMode()));
 }

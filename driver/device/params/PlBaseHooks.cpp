@@ -32,14 +32,6 @@ HRESULT PlBase::SendIspGamma(const void* table) {
     return device->bIspSetGamma(static_cast<const uint16_t*>(table), bits);
 }
 
-void PlBase::InstallNotifications(LayerNotifications n) {
-    eventHook = std::move(n.event);
-    exposureChanged = std::move(n.exposureChanged);
-    ffcDoneHook = std::move(n.ffcDone);
-    dfcDoneHook = std::move(n.dfcDone);
-    fpncDoneHook = std::move(n.fpncDone);
-}
-
 HRESULT PlBase::SendIspBlackBalance(const int16_t levels[3]) {
     if (!IspInUse() || !ispReady || !device) return S_OK;
     return device->bIspSetBB(static_cast<uint16_t>(levels[0]), static_cast<uint16_t>(levels[1]),
@@ -54,8 +46,7 @@ HookSlots PlBase::MakeHooks() {
         return S_OK;
     };
     h.expoBoth = [this](uint32_t time, uint32_t realTime, uint16_t gain) {
-        exposure.SetTime(time);
-        return ApplyExpoBoth(realTime, gain);
+        return exposure.TakeAutoStep(time, realTime, gain);
     };
     h.tempTint = [this](uint32_t temperature, uint32_t tint) {
         colour.ReportTempTint(static_cast<int32_t>(temperature), static_cast<int32_t>(tint));
@@ -72,15 +63,15 @@ HookSlots PlBase::MakeHooks() {
         return S_OK;
     };
     h.ffcDone = [this] {
-        if (ffcDoneHook) ffcDoneHook();
+        calibration.Done(CalibrationControl::kFlat);
         return S_OK;
     };
     h.dfcDone = [this] {
-        if (dfcDoneHook) dfcDoneHook();
+        calibration.Done(CalibrationControl::kDark);
         return S_OK;
     };
     h.fpncDone = [this] {
-        if (fpncDoneHook) fpncDoneHook();
+        calibration.Done(CalibrationControl::kPattern);
         return S_OK;
     };
     h.ispMatrix = [this](const double* m) {

@@ -10,7 +10,6 @@
 #include "driver/device/Cam.h"
 #include "driver/device/CapabilityBits.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/ExposureSetters.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/calibration/Vignetting.h"
 
@@ -20,8 +19,6 @@ constexpr uint32_t kCapsTaillight = 0x10;
 constexpr uint32_t kCapsAePercent = 0x80;
 constexpr uint32_t kCapsAntiShutter = 0x100;
 constexpr uint32_t kCapsIspLut = 0x200000;
-constexpr uint32_t kStoredAeMaxTimeMin = 10000;  // microseconds
-constexpr uint32_t kStoredAeMaxTimeMax = 5000000;
 
 char yesNo(bool b) {
     return b ? 'y' : 'n';
@@ -58,9 +55,10 @@ void PlBase::PLNew(const PipelineSettings* saved) {
         params.cpuLut = caps & kCapsNoIspGamma;
         params.lutOption = !(caps & kCapsNoIspGamma) && (caps & kCapsIspLut);
     }
-    params.expoRange[0] = expoMin;
-    params.expoRange[1] = expoMax;
-    params.expoRange[2] = expoDef;
+    const ExpoRange& range = exposure.Range();
+    params.expoRange[0] = range.min;
+    params.expoRange[1] = range.max;
+    params.expoRange[2] = range.def;
     params.model = model;
     params.store = store;
     params.tempTint = store && store->tempTint;
@@ -77,10 +75,9 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     processing.ResumeOnNewPipeline();
     if (!(caps & kCapsHardwareSharpening)) processing.ApplySharpening();
     WithPipeline([this](auto& p) {
-        // The settings the pipeline loaded (stored or carried over) bring the exposure time last kept.
-        exposure.SetTime(p.settings.expoTime);
-        const AutoExposureLimits& ae = exposure.Limits();
-        PL_SetAutoExpoRange(&p, ae.maxTime, ae.minTime, ae.maxGain, ae.minGain);
+        // The settings the pipeline loaded (stored or carried over) bring the time and gain last kept.
+        exposure.TakeSettings(p.settings);
+        exposure.SendAutoRange();
         p.curve8 = curve8;
         p.curve16 = curve16;
         if (p.settings.vignetEnable) PL_BuildVignetTable(p);
@@ -113,11 +110,7 @@ bool PlBase::PLInit(uint8_t newFormat) {
 
 void PlBase::SelectResolution(uint8_t index) {
     resolution = index;
-    if (model->expoTable) {
-        expoMin = model->expoTable[index].min;
-        expoMax = model->expoTable[index].max;
-        expoDef = model->expoTable[index].def;
-    }
+    if (model->expoTable) exposure.UseRange(model->expoTable[index]);
     if (store->tree && (model->flag & ModelFlag::kPrecise)) precise = 0;
     PLInit(pixelFormat);
 }
@@ -169,11 +162,7 @@ void PlBase::InitPipeLineStep1(uint8_t res) {
     }
     started = 1;
     resolution = res;
-    if (model->expoTable) {
-        expoMin = model->expoTable[slot].min;
-        expoMax = model->expoTable[slot].max;
-        expoDef = model->expoTable[slot].def;
-    }
+    if (model->expoTable) exposure.UseRange(model->expoTable[slot]);
     if (precise == 0) ReadStoredPrecise();
     PLInit(pixelFormat);
     if (model->flag & ModelFlag::kIsp) EnableIsp();
@@ -200,24 +189,24 @@ void PlBase::InitPipeLineStep2() {
         const uint32_t processors = AllowedCpuCount();
         const uint32_t threads = WithPipeline([processors](auto& p) { return PL_Start(p, processors); });
         if (threads && LogOn(LOGMASK_DEBUG)) LogPrintf("%s: thread = %u", "PL_Start", threads);
-        SetAutoExpoEnable(WithPipeline([](auto& p) { return p.settings.aeEnable; }));
+        // The stored switch taken again restarts the automatic exposure on the started pipeline.
+        int32_t autoMode = 0;
+        exposure.GetAutoEnable(&autoMode);
+        exposure.SetAutoEnable(autoMode);
     }
     if (device && (caps & kCapsAePercent) && HasPipeline()) {
-        const uint8_t percent = WithPipeline([](auto& p) { return p.settings.aePercent; });
+        int32_t stored = 0;
+        exposure.GetTuning(ExposureControl::kPercent, &stored);
+        const auto percent = static_cast<uint8_t>(stored);
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "SetHwPercent", percent);
         if (percent <= 100 && started) device->bSetAePercent(percent);
     }
     if (device && testPattern) device->SetTestPattern(static_cast<uint16_t>(testPattern));
     if (device) SendSensorModes();
     WriteIspTables();
-    CallExpoBoth();
+    exposure.SendAll();
     ApplyBlackLevel();
     ApplyAuxRects();
-    if (store && store->tree) {
-        AutoExposureLimits& ae = exposure.Limits();
-        store->GetUIntStrict("AeMaxTime", ae.maxTime, kStoredAeMaxTimeMin, kStoredAeMaxTimeMax);
-        if (HasGainRange()) store->GetAeMaxGain(ae.maxGain);
-        SetMaxAutoExpoTimeGain(ae.maxTime, ae.maxGain);
-    }
+    exposure.ReadStoredAutoMax();
     if (device && (caps & kCapsTaillight)) device->bSetTaillight(taillight);
 }

@@ -11,6 +11,7 @@
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 #include "driver/pipeline/PipelineCfg.h"
+#include "driver/pipeline/calibration/DefectThresholds.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneTables.h"
 
@@ -66,8 +67,8 @@ void SanitizePresetSettings(PipelineSettings& s, const ModelInfo& model, bool te
     if (s.expoGainDamp > 1000) s.expoGainDamp = 0;
     if (s.pseudoStart & 0x7F000000) s.pseudoStart = 0;
     if (s.pseudoEnd & 0x7F000000) s.pseudoEnd = 0;
-    s.defectT1 = std::min<uint8_t>(s.defectT1, 100);
-    s.defectT2 = std::min<uint8_t>(s.defectT2, 100);
+    s.defectT1 = std::min(s.defectT1, kLargestDefectThreshold);
+    s.defectT2 = std::min(s.defectT2, kLargestDefectThreshold);
     if (!std::isfinite(s.vignetAmount)) s.vignetAmount = 0;
     if (!std::isfinite(s.vignetMidPoint)) s.vignetMidPoint = 0.125;
     s.vignetAmount = std::clamp(s.vignetAmount, -100.0, 100.0);
@@ -100,10 +101,7 @@ void PlBase::CapturePreset(PresetRecord& r) {
     r.binCode = device ? device->softBin : 1;
     r.blackLevel = blackLevel;
     r.tecTarget = tecTarget;
-    r.triggerModeTime = exposure.ModeTime(true);
-    r.videoModeTime = exposure.ModeTime(false);
-    r.aeMaxTime = exposure.Limits().maxTime;
-    r.aeMaxGain = exposure.Limits().maxGain;
+    exposure.FillPreset(r);
     r.precise = precise;
     r.bandwidth = bandwidth;
     r.denoise = denoise;
@@ -152,10 +150,7 @@ void PlBase::DefaultPreset(PresetRecord& r) {
         r.blackLevel = static_cast<uint16_t>(uint32_t{m.defBlackLevel} << shift);
     }
     r.tecTarget = optDefTecTarget >= kPresetTecFloor ? optDefTecTarget : m.tecTargetDef;
-    r.triggerModeTime = std::min(kLongestTriggerModeTime, expoMax);
-    r.videoModeTime = expoDef;
-    r.aeMaxTime = kDefaultAeMaxTime;
-    r.aeMaxGain = kDefaultAeMaxGain;
+    exposure.FillDefaultPreset(r);
     r.denoise = m.defDenoise;
     r.heat = static_cast<uint8_t>(m.heatDef);
     r.modeBits = static_cast<uint8_t>(m.defBlackLevelAuto ? 2 : 0);
@@ -245,7 +240,6 @@ int PlBase::ApplyPreset(int32_t n) {
         r.settings.wbWord2 = 1000;
         r.settings.mono = 1;
     }
-    exposure.SetTime(r.settings.expoTime);
     WithPipeline([&r](auto& p) {
         {
             std::lock_guard<std::mutex> lock(p.settingsLock);
@@ -259,10 +253,10 @@ int PlBase::ApplyPreset(int32_t n) {
         PL_RefreshFromSettings(p);
         PL_SaveCfg(p);
     });
-    SetMaxAutoExpoTimeGain(r.aeMaxTime, static_cast<uint16_t>(r.aeMaxGain));
+    exposure.TakePreset(r);
     colour.KeepPresetBlackBalance(r.settings, r.pixelFormat());
     SetLightFrequency(r.lightFrequency);
-    CallExpoBoth();
+    exposure.SendAll();
     SetSpeed(r.speed, false);
     if (model->flag & ModelFlag::kBinSkip) skip = r.skip;
     ApplyPresetCooling(r);
@@ -271,8 +265,6 @@ int PlBase::ApplyPreset(int32_t n) {
     hdrK = r.hdrK;
     hdrB = r.hdrB;
     hdrThreshold = r.hdrThreshold;
-    exposure.SetModeTime(true, r.triggerModeTime);
-    exposure.SetModeTime(false, r.videoModeTime);
     if (model->flag & ModelFlag::kBlackLevel) SetBlackLevel(r.blackLevel);
     SetLowNoise((r.settings.flags & PipelineFlag::kLowNoise) ? 1 : 0, 0);
     if (device && (device->GetCaps() & 0x1000)) {

@@ -19,7 +19,7 @@ class PlUsb : public PlBase {
     bool LoadDefectsAtStart() override { return loadDefectsAtStart; }
 
     // The light-frequency code 0 (60 Hz), 1 (50 Hz) or 2 (no rounding) of the exposure.
-    void SetLightFrequency(uint8_t code) override { SetLightFrequencyCode(code); }
+    void SetLightFrequency(uint8_t code) override { exposure.SetLightFrequency(code); }
 
     void SetReservedEeprom(uint32_t length, uint32_t address) override {
         Self().eepromWindowLen = length;

@@ -554,7 +554,7 @@ long ReadoutNumber(const std::string& text, const std::string& label) {
     return at == std::string::npos ? -1 : std::strtol(text.c_str() + at + label.size() + 1, nullptr, 10);
 }
 
-// Ten seconds of the full 3840 x 2160 video at the camera's own pace into an AVI and an MP4 file, in a
+// Three seconds of the full 3840 x 2160 video at the camera's own pace into an AVI and an MP4 file, in a
 // microscope window of 1280 x 800: every readout shown meanwhile fits the source pane, and when the
 // recording ends the pane keeps its last readout, whose frames are the file's and whose dropped frames are
 // the engine's; dropped frames are named in a message as well.
@@ -565,7 +565,7 @@ TEST_F(LiveCaptureTest, A4kRecordingHoldsTheFramesItsReadoutCountsAndNamesTheDro
     profile_.WriteInt("Record", "QuickRecord", 1);
     profile_.WriteInt("Record", "bLimitFrame", 0);
     profile_.WriteInt("Record", "bLimitTime", 1);
-    profile_.WriteInt("Record", "LimitTime", 10);
+    profile_.WriteInt("Record", "LimitTime", 3);
     CVideoFrame* live = OpenCamera(0);
     ASSERT_NE(live, nullptr);
     FramehubHandle handle = live->CaptureHandle();

@@ -65,21 +65,27 @@ struct Rows {
 // Variance of the 4-neighbour Laplacian of the green samples in each sweep band, edges left out.
 std::array<double, kBands> BandSharpness(const Rows& p) {
     std::array<double, kBands> bands{};
-    const auto at = [&](int x, int y) { return double(p.first[p.stride * y + 3 * x + 1]); };
+    // Whole sums, exact; the loop reads plain pointers since this test program is not optimised and the
+    // picture is measured on every poll.
     for (int b = 0; b < kBands; ++b) {
         const int top = std::max(1, b * p.height / kBands + kEdgeRows);
         const int bottom = std::min(p.height - 1, (b + 1) * p.height / kBands - kEdgeRows);
-        double sum = 0, squares = 0;
-        int64_t count = 0;
-        for (int y = top; y < bottom; ++y)
+        int64_t sum = 0, squares = 0, count = 0;
+        for (int y = top; y < bottom; ++y) {
+            const uint8_t* row = p.first + p.stride * y + 1;
+            const uint8_t* above = row - p.stride;
+            const uint8_t* below = row + p.stride;
             for (int x = 1; x + 1 < p.width; x += kColumnStep) {
-                const double l = at(x - 1, y) + at(x + 1, y) + at(x, y - 1) + at(x, y + 1) - 4 * at(x, y);
+                const int at = 3 * x;
+                const int64_t l =
+                    int64_t(row[at - 3]) + row[at + 3] + above[at] + below[at] - 4 * int64_t(row[at]);
                 sum += l;
                 squares += l * l;
                 ++count;
             }
-        bands[size_t(b)] =
-            count ? squares / double(count) - (sum / double(count)) * (sum / double(count)) : 0;
+        }
+        const double mean = count ? double(sum) / double(count) : 0;
+        bands[size_t(b)] = count ? double(squares) / double(count) - mean * mean : 0;
     }
     return bands;
 }

@@ -196,33 +196,33 @@ TEST(CmosCamera, ParameterLayerDrivesTheSensorThroughItsPipeline) {
     c.PLNew(nullptr);
     ASSERT_TRUE(c.pipe8);  // RAW8: the 8-bit pipeline
     int changes = 0;
-    c.exposureChanged = [&] { ++changes; };
+    c.exposure.SetChangedHook([&] { ++changes; });
     ASSERT_EQ(c.StartDevice(0), S_OK);
     c.InitPipeLineStep2();
     c.WriteRoi(CamRect{0, 0, 320, 64});
-    ASSERT_EQ(c.SetExpoTime(20000), S_OK);
+    ASSERT_EQ(c.exposure.SetTime(20000), S_OK);
     EXPECT_EQ(c.exposure.AppliedTime(), 20000u);
     EXPECT_EQ(c.exposure.ModeTime(false), 20000u);
     EXPECT_NEAR(cam.sensor().exposureMicros(), 20000, 200);
     EXPECT_GT(changes, 0);
     // 50 Hz light: 25000 us become 30000 us at the sensor.
-    ASSERT_EQ(c.SetLightFrequencyCode(1), S_OK);
-    EXPECT_EQ(c.SetLightFrequencyCode(1), S_FALSE);
-    ASSERT_EQ(c.SetExpoTime(25000), S_OK);
+    ASSERT_EQ(c.exposure.SetLightFrequency(1), S_OK);
+    EXPECT_EQ(c.exposure.SetLightFrequency(1), S_FALSE);
+    ASSERT_EQ(c.exposure.SetTime(25000), S_OK);
     EXPECT_EQ(c.exposure.AppliedTime(), 30000u);
     EXPECT_NEAR(cam.sensor().exposureMicros(), 30000, 300);
-    ASSERT_EQ(c.SetExpoGain(400), S_OK);
-    EXPECT_EQ(c.expoGain, 400);
+    ASSERT_EQ(c.exposure.SetGain(400), S_OK);
+    EXPECT_EQ(c.exposure.AppliedGain(), 400);
     EXPECT_NEAR(cam.sensor().gain(), 3.98, 0.01);
-    EXPECT_EQ(c.SetExpoTime(c.expoMax + 1), E_INVALIDARG);
+    EXPECT_EQ(c.exposure.SetTime(c.exposure.Range().max + 1), E_INVALIDARG);
     c.state[5] = 1;  // software trigger: the time is kept for trigger mode
-    ASSERT_EQ(c.SetExpoTime(50000), S_OK);
+    ASSERT_EQ(c.exposure.SetTime(50000), S_OK);
     EXPECT_EQ(c.exposure.ModeTime(true), 50000u);
     EXPECT_EQ(c.exposure.ModeTime(false), 25000u);  // the video time asked for last, before its rounding
     c.state[5] = 0;
-    EXPECT_EQ(c.SetExpoGain(99), E_INVALIDARG);
-    EXPECT_EQ(c.ApplyExpoBoth(400), S_FALSE);  // nothing changed
-    ASSERT_EQ(c.SetBlackLevel(32), S_OK);      // native 12 bits, sent at 8 bits as 2, written as 8
+    EXPECT_EQ(c.exposure.SetGain(99), E_INVALIDARG);
+    EXPECT_EQ(c.exposure.SendBoth(400), S_FALSE);  // nothing changed
+    ASSERT_EQ(c.SetBlackLevel(32), S_OK);          // native 12 bits, sent at 8 bits as 2, written as 8
     EXPECT_EQ(cam.device().sensorReg(0x30E2), 8);
 }
 
@@ -237,7 +237,7 @@ TEST(CmosCamera, PreciseFrameRateModelFromATestRow) {
     // Until a precise frame rate is set, exposure times are kept but not sent.
     const uint16_t frameLength = cam.device().reg(0x0600);
     EXPECT_EQ(c.PSetExpoTime(20000), S_FALSE);
-    ASSERT_EQ(c.SetExpoTime(20000), S_OK);
+    ASSERT_EQ(c.exposure.SetTime(20000), S_OK);
     EXPECT_EQ(c.exposure.AppliedTime(), 20000u);
     EXPECT_EQ(cam.device().reg(0x0600), frameLength);
 }

@@ -21,7 +21,7 @@ class ParameterLayerTest : public ::testing::Test {
         pl_ = std::make_unique<PlBase>(model_, store_.get());
         pl_->PLNew(nullptr);
         ASSERT_TRUE(pl_->HasPipeline());
-        pl_->exposureChanged = [this] { ++changes_; };
+        pl_->exposure.SetChangedHook([this] { ++changes_; });
     }
 
     const ModelInfo* model_ = nullptr;
@@ -32,81 +32,81 @@ class ParameterLayerTest : public ::testing::Test {
 
 TEST_F(ParameterLayerTest, ExposureTimeRangeEdges) {
     PlBase& pl = *pl_;
-    EXPECT_EQ(pl.SetExpoTime(pl.expoMin), S_OK);
-    EXPECT_EQ(pl.exposure.AppliedTime(), pl.expoMin);
-    EXPECT_EQ(pl.SetExpoTime(pl.expoMax), S_OK);
-    EXPECT_EQ(pl.exposure.ModeTime(false), pl.expoMax);
-    EXPECT_EQ(pl.SetExpoTime(pl.expoMin - 1), E_INVALIDARG);
-    EXPECT_EQ(pl.SetExpoTime(pl.expoMax + 1), E_INVALIDARG);
-    EXPECT_EQ(pl.exposure.AppliedTime(), pl.expoMax);
-    EXPECT_EQ(pl.pipe8->settings.expoTime, pl.expoMax);
+    EXPECT_EQ(pl.exposure.SetTime(pl.exposure.Range().min), S_OK);
+    EXPECT_EQ(pl.exposure.AppliedTime(), pl.exposure.Range().min);
+    EXPECT_EQ(pl.exposure.SetTime(pl.exposure.Range().max), S_OK);
+    EXPECT_EQ(pl.exposure.ModeTime(false), pl.exposure.Range().max);
+    EXPECT_EQ(pl.exposure.SetTime(pl.exposure.Range().min - 1), E_INVALIDARG);
+    EXPECT_EQ(pl.exposure.SetTime(pl.exposure.Range().max + 1), E_INVALIDARG);
+    EXPECT_EQ(pl.exposure.AppliedTime(), pl.exposure.Range().max);
+    EXPECT_EQ(pl.pipe8->settings.expoTime, pl.exposure.Range().max);
     EXPECT_EQ(changes_, 2);
 }
 
 TEST_F(ParameterLayerTest, LightFrequencyRoundsTheRealExposure) {
     PlBase& pl = *pl_;
-    ASSERT_EQ(pl.SetLightFrequencyCode(1), S_OK);
-    ASSERT_EQ(pl.SetExpoTime(25000), S_OK);
+    ASSERT_EQ(pl.exposure.SetLightFrequency(1), S_OK);
+    ASSERT_EQ(pl.exposure.SetTime(25000), S_OK);
     EXPECT_EQ(pl.exposure.AppliedTime(), 30000u);
-    ASSERT_EQ(pl.SetExpoTime(24999), S_OK);
+    ASSERT_EQ(pl.exposure.SetTime(24999), S_OK);
     EXPECT_EQ(pl.exposure.AppliedTime(), 20000u);
-    ASSERT_EQ(pl.SetLightFrequencyCode(0), S_OK);
-    ASSERT_EQ(pl.SetExpoTime(25000), S_OK);
+    ASSERT_EQ(pl.exposure.SetLightFrequency(0), S_OK);
+    ASSERT_EQ(pl.exposure.SetTime(25000), S_OK);
     EXPECT_EQ(pl.exposure.AppliedTime(), 25000u);
     uint32_t real = 0;
-    ASSERT_EQ(pl.GetRealExpoTime(&real), S_OK);
+    ASSERT_EQ(pl.exposure.GetRealTime(&real), S_OK);
     EXPECT_EQ(real, 25000u);
-    EXPECT_EQ(pl.SetLightFrequencyCode(3), E_INVALIDARG);
+    EXPECT_EQ(pl.exposure.SetLightFrequency(3), E_INVALIDARG);
 }
 
 TEST_F(ParameterLayerTest, GainAndBothFromTheAutoExposure) {
     PlBase& pl = *pl_;
-    ASSERT_EQ(pl.CallExpoBoth(), S_OK);  // what the start sends: time and gain in step
-    EXPECT_EQ(pl.exposure.AppliedTime(), pl.expoDef);
-    EXPECT_EQ(pl.SetExpoGain(99), E_INVALIDARG);
-    ASSERT_EQ(pl.SetExpoGain(250), S_OK);
-    EXPECT_EQ(pl.expoGain, 250);
+    ASSERT_EQ(pl.exposure.SendAll(), S_OK);  // what the start sends: time and gain in step
+    EXPECT_EQ(pl.exposure.AppliedTime(), pl.exposure.Range().def);
+    EXPECT_EQ(pl.exposure.SetGain(99), E_INVALIDARG);
+    ASSERT_EQ(pl.exposure.SetGain(250), S_OK);
+    EXPECT_EQ(pl.exposure.AppliedGain(), 250);
     EXPECT_EQ(pl.pipe8->settings.gain, 250);
     EXPECT_EQ(pl.pipe8->lastGain, 250);
     const int before = changes_;
-    EXPECT_EQ(pl.ApplyExpoBoth(250), S_FALSE);  // unchanged: no hook
+    EXPECT_EQ(pl.exposure.SendBoth(250), S_FALSE);  // unchanged: no hook
     EXPECT_EQ(changes_, before);
-    EXPECT_EQ(pl.ApplyExpoBoth(60000), S_OK);  // clamped to the model's maximum
-    EXPECT_EQ(pl.expoGain, 15000);
+    EXPECT_EQ(pl.exposure.SendBoth(60000), S_OK);  // clamped to the model's maximum
+    EXPECT_EQ(pl.exposure.AppliedGain(), 15000);
     EXPECT_EQ(changes_, before + 1);
 }
 
 TEST_F(ParameterLayerTest, AutoExposureTargetAndLimits) {
     PlBase& pl = *pl_;
-    EXPECT_EQ(pl.SetAutoExpoTarget(15), E_INVALIDARG);
-    EXPECT_EQ(pl.SetAutoExpoTarget(221), E_INVALIDARG);
-    ASSERT_EQ(pl.SetAutoExpoTarget(100), S_OK);
-    EXPECT_EQ(pl.SetAutoExpoTarget(100), S_FALSE);
+    EXPECT_EQ(pl.exposure.SetAutoTarget(15), E_INVALIDARG);
+    EXPECT_EQ(pl.exposure.SetAutoTarget(221), E_INVALIDARG);
+    ASSERT_EQ(pl.exposure.SetAutoTarget(100), S_OK);
+    EXPECT_EQ(pl.exposure.SetAutoTarget(100), S_FALSE);
     EXPECT_EQ(pl.pipe8->settings.aeTarget, 100);
 
-    ASSERT_EQ(pl.SetAutoExpoRange(0, 0, 0, 0), S_OK);
+    ASSERT_EQ(pl.exposure.SetAutoRange(0, 0, 0, 0), S_OK);
     EXPECT_EQ(pl.exposure.Limits().maxTime, 350000u);
     EXPECT_EQ(pl.exposure.Limits().minTime, 0u);
     EXPECT_EQ(pl.exposure.Limits().maxGain, 500);
     EXPECT_EQ(pl.exposure.Limits().minGain, 100);
-    EXPECT_EQ(pl.SetAutoExpoRange(5000001, 0, 0, 0), E_INVALIDARG);
-    EXPECT_EQ(pl.SetAutoExpoRange(1000, 2000, 0, 0), E_INVALIDARG);
-    EXPECT_EQ(pl.SetAutoExpoRange(0, 0, 5001, 0), E_INVALIDARG);
+    EXPECT_EQ(pl.exposure.SetAutoRange(5000001, 0, 0, 0), E_INVALIDARG);
+    EXPECT_EQ(pl.exposure.SetAutoRange(1000, 2000, 0, 0), E_INVALIDARG);
+    EXPECT_EQ(pl.exposure.SetAutoRange(0, 0, 5001, 0), E_INVALIDARG);
 
-    ASSERT_EQ(pl.SetMinAutoExpoTimeGain(20000, 200), S_OK);
-    EXPECT_EQ(pl.SetMaxAutoExpoTimeGain(10000, 300), E_INVALIDARG);  // below the minimum time
+    ASSERT_EQ(pl.exposure.SetAutoMin(20000, 200), S_OK);
+    EXPECT_EQ(pl.exposure.SetAutoMax(10000, 300), E_INVALIDARG);  // below the minimum time
     EXPECT_EQ(pl.exposure.Limits().maxTime, 350000u);
-    ASSERT_EQ(pl.SetMaxAutoExpoTimeGain(100000, 0), S_OK);  // gain 0 means 500
+    ASSERT_EQ(pl.exposure.SetAutoMax(100000, 0), S_OK);  // gain 0 means 500
     EXPECT_EQ(pl.exposure.Limits().maxTime, 100000u);
     EXPECT_EQ(pl.exposure.Limits().maxGain, 500);
     EXPECT_EQ(pl.pipe8->aeExpoMax, 100000u);
-    EXPECT_EQ(pl.SetMinAutoExpoTimeGain(200000, 100), E_INVALIDARG);
+    EXPECT_EQ(pl.exposure.SetAutoMin(200000, 100), E_INVALIDARG);
 }
 
 TEST_F(ParameterLayerTest, AutoExposureSwitchRestartsTheController) {
     PlBase& pl = *pl_;
     pl.pipe8->aeState = 2;
-    ASSERT_EQ(pl.SetAutoExpoEnable(1), S_OK);
+    ASSERT_EQ(pl.exposure.SetAutoEnable(1), S_OK);
     EXPECT_EQ(pl.pipe8->settings.aeEnable, 1);
     EXPECT_EQ(pl.pipe8->aeState, 0);
     EXPECT_EQ(pl.pipe8->aeSkip, static_cast<int32_t>(model_->autoExpoStep) - 1);
@@ -125,12 +125,12 @@ TEST_F(ParameterLayerTest, BlackLevelLimitAndFormatScaling) {
 
 TEST_F(ParameterLayerTest, WithoutPipelineTheSettersRefuse) {
     PlBase bare(model_, store_.get());
-    EXPECT_EQ(bare.SetExpoTime(bare.expoDef), E_UNEXPECTED);
-    EXPECT_EQ(bare.SetExpoGain(100), E_UNEXPECTED);
-    EXPECT_EQ(bare.SetAutoExpoTarget(100), E_UNEXPECTED);
-    EXPECT_EQ(bare.SetLightFrequencyCode(1), E_UNEXPECTED);
+    EXPECT_EQ(bare.exposure.SetTime(bare.exposure.Range().def), E_UNEXPECTED);
+    EXPECT_EQ(bare.exposure.SetGain(100), E_UNEXPECTED);
+    EXPECT_EQ(bare.exposure.SetAutoTarget(100), E_UNEXPECTED);
+    EXPECT_EQ(bare.exposure.SetLightFrequency(1), E_UNEXPECTED);
     uint32_t t = 0;
-    EXPECT_EQ(bare.GetRealExpoTime(&t), E_UNEXPECTED);
+    EXPECT_EQ(bare.exposure.GetRealTime(&t), E_UNEXPECTED);
 }
 
 TEST_F(ParameterLayerTest, FrameRecordAndTransferSize) {
@@ -195,7 +195,7 @@ TEST_F(ParameterLayerTest, HooksDeliverOneShotResultsAndEvents) {
     EXPECT_EQ(events, (std::vector<uint32_t>{2, 2}));
     EXPECT_EQ(hooks.expoTime(12345), 12345u);
     int flat = 0;
-    pl.ffcDoneHook = [&] { ++flat; };
+    pl.calibration.SetDoneHook(CalibrationControl::kFlat, [&] { ++flat; });
     hooks.ffcDone();
     EXPECT_EQ(flat, 1);
 }

@@ -66,8 +66,8 @@ TEST(PlBaseTest, ExposureRangeAndLimitsFromTheModel) {
     model.expoDef = 20000;
     BareStore bare(model);
     PlBase layer(&model, bare.store.get());
-    EXPECT_EQ(layer.expoMin, 50u);
-    EXPECT_EQ(layer.expoMax, 9000000u);
+    EXPECT_EQ(layer.exposure.Range().min, 50u);
+    EXPECT_EQ(layer.exposure.Range().max, 9000000u);
     EXPECT_EQ(layer.exposure.ModeTime(false), 20000u);
     EXPECT_EQ(layer.exposure.Limits().maxTime, 350000u);
     EXPECT_EQ(layer.exposure.ModeTime(true), 5000000u);
@@ -86,9 +86,9 @@ TEST(PlBaseTest, PerResolutionExposureTableWins) {
     model.defResolution = 1;
     BareStore bare(model);
     PlBase layer(&model, bare.store.get());
-    EXPECT_EQ(layer.expoMin, 20u);
-    EXPECT_EQ(layer.expoMax, 2000u);
-    EXPECT_EQ(layer.expoDef, 200u);
+    EXPECT_EQ(layer.exposure.Range().min, 20u);
+    EXPECT_EQ(layer.exposure.Range().max, 2000u);
+    EXPECT_EQ(layer.exposure.Range().def, 200u);
 }
 
 TEST(PlBaseTest, PresetNameCarriesTheWhiteBalanceMode) {

@@ -83,7 +83,7 @@ TEST(PreciseFrameRate, SettingTheRateSendsTheHeldTimeAndTheLaterSequencerEntries
     SequencerZg410& c = cam.camera();
     c.precise = 0;  // as before the first rate
     c.sent.clear();
-    ASSERT_EQ(c.SetExpoTime(20000), S_OK);
+    ASSERT_EQ(c.exposure.SetTime(20000), S_OK);
     EXPECT_TRUE(c.sent.empty());          // held while no rate is set
     c.seqExpoTimes = {1000, 2000, 3000};  // entries 1, 2 and 3
     c.SetPrecise(2);
@@ -123,40 +123,40 @@ TEST(ModeTime, ReadFromTheStore) {
     SimulatedCamera<Zg410> cam(0x14C8);
     CZG410& c = cam.camera();
     CfgStore& store = *static_cast<PlBase&>(c).store;
-    const uint32_t min = c.expoMin;
-    const uint32_t max = c.expoMax;
+    const uint32_t min = c.exposure.Range().min;
+    const uint32_t max = c.exposure.Range().max;
     ASSERT_GT(max, 5000000u);  // the video-mode cap below is below the model's maximum
 
     uint32_t time = 1234;
-    EXPECT_FALSE(c.ReadModeTime(false, time));  // no settings tree
+    EXPECT_FALSE(c.exposure.ReadModeTime(false, time));  // no settings tree
     EXPECT_EQ(time, 1234u);
 
     store.tree = std::make_unique<boost::property_tree::ptree>();
-    EXPECT_FALSE(c.ReadModeTime(true, time));  // no key
+    EXPECT_FALSE(c.exposure.ReadModeTime(true, time));  // no key
     store.PutUInt("TriggerModeTime", 40000);
-    EXPECT_TRUE(c.ReadModeTime(true, time));
+    EXPECT_TRUE(c.exposure.ReadModeTime(true, time));
     EXPECT_EQ(time, 40000u);
     store.PutUInt("VideoModeTime", max + 1);
-    EXPECT_FALSE(c.ReadModeTime(false, time));  // out of range: refused, not clamped
+    EXPECT_FALSE(c.exposure.ReadModeTime(false, time));  // out of range: refused, not clamped
     EXPECT_EQ(time, 40000u);
     if (min > 0) {
         store.PutUInt("VideoModeTime", min - 1);
-        EXPECT_FALSE(c.ReadModeTime(false, time));
+        EXPECT_FALSE(c.exposure.ReadModeTime(false, time));
     }
     store.tree->put("VideoModeTime", "not a number");
-    EXPECT_FALSE(c.ReadModeTime(false, time));
+    EXPECT_FALSE(c.exposure.ReadModeTime(false, time));
 
     // Extended mode clamps instead, video times to at most 5 s, and a missing key keeps the time.
     store.extendedMode = true;
     store.PutUInt("VideoModeTime", max);
-    EXPECT_TRUE(c.ReadModeTime(false, time));
+    EXPECT_TRUE(c.exposure.ReadModeTime(false, time));
     EXPECT_EQ(time, 5000000u);
     store.PutUInt("TriggerModeTime", max + 1);
-    EXPECT_TRUE(c.ReadModeTime(true, time));
+    EXPECT_TRUE(c.exposure.ReadModeTime(true, time));
     EXPECT_EQ(time, max);
     store.tree->clear();
     time = 777;
-    EXPECT_TRUE(c.ReadModeTime(false, time));
+    EXPECT_TRUE(c.exposure.ReadModeTime(false, time));
     EXPECT_EQ(time, 777u);
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -187,6 +189,8 @@ TEST(ToneColour, FixedPointYCbCrStaysWithinOneLevelOfTheDoubleForm) {
         const int max = static_cast<int>(MaxSample<T>(depth));
         const int k = max / 255;
         size_t differing = 0, values = 0;
+        // The first colour off by more than one level; the check stays out of the loop over millions.
+        std::optional<std::array<int, 4>> far;
         triples([&](int r, int g, int b) {
             T plain[3];
             if constexpr (sizeof(T) == 1) {
@@ -196,11 +200,12 @@ TEST(ToneColour, FixedPointYCbCrStaysWithinOneLevelOfTheDoubleForm) {
             }
             for (int s = 0; s < 3; ++s) {
                 const int fixed = YCbCrFixedValue<T>(s, r, g, b, k, max);
-                ASSERT_LE(std::abs(fixed - int{plain[s]}), 1) << r << " " << g << " " << b << " row " << s;
+                if (std::abs(fixed - int{plain[s]}) > 1 && !far) far = std::array<int, 4>{r, g, b, s};
                 differing += fixed != plain[s];
                 ++values;
             }
         });
+        ASSERT_FALSE(far) << (*far)[0] << " " << (*far)[1] << " " << (*far)[2] << " row " << (*far)[3];
         EXPECT_LT(differing * 100, values) << int{depth} << "-bit: " << differing << " of " << values;
         for (const int v : {0, max / 2, max}) {
             EXPECT_EQ(YCbCrFixedValue<T>(1, v, v, v, k, max), 128 * k);

@@ -239,6 +239,104 @@ TEST_P(DbServerTest, NameHoldingTheQuoteMakesOneDatabaseOfThatName) {
     EXPECT_EQ(("\n" + listed).find("\n" + marker + "\n"), std::string::npos) << listed;
 }
 
+// Several hundred records, many sharing a count and some without one, read page by page in every order
+// the list offers, with and without a find: the pages hold each matching record once, in the order the
+// server sorts them, and a page gone to directly holds what paging there showed.
+TEST_P(DbServerTest, PagesHoldEveryRecordOnceInTheServersOrder) {
+    CDb db;
+    CreateAndOpen(db);
+    std::vector<DbNotice> notices;
+    ASSERT_TRUE(db.Initialize(notices));
+    constexpr int kRecords = 300;
+    constexpr int kPerPage = 17;
+    const std::string number = Pg() ? "g" : "seq";
+    const std::string values = "now() - " + number + " * interval '1' minute, '', 'S' || (" + number +
+                               " % 23), CASE WHEN " + number + " % 11 = 0 THEN NULL ELSE " + number +
+                               " % 7 END, true FROM ";
+    EXPECT_EQ(Client(Pg() ? "INSERT INTO tbmainzy (cid, ctime, cimage, \"Sample\", \"Count\", \"Ok\") SELECT "
+                            "nextval('smainxl'), " +
+                                values + "generate_series(1, " + std::to_string(kRecords) + ") g;"
+                          : "INSERT INTO TBMAINZY (CTIME, CIMAGE, `Sample`, `Count`, `Ok`) SELECT "
+                            "now() - INTERVAL seq MINUTE, '', CONCAT('S', seq % 23), IF(seq % 11 = 0, NULL, "
+                            "seq % 7), true FROM seq_1_to_" +
+                                std::to_string(kRecords) + ";"),
+              "");
+    const std::string count = Pg() ? "\"Count\"" : "`Count`";
+    const std::string sampleName = Pg() ? "\"Sample\"" : "`Sample`";
+    struct Case {
+        DbSortOrder order;
+        DbFind find;
+        std::string where;  // the same condition for the server's own client
+        std::string sortedBy;
+    };
+    const Case cases[] = {
+        {{}, {}, "", "CID"},
+        {{kCountColumn, false}, {}, "", count},
+        {{kCountColumn, true}, {}, "", count + " DESC"},
+        {{3, false}, {}, "", sampleName},
+        {{3, true},
+         {"Count", "2;4", false},
+         " WHERE " + count + " >= 2 AND " + count + " <= 4",
+         sampleName + " DESC"},
+        {{kCountColumn, false},
+         PrepareFindText("Sample", "S1*", true, false),
+         " WHERE " + sampleName + " LIKE 'S1%'",
+         count},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.sortedBy + test.where);
+        const DbWhere where = BuildWhereClause(db.Columns(), db.Kind(), test.find, "", "", 0);
+        ASSERT_FALSE(where.refusal);
+        DbRecordQuery query;
+        ASSERT_FALSE(query.Requery(db, where.clause, test.order));
+        const std::string ids = Client("SELECT CID FROM TBMAINZY" + test.where + " ORDER BY CID;");
+        const std::string sorted = Client("SELECT " + test.sortedBy.substr(0, test.sortedBy.find(' ')) +
+                                          " FROM TBMAINZY" + test.where + " ORDER BY " + test.sortedBy + ";");
+        const int64_t found = std::count(ids.begin(), ids.end(), '\n');
+        ASSERT_GT(found, kPerPage);
+        EXPECT_EQ(query.TotalCount(), kRecords);
+        EXPECT_EQ(query.FoundCount(), found);
+
+        std::vector<std::vector<DbPageRow>> pages;
+        std::map<std::string, std::string> keys;
+        for (int64_t page = 0; page < query.PageCount(kPerPage); ++page) {
+            ASSERT_FALSE(query.ReadPage(db, page, kPerPage, 2, 0, pages.emplace_back(), keys));
+            EXPECT_EQ(int64_t(pages.back().size()), std::min<int64_t>(kPerPage, found - page * kPerPage));
+        }
+        std::vector<int64_t> cids;
+        std::string keyColumn;
+        const size_t key = test.order.column < 0 ? kDbColumnCid : size_t(test.order.column);
+        for (const auto& page : pages)
+            for (const DbPageRow& row : page) {
+                cids.push_back(row.cid);
+                keyColumn += (row.cells[key].empty() && !Pg() ? "NULL" : row.cells[key]) + "\n";
+            }
+        EXPECT_EQ(keyColumn, sorted);
+        std::sort(cids.begin(), cids.end());
+        std::string sortedIds;
+        for (const int64_t cid : cids)
+            sortedIds += std::to_string(cid) + "\n";
+        EXPECT_EQ(sortedIds, ids);
+
+        // Going to a page shows what paging there showed; past the last page shows nothing.
+        for (const int64_t page : {int64_t{5}, int64_t{0}, query.PageCount(kPerPage) - 1}) {
+            std::vector<DbPageRow> again;
+            ASSERT_FALSE(query.ReadPage(db, page, kPerPage, 2, 0, again, keys));
+            ASSERT_EQ(again.size(), pages[size_t(page)].size());
+            for (size_t i = 0; i < again.size(); ++i)
+                EXPECT_EQ(again[i].cid, pages[size_t(page)][i].cid) << "page " << page;
+        }
+        std::vector<DbPageRow> beyond;
+        ASSERT_FALSE(query.ReadPage(db, query.PageCount(kPerPage), kPerPage, 2, 0, beyond, keys));
+        EXPECT_TRUE(beyond.empty());
+    }
+
+    // A statement the server refuses is told by the requery, which leaves the query closed.
+    DbRecordQuery refused;
+    EXPECT_TRUE(refused.Requery(db, {"WHERE NoSuchColumn = ?", {int64_t{1}}}, {}));
+    EXPECT_FALSE(refused.IsOpen());
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, DbServerTest,
                          ::testing::Values(TestDbServer::PostgreSql, TestDbServer::MariaDb),
                          [](const auto& info) { return std::string(TestDbServerName(info.param)); });

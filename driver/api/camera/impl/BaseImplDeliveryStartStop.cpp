@@ -78,13 +78,11 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
     }
     // Without a pipeline there is no rectangle to hide.
     params->exposure.SetRectDisplay(false);
-    params->InstallNotifications({
-        .event = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); },
-        .exposureChanged = [this] { OnExpoChanged(); },
-        .ffcDone = [this] { OnEvent9(); },
-        .dfcDone = [this] { OnEvent10(); },
-        .fpncDone = [this] { OnEvent15(); },
-    });
+    params->exposure.SetChangedHook([this] { OnExpoChanged(); });
+    params->calibration.SetDoneHook(CalibrationControl::kFlat, [this] { OnEvent9(); });
+    params->calibration.SetDoneHook(CalibrationControl::kDark, [this] { OnEvent10(); });
+    params->calibration.SetDoneHook(CalibrationControl::kPattern, [this] { OnEvent15(); });
+    params->SetEventHook([this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); });
     device->evtCallback = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); };
     const HRESULT hr = startStep(true);
     if (Failed(hr)) {

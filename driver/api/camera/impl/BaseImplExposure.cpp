@@ -23,18 +23,19 @@ int32_t BaseImpl::get_ExpoTime(uint32_t* time) {
 }
 
 int32_t BaseImpl::put_ExpoTime(uint32_t time) {
-    return params->SetExpoTime(time);
+    return params->exposure.SetTime(time);
 }
 
 int32_t BaseImpl::get_RealExpoTime(uint32_t* time) {
     if (time == nullptr) return E_POINTER;
-    return params->GetRealExpoTime(time);
+    return params->exposure.GetRealTime(time);
 }
 
 int32_t BaseImpl::get_ExpTimeRange(uint32_t* minimum, uint32_t* maximum, uint32_t* defaultTime) {
-    if (minimum != nullptr) *minimum = params->expoMin;
-    if (maximum != nullptr) *maximum = params->expoMax;
-    if (defaultTime != nullptr) *defaultTime = params->expoDef;
+    const ExpoRange& range = params->exposure.Range();
+    if (minimum != nullptr) *minimum = range.min;
+    if (maximum != nullptr) *maximum = range.max;
+    if (defaultTime != nullptr) *defaultTime = range.def;
     return S_OK;
 }
 
@@ -48,7 +49,7 @@ int32_t BaseImpl::put_ExpoAGain(uint16_t gain) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: notimpl", "put_ExpoAGain");
         return E_NOTIMPL;
     }
-    return params->SetExpoGain(gain);
+    return params->exposure.SetGain(gain);
 }
 
 int32_t BaseImpl::get_ExpoAGainRange(uint16_t* minimum, uint16_t* maximum, uint16_t* defaultGain) {
@@ -63,7 +64,7 @@ int32_t BaseImpl::get_AutoExpoEnable(int32_t* mode) {
 }
 
 int32_t BaseImpl::put_AutoExpoEnable(int32_t mode) {
-    const HRESULT hr = params->SetAutoExpoEnable(mode);
+    const HRESULT hr = params->exposure.SetAutoEnable(mode);
     if (params->ddrDepth == 0) SetDdrRealtime();
     return hr;
 }
@@ -73,11 +74,11 @@ int32_t BaseImpl::get_AutoExpoTarget(uint16_t* target) {
 }
 
 int32_t BaseImpl::put_AutoExpoTarget(uint16_t target) {
-    return params->SetAutoExpoTarget(static_cast<uint8_t>(target & 0xFF));
+    return params->exposure.SetAutoTarget(static_cast<uint8_t>(target & 0xFF));
 }
 
 int32_t BaseImpl::put_AutoExpoRange(uint32_t maxTime, uint32_t minTime, uint16_t maxGain, uint16_t minGain) {
-    return params->SetAutoExpoRange(maxTime, minTime, maxGain, minGain);
+    return params->exposure.SetAutoRange(maxTime, minTime, maxGain, minGain);
 }
 
 int32_t BaseImpl::get_AutoExpoRange(uint32_t* maxTime, uint32_t* minTime, uint16_t* maxGain,
@@ -93,7 +94,7 @@ int32_t BaseImpl::get_AutoExpoRange(uint32_t* maxTime, uint32_t* minTime, uint16
 }
 
 int32_t BaseImpl::put_MaxAutoExpoTimeAGain(uint32_t time, uint16_t gain) {
-    return params->SetMaxAutoExpoTimeGain(time, gain);
+    return params->exposure.SetAutoMax(time, gain);
 }
 
 int32_t BaseImpl::get_MaxAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) {
@@ -103,7 +104,7 @@ int32_t BaseImpl::get_MaxAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) {
 }
 
 int32_t BaseImpl::put_MinAutoExpoTimeAGain(uint32_t time, uint16_t gain) {
-    return params->SetMinAutoExpoTimeGain(time, gain);
+    return params->exposure.SetAutoMin(time, gain);
 }
 
 int32_t BaseImpl::get_MinAutoExpoTimeAGain(uint32_t* time, uint16_t* gain) {
@@ -131,7 +132,7 @@ int32_t BaseImpl::put_HZ(int32_t code) {
     const auto value = static_cast<uint8_t>(code);
     if (value >= 3) return E_INVALIDARG;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "PL_SetLightFrquency", static_cast<uint32_t>(value));
-    return params->SetLightFrequencyCode(value);
+    return params->exposure.SetLightFrequency(value);
 }
 
 int32_t BaseImpl::get_HZ(int32_t* code) {

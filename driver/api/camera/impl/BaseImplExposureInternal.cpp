@@ -30,10 +30,7 @@ int32_t BaseImpl::get_MaxFrameRateN(uint32_t index) {
 // The setter's own result is not returned: the time is kept either way.
 int32_t BaseImpl::put_ModeTime(int32_t trigger, uint32_t time) {
     if (!(model->flag & kTriggerCapableFlags)) return E_NOTIMPL;
-    const bool triggerMode = trigger != 0;
-    params->exposure.SetModeTime(triggerMode, time);
-    if ((device->TriggerMode() != 0) == triggerMode) params->SetExpoTime(time);
-    settings->PutUInt(triggerMode ? "TriggerModeTime" : "VideoModeTime", time);
+    params->exposure.PutModeTime(trigger != 0, time);
     return S_OK;
 }
 

@@ -52,10 +52,10 @@ int32_t BaseImpl::IoControl(uint32_t line, uint32_t code, int32_t value, int32_t
                           static_cast<int32_t>(row->max));
             return E_INVALIDARG;
         }
-        if (IsExposureBoundIoCode(code) && unsignedValue > params->expoMax) {
+        if (IsExposureBoundIoCode(code) && unsignedValue > params->exposure.Range().max) {
             if (LogOn(LOGMASK_DEBUG))
                 LogPrintf("%s: max exposure time, line = %u, type = %u(%s), out = %d > %d", kIoTag, line,
-                          code, name, value, static_cast<int32_t>(params->expoMax));
+                          code, name, value, static_cast<int32_t>(params->exposure.Range().max));
             return E_INVALIDARG;
         }
         if (LogOn(LOGMASK_DEBUG))

@@ -76,11 +76,12 @@ HRESULT BaseImpl::PutSequencerOption(uint32_t family, uint32_t step, int32_t val
         return E_NOTIMPL;
     }
     LogTableOption(time ? "%s: sequencer expotime = %u, %u" : "%s: sequencer expogain = %u, %u", step, v);
-    const bool inRange =
-        time ? v >= params->expoMin && v <= params->expoMax : v >= model->gainMin && v <= model->gainMax;
+    const bool inRange = time ? v >= params->exposure.Range().min && v <= params->exposure.Range().max
+                              : v >= model->gainMin && v <= model->gainMax;
     if (step > kMaxSequencerSteps || !inRange) return E_INVALIDARG;
     if (!hasCaps) return E_NOTIMPL;
-    if (step == 0) return time ? params->SetExpoTime(v) : params->SetExpoGain(static_cast<uint16_t>(v));
+    if (step == 0)
+        return time ? params->exposure.SetTime(v) : params->exposure.SetGain(static_cast<uint16_t>(v));
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: %u, %u", time ? "SetSequencerExpotime" : "SetSequencerExpogain", step, v);
     if (step > params->seqExpoTimes.size()) return E_INVALIDARG;

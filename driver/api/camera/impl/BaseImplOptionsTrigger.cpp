@@ -64,7 +64,7 @@ HRESULT BaseImpl::PutTriggerOption(int32_t value) {
     Clear();
     device->state[5] = mode;
     device->triggerMix = mix ? 1 : 0;
-    if (model->flag & kTriggerModelBits) params->ApplyModeTime();
+    if (model->flag & kTriggerModelBits) params->exposure.UseModeTime();
     SetDdrRealtime();
     if (wasStarted) {
         device->bSetTriggerMode(previous);

@@ -207,7 +207,7 @@ TEST(TestRowCameras, SoftwareZeroOffsetStopsAtZero) {
     ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_RAW, 1), S_OK);
     ASSERT_EQ(h->put_Option(ZENVOYCAM_OPTION_BITDEPTH, 1), S_OK);
     ASSERT_GE(h->put_AutoExpoEnable(0), 0);
-    ASSERT_GE(h->put_ExpoTime(camera.camera().params->expoMin), 0);
+    ASSERT_GE(h->put_ExpoTime(camera.camera().params->exposure.Range().min), 0);
     ASSERT_EQ(h->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, IgnoreRowEvent, nullptr,
                        nullptr, nullptr, 0),
               S_OK);
