@@ -1,6 +1,6 @@
 // ColourControl.h - the camera's colour part: hue, saturation, brightness, contrast, gamma, monochrome and
-// negative, white balance (gains or temperature and tint), black balance, the level range, the linear
-// tables and the histogram requests.
+// negative, white balance (gains or temperature and tint), the colour matrix and initial gains, black
+// balance, the level range, the linear tables and the histogram requests.
 #pragma once
 
 #include <cstdint>
