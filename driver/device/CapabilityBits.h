@@ -5,6 +5,7 @@
 
 constexpr uint32_t kCapsNoIspGamma = 0x4;
 constexpr uint32_t kCapsHardwareSharpening = 0x8;
+constexpr uint32_t kCapsSequencerWithoutPrecise = 0x800;
 constexpr uint32_t kCapsReadoutMode = 0x2000;
 constexpr uint32_t kCapsIspBlackBalance = 0x20000;
 constexpr uint32_t kCapsMechanicalShutter = 0x2000000;

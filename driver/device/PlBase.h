@@ -122,6 +122,14 @@ class PlBase : public Preset,
     void SetPreciseOn(bool on) { preciseOn = on ? 1 : 0; }
     // The frame memory's depth option (-1, 0 or 1; the caller checks it): S_FALSE when it is so already.
     HRESULT SetDdrDepth(int32_t depth);
+    // The sequencer's number of entries (the first is the exposure part's time and gain; every other kept
+    // one starts at 0), and the time or gain of entry `step` (from 1; checked by the caller): E_INVALIDARG
+    // past the number, sent while the device is open unless it takes sequencer times only with the precise
+    // frame rate set, and kept when the device took it.
+    HRESULT SetSequencerCount(uint16_t count);
+    HRESULT SetSequencerStep(bool time, uint32_t step, uint32_t value);
+    // Whether the automatic exposure also runs in trigger mode: S_FALSE when it is so already.
+    HRESULT SetAutoExpoTrigger(bool on);
     // The rate clamped into the device's range; 0 asks for 90 percent of the maximum.
     uint32_t FixPrecise(uint32_t rate);
     uint32_t GetPreciseMax();

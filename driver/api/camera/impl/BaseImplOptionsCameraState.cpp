@@ -26,14 +26,6 @@ bool IsUnansweredDeviceOption(uint32_t option) {
     return option == 57 || option == 76 || option == 77;
 }
 
-template <typename V>
-HRESULT StoreFlag(V& stored, int32_t value) {
-    const V flag = value != 0 ? 1 : 0;
-    if (stored == flag) return S_FALSE;
-    stored = flag;
-    return S_OK;
-}
-
 }  // namespace
 
 bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
@@ -161,7 +153,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             return true;
         case ZENVOYCAM_OPTION_AUTOEXPO_TRIGGER:
             LogStateOption("%s: autoexpo trigger = %d", value);
-            result = StoreFlag(params->autoExpoTrigger, value);
+            result = params->SetAutoExpoTrigger(value != 0);
             return true;
         case ZENVOYCAM_OPTION_LOW_POWER_EXPOTIME:
             if (model->lowPowerTime == 0) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kCapsSequencerWithoutPrecise = 0x800;
 constexpr uint32_t kCapsSequencerOption = 0x10000000;
 constexpr uint32_t kCapsTimedTrigger = 0x80000000;
 constexpr uint32_t kCapsSeqTimestamp = 0x00800000 | 0x40000000;
@@ -66,9 +65,7 @@ HRESULT BaseImpl::PutSequencerOption(uint32_t family, uint32_t step, int32_t val
         }
         LogTableOption("%s: sequencer number = %d", v);
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "SetSequencerNumber", v);
-        params->seqExpoTimes.resize(v - 1, 0);
-        params->seqGains.resize(v - 1, 0);
-        return device->SetSequencerNumber(static_cast<uint16_t>(v));
+        return params->SetSequencerCount(static_cast<uint16_t>(v));
     }
     const bool time = family == ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME;
     if (!time && model->gainMax <= model->gainMin) {
@@ -84,22 +81,7 @@ HRESULT BaseImpl::PutSequencerOption(uint32_t family, uint32_t step, int32_t val
         return time ? params->exposure.SetTime(v) : params->exposure.SetGain(static_cast<uint16_t>(v));
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: %u, %u", time ? "SetSequencerExpotime" : "SetSequencerExpogain", step, v);
-    if (step > params->seqExpoTimes.size()) return E_INVALIDARG;
-    if (device->IsOpen()) {
-        const bool deferred = time && (model->flag & ModelFlag::kPrecise) && params->precise == 0 &&
-                              (device->GetCaps() & kCapsSequencerWithoutPrecise);
-        if (!deferred) {
-            const HRESULT hr = time ? device->bSetSeqExpoTime(step, v)
-                                    : device->bSetSeqExpoGain(step, static_cast<uint16_t>(v));
-            if (Failed(hr)) return hr;
-        }
-    }
-    if (time) {
-        params->seqExpoTimes[step - 1] = v;
-    } else {
-        params->seqGains[step - 1] = static_cast<uint16_t>(v);
-    }
-    return S_OK;
+    return params->SetSequencerStep(time, step, v);
 }
 
 HRESULT BaseImpl::PutTimedTriggerOption(uint32_t family, uint32_t index, int32_t value) {
