@@ -61,14 +61,7 @@ void PlBase::InitFromModel() {
     threadPriority = static_cast<int32_t>(optThreadPriority);
     realTime = static_cast<int32_t>(optRealTime);
     lowPowerTime = m.lowPowerTime;
-    if (optThisMatrix) {
-        std::copy(std::begin(m.colorMatrix), std::end(m.colorMatrix), matrix);
-    } else {
-        for (int i = 0; i < 9; ++i)
-            matrix[i] = (i % 4 == 0) ? 1.0 : 0.0;
-    }
-    for (int c = 0; c < 3; ++c)
-        initWbGain[c] = static_cast<int32_t>(m.wbGain[c]);
+    colour.InitMatrixAndGains();
     if (m.flag & ModelFlag::kBlackLevel) blackLevel = ScaledBlackLevel(m);
 
     formatCount = SupportedFormatsFromFlags(m.flag, supported);
@@ -90,7 +83,7 @@ void PlBase::InitFromModel() {
     blackLevelAuto = m.defBlackLevelAuto;
     readoutMode = m.defReadout;
     triggerCancelMode = m.defTriggerCancel;
-    usmStrength = m.defUsm;
+    processing.InitSharpening();
     fan = m.defFan;
     heat = m.heatDef;
     speed = m.defSpeed;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "driver/core/HResult.h"
@@ -40,7 +42,11 @@ struct EepromCfg {
     std::vector<uint8_t> body;
 };
 
-class PlBase : public Preset, private ExposureHost, private CalibrationHost {
+class PlBase : public Preset,
+               private ExposureHost,
+               private CalibrationHost,
+               private ColourHost,
+               private PersistenceHost {
   public:
     PlBase(const ModelInfo* model, CfgStore* store);
     virtual ~PlBase();
@@ -95,7 +101,6 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     // stored as a fixed range for the next open.
     void ApplyDeviceLevelRange(const uint8_t* frame, const int32_t* rect, uint32_t width, uint32_t height,
                                uint32_t sampleBytes);
-    void SaveLevelRange(const uint8_t low[4], const uint8_t high[4]);
     bool HasHdrFormat() const;
 
     // Runs `body` on the pipeline that exists, preferring the 8-bit one; one of them must exist.
@@ -113,6 +118,18 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     HRESULT PSetExpoGain(uint16_t gain);
     // Clamps a precise frame rate into the device's range and applies it; 0 changes nothing.
     void SetPrecise(uint32_t rate);
+    // Whether the precise frame rate or the bandwidth was asked for, rather than a speed level.
+    void SetPreciseOn(bool on) { preciseOn = on ? 1 : 0; }
+    // The frame memory's depth option (-1, 0 or 1; the caller checks it): S_FALSE when it is so already.
+    HRESULT SetDdrDepth(int32_t depth);
+    // The sequencer's number of entries (the first is the exposure part's time and gain; every other kept
+    // one starts at 0), and the time or gain of entry `step` (from 1; checked by the caller): E_INVALIDARG
+    // past the number, sent while the device is open unless it takes sequencer times only with the precise
+    // frame rate set, and kept when the device took it.
+    HRESULT SetSequencerCount(uint16_t count);
+    HRESULT SetSequencerStep(bool time, uint32_t step, uint32_t value);
+    // Whether the automatic exposure also runs in trigger mode: S_FALSE when it is so already.
+    HRESULT SetAutoExpoTrigger(bool on);
     // The rate clamped into the device's range; 0 asks for 90 percent of the maximum.
     uint32_t FixPrecise(uint32_t rate);
     uint32_t GetPreciseMax();
@@ -124,6 +141,11 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     HRESULT SetLowPower(uint8_t on);
     HRESULT SetReadoutMode(uint8_t mode);
     HRESULT SetTriggerCancelMode(uint8_t mode);
+    // Bin (0) or skip on the reduced resolutions: sent while started at one, kept in the store; S_FALSE
+    // when it was so already.
+    HRESULT SetBinSkip(uint32_t mode);
+    // The exposure time below which the sensor saves power: S_FALSE when it is so already.
+    HRESULT SetLowPowerTime(uint32_t time);
     HRESULT GetBlackLevel(uint32_t* value);
     HRESULT SetBlackLevel(uint32_t value);
     HRESULT ApplyBlackLevel();
@@ -136,7 +158,9 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     void ApplyAuxRects();
     void WriteIspTables();
 
-    // Frame intake (PlBaseFrameIntake.cpp).
+    // Frame intake (PlBaseFrameIntake.cpp). The zero offset is the device's when `deviceOffset`, else taken
+    // off the raw samples here.
+    HRESULT SetZeroOffset(uint8_t on, bool deviceOffset);
     uint32_t TransferSize(const FrameRecord& frame, uint32_t width, uint32_t height) const;
     void FillFrameInfo(FrameRecord& frame);
     int32_t GrabFrameCounted(FrameRecord* frame, uint32_t width, uint32_t height, usb::SyncEvent* stop);
@@ -157,14 +181,24 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     void InitPipeLineStep2();
     // Records a new pixel format; while started, replaces and restarts the pipeline when it must change.
     void SwitchPipeline(uint8_t newFormat, bool started);
+    // A new preview resolution while stopped: its exposure range, the precise frame rate read again from
+    // the store, and a pipeline for its frame size.
+    void SelectResolution(uint8_t index);
+    // What the next pipeline is built with: band workers, output format (0 "rgb24" ... 5 "rgb64").
+    void SetMultithread(bool on) { multithread = on ? 1 : 0; }
+    void SetOutputFormat(uint32_t format) { rgb = format; }
+    // Output rows bottom first (set) or top first; zero padding of the samples. S_FALSE when already so.
+    HRESULT SetUpsideDown(bool on);
+    HRESULT SetZeroPadding(bool on);
+    // The camera stopped streaming: the device's image processor is no longer ready.
+    void MarkStopped();
+    // Installed by the camera object at each start: the events the layer raises.
+    void SetEventHook(std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> hook) {
+        eventHook = std::move(hook);
+    }
     HRESULT SendIspGamma(const void* table);
 
-    // Colour matrix, initial white-balance gains, curve tables and self trigger (PlBaseColourTables.cpp).
-    // The stored matrix (rows normalised) while colorMatrixEnable is set, else the identity; nothing
-    // while the stored matrix is unset.
-    void ApplyColorMatrix();
-    // The initial gains while wbGainEnable is set, else unity; nothing while they are unset.
-    void RefreshWbLut();
+    // Curve tables and self trigger (PlBaseColourTables.cpp).
     void SetCurveTables(const uint8_t* table8, const uint16_t* table16);
     // Conversion gain (bits 0 and 1), denoise level, anti shutter, curve mode 0-2
     // (PlBaseProcessingControls.cpp): stored, then sent to the device while started (S_FALSE when not).
@@ -190,10 +224,26 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     HRESULT SetAntiBlooming(uint8_t level);
     HRESULT SetVoltageBias(uint16_t bias);
     HRESULT SetBlacklevelAuto(uint8_t mode);
+    // Kept here and sent while the device is open (S_FALSE otherwise); the test pattern and the sequence
+    // time stamps give S_FALSE when they are so already, and the mechanical shutter and the high full-well
+    // mode E_NOTIMPL when the device has none. The taillight is kept in the store too.
+    HRESULT SetTestPattern(uint32_t pattern);
+    HRESULT SetHighFullwell(uint8_t on);
+    HRESULT SetTaillight(uint8_t on);
+    HRESULT SetMechanicalShutter(uint8_t value);
+    HRESULT SetModeSeqTimestamp(uint8_t mode);
+    // The device's motors: their number (every position kept starts at 0) and a motor's position, kept
+    // when the device took it; E_INVALIDARG for a motor past the number.
+    HRESULT SetMotorCount(uint16_t count);
+    HRESULT SetMotorPosition(uint32_t index, uint32_t position);
     // Sends every sensor mode above the device has; the pipeline start calls it.
     void SendSensorModes();
     // 0.1 degC; S_FALSE while the device is closed.
     HRESULT ReadTemperature(int16_t* temperature);
+    // The same for a camera with a cooler, never while the cooler is switched (PlBaseCooling.cpp).
+    HRESULT ReadCoolerTemperature(int16_t* temperature);
+    // The cooler's voltage limit, sent to the device and kept when it took it.
+    HRESULT SetTecVoltageLimit(uint16_t limit);
     // Cooler, fan, heater and light source (PlBaseCooling.cpp): checked against the model, kept here and
     // sent while the device is open (S_FALSE otherwise; start sends them). With the store's tecFan, the fan
     // stopping switches the cooler off and the cooler starting a stopped fan runs it at full speed.
@@ -205,15 +255,9 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     // The 34-byte record: sensing rectangle, two thresholds, exposure time, gain, two counts (1..1000).
     HRESULT SetSelfTrigger(const void* setting);
 
-    const uint8_t* linear8 = nullptr;  // caller's tables, not owned
-    const uint16_t* linear16 = nullptr;
     const uint8_t* curve8 = nullptr;
     const uint16_t* curve16 = nullptr;
-    uint8_t tecBusy = 0;
-    uint32_t rgb = 0;       // output format 0 "rgb24" ... 5 "rgb64"
-    uint8_t byteOrder = 1;  // 1 blue first
-    uint8_t wbGainEnable = 1;
-    uint8_t colorMatrixEnable = 1;
+    uint32_t rgb = 0;  // output format 0 "rgb24" ... 5 "rgb64"
     uint8_t multithread = 1;
     uint8_t upsideDown = 1;
     uint8_t started = 0;
@@ -229,8 +273,6 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     uint8_t zeroPadding = 0;
     char sn[32] = {};
     uint16_t blackLevel = 0;  // in the model's native bit depth
-    int16_t levelRangeMode = 0;
-    int16_t levelRangeAutoCount = 0;
     int32_t snLen = 0;
     // The exposure time and range, the gain, the mode times, what the device was given and the automatic
     // exposure's limits and settings: the one writer of them.
@@ -245,34 +287,15 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     ProcessingControl processing{*this};
     // The one writer of the preset list and the current preset's name.
     PersistenceControl persistence{*this};
-    int32_t initWbGain[3] = {};
     int32_t threadPriority = 0;
-    int32_t levelRangeRoi[4] = {};
     uint32_t lowPowerTime = 0;
     uint32_t frameCount = 0;
-    double matrix[9] = {};
     uint8_t selfTrigger[36] = {};
     DefectTable defects[kDefectTableSlots];
     DefectTable shiftedDefects[kDefectTableSlots];
 
     // Notifications installed by the camera object.
     std::function<void(uint32_t code, uint32_t arg, uint64_t arg64)> eventHook;
-
-    void (*awbOnceCallback)(int32_t temperature, int32_t tint, void* context) = nullptr;
-    void* awbOnceContext = nullptr;
-    HistCallback histogramCallback = nullptr;
-    void* histogramContext = nullptr;
-    uint32_t histogramMode = 0;
-    void (*awbInitCallback)(const int32_t* gains, void* context) = nullptr;
-    void* awbInitContext = nullptr;
-    void (*abbOnceCallback)(const int16_t* values, void* context) = nullptr;
-    void* abbOnceContext = nullptr;
-    Hist2Callback histogramV2Callback = nullptr;
-    void* histogramV2Context = nullptr;
-    DemosaicCallback demosaicCallback = nullptr;
-    void* demosaicContext = nullptr;
-    ProcessCallback processCallback = nullptr;
-    void* processContext = nullptr;
 
     const ModelInfo* model;
     CfgStore* store;
@@ -297,9 +320,6 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     uint8_t readoutMode = 0;
     uint8_t triggerCancelMode = 0;
     uint8_t mechanicalShutter = 0;
-    uint8_t usmRadius = 2;
-    uint8_t usmThreshold = 0;
-    uint16_t usmStrength = 0;
     uint16_t fan = 0;
     uint16_t heat = 0;
     uint16_t speed = 0;
@@ -335,6 +355,19 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     ModelResolution FrameSizeOf(uint8_t res) const;
 
   private:
+    // What the colour, geometry, processing and persistence parts ask of the layer.
+    Pipeline8* Pipe8() override { return pipe8.get(); }
+    Pipeline16* Pipe16() override { return pipe16.get(); }
+    CfgStore& Store() override { return *store; }
+    const ModelInfo& Model() override { return *model; }
+    bool BlueFirst() override { return processing.ByteOrder() != 0; }
+    // Nothing unless the device's image processor is in use and ready (PlBaseHooks.cpp).
+    HRESULT SendIspBlackBalance(const int16_t levels[3]) override;
+    bool CaptureCurrent(PresetRecord& record) override {
+        CapturePreset(record);
+        return HasPipeline();
+    }
+    Preset& Presets() override { return *this; }
     // What the exposure and calibration parts ask of the layer.
     bool PipelineExists() const override { return HasPipeline(); }
     // The exposure part's (PlBaseExposureHost.cpp).
@@ -381,5 +414,7 @@ class PlBase : public Preset, private ExposureHost, private CalibrationHost {
     uint8_t DefaultPixelFormat() const;
     void ApplyPresetCooling(const PresetRecord& record);
     void ReadDefectBlockTail(const uint8_t* block, uint32_t readable);
-    // Saves the old pipeline's black balance for its format and gives the values for `newFormat`.
+
+    // Held while the cooler is switched or its temperature read, from whichever thread.
+    std::mutex coolerLock_;
 };

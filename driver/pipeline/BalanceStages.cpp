@@ -1,6 +1,6 @@
 // One-shot and continuous white balance, one-shot black balance: the channel sums of the balance rectangle of
-// a raw Bayer frame turned into white-balance gains or black offsets, stored in the pipeline and written to
-// the settings store.
+// a raw Bayer frame turned into white-balance gains, stored in the pipeline and written to the settings
+// store, or into black-balance levels, reported to the parameter layer.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -117,14 +117,13 @@ void PL_WhiteBalanceFromSums(Pipeline<T>& p, const double sums[3], const uint32_
     PL_SetWhiteBalanceGains(p, gains);
 }
 
-template <typename T>
-void PL_BlackBalanceFromSums(Pipeline<T>& p, const double sums[3], const uint32_t counts[3]) {
+void PL_BlackBalanceFromSums(const double sums[3], const uint32_t counts[3], int16_t levels[3]) {
     for (int c = 0; c < 3; ++c) {
         const double mean = counts[c] ? sums[c] / counts[c] : 0;
-        // A mean of 16-bit samples may exceed what the signed offset holds: it keeps the largest offset.
-        p.settings.blackOffset[c] = static_cast<int16_t>(std::min(mean, 32767.0));
+        // A mean of 16-bit samples may exceed what the signed level holds: it keeps the largest level.
+        levels[c] =
+            static_cast<int16_t>(std::min(mean, static_cast<double>(std::numeric_limits<int16_t>::max())));
     }
-    if (p.ispBlackBalance && p.hooks.ispBb) p.hooks.ispBb(p.settings.blackOffset);
 }
 
 template <typename T>
@@ -162,20 +161,20 @@ void WhiteBalanceIfDue(FrameJob<T>& job) {
 }
 
 template <typename T>
-void BlackBalanceMeasure(FrameJob<T>& job) {
+bool BlackBalanceMeasure(FrameJob<T>& job, int16_t levels[3]) {
     Pipeline<T>& p = job.p;
     ChannelSums sums;
-    if (job.shape != FrameShape::Bayer || !SumBalanceRect(job, p.abbRectPx, sums)) return;
-    PL_BlackBalanceFromSums(p, sums.sum, sums.count);
+    if (job.shape != FrameShape::Bayer || !SumBalanceRect(job, p.abbRectPx, sums)) return false;
+    PL_BlackBalanceFromSums(sums.sum, sums.count, levels);
+    return true;
 }
 
 #define INSTANTIATE_BALANCE_STAGES(T)                                                       \
     template void PL_SetWhiteBalanceGains<T>(Pipeline<T>&, int32_t*);                       \
     template void PL_WhiteBalanceFromSums<T>(Pipeline<T>&, const double*, const uint32_t*); \
-    template void PL_BlackBalanceFromSums<T>(Pipeline<T>&, const double*, const uint32_t*); \
     template bool PL_IsAwbDue<T>(Pipeline<T>&);                                             \
     template void WhiteBalanceIfDue<T>(FrameJob<T>&);                                       \
-    template void BlackBalanceMeasure<T>(FrameJob<T>&);
+    template bool BlackBalanceMeasure<T>(FrameJob<T>&, int16_t*);
 
 INSTANTIATE_BALANCE_STAGES(uint8_t)
 INSTANTIATE_BALANCE_STAGES(uint16_t)

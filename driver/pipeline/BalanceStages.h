@@ -23,6 +23,6 @@ void PL_WhiteBalanceFromSums(Pipeline<T>& pipeline, const double sums[3], const 
 template <typename T>
 bool PL_IsAwbDue(Pipeline<T>& pipeline);
 
-// Black offsets = the channel means (at most 32767); handed to the device when it balances in hardware.
-template <typename T>
-void PL_BlackBalanceFromSums(Pipeline<T>& pipeline, const double sums[3], const uint32_t counts[3]);
+// Black-balance levels = the channel means (at most 32767). The pipeline reports them to the parameter
+// layer, which applies them.
+void PL_BlackBalanceFromSums(const double sums[3], const uint32_t counts[3], int16_t levels[3]);

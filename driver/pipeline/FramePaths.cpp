@@ -106,11 +106,11 @@ void ProcessHook(FrameJob<T>& job, uint32_t code) {
 template <typename T>
 void BlackLevels(const PipelineSettings& s, T levels[3]) {
     for (int c = 0; c < 3; ++c)
-        levels[c] = s.blackOffset[c] > 0 ? static_cast<T>(s.blackOffset[c]) : T{0};
+        levels[c] = s.blackBalance[c] > 0 ? static_cast<T>(s.blackBalance[c]) : T{0};
 }
 
 bool AnyOffset(const PipelineSettings& s) {
-    return s.blackOffset[0] || s.blackOffset[1] || s.blackOffset[2];
+    return s.blackBalance[0] || s.blackBalance[1] || s.blackBalance[2];
 }
 
 template <typename T>
@@ -212,9 +212,9 @@ void RgbTableStage(Pipeline8& p, int width, int height, uint8_t* picture) {
 template <typename T>
 void BlackBalanceOnce(FrameJob<T>& job) {
     Pipeline<T>& p = job.p;
-    p.abbOncePending = false;
-    BlackBalanceMeasure(job);
-    p.hooks.bbResult(p.settings.blackOffset);
+    p.blackBalancePending = false;
+    int16_t levels[3];
+    p.hooks.bbResult(BlackBalanceMeasure(job, levels) ? levels : nullptr);
 }
 
 // Takes this frame's histogram request; a one-shot request is consumed, a continuous one stays.
@@ -367,7 +367,7 @@ int32_t ProcessFrameT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, con
     Steps<T> steps(p);
     RawCorrections(steps, job);
     uint8_t method = 0;
-    steps.Run(p.abbOncePending, [&] { BlackBalanceOnce(job); })
+    steps.Run(p.blackBalancePending, [&] { BlackBalanceOnce(job); })
         .Held([&](Steps<T>& held) {
             held.Run(!p.ispBlackBalance && AnyOffset(s), [&] {
                 T levels[3];
@@ -409,8 +409,8 @@ int32_t ProcessMonoT(Pipeline<T>& p, T* raw, uint8_t* out, uint16_t* out16, cons
     const size_t samples = static_cast<size_t>(job.width) * job.height;
     Steps<T> steps(p);
     RawCorrections(steps, job);
-    steps.Run(p.abbOncePending, [&] { BlackBalanceOnce(job); }).Held([&](Steps<T>& held) {
-        held.Run(!p.ispBlackBalance && s.blackOffset[0] != 0,
+    steps.Run(p.blackBalancePending, [&] { BlackBalanceOnce(job); }).Held([&](Steps<T>& held) {
+        held.Run(!p.ispBlackBalance && s.blackBalance[0] != 0,
                  [&] {
                      T levels[3];
                      BlackLevels(s, levels);
@@ -527,7 +527,7 @@ int32_t PL_ProcessRgbFrame(Pipeline8& p, uint8_t* out, const int32_t* roi, uint3
              })
         .Run(p.fpncCapture, [&] { FixedPatternCapture(job); })
         .Run(p.fpncEnable && p.fpncLoaded, [&] { FixedPatternCorrect(job); })
-        .Run(p.abbOncePending, [&] { BlackBalanceOnce(job); })
+        .Run(p.blackBalancePending, [&] { BlackBalanceOnce(job); })
         .Held([&](Steps<uint8_t>& held) {
             held.Run(!p.ispBlackBalance && AnyOffset(s), [&] {
                 uint8_t levels[3];

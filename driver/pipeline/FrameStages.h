@@ -29,9 +29,9 @@ void RepairHotPixels(FrameJob<T>& job);
 template <typename T>
 void VignetteFrame(FrameJob<T>& job);
 
-// Measures the black offsets in the black-balance rectangle into settings.blackOffset.
+// Measures the black-balance levels in the black-balance rectangle; false when the frame gives none.
 template <typename T>
-void BlackBalanceMeasure(FrameJob<T>& job);
+bool BlackBalanceMeasure(FrameJob<T>& job, int16_t levels[3]);
 // When a white balance is due: measures the gains in the white-balance rectangle and reports them.
 template <typename T>
 void WhiteBalanceIfDue(FrameJob<T>& job);

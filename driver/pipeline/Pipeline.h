@@ -146,7 +146,7 @@ class Pipeline {
     bool awbRectSet = false;
     bool abbRectSet = false;
     bool awbOncePending = false;
-    bool abbOncePending = false;
+    bool blackBalancePending = false;
     bool aeRectDisplay = false;
     bool pseudoActive = false;
     std::array<double, 9> hueSatMatrix{};

@@ -7,6 +7,7 @@
 #include "driver/core/CfgStore.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/pipeline/ImageSetters.h"
+#include "driver/pipeline/Orientation.h"
 #include "driver/pipeline/calibration/DefectThresholds.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneTables.h"
@@ -56,11 +57,6 @@ void LoadColourBlock(Pipeline<T>& p, CfgStore& store) {
         s.brightness = 0;
         s.mono = 1;
         s.awbContinuous = 0;
-        char key[16];
-        std::snprintf(key, sizeof key, "BBG%u", static_cast<unsigned>(p.pixelKind));
-        const uint16_t top = sizeof(T) == 1 ? 255 : static_cast<uint16_t>(65535u >> (16 - p.bitDepth));
-        const auto level = static_cast<int16_t>(store.GetUShort(key, 0, 0, top));
-        std::fill(std::begin(s.blackOffset), std::end(s.blackOffset), level);
         return;
     }
     if (p.tempTint) {
@@ -165,7 +161,12 @@ void PL_LoadCfg(Pipeline<T>& p) {
     LoadColourBlock(p, store);
     s.contrast = store.GetIntRange("Contrast", 0, -255, 255);
     s.gamma = store.GetIntRange("Gamma", 100, 20, std::max(20, p.maxGamma));
-    s.mirror = static_cast<uint8_t>(store.GetUInt("MirrorDirection", 0, 0, 3));
+    // The store's flips (library options "HFlip" and "VFlip", open arguments "hflip" and "vflip") are the
+    // ones a camera starts with until it has a flip stored.
+    const uint32_t startFlip =
+        (store.hFlip ? zv::kFlipHorizontal : 0) | (store.vFlip ? zv::kFlipVertical : 0);
+    s.mirror = static_cast<uint8_t>(
+        store.GetUInt("MirrorDirection", startFlip, 0, zv::kFlipHorizontal | zv::kFlipVertical));
     if (model.gainMin < model.gainMax) s.aePolicy = store.GetUChar("AePolicy", s.aePolicy, 0, 3);
     s.aeThreshold = store.GetUChar("AeThreshold", static_cast<uint8_t>(s.aeThreshold), 2, 15);
     p.aeThresholdNow = s.aeThreshold;

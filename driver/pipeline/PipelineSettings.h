@@ -62,7 +62,7 @@ struct PipelineSettings {
     uint16_t expoGainDamp;
     uint32_t flags;  // PipelineFlag bits
     int32_t abbRect[4];
-    int16_t blackOffset[3];
+    int16_t blackBalance[3];
     uint8_t reserved142[2];
     uint8_t aePolicy;
     uint8_t reserved145[7];
@@ -86,7 +86,7 @@ static_assert(offsetof(PipelineSettings, vignetAmount) == 96);
 static_assert(offsetof(PipelineSettings, lightFrequency) == 112);
 static_assert(offsetof(PipelineSettings, flags) == 116);
 static_assert(offsetof(PipelineSettings, abbRect) == 120);
-static_assert(offsetof(PipelineSettings, blackOffset) == 136);
+static_assert(offsetof(PipelineSettings, blackBalance) == 136);
 static_assert(offsetof(PipelineSettings, aePolicy) == 144);
 static_assert(offsetof(PipelineSettings, aeThreshold) == 152);
 static_assert(offsetof(PipelineSettings, pseudoStart) == 168);

@@ -3,7 +3,6 @@
 
 #include <mutex>
 
-#include "driver/device/PlBase.h"
 #include "driver/pipeline/PipelineSettings.h"
 
 namespace {
@@ -34,9 +33,9 @@ int32_t RotationDegrees(uint32_t flags) {
 }  // namespace
 
 HRESULT GeometryControl::SetFlip(Flip which, bool on) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
     const uint8_t bit = which;
-    return layer_.WithPipeline([bit, on](auto& p) {
+    return WithPipeline(host_, [bit, on](auto& p) {
         const uint8_t before = p.settings.mirror;
         p.settings.mirror = on ? (before | bit) : (before & ~bit);
         return p.settings.mirror == before ? S_FALSE : S_OK;
@@ -45,25 +44,25 @@ HRESULT GeometryControl::SetFlip(Flip which, bool on) {
 
 HRESULT GeometryControl::GetFlip(Flip which, int32_t* on) {
     if (on == nullptr) return E_POINTER;
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
     const uint8_t bit = which;
-    *on = layer_.WithPipeline([bit](auto& p) { return (p.settings.mirror & bit) ? 1 : 0; });
+    *on = WithPipeline(host_, [bit](auto& p) { return (p.settings.mirror & bit) ? 1 : 0; });
     return S_OK;
 }
 
 void GeometryControl::SetRotation(int32_t degrees) {
     const uint32_t flag = RotationFlag(degrees);
-    layer_.WithPipeline([flag](auto& p) {
+    WithPipeline(host_, [flag](auto& p) {
         std::lock_guard lock(p.settingsLock);
         p.settings.flags = (p.settings.flags & ~kAllTurns) | flag;
     });
 }
 
 int32_t GeometryControl::Rotation() {
-    return layer_.WithPipeline([](auto& p) { return RotationDegrees(p.settings.flags); });
+    return WithPipeline(host_, [](auto& p) { return RotationDegrees(p.settings.flags); });
 }
 
 bool GeometryControl::QuarterTurned() {
-    if (!layer_.HasPipeline()) return false;
-    return layer_.WithPipeline([](auto& p) { return (p.settings.flags & kQuarterTurns) != 0; });
+    if (!HasPipeline(host_)) return false;
+    return WithPipeline(host_, [](auto& p) { return (p.settings.flags & kQuarterTurns) != 0; });
 }

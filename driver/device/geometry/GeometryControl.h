@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "driver/core/HResult.h"
-
-class PlBase;
+#include "driver/device/PartHost.h"
+#include "driver/pipeline/Orientation.h"
 
 // Owned by the parameter layer and the one writer of the flip and rotation settings. They live in the
 // pipeline's settings, the record the pipeline works on per frame and keeps in the settings store and in the
@@ -14,11 +14,11 @@ class PlBase;
 // pipeline.
 class GeometryControl {
   public:
-    explicit GeometryControl(PlBase& layer) : layer_(layer) {}
+    explicit GeometryControl(PartHost& host) : host_(host) {}
     GeometryControl(const GeometryControl&) = delete;
     GeometryControl& operator=(const GeometryControl&) = delete;
 
-    enum Flip : uint8_t { kHorizontal = 1, kVertical = 2 };
+    enum Flip : uint8_t { kHorizontal = zv::kFlipHorizontal, kVertical = zv::kFlipVertical };
     // S_FALSE when the flip was already so.
     HRESULT SetFlip(Flip which, bool on);
     HRESULT GetFlip(Flip which, int32_t* on);
@@ -31,5 +31,5 @@ class GeometryControl {
     bool QuarterTurned();
 
   private:
-    PlBase& layer_;
+    PartHost& host_;
 };

@@ -1,32 +1,13 @@
-// The parameter layer's colour matrix, initial white-balance gains, tone-curve tables and self-trigger
-// record, handed to the pipeline or the device.
-#include <algorithm>
-#include <cmath>
+// The parameter layer's tone-curve tables and self-trigger record, handed to the pipeline or the device.
 #include <cstring>
 
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
-#include "driver/pipeline/PipelineHelpers.h"
 #include "driver/pipeline/tone/CurveTables.h"
-#include "driver/pipeline/tone/HueSatTables.h"
-#include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
-
-constexpr double kIdentityColourMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-
-// A row whose sum is off 1 by more than 0.01 is divided by its sum, so grey stays grey.
-void NormalizeMatrixRows(double m[9]) {
-    for (int row = 0; row < 3; ++row) {
-        double* r = m + 3 * row;
-        const double sum = r[0] + r[1] + r[2];
-        if (std::fabs(sum - 1.0) > 0.01 && sum != 0.0)
-            for (int i = 0; i < 3; ++i)
-                r[i] /= sum;
-    }
-}
 
 // The self-trigger record as the caller lays it out.
 struct SelfTriggerRecord {
@@ -38,30 +19,6 @@ struct SelfTriggerRecord {
 };
 
 }  // namespace
-
-void PlBase::ApplyColorMatrix() {
-    if (!(matrix[0] > 1.0 / (1 << 23)) || !HasPipeline()) return;
-    double m[9];
-    std::copy(kIdentityColourMatrix, kIdentityColourMatrix + 9, m);
-    if (colorMatrixEnable) {
-        std::copy(matrix, matrix + 9, m);
-        NormalizeMatrixRows(m);
-    }
-    WithPipeline([&m](auto& p) {
-        std::copy(m, m + 9, p.colorMatrix);
-        p.matrixActive = !zv::IsIdentityMatrix(p.colorMatrix);
-        PL_UpdateHueSatMatrix(p);
-    });
-}
-
-void PlBase::RefreshWbLut() {
-    if (initWbGain[0] <= 0 || !HasPipeline()) return;
-    WithPipeline([this](auto& p) {
-        for (int i = 0; i < 3; ++i)
-            p.initWbGain[i] = wbGainEnable ? initWbGain[i] : 256;
-        PL_UpdateWbLut(p);
-    });
-}
 
 void PlBase::SetCurveTables(const uint8_t* table8, const uint16_t* table16) {
     curve8 = table8;

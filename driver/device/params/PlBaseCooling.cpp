@@ -1,8 +1,5 @@
 // Cooler, fan, heater and light source of the parameter layer: the model's limits, the coupling of fan and
 // cooler, and the device told while it is open.
-#include <chrono>
-#include <thread>
-
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
@@ -13,7 +10,6 @@
 namespace {
 
 constexpr int32_t kUnsetTecTarget = -2730;
-constexpr auto kTecBusyPoll = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -30,12 +26,21 @@ HRESULT PlBase::SetTec(uint32_t on) {
     tec = on;
     if (store->tecFan && on != 0 && fan == 0) SetFan(static_cast<uint16_t>(model->fanMaxSpeed));
     // Two cooler switches from different threads never overlap at the device.
-    while (tecBusy)
-        std::this_thread::sleep_for(kTecBusyPoll);
-    tecBusy = 1;
-    const HRESULT hr = device->IsOpen() ? device->bSetTec(static_cast<uint8_t>(on != 0 ? 1 : 0)) : S_FALSE;
-    tecBusy = 0;
-    return hr;
+    const std::lock_guard hold(coolerLock_);
+    return device->IsOpen() ? device->bSetTec(static_cast<uint8_t>(on != 0 ? 1 : 0)) : S_FALSE;
+}
+
+HRESULT PlBase::ReadCoolerTemperature(int16_t* temperature) {
+    const std::lock_guard hold(coolerLock_);
+    return ReadTemperature(temperature);
+}
+
+HRESULT PlBase::SetTecVoltageLimit(uint16_t limit) {
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "bSetTecVoltageMax", limit);
+    const HRESULT hr = device->bSetTecVoltageMax(limit);
+    if (Failed(hr)) return hr;
+    tecVoltageLimit = limit;
+    return S_OK;
 }
 
 HRESULT PlBase::SetTECTarget(int32_t target) {

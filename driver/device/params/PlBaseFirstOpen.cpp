@@ -70,9 +70,7 @@ void PlBase::ReadStoredImageSettings() {
     const ModelInfo& m = *model;
     const uint64_t caps = device->GetCaps();
     if (caps & 0x20) denoise = store->GetUChar("Denoise", denoise, 0, 100);
-    usmStrength = std::min<uint16_t>(store->GetUShort("UsmStrength", usmStrength, 0, 500), 500);
-    usmRadius = std::clamp<uint8_t>(store->GetUChar("UsmRadius", usmRadius, 1, 10), 1, 10);
-    usmThreshold = store->GetUChar("UsmThreshold", usmThreshold, 0, 255);
+    processing.LoadSharpening();
     if (caps & 0x4000) {
         hdrK = store->GetUShort("HdrK", hdrK, 1, 25500);
         hdrB = store->GetUShort("HdrB", hdrB, 0, 65535);
@@ -138,10 +136,6 @@ void PlBase::PlbFirstOpen2() {
         if (!(model->flag & ModelFlag::kOtherKindsB))
             bandwidth = store->GetUChar("Bandwidth", bandwidth, 1, 100);
     }
-    if (hasTree) {
-        uint16_t balance[3] = {};
-        colour.LoadBlackBalance(balance, pixelFormat);
-        colour.SetBlackBalance(balance);
-    }
+    if (hasTree) colour.ApplyStoredBlackBalance(pixelFormat);
     if (model->flag & ModelFlag::kNonCamera) SendStoredToAccessory();
 }

@@ -59,6 +59,13 @@ void logFrame(uint32_t count, const FrameInfo& info) {
 
 }  // namespace
 
+HRESULT PlBase::SetZeroOffset(uint8_t on, bool deviceOffset) {
+    zeroOffset = on;
+    if (deviceOffset) return device->SetZeroOffset(on);
+    softZeroOffset = on;
+    return S_OK;
+}
+
 uint32_t PlBase::TransferSize(const FrameRecord& f, uint32_t width, uint32_t height) const {
     uint32_t pixels = width * height;
     if (f.roiFlag)

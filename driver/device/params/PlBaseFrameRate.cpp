@@ -1,5 +1,6 @@
-// Speed levels, USB bandwidth and the two operations that send exposure time and gain to the device
-// on behalf of the exposure logic.
+// Speed levels, USB bandwidth, the precise frame rate's switch, the frame memory's depth, the sequencer's
+// entries, the automatic exposure in trigger mode, and the two operations that send exposure time and gain
+// to the device on behalf of the exposure logic.
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
@@ -20,6 +21,42 @@ bool PlBase::HasSensor() const {
 
 bool PlBase::HasPreciseFrameRate() const {
     return (model->flag & ModelFlag::kPrecise) != 0;
+}
+
+HRESULT PlBase::SetDdrDepth(int32_t depth) {
+    if (static_cast<int32_t>(ddrDepth) == depth) return S_FALSE;
+    ddrDepth = static_cast<uint32_t>(depth);
+    return S_OK;
+}
+
+HRESULT PlBase::SetSequencerCount(uint16_t count) {
+    seqExpoTimes.resize(count - 1, 0);
+    seqGains.resize(count - 1, 0);
+    return device->SetSequencerNumber(count);
+}
+
+HRESULT PlBase::SetSequencerStep(bool time, uint32_t step, uint32_t value) {
+    if (step > seqExpoTimes.size()) return E_INVALIDARG;
+    if (device && device->IsOpen()) {
+        const bool deferred = time && HasPreciseFrameRate() && precise == 0 &&
+                              (device->GetCaps() & kCapsSequencerWithoutPrecise);
+        if (!deferred) {
+            const HRESULT hr = time ? device->bSetSeqExpoTime(step, value)
+                                    : device->bSetSeqExpoGain(step, static_cast<uint16_t>(value));
+            if (Failed(hr)) return hr;
+        }
+    }
+    if (time)
+        seqExpoTimes[step - 1] = value;
+    else
+        seqGains[step - 1] = static_cast<uint16_t>(value);
+    return S_OK;
+}
+
+HRESULT PlBase::SetAutoExpoTrigger(bool on) {
+    if ((autoExpoTrigger != 0) == on) return S_FALSE;
+    autoExpoTrigger = on ? 1 : 0;
+    return S_OK;
 }
 
 HRESULT PlBase::SetSpeed(uint16_t s, bool force) {

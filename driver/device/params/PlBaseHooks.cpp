@@ -1,8 +1,6 @@
-// The thirteen hooks through which the pipeline reports back to the parameter layer: camera events,
+// The twelve hooks through which the pipeline reports back to the parameter layer: camera events,
 // automatic-exposure decisions, one-shot balance results, calibration completions and what a device
 // with its own image processor applies instead of the software pipeline.
-#include <utility>
-
 #include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
@@ -15,16 +13,6 @@ namespace {
 
 constexpr uint32_t kEventTempTint = 2;
 constexpr uint32_t kEventWbGain = 6;
-
-// Reads a one-shot callback pair and empties it before the call, so that a callback which asks for
-// the next result from inside stays installed.
-template <typename F>
-std::pair<F, void*> takeOnce(F& callback, void*& context) {
-    std::pair<F, void*> pair{callback, context};
-    callback = nullptr;
-    context = nullptr;
-    return pair;
-}
 
 }  // namespace
 
@@ -44,6 +32,12 @@ HRESULT PlBase::SendIspGamma(const void* table) {
     return device->bIspSetGamma(static_cast<const uint16_t*>(table), bits);
 }
 
+HRESULT PlBase::SendIspBlackBalance(const int16_t levels[3]) {
+    if (!IspInUse() || !ispReady || !device) return S_OK;
+    return device->bIspSetBB(static_cast<uint16_t>(levels[0]), static_cast<uint16_t>(levels[1]),
+                             static_cast<uint16_t>(levels[2]));
+}
+
 HookSlots PlBase::MakeHooks() {
     HookSlots h;
     h.event = [this](uint32_t code) {
@@ -55,20 +49,17 @@ HookSlots PlBase::MakeHooks() {
         return exposure.TakeAutoStep(time, realTime, gain);
     };
     h.tempTint = [this](uint32_t temperature, uint32_t tint) {
-        auto [callback, context] = takeOnce(awbOnceCallback, awbOnceContext);
-        if (callback) callback(static_cast<int32_t>(temperature), static_cast<int32_t>(tint), context);
+        colour.ReportTempTint(static_cast<int32_t>(temperature), static_cast<int32_t>(tint));
         DeliverEvent(kEventTempTint);
         return S_OK;
     };
     h.wbResult = [this](const int32_t* gains) {
-        auto [callback, context] = takeOnce(awbInitCallback, awbInitContext);
-        if (callback) callback(gains, context);
+        colour.ReportGains(gains);
         DeliverEvent(kEventWbGain);
         return S_OK;
     };
-    h.bbResult = [this](const int16_t* values) {
-        auto [callback, context] = takeOnce(abbOnceCallback, abbOnceContext);
-        if (callback) callback(values, context);
+    h.bbResult = [this](const int16_t* measured) {
+        colour.ReportBlackBalance(measured);
         return S_OK;
     };
     h.ffcDone = [this] {
@@ -90,11 +81,6 @@ HookSlots PlBase::MakeHooks() {
     h.ispWb = [this](const int32_t* g) {
         if (!IspInUse() || !optIspWB || !ispReady || !device) return S_OK;
         return device->bIspSetWB(g[0], g[1], g[2]);
-    };
-    h.ispBb = [this](const int16_t* v) {
-        if (!IspInUse() || !ispReady || !device) return S_OK;
-        return device->bIspSetBB(static_cast<uint16_t>(v[0]), static_cast<uint16_t>(v[1]),
-                                 static_cast<uint16_t>(v[2]));
     };
     h.ispTone = [this](const void* table) {
         if (!IspInUse() || !optIspGamma) return S_OK;

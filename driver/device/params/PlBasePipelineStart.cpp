@@ -18,7 +18,6 @@ namespace {
 constexpr uint32_t kCapsTaillight = 0x10;
 constexpr uint32_t kCapsAePercent = 0x80;
 constexpr uint32_t kCapsAntiShutter = 0x100;
-constexpr uint32_t kCapsMechanicalShutter = 0x2000000;
 constexpr uint32_t kCapsIspLut = 0x200000;
 
 char yesNo(bool b) {
@@ -34,13 +33,13 @@ bool PlBase::UsesEightBitPipeline(uint8_t format) const {
 void PlBase::PLNew(const PipelineSettings* saved) {
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: pixelformat = %hhu, rgb = %u(%s), bgr = %c, upsizedown = %c", "PLNew", pixelFormat,
-                  rgb, OutputFormatName(rgb), yesNo(byteOrder), yesNo(upsideDown));
+                  rgb, OutputFormatName(rgb), yesNo(processing.ByteOrder()), yesNo(upsideDown));
     PipelineParams params;
     params.pixelKind = pixelFormat;
     params.bayerCode = bayerPattern;
     params.outputFormat = rgb;
     params.multiThread = multithread != 0;
-    params.bgr = byteOrder != 0;
+    params.bgr = processing.ByteOrder() != 0;
     params.upsideDown = upsideDown != 0;
     params.resolutionIndex = resolution;
     uint32_t width = 0, height = 0;
@@ -56,8 +55,6 @@ void PlBase::PLNew(const PipelineSettings* saved) {
         params.cpuLut = caps & kCapsNoIspGamma;
         params.lutOption = !(caps & kCapsNoIspGamma) && (caps & kCapsIspLut);
     }
-    if (wbGainEnable && initWbGain[0] > 0) std::copy(initWbGain, initWbGain + 3, params.initWbGain);
-    if (colorMatrixEnable && matrix[0] > 1.0 / (1 << 23)) std::copy(matrix, matrix + 9, params.colorMatrix);
     const ExpoRange& range = exposure.Range();
     params.expoRange[0] = range.min;
     params.expoRange[1] = range.max;
@@ -65,8 +62,7 @@ void PlBase::PLNew(const PipelineSettings* saved) {
     params.model = model;
     params.store = store;
     params.tempTint = store && store->tempTint;
-    params.rawLut8 = linear8;
-    params.rawLut16 = linear16;
+    colour.FillPipelineParams(params);
     params.saved = saved;
     params.hooks = MakeHooks();
     if (UsesEightBitPipeline(pixelFormat)) {
@@ -75,28 +71,15 @@ void PlBase::PLNew(const PipelineSettings* saved) {
         pipe16 = PL_New<uint16_t>(params);
     }
     if (!HasPipeline()) return;
-    WithPipeline([this, caps](auto& p) {
+    colour.ResumeOnNewPipeline();
+    processing.ResumeOnNewPipeline();
+    if (!(caps & kCapsHardwareSharpening)) processing.ApplySharpening();
+    WithPipeline([this](auto& p) {
         // The settings the pipeline loaded (stored or carried over) bring the time and gain last kept.
         exposure.TakeSettings(p.settings);
         exposure.SendAutoRange();
         p.curve8 = curve8;
         p.curve16 = curve16;
-        p.hist2Callback = histogramV2Callback;
-        p.hist2Context = histogramV2Context;
-        if (histogramV2Context && p.hist2Limiter) p.hist2Limiter->Clear();
-        if (demosaicCallback) {
-            p.demosaicCallback = demosaicCallback;
-            p.demosaicContext = demosaicContext;
-        }
-        if (processCallback) {
-            p.processCallback = processCallback;
-            p.processContext = processContext;
-        }
-        if (!(caps & kCapsHardwareSharpening)) {
-            p.usmStrength = usmStrength;
-            p.usmRadius = usmRadius;
-            p.usmThreshold = usmThreshold;
-        }
         if (p.settings.vignetEnable) PL_BuildVignetTable(p);
     });
 }
@@ -110,21 +93,43 @@ bool PlBase::PLInit(uint8_t newFormat) {
     BinnedFrameSize(width, height);
     const bool same = WithPipeline([&](auto& p) {
         return p.pixelKind == newFormat && p.outputFormat == rgb && p.bayerCode == bayerPattern &&
-               p.multiThread == (multithread != 0) && p.bgr == (byteOrder != 0) &&
+               p.multiThread == (multithread != 0) && p.bgr == (processing.ByteOrder() != 0) &&
                p.upsideDown == (upsideDown != 0) && p.resolutionIndex == resolution &&
                p.width == static_cast<int32_t>(width) && p.height == static_cast<int32_t>(height);
     });
     if (same) return false;
     // The new pipeline starts from the old one's settings.
-    const PipelineSettings saved = WithPipeline([](auto& p) { return p.settings; });
-    uint16_t balance[3] = {};
-    colour.CarryBlackBalance(balance, newFormat);
+    PipelineSettings saved = WithPipeline([](auto& p) { return p.settings; });
+    colour.CarryBlackBalance(saved, newFormat);
     if (pipe8) PL_Delete(std::move(pipe8));
     if (pipe16) PL_Delete(std::move(pipe16));
     pixelFormat = newFormat;
     PLNew(&saved);
-    colour.SetBlackBalance(balance);
     return true;
+}
+
+void PlBase::SelectResolution(uint8_t index) {
+    resolution = index;
+    if (model->expoTable) exposure.UseRange(model->expoTable[index]);
+    if (store->tree && (model->flag & ModelFlag::kPrecise)) precise = 0;
+    PLInit(pixelFormat);
+}
+
+HRESULT PlBase::SetUpsideDown(bool on) {
+    if ((upsideDown != 0) == on) return S_FALSE;
+    upsideDown = on ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT PlBase::SetZeroPadding(bool on) {
+    if ((zeroPadding != 0) == on) return S_FALSE;
+    zeroPadding = on ? 1 : 0;
+    return S_OK;
+}
+
+void PlBase::MarkStopped() {
+    started = 0;
+    if (model->flag & ModelFlag::kIsp) ispReady = 0;
 }
 
 void PlBase::ReadStoredPrecise() {

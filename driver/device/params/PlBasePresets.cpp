@@ -107,10 +107,11 @@ void PlBase::CapturePreset(PresetRecord& r) {
     r.denoise = denoise;
     r.heat = static_cast<uint8_t>(heat);
     r.modeBits = static_cast<uint8_t>((globalReset ? 1 : 0) | (blackLevelAuto ? 2 : 0));
-    r.usmStrength = usmStrength;
-    r.usmRadius = usmRadius;
-    r.usmThreshold = usmThreshold;
-    r.levelRangeMode = static_cast<uint8_t>(levelRangeMode);
+    const Sharpening& sharpening = processing.GetSharpening();
+    r.usmStrength = sharpening.strength;
+    r.usmRadius = sharpening.radius;
+    r.usmThreshold = sharpening.threshold;
+    r.levelRangeMode = static_cast<uint8_t>(colour.DeviceLevelRangeMode());
     r.lightSource = static_cast<uint8_t>(lightSource);
     r.highFullwell = highFullwell;
     r.hdrK = hdrK;
@@ -253,19 +254,14 @@ int PlBase::ApplyPreset(int32_t n) {
         PL_SaveCfg(p);
     });
     exposure.TakePreset(r);
-    uint16_t balance[3];
-    for (int c = 0; c < 3; ++c)
-        balance[c] = static_cast<uint16_t>(r.settings.blackOffset[c]);
-    colour.SaveBlackBalance(balance, r.pixelFormat());
+    colour.KeepPresetBlackBalance(r.settings, r.pixelFormat());
     SetLightFrequency(r.lightFrequency);
     exposure.SendAll();
     SetSpeed(r.speed, false);
     if (model->flag & ModelFlag::kBinSkip) skip = r.skip;
     ApplyPresetCooling(r);
     if (device && (device->GetCaps() & 0x20)) denoise = r.denoise;
-    usmStrength = r.usmStrength;
-    usmRadius = r.usmRadius;
-    usmThreshold = r.usmThreshold;
+    processing.RestoreSharpening({r.usmStrength, r.usmRadius, r.usmThreshold});
     hdrK = r.hdrK;
     hdrB = r.hdrB;
     hdrThreshold = r.hdrThreshold;

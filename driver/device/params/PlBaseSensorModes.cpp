@@ -1,7 +1,8 @@
-// Sensor modes (low noise, low power, readout, trigger cancel) and the black level of the parameter
-// layer. A value reaches the device only while the camera is started; start sends it later.
+// Sensor modes (low noise, low power, readout, trigger cancel, bin or skip) and the black level of the
+// parameter layer. A value reaches the device only while the camera is started; start sends it later.
 #include <mutex>
 
+#include "driver/core/CfgStore.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/device/BlackLevel.h"
@@ -60,6 +61,22 @@ HRESULT PlBase::SetTriggerCancelMode(uint8_t mode) {
     if (!device || !(device->GetCaps() & kCapsTriggerCancel)) return E_NOTIMPL;
     triggerCancelMode = mode;
     return started ? device->bSetTriggerCancel(mode) : S_FALSE;
+}
+
+HRESULT PlBase::SetBinSkip(uint32_t mode) {
+    const bool unchanged = (mode != 0) == (skip != 0);
+    if (!unchanged) {
+        skip = mode;
+        if (resolution != 0 && started && device) device->bSetBinSkip(static_cast<uint8_t>(mode));
+    }
+    store->PutInt("Skip", static_cast<int32_t>(skip));
+    return unchanged ? S_FALSE : S_OK;
+}
+
+HRESULT PlBase::SetLowPowerTime(uint32_t time) {
+    const HRESULT hr = lowPowerTime == time ? S_FALSE : S_OK;
+    lowPowerTime = time;
+    return hr;
 }
 
 uint32_t PlBase::BlackLevelSeen() const {

@@ -1,6 +1,7 @@
 // Sensor options only the device applies (HDR factors, global reset, overclock, bit range, CDS, lanes,
-// anti blooming, voltage bias, automatic black level): each is kept in the parameter layer and under its
-// settings-store key, so the next open restores it.
+// anti blooming, voltage bias, automatic black level, test pattern, high full well, taillight, mechanical
+// shutter, sequence time stamps, motors): each is kept in the parameter layer, most under a settings-store
+// key too, so the next open restores it.
 #include <algorithm>
 #include <iterator>
 
@@ -34,6 +35,48 @@ void LogSetter(const char* format, const char* tag, A... args) {
 }
 
 }  // namespace
+
+HRESULT PlBase::SetTestPattern(uint32_t pattern) {
+    if (testPattern == pattern) return S_FALSE;
+    testPattern = pattern;
+    return device && device->IsOpen() ? device->SetTestPattern(static_cast<uint16_t>(pattern)) : S_FALSE;
+}
+
+HRESULT PlBase::SetHighFullwell(uint8_t on) {
+    if (!(model->flag & ModelFlag::kLowNoise)) return E_NOTIMPL;
+    highFullwell = on;
+    return device && device->IsOpen() ? device->ApplyHighFullwell() : S_FALSE;
+}
+
+HRESULT PlBase::SetTaillight(uint8_t on) {
+    taillight = on;
+    store->PutUChar("Taillight", on);
+    return device && device->IsOpen() ? device->bSetTaillight(on) : S_FALSE;
+}
+
+HRESULT PlBase::SetMechanicalShutter(uint8_t value) {
+    if (!device || !(device->GetCaps() & kCapsMechanicalShutter)) return E_NOTIMPL;
+    mechanicalShutter = value;
+    return device->IsOpen() ? device->SetMechanicalShutter(value) : S_FALSE;
+}
+
+HRESULT PlBase::SetModeSeqTimestamp(uint8_t mode) {
+    modeSeqTimestamp = mode;
+    return device && device->IsOpen() ? device->SetModeSeqTimestamp(mode) : S_FALSE;
+}
+
+HRESULT PlBase::SetMotorCount(uint16_t count) {
+    const HRESULT hr = device->SetMotorNumber(count);
+    if (Succeeded(hr)) motorPositions.resize(count, 0);
+    return hr;
+}
+
+HRESULT PlBase::SetMotorPosition(uint32_t index, uint32_t position) {
+    if (index >= motorPositions.size()) return E_INVALIDARG;
+    const HRESULT hr = device->SetMotorPos(index, position);
+    if (Succeeded(hr)) motorPositions[index] = position;
+    return hr;
+}
 
 HRESULT PlBase::PSetHdrKb(uint16_t k, uint16_t b) {
     LogSetter("%s: %hu, %hu", "PSetHdrKb", k, b);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "driver/core/Log.h"
-#include "driver/device/PlBase.h"
 
 namespace {
 
@@ -18,30 +17,33 @@ std::u16string_view RecordName(const PresetRecord& r) {
 }  // namespace
 
 int32_t PersistenceControl::Add(std::u16string_view name) {
-    if (!layer_.HasPipeline()) return kFailed;
-    // A name must fit the record's field with its terminator.
-    if (name.empty() || name.size() >= kNameUnits) return kBadName;
-    for (const PresetRecord& r : layer_.presets)
-        if (RecordName(r) == name) return kDuplicate;
     PresetRecord record;
-    layer_.CapturePreset(record);
+    Preset& list = host_.Presets();
+    // A name must fit the record's field with its terminator.
+    const bool fits = !name.empty() && name.size() < kNameUnits;
+    if (!host_.CaptureCurrent(record)) return kFailed;
+    if (!fits) return kBadName;
+    for (const PresetRecord& r : list.presets)
+        if (RecordName(r) == name) return kDuplicate;
     std::memcpy(record.name, name.data(), name.size() * sizeof(char16_t));
-    layer_.presets.push_back(record);
-    layer_.currentName.assign(name);
-    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %zu", "AddPreset", layer_.presets.size());
-    return layer_.Save();
+    list.presets.push_back(record);
+    list.currentName.assign(name);
+    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %zu", "AddPreset", list.presets.size());
+    return list.Save();
 }
 
 int32_t PersistenceControl::Update(uint32_t index) {
-    if (index >= layer_.presets.size()) return kFailed;
+    Preset& list = host_.Presets();
+    if (index >= list.presets.size()) return kFailed;
     PresetRecord record;
-    layer_.CapturePreset(record);
-    std::memcpy(record.name, layer_.presets[index].name, sizeof record.name);
-    layer_.presets[index] = record;
-    return layer_.Save();
+    host_.CaptureCurrent(record);
+    std::memcpy(record.name, list.presets[index].name, sizeof record.name);
+    list.presets[index] = record;
+    return list.Save();
 }
 
 int32_t PersistenceControl::Replace(const PresetRecord* records, uint32_t count) {
-    layer_.presets.assign(records, records + count);
-    return layer_.Save();
+    Preset& list = host_.Presets();
+    list.presets.assign(records, records + count);
+    return list.Save();
 }

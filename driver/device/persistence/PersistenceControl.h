@@ -5,9 +5,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "driver/device/Preset.h"
 #include "driver/device/PresetRecord.h"
 
-class PlBase;
+// What the persistence part needs of the parameter layer: the record of its current settings and the
+// preset list with its place in the settings store.
+class PersistenceHost {
+  public:
+    // Fills `record` with the current settings; false without a pipeline, which holds most of them.
+    virtual bool CaptureCurrent(PresetRecord& record) = 0;
+    virtual Preset& Presets() = 0;
+
+  protected:
+    ~PersistenceHost() = default;
+};
 
 // Owned by the parameter layer and the one writer of its preset list (`Preset::presets`) and of the current
 // preset's name. Each change records the current settings where it needs them and writes the list back to
@@ -20,7 +31,7 @@ class PersistenceControl {
     // A record's name field, terminator included.
     static constexpr size_t kNameUnits = sizeof(PresetRecord::name) / sizeof(char16_t);
 
-    explicit PersistenceControl(PlBase& layer) : layer_(layer) {}
+    explicit PersistenceControl(PersistenceHost& host) : host_(host) {}
     PersistenceControl(const PersistenceControl&) = delete;
     PersistenceControl& operator=(const PersistenceControl&) = delete;
 
@@ -33,5 +44,5 @@ class PersistenceControl {
     int32_t Replace(const PresetRecord* records, uint32_t count);
 
   private:
-    PlBase& layer_;
+    PersistenceHost& host_;
 };

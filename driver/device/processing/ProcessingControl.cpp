@@ -2,9 +2,12 @@
 // pseudo-colour, linear, mode and byte-order settings, its callbacks, and the pipeline's interrupt and stop.
 #include "driver/device/processing/ProcessingControl.h"
 
+#include <algorithm>
 #include <mutex>
 
-#include "driver/device/PlBase.h"
+#include "driver/core/CfgStore.h"
+#include "driver/core/Log.h"
+#include "driver/core/ModelInfo.h"
 #include "driver/pipeline/PipelineSettings.h"
 #include "driver/pipeline/PseudoColourUpdate.h"
 #include "driver/pipeline/tone/ToneTables.h"
@@ -16,6 +19,9 @@ constexpr uint8_t kLastDemosaicMethod = 4;
 constexpr uint32_t kPseudoSet = 0x80000000u;
 constexpr uint32_t kPseudoValue = 0xFFFFFF;
 constexpr int32_t kSingleComponent = 1;
+constexpr const char* kStrengthKey = "UsmStrength";
+constexpr const char* kRadiusKey = "UsmRadius";
+constexpr const char* kThresholdKey = "UsmThreshold";
 
 template <typename P>
 void RebuildToneTables(P& p, bool colour) {
@@ -26,9 +32,9 @@ void RebuildToneTables(P& p, bool colour) {
 }  // namespace
 
 HRESULT ProcessingControl::SetDemosaic(bool video, bool still, uint8_t method) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
     if (method > kLastDemosaicMethod) return E_INVALIDARG;
-    return layer_.WithPipeline([&](auto& p) {
+    return WithPipeline(host_, [&](auto& p) {
         std::lock_guard lock(p.settingsLock);
         PipelineSettings& s = p.settings;
         if ((!video || s.videoDemosaic == method) && (!still || s.stillDemosaic == method)) return S_FALSE;
@@ -39,28 +45,59 @@ HRESULT ProcessingControl::SetDemosaic(bool video, bool still, uint8_t method) {
 }
 
 HRESULT ProcessingControl::GetDemosaic(uint8_t* video, uint8_t* still) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    layer_.WithPipeline([&](auto& p) {
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
+    WithPipeline(host_, [&](auto& p) {
         *video = p.settings.videoDemosaic;
         *still = p.settings.stillDemosaic;
     });
     return S_OK;
 }
 
+void ProcessingControl::InitSharpening() {
+    sharpening_.strength = host_.Model().defUsm;
+}
+
+void ProcessingControl::LoadSharpening() {
+    CfgStore& store = host_.Store();
+    Sharpening& s = sharpening_;
+    s.strength = std::min(store.GetUShort(kStrengthKey, s.strength, 0, kLargestSharpeningStrength),
+                          kLargestSharpeningStrength);
+    s.radius =
+        std::clamp(store.GetUChar(kRadiusKey, s.radius, kSmallestSharpeningRadius, kLargestSharpeningRadius),
+                   kSmallestSharpeningRadius, kLargestSharpeningRadius);
+    s.threshold = store.GetUChar(kThresholdKey, s.threshold, 0, UINT8_MAX);
+}
+
+HRESULT ProcessingControl::SetSharpening(const Sharpening& values, bool deviceSharpens) {
+    if (values.strength > kLargestSharpeningStrength || values.radius > kLargestSharpeningRadius)
+        return E_INVALIDARG;
+    if (values == sharpening_) {
+        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sfalse", "SetUSM");
+        return S_FALSE;
+    }
+    sharpening_ = values;
+    CfgStore& store = host_.Store();
+    store.PutUShort(kStrengthKey, values.strength);
+    store.PutUChar(kRadiusKey, values.radius);
+    store.PutUChar(kThresholdKey, values.threshold);
+    if (deviceSharpens) return S_FALSE;
+    return ApplySharpening();
+}
+
 HRESULT ProcessingControl::ApplySharpening() {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    layer_.WithPipeline([this](auto& p) {
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
+    WithPipeline(host_, [this](auto& p) {
         std::lock_guard lock(p.settingsLock);
-        p.usmStrength = layer_.usmStrength;
-        p.usmRadius = layer_.usmRadius;
-        p.usmThreshold = layer_.usmThreshold;
+        p.usmStrength = sharpening_.strength;
+        p.usmRadius = sharpening_.radius;
+        p.usmThreshold = sharpening_.threshold;
     });
     return S_OK;
 }
 
 HRESULT ProcessingControl::SetPseudo(Pseudo which, int32_t value) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([&](auto& p) {
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
+    return WithPipeline(host_, [&](auto& p) {
         if (p.comp == kSingleComponent) return E_NOTIMPL;
         std::lock_guard lock(p.settingsLock);
         PipelineSettings& s = p.settings;
@@ -80,8 +117,8 @@ HRESULT ProcessingControl::SetPseudo(Pseudo which, int32_t value) {
 }
 
 HRESULT ProcessingControl::GetPseudo(Pseudo which, int32_t* value) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    return layer_.WithPipeline([&](auto& p) {
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
+    return WithPipeline(host_, [&](auto& p) {
         const PipelineSettings& s = p.settings;
         if (which == kPseudoEnable) {
             *value = s.pseudoEnable;
@@ -95,8 +132,8 @@ HRESULT ProcessingControl::GetPseudo(Pseudo which, int32_t* value) {
 }
 
 HRESULT ProcessingControl::SetLinear(bool on, bool colour) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    layer_.WithPipeline([on, colour](auto& p) {
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
+    WithPipeline(host_, [on, colour](auto& p) {
         if (on) {
             p.settings.flags |= PipelineFlag::kLinear;
         } else {
@@ -108,13 +145,13 @@ HRESULT ProcessingControl::SetLinear(bool on, bool colour) {
 }
 
 int32_t ProcessingControl::Linear() {
-    if (!layer_.HasPipeline()) return 0;
-    return layer_.WithPipeline([](auto& p) { return (p.settings.flags & PipelineFlag::kLinear) ? 1 : 0; });
+    if (!HasPipeline(host_)) return 0;
+    return WithPipeline(host_, [](auto& p) { return (p.settings.flags & PipelineFlag::kLinear) ? 1 : 0; });
 }
 
 HRESULT ProcessingControl::SetMode(uint8_t mode, bool colour) {
-    if (!layer_.HasPipeline()) return E_UNEXPECTED;
-    layer_.WithPipeline([mode, colour](auto& p) {
+    if (!HasPipeline(host_)) return E_UNEXPECTED;
+    WithPipeline(host_, [mode, colour](auto& p) {
         p.processingMode = mode;
         RebuildToneTables(p, colour);
     });
@@ -122,43 +159,56 @@ HRESULT ProcessingControl::SetMode(uint8_t mode, bool colour) {
 }
 
 uint8_t ProcessingControl::Mode() {
-    return layer_.HasPipeline() ? layer_.WithPipeline([](auto& p) { return p.processingMode; }) : 0;
+    return HasPipeline(host_) ? WithPipeline(host_, [](auto& p) { return p.processingMode; }) : 0;
 }
 
 void ProcessingControl::SetByteOrder(uint8_t order) {
-    layer_.byteOrder = order;
-    if (layer_.HasPipeline()) layer_.WithPipeline([order](auto& p) { PL_SetByteOrder(p, order != 0); });
+    byteOrder_ = order;
+    if (HasPipeline(host_)) WithPipeline(host_, [order](auto& p) { PL_SetByteOrder(p, order != 0); });
 }
 
 int32_t ProcessingControl::AntiShutter() {
-    if (!layer_.HasPipeline()) return 0;
-    return layer_.WithPipeline([](auto& p) { return static_cast<int32_t>(p.settings.antiShutter); });
+    if (!HasPipeline(host_)) return 0;
+    return WithPipeline(host_, [](auto& p) { return static_cast<int32_t>(p.settings.antiShutter); });
 }
 
 void ProcessingControl::SetProcessCallback(ProcessCallback callback, void* context) {
-    layer_.processCallback = callback;
-    layer_.processContext = context;
-    if (!layer_.HasPipeline()) return;
-    layer_.WithPipeline([&](auto& p) {
+    processCallback_ = callback;
+    processContext_ = context;
+    if (!HasPipeline(host_)) return;
+    WithPipeline(host_, [&](auto& p) {
         p.processCallback = callback;
         p.processContext = context;
     });
 }
 
 void ProcessingControl::SetDemosaicCallback(DemosaicCallback callback, void* context) {
-    layer_.demosaicCallback = callback;
-    layer_.demosaicContext = context;
-    if (!layer_.HasPipeline()) return;
-    layer_.WithPipeline([&](auto& p) {
+    demosaicCallback_ = callback;
+    demosaicContext_ = context;
+    if (!HasPipeline(host_)) return;
+    WithPipeline(host_, [&](auto& p) {
         p.demosaicCallback = callback;
         p.demosaicContext = context;
     });
 }
 
+void ProcessingControl::ResumeOnNewPipeline() {
+    WithPipeline(host_, [this](auto& p) {
+        if (demosaicCallback_) {
+            p.demosaicCallback = demosaicCallback_;
+            p.demosaicContext = demosaicContext_;
+        }
+        if (processCallback_) {
+            p.processCallback = processCallback_;
+            p.processContext = processContext_;
+        }
+    });
+}
+
 void ProcessingControl::Interrupt(bool on) {
-    if (layer_.HasPipeline()) layer_.WithPipeline([on](auto& p) { p.interrupt = on ? 1 : 0; });
+    if (HasPipeline(host_)) WithPipeline(host_, [on](auto& p) { p.interrupt = on ? 1 : 0; });
 }
 
 void ProcessingControl::Stop() {
-    if (layer_.HasPipeline()) layer_.WithPipeline([](auto& p) { PL_Stop(&p); });
+    if (HasPipeline(host_)) WithPipeline(host_, [](auto& p) { PL_Stop(&p); });
 }

@@ -184,14 +184,12 @@ TEST_F(ParameterLayerTest, HooksDeliverOneShotResultsAndEvents) {
     std::vector<uint32_t> events;
     pl.eventHook = [&](uint32_t code, uint32_t, uint64_t) { events.push_back(code); };
     uint32_t seen = 0;
-    pl.awbOnceCallback = onTempTint;
-    pl.awbOnceContext = &seen;
+    pl.colour.SetTempTintCallback(onTempTint, &seen);
     HookSlots& hooks = pl.pipe8->hooks;
     hooks.tempTint(6500, 1000);
     hooks.tempTint(5000, 900);  // no new request: only the event
     EXPECT_EQ(g_tempTintCalls, 1);
     EXPECT_EQ(seen, 7500u);
-    EXPECT_FALSE(pl.awbOnceCallback);
     int16_t levels[3] = {1, 2, 3};
     hooks.bbResult(levels);  // no event for a black balance
     EXPECT_EQ(events, (std::vector<uint32_t>{2, 2}));

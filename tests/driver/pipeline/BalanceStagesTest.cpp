@@ -32,15 +32,13 @@ TEST(BalanceStages, RgbGainsKeepTheLargestAtUnity) {
 }
 
 TEST(BalanceStages, BlackOffsetsAreTheMeansUpToTheLargestOffset) {
-    const ModelInfo model = TestModel();
-    auto p = PL_New<uint16_t>(TestParams(model, 64, 48, 2));
-    ASSERT_NE(p, nullptr);
     const double sums[3] = {40000.0 * 4, 0, 300};
     const uint32_t counts[3] = {4, 0, 3};
-    PL_BlackBalanceFromSums(*p, sums, counts);
-    EXPECT_EQ(p->settings.blackOffset[0], 32767);
-    EXPECT_EQ(p->settings.blackOffset[1], 0);
-    EXPECT_EQ(p->settings.blackOffset[2], 100);
+    int16_t levels[3] = {};
+    PL_BlackBalanceFromSums(sums, counts, levels);
+    EXPECT_EQ(levels[0], 32767);
+    EXPECT_EQ(levels[1], 0);
+    EXPECT_EQ(levels[2], 100);
 }
 
 // Continuous white balance by frame count: -3 measures on two frames of every three, -1 on none; off never;

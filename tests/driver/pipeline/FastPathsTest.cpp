@@ -188,9 +188,9 @@ std::vector<uint32_t> LargeFramePicture(bool workers, bool rgbSource) {
         EXPECT_EQ(PL_Start(*p, 4), 3u);
     }
     p->settings.contrast = 30;
-    p->settings.blackOffset[0] = 7;
-    p->settings.blackOffset[1] = 3;
-    p->settings.blackOffset[2] = 11;
+    p->settings.blackBalance[0] = 7;
+    p->settings.blackBalance[1] = 3;
+    p->settings.blackBalance[2] = 11;
     p->wbGain[0] += 40;
     p->wbGain[2] -= 30;
     PL_UpdateWbLut(*p);

@@ -149,7 +149,7 @@ TEST(FramePathsTest, TwelveBitFrameReachesAnEightBitPicture) {
 TEST(FramePathsTest, MonoBlackLevelFloorsAtZero) {
     const ModelInfo model = TestModel(ModelFlag::kMono);
     auto p = PL_New<uint8_t>(TestParams(model, 4, 3, 0, kGray8));
-    p->settings.blackOffset[0] = 10;
+    p->settings.blackBalance[0] = 10;
     std::vector<uint8_t> raw = {0, 5, 10, 11, 12, 255, 9, 10, 11, 100, 200, 30};
     PL_ProcessMono(*p, raw.data(), nullptr, nullptr, 1, false, 0);
     EXPECT_EQ(raw, (std::vector<uint8_t>{0, 0, 0, 1, 2, 245, 0, 0, 1, 90, 190, 20}));

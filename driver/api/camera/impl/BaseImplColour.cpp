@@ -1,4 +1,4 @@
-// Colour and tone properties: hue, saturation, brightness, contrast, gamma, monochrome, flips, negative,
+// Colour and tone properties: hue, saturation, brightness, contrast, gamma, monochrome, negative,
 // white and black balance values, level range, measuring rectangles and the capability flags.
 #include <algorithm>
 
@@ -9,8 +9,6 @@
 #include "driver/core/Options.h"
 #include "driver/device/PlBase.h"
 #include "driver/device/colour/ColourControl.h"
-#include "driver/device/geometry/GeometryControl.h"
-#include "driver/pipeline/PixelKinds.h"
 
 namespace {
 
@@ -111,22 +109,6 @@ int32_t BaseImpl::get_MonoMode() {
     return model->isMono() ? S_OK : S_FALSE;
 }
 
-int32_t BaseImpl::put_VFlip(int32_t on) {
-    return params->geometry.SetFlip(GeometryControl::kVertical, on != 0);
-}
-
-int32_t BaseImpl::get_VFlip(int32_t* on) {
-    return params->geometry.GetFlip(GeometryControl::kVertical, on);
-}
-
-int32_t BaseImpl::put_HFlip(int32_t on) {
-    return params->geometry.SetFlip(GeometryControl::kHorizontal, on != 0);
-}
-
-int32_t BaseImpl::get_HFlip(int32_t* on) {
-    return params->geometry.GetFlip(GeometryControl::kHorizontal, on);
-}
-
 int32_t BaseImpl::put_Negative(int32_t on) {
     LogColourOp("%s: %d", "SetNegative", on);
     LogColourOp("%s: %d", "PL_SetNegative", on);
@@ -173,21 +155,7 @@ int32_t BaseImpl::get_TempTint(int32_t* temperature, int32_t* tint) {
 }
 
 int32_t BaseImpl::put_BlackBalance(const uint16_t* offsets) {
-    if (offsets == nullptr) return E_POINTER;
-    if (model->isMono() && (offsets[0] != offsets[1] || offsets[1] != offsets[2])) return E_INVALIDARG;
-    uint32_t limit = 256;
-    if (model->maxBitDepth > 8 && PixelKindBits(params->pixelFormat) > 8) {
-        const uint64_t f = model->flag;
-        limit = (f & ModelFlag::kAny10)   ? 1024
-                : (f & ModelFlag::kRaw11) ? 2048
-                : (f & ModelFlag::kAny12) ? 4096
-                : (f & ModelFlag::kRaw14) ? 16384
-                                          : 65536;
-    }
-    if (offsets[0] >= limit || offsets[1] >= limit || offsets[2] >= limit) return E_INVALIDARG;
-    if (!params->HasPipeline()) return E_UNEXPECTED;
-    params->colour.SetBlackBalance(offsets);
-    return S_OK;
+    return params->colour.SetBlackBalance(offsets, params->pixelFormat);
 }
 
 int32_t BaseImpl::get_BlackBalance(uint16_t* offsets) {

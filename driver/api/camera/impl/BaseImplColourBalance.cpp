@@ -25,8 +25,7 @@ int32_t BaseImpl::AwbOnce(ZenvoycamTempTintCallback callback, void* context) {
     if (model->isMono()) return E_NOTIMPL;
     if (!started) return E_UNEXPECTED;
     // The callback reports a temperature and a tint, both positive.
-    params->awbOnceCallback = callback;
-    params->awbOnceContext = context;
+    params->colour.SetTempTintCallback(callback, context);
     LogBalanceOp("AwbOnce");
     if (!settings->tempTint) return E_NOTIMPL;
     return RequestWhiteBalance(params, "PL_AwbOnce");
@@ -35,8 +34,7 @@ int32_t BaseImpl::AwbOnce(ZenvoycamTempTintCallback callback, void* context) {
 int32_t BaseImpl::AwbInit(ZenvoycamWhiteBalanceCallback callback, void* context) {
     if (model->isMono()) return E_NOTIMPL;
     if (!started) return E_UNEXPECTED;
-    params->awbInitCallback = callback;
-    params->awbInitContext = context;
+    params->colour.SetGainsCallback(callback, context);
     LogBalanceOp("AwbInit");
     if (settings->tempTint) return E_NOTIMPL;
     return RequestWhiteBalance(params, "PL_AwbInit");
@@ -45,8 +43,8 @@ int32_t BaseImpl::AwbInit(ZenvoycamWhiteBalanceCallback callback, void* context)
 int32_t BaseImpl::AbbOnce(ZenvoycamBlackBalanceCallback callback, void* context) {
     if (!started) return E_UNEXPECTED;
     // The offsets are reported as the signed values the pipeline keeps; none is negative.
-    params->abbOnceCallback = reinterpret_cast<void (*)(const int16_t*, void*)>(callback);
-    params->abbOnceContext = context;
+    params->colour.SetBlackBalanceCallback(reinterpret_cast<ColourControl::BlackBalanceCallback>(callback),
+                                           context);
     LogBalanceOp("AbbOnce");
     LogBalanceOp("PL_AbbOnce");
     return params->colour.RequestBlackBalance();

@@ -56,23 +56,21 @@ int32_t BaseImpl::put_LevelRangeV2(uint16_t mode, const ZenvoycamRect* rect, con
         if (rect->left < 0 || rect->top < 0 || rect->right > static_cast<int32_t>(res.width) ||
             rect->bottom > static_cast<int32_t>(res.height))
             return E_INVALIDARG;
-        params->levelRangeRoi[0] = rect->left;
-        params->levelRangeRoi[1] = rect->top;
-        params->levelRangeRoi[2] = rect->right;
-        params->levelRangeRoi[3] = rect->bottom;
+        const int32_t asked[4] = {rect->left, rect->top, rect->right, rect->bottom};
+        params->colour.SetDeviceLevelRangeRegion(asked);
     }
-    const CamRect region{params->levelRangeRoi[0], params->levelRangeRoi[1], params->levelRangeRoi[2],
-                         params->levelRangeRoi[3]};
+    const int32_t* kept = params->colour.DeviceLevelRangeRegion();
+    const CamRect region{kept[0], kept[1], kept[2], kept[3]};
     if (signedMode == -1)
         return started ? device->bWriteLevelRange(mode, &region, nullptr, nullptr) : S_FALSE;
-    params->levelRangeMode = signedMode;
+    params->colour.SetDeviceLevelRangeMode(signedMode);
     if (!fixed) {
         LogLevelRangeOp("%s: %hu", "SetLevelRangeV2", mode);
         if (started) {
             const HRESULT hr = device->bWriteLevelRange(mode, &region, nullptr, nullptr);
             if (Failed(hr)) return hr;
         }
-        if (signedMode == 1) params->levelRangeAutoCount = 0;
+        if (signedMode == 1) params->colour.RestartDeviceLevelRange();
         if (signedMode == 2 && params->store) params->store->PutUShort("LevelRange", mode);
         return S_OK;
     }
@@ -88,10 +86,9 @@ int32_t BaseImpl::put_LevelRangeV2(uint16_t mode, const ZenvoycamRect* rect, con
 
 int32_t BaseImpl::get_LevelRangeV2(uint16_t* mode, ZenvoycamRect* rect, uint16_t* low, uint16_t* high) {
     if (model->flag & ModelFlag::kLevelRangeHardware) {
-        if (mode != nullptr) *mode = static_cast<uint16_t>(params->levelRangeMode);
-        if (rect != nullptr)
-            *rect = ZenvoycamRect{params->levelRangeRoi[0], params->levelRangeRoi[1],
-                                  params->levelRangeRoi[2], params->levelRangeRoi[3]};
+        if (mode != nullptr) *mode = static_cast<uint16_t>(params->colour.DeviceLevelRangeMode());
+        const int32_t* kept = params->colour.DeviceLevelRangeRegion();
+        if (rect != nullptr) *rect = ZenvoycamRect{kept[0], kept[1], kept[2], kept[3]};
     }
     uint16_t lo[4] = {}, hi[4] = {};
     params->colour.GetLevelRange(lo, hi);

@@ -1,11 +1,9 @@
 // The caller's tables: the linear table applied to raw samples, the tone curve, the colour matrix and the
 // initial white-balance gains.
-#include <algorithm>
 #include <mutex>
 
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/ModelInfo.h"
-#include "driver/core/Options.h"
 #include "driver/device/PlBase.h"
 #include "driver/device/colour/ColourControl.h"
 
@@ -33,23 +31,13 @@ int32_t BaseImpl::put_Curve(const uint8_t* curve8, const uint16_t* curve16) {
 
 int32_t BaseImpl::put_ColorMatrix(const double matrix[9]) {
     if (model->isMono()) return E_NOTIMPL;
-    if (matrix != nullptr) {
-        std::copy(matrix, matrix + 9, params->matrix);
-    } else if (optThisMatrix) {
-        std::copy(model->colorMatrix, model->colorMatrix + 9, params->matrix);
-    } else {
-        std::fill(params->matrix, params->matrix + 9, 0.0);
-        params->matrix[0] = params->matrix[4] = params->matrix[8] = 1.0;
-    }
-    params->ApplyColorMatrix();
+    params->colour.SetColourMatrix(matrix);
     return S_OK;
 }
 
 int32_t BaseImpl::put_InitWBGain(const uint16_t gain[3]) {
     if (model->isMono()) return E_NOTIMPL;
     if (gain == nullptr) return E_POINTER;
-    for (int i = 0; i < 3; ++i)
-        params->initWbGain[i] = gain[i];
-    params->RefreshWbLut();
+    params->colour.SetInitialGains(gain);
     return S_OK;
 }

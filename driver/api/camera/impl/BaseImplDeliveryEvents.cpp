@@ -162,8 +162,7 @@ void BaseImpl::OnExpoChanged() {
 void BaseImpl::OnRawEvent(uint32_t a, uint32_t b) {
     if (RelayedFromCaller([this, a, b] { OnRawEvent(a, b); })) return;
     const CallbackScope scope(this);
-    if (params->awbOnceCallback)
-        params->awbOnceCallback(static_cast<int32_t>(a), static_cast<int32_t>(b), params->awbOnceContext);
+    params->colour.AnnounceTempTint(static_cast<int32_t>(a), static_cast<int32_t>(b));
 }
 
 void BaseImpl::OnWbChanged(const int32_t* gains) {
@@ -175,7 +174,7 @@ void BaseImpl::OnWbChanged(const int32_t* gains) {
         return;
     const CallbackScope scope(this);
     EvtCallback(EventCode::kWbGain, 0, nullptr);
-    if (params->awbInitCallback) params->awbInitCallback(gains, params->awbInitContext);
+    params->colour.AnnounceGains(gains);
 }
 
 void BaseImpl::OnChromeChanged() {
@@ -193,7 +192,7 @@ void BaseImpl::OnBlackChanged(const int16_t* values) {
         return;
     const CallbackScope scope(this);
     EvtCallback(EventCode::kBlack, 0, nullptr);
-    if (params->abbOnceCallback) params->abbOnceCallback(values, params->abbOnceContext);
+    params->colour.AnnounceBlackBalance(values);
 }
 
 void BaseImpl::OnEvent9() {

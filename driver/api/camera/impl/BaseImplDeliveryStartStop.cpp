@@ -49,10 +49,7 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
     data.pushV1 = v1;
     data.pushV2 = v2;
     data.pushV3 = v3;
-    params->awbOnceCallback = nullptr;
-    params->awbOnceContext = nullptr;
-    params->awbInitCallback = nullptr;
-    params->awbInitContext = nullptr;
+    params->colour.ClearWhiteBalanceCallbacks();
     if (event || eventEx) {
         eventCallbackEx = eventEx;
         eventContext = evContext;
@@ -85,7 +82,7 @@ int32_t BaseImpl::Start(ZenvoycamDataCallbackV1 v1, ZenvoycamDataCallbackV2 v2, 
     params->calibration.SetDoneHook(CalibrationControl::kFlat, [this] { OnEvent9(); });
     params->calibration.SetDoneHook(CalibrationControl::kDark, [this] { OnEvent10(); });
     params->calibration.SetDoneHook(CalibrationControl::kPattern, [this] { OnEvent15(); });
-    params->eventHook = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); };
+    params->SetEventHook([this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); });
     device->evtCallback = [this](uint32_t code, uint32_t, uint64_t) { EvtCallback(code, 0, nullptr); };
     const HRESULT hr = startStep(true);
     if (Failed(hr)) {
@@ -194,8 +191,7 @@ void BaseImpl::Stop(int32_t closing) {
     CpuPolicyEnter(false, model->flag, settings->cpuLatency);
     SaveSettings();
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s", "Fini");
-    params->started = 0;
-    if (model->flag & ModelFlag::kIsp) params->ispReady = 0;
+    params->MarkStopped();
     params->processing.Stop();
     if (saveOnStop && settings->tree) {
         DeviceEeprom eeprom(*device);

@@ -1,6 +1,5 @@
 // Sensor temperature, cooler switch and target, and fan speed.
 #include <chrono>
-#include <thread>
 
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/core/Log.h"
@@ -37,11 +36,7 @@ int32_t BaseImpl::get_Temperature(int16_t* value) {
     int16_t read = 0;
     HRESULT hr = S_FALSE;
     if (HasCooler(model) && (model->flag & ModelFlag::kCooler)) {
-        while (params->tecBusy)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        params->tecBusy = 1;
-        hr = params->ReadTemperature(&read);
-        params->tecBusy = 0;
+        hr = params->ReadCoolerTemperature(&read);
     } else if (device->IsOpen()) {
         hr = device->bGetTemperature(&read);
     }

@@ -153,7 +153,7 @@ int32_t BaseImpl::put_Speed(uint16_t level) {
     settings->PutUShort("FrameRate", level);
     const HRESULT hr = params->SetSpeed(level, false);
     if (Failed(hr)) return hr;
-    params->preciseOn = 0;
+    params->SetPreciseOn(false);
     return S_OK;
 }
 

@@ -1,5 +1,5 @@
-// Frame geometry: the resolution table, the region of interest, the final output size, pixel size and
-// bit depth.
+// Frame geometry: the resolution table, the region of interest, the flips, the final output size, pixel size,
+// bin or skip and bit depth.
 #include <utility>
 
 #include "driver/api/camera/BaseImpl.h"
@@ -169,6 +169,22 @@ int32_t BaseImpl::get_FinalSize(int32_t* width, int32_t* height) {
     return S_OK;
 }
 
+int32_t BaseImpl::put_VFlip(int32_t on) {
+    return params->geometry.SetFlip(GeometryControl::kVertical, on != 0);
+}
+
+int32_t BaseImpl::get_VFlip(int32_t* on) {
+    return params->geometry.GetFlip(GeometryControl::kVertical, on);
+}
+
+int32_t BaseImpl::put_HFlip(int32_t on) {
+    return params->geometry.SetFlip(GeometryControl::kHorizontal, on != 0);
+}
+
+int32_t BaseImpl::get_HFlip(int32_t* on) {
+    return params->geometry.GetFlip(GeometryControl::kHorizontal, on);
+}
+
 int32_t BaseImpl::get_PixelSize(uint32_t index, float* x, float* y) {
     if (index >= model->previewCount) return E_INVALIDARG;
     if (x == nullptr && y == nullptr) return E_POINTER;
@@ -194,13 +210,7 @@ int32_t BaseImpl::get_Field() {
 int32_t BaseImpl::put_Mode(int32_t skip) {
     if (!(model->flag & ModelFlag::kBinSkip)) return E_NOTIMPL;
     LogGeometryOp("%s: %d", "SetBinSkipMode", skip);
-    const bool unchanged = (skip != 0) == (params->skip != 0);
-    if (!unchanged) {
-        params->skip = static_cast<uint32_t>(skip);
-        if (params->resolution != 0 && params->started) device->bSetBinSkip(static_cast<uint8_t>(skip));
-    }
-    if (params->store) params->store->PutInt("Skip", static_cast<int32_t>(params->skip));
-    return unchanged ? S_FALSE : S_OK;
+    return params->SetBinSkip(static_cast<uint32_t>(skip));
 }
 
 int32_t BaseImpl::get_Mode(int32_t* skip) {

@@ -22,10 +22,7 @@ int32_t BaseImpl::put_eSize(uint32_t index) {
     // A region belongs to the resolution it was set in; the one stored for the new resolution comes back.
     device->roiRecord = CamRect{};
     device->roi = CamRect{};
-    params->resolution = static_cast<uint8_t>(index);
-    if (model->expoTable) params->exposure.UseRange(model->expoTable[index]);
-    if (settings->tree && (model->flag & ModelFlag::kPrecise)) params->precise = 0;
-    params->PLInit(params->pixelFormat);
+    params->SelectResolution(static_cast<uint8_t>(index));
     RestoreRoi();
     return S_OK;
 }

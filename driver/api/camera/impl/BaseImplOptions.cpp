@@ -32,7 +32,7 @@ int32_t BaseImpl::put_Option(uint32_t option, int32_t value) {
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: multithread, unexpected", "putOption");
             return E_UNEXPECTED;
         }
-        params->multithread = on;
+        params->SetMultithread(on != 0);
         return S_OK;
     }
     if (option == ZENVOYCAM_OPTION_FACTORY) {

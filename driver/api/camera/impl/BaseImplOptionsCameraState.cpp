@@ -26,14 +26,6 @@ bool IsUnansweredDeviceOption(uint32_t option) {
     return option == 57 || option == 76 || option == 77;
 }
 
-template <typename V>
-HRESULT StoreFlag(V& stored, int32_t value) {
-    const V flag = value != 0 ? 1 : 0;
-    if (stored == flag) return S_FALSE;
-    stored = flag;
-    return S_OK;
-}
-
 }  // namespace
 
 bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
@@ -88,8 +80,8 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             }
             const bool matrix = option == ZENVOYCAM_OPTION_COLORMATRIX;
             LogStateOption(matrix ? "%s: colormatix = %d" : "%s: wbgain = %d", value);
-            result = StoreFlag(matrix ? params->colorMatrixEnable : params->wbGainEnable, value);
-            if (result == S_OK) matrix ? params->ApplyColorMatrix() : params->RefreshWbLut();
+            result = matrix ? params->colour.EnableColourMatrix(value != 0)
+                            : params->colour.EnableInitialGains(value != 0);
             return true;
         }
         case ZENVOYCAM_OPTION_UPSIDE_DOWN:
@@ -100,18 +92,13 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
                 if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: upside down, unexpected", "putOption");
                 result = E_UNEXPECTED;
             } else {
-                result = StoreFlag(params->upsideDown, value);
+                result = params->SetUpsideDown(value != 0);
             }
             return true;
         case ZENVOYCAM_OPTION_TESTPATTERN:
             LogStateOption("%s: testpattern = %d", value);
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetTestPattern", value);
-            if (params->testPattern == static_cast<uint32_t>(value)) {
-                result = S_FALSE;
-                return true;
-            }
-            params->testPattern = static_cast<uint32_t>(value);
-            result = device->IsOpen() ? device->SetTestPattern(static_cast<uint16_t>(value)) : S_FALSE;
+            result = params->SetTestPattern(static_cast<uint32_t>(value));
             return true;
         case ZENVOYCAM_OPTION_NOPACKET_TIMEOUT:
             if (value < 500) {
@@ -166,7 +153,7 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
             return true;
         case ZENVOYCAM_OPTION_AUTOEXPO_TRIGGER:
             LogStateOption("%s: autoexpo trigger = %d", value);
-            result = StoreFlag(params->autoExpoTrigger, value);
+            result = params->SetAutoExpoTrigger(value != 0);
             return true;
         case ZENVOYCAM_OPTION_LOW_POWER_EXPOTIME:
             if (model->lowPowerTime == 0) {
@@ -175,12 +162,11 @@ bool BaseImpl::PutStateOption(uint32_t option, int32_t value, HRESULT& result) {
                 return true;
             }
             LogStateOption("%s: low power expotime = %d", value);
-            result = params->lowPowerTime == static_cast<uint32_t>(value) ? S_FALSE : S_OK;
-            params->lowPowerTime = static_cast<uint32_t>(value);
+            result = params->SetLowPowerTime(static_cast<uint32_t>(value));
             return true;
         case ZENVOYCAM_OPTION_ZERO_PADDING:
             LogStateOption("%s: zero padding = %d", value);
-            result = StoreFlag(params->zeroPadding, value);
+            result = params->SetZeroPadding(value != 0);
             return true;
         default:
             return false;
@@ -208,11 +194,7 @@ HRESULT BaseImpl::PutTecVoltageMaxOption(int32_t value) {
     if (limit == params->tecVoltageLimit) return S_FALSE;
     LogStateOption("%s: tec voltage max = %u", value);
     if (limit < (model->tecVoltageMax & 0xFFFF) || limit > (model->tecVoltageMax >> 16)) return E_INVALIDARG;
-    if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "bSetTecVoltageMax", limit);
-    const HRESULT hr = device->bSetTecVoltageMax(static_cast<uint16_t>(limit));
-    if (Failed(hr)) return hr;
-    params->tecVoltageLimit = static_cast<uint16_t>(limit);
-    return S_OK;
+    return params->SetTecVoltageLimit(static_cast<uint16_t>(limit));
 }
 
 // The cooler's voltage reading, refused while frames flow (the reading would disturb them).
@@ -289,8 +271,8 @@ bool BaseImpl::GetStateOption(uint32_t option, int32_t* value, HRESULT& result) 
                 result = E_NOTIMPL;
                 return true;
             }
-            answer =
-                option == ZENVOYCAM_OPTION_COLORMATRIX ? params->colorMatrixEnable : params->wbGainEnable;
+            answer = option == ZENVOYCAM_OPTION_COLORMATRIX ? params->colour.ColourMatrixEnabled()
+                                                            : params->colour.InitialGainsEnabled();
             break;
         case ZENVOYCAM_OPTION_UPSIDE_DOWN:
             answer = params->upsideDown;

@@ -66,7 +66,7 @@ HRESULT BaseImpl::PutOutputFormatOption(int32_t value) {
         return E_UNEXPECTED;
     }
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d(%s)", "SetRGB", value, name);
-    params->rgb = static_cast<uint32_t>(value);
+    params->SetOutputFormat(static_cast<uint32_t>(value));
     return S_OK;
 }
 
@@ -95,7 +95,7 @@ HRESULT BaseImpl::PutBlackLevelOption(uint32_t option, int32_t value) {
 HRESULT BaseImpl::PutByteOrderOption(int32_t value) {
     LogOutputOption("%s: byteorder = %d", value);
     const uint8_t order = value != 0 ? 1 : 0;
-    if (order == params->byteOrder) return S_FALSE;
+    if (order == params->processing.ByteOrder()) return S_FALSE;
     const HRESULT wrongThread = CheckWrongThread();
     if (Failed(wrongThread)) return wrongThread;
     const bool wasStarted = started;
@@ -122,7 +122,7 @@ HRESULT BaseImpl::PutPreciseOption(int32_t value) {
     LogOutputOption("%s: precise framerate = %d", value);
     const uint32_t rate = static_cast<uint32_t>(value);
     if (rate == params->precise) return S_FALSE;
-    params->preciseOn = 1;
+    params->SetPreciseOn(true);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "SetPreciseLoose", rate);
     params->SetPrecise(rate);
     settings->PutPrecise(params->precise, params->pixelFormat, params->resolution);
@@ -141,7 +141,7 @@ HRESULT BaseImpl::PutBandwidthOption(int32_t value) {
     }
     LogOutputOption("%s: bandwidth = %d", value);
     if (value == params->bandwidth) return S_FALSE;
-    params->preciseOn = 1;
+    params->SetPreciseOn(true);
     return params->SetBandwidthLoose(static_cast<uint32_t>(value));
 }
 
@@ -154,10 +154,7 @@ HRESULT BaseImpl::PutZeroOffsetOption(int32_t value) {
     LogOutputOption("%s: zero offset = %d", value);
     const uint8_t flag = value != 0 ? 1 : 0;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetZeroOffset", flag);
-    params->zeroOffset = flag;
-    if (deviceOffset) return device->SetZeroOffset(flag);
-    params->softZeroOffset = flag;
-    return S_OK;
+    return params->SetZeroOffset(flag, deviceOffset);
 }
 
 bool BaseImpl::PutOutputOption(uint32_t option, int32_t value, HRESULT& result) {
@@ -186,11 +183,9 @@ bool BaseImpl::PutOutputOption(uint32_t option, int32_t value, HRESULT& result) 
             LogOutputOption("%s: ddr depth = %d", value);
             if (value < -1 || value > 1) {
                 result = E_INVALIDARG;
-            } else if (static_cast<int32_t>(params->ddrDepth) == value) {
-                result = S_FALSE;
             } else {
-                params->ddrDepth = static_cast<uint32_t>(value);
-                result = started ? SetDdrRealtime() : S_FALSE;
+                result = params->SetDdrDepth(value);
+                if (result == S_OK) result = started ? SetDdrRealtime() : S_FALSE;
             }
             return true;
         case ZENVOYCAM_OPTION_BYTEORDER:
@@ -245,7 +240,7 @@ bool BaseImpl::GetOutputOption(uint32_t option, int32_t* value, HRESULT& result)
             answer = static_cast<int32_t>(params->ddrDepth);
             break;
         case ZENVOYCAM_OPTION_BYTEORDER:
-            answer = params->byteOrder;
+            answer = params->processing.ByteOrder();
             break;
         case ZENVOYCAM_OPTION_MAX_PRECISE_FRAMERATE:
         case ZENVOYCAM_OPTION_MIN_PRECISE_FRAMERATE:

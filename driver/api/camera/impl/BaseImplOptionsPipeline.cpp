@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr uint32_t kLargestUsmStrength = 500;
-constexpr uint32_t kLargestUsmRadius = 10;
+// A radius of 0 asks for the default one.
+constexpr uint32_t kDefaultUsmRadius = Sharpening{}.radius;
 
 void LogPutOption(const char* format, int32_t value) {
     if (LogOn(LOGMASK_DEBUG)) LogPrintf(format, "putOption", value);
@@ -68,25 +68,15 @@ HRESULT BaseImpl::PutSharpeningOption(int32_t value) {
     const uint32_t strength = word & 0xFFFF;
     uint32_t radius = (word >> 16) & 0xFF;
     const uint32_t threshold = word >> 24;
-    if (radius == 0) radius = 2;
-    if (strength > kLargestUsmStrength || radius > kLargestUsmRadius) return E_INVALIDARG;
+    if (radius == 0) radius = kDefaultUsmRadius;
+    if (strength > ProcessingControl::kLargestSharpeningStrength ||
+        radius > ProcessingControl::kLargestSharpeningRadius)
+        return E_INVALIDARG;
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: strength = %d, radius = %d, threshold = %d", "SetUSM", strength, radius, threshold);
-    if (strength == params->usmStrength && radius == params->usmRadius && threshold == params->usmThreshold) {
-        if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: sfalse", "SetUSM");
-        return S_FALSE;
-    }
-    params->usmStrength = static_cast<uint16_t>(strength);
-    params->usmRadius = static_cast<uint8_t>(radius);
-    params->usmThreshold = static_cast<uint8_t>(threshold);
-    if (params->store) {
-        params->store->PutUShort("UsmStrength", params->usmStrength);
-        params->store->PutUChar("UsmRadius", params->usmRadius);
-        params->store->PutUChar("UsmThreshold", params->usmThreshold);
-    }
-    // A device that sharpens itself takes the values at its next open.
-    if (device->GetCaps() & kCapsHardwareSharpening) return S_FALSE;
-    return params->processing.ApplySharpening();
+    const Sharpening values{static_cast<uint16_t>(strength), static_cast<uint8_t>(radius),
+                            static_cast<uint8_t>(threshold)};
+    return params->processing.SetSharpening(values, (device->GetCaps() & kCapsHardwareSharpening) != 0);
 }
 
 HRESULT BaseImpl::PutDynamicDefectOption(int32_t value) {
@@ -198,8 +188,9 @@ bool BaseImpl::GetPipelineOption(uint32_t option, int32_t* value, HRESULT& resul
         return true;
     }
     if (option == ZENVOYCAM_OPTION_SHARPENING) {
-        *value = static_cast<int32_t>((uint32_t{params->usmThreshold} << 24) |
-                                      (uint32_t{params->usmRadius} << 16) | params->usmStrength);
+        const Sharpening& s = params->processing.GetSharpening();
+        *value =
+            static_cast<int32_t>((uint32_t{s.threshold} << 24) | (uint32_t{s.radius} << 16) | s.strength);
         result = S_OK;
         return true;
     }

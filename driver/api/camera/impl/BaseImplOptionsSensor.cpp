@@ -18,7 +18,6 @@ constexpr uint64_t kCapsReadout = 0x2000;
 constexpr uint64_t kCapsHdr = 0x4000;
 constexpr uint64_t kCapsCds = 0x100000;
 constexpr uint64_t kCapsTriggerCancel = 0x1000000;
-constexpr uint64_t kCapsMechanicalShutter = 0x2000000;
 constexpr uint64_t kCapsBitRange = 0x8000000;
 constexpr uint64_t kCapsModeSeqTimestamp = 0x40800000;
 constexpr uint32_t kLargestBitRange = 8;
@@ -94,9 +93,7 @@ HRESULT BaseImpl::PutStoredSensorOption(uint32_t option, int32_t value) {
             const uint8_t on = value != 0 ? 1 : 0;
             if (on == params->highFullwell) return S_FALSE;
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetHighFullwell", on);
-            if (!(params->model->flag & ModelFlag::kLowNoise)) return E_NOTIMPL;
-            params->highFullwell = on;
-            return device->IsOpen() ? device->ApplyHighFullwell() : S_FALSE;
+            return params->SetHighFullwell(on);
         }
         case ZENVOYCAM_OPTION_TAILLIGHT: {
             if (!HasSensorCaps(kCapsTaillight)) return Refuse("%s: taillight, notimpl");
@@ -104,25 +101,20 @@ HRESULT BaseImpl::PutStoredSensorOption(uint32_t option, int32_t value) {
             if (value == params->taillight) return S_FALSE;
             const uint8_t on = value != 0 ? 1 : 0;
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "SetTaillight", on);
-            params->taillight = on;
-            settings->PutUChar("Taillight", on);
-            return device->IsOpen() ? device->bSetTaillight(on) : S_FALSE;
+            return params->SetTaillight(on);
         }
         case ZENVOYCAM_OPTION_MECHANICAL_SHUTTER:
             if (!HasSensorCaps(kCapsMechanicalShutter)) return Refuse("%s: mechanical shutter, notimpl");
             LogSensorOption("%s: mechanical shutter = %d", value);
             if (low == params->mechanicalShutter) return S_FALSE;
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "SetMechanicalShutter", low);
-            if (!(params->device->GetCaps() & kCapsMechanicalShutter)) return E_NOTIMPL;
-            params->mechanicalShutter = low;
-            return device->IsOpen() ? device->SetMechanicalShutter(low) : S_FALSE;
+            return params->SetMechanicalShutter(low);
         default:  // the mode of sequence time stamps
             if (!HasSensorCaps(kCapsModeSeqTimestamp)) return Refuse("%s: mode seq timestamp, notimpl");
             LogSensorOption("%s: mode seq timestamp = %u", static_cast<uint32_t>(value));
             if (static_cast<uint32_t>(value) == params->modeSeqTimestamp) return S_FALSE;
             if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hhu", "SetModeSeqTimestamp", low);
-            params->modeSeqTimestamp = low;
-            return device->IsOpen() ? device->SetModeSeqTimestamp(low) : S_FALSE;
+            return params->SetModeSeqTimestamp(low);
     }
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kCapsSequencerWithoutPrecise = 0x800;
 constexpr uint32_t kCapsSequencerOption = 0x10000000;
 constexpr uint32_t kCapsTimedTrigger = 0x80000000;
 constexpr uint32_t kCapsSeqTimestamp = 0x00800000 | 0x40000000;
@@ -66,9 +65,7 @@ HRESULT BaseImpl::PutSequencerOption(uint32_t family, uint32_t step, int32_t val
         }
         LogTableOption("%s: sequencer number = %d", v);
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %u", "SetSequencerNumber", v);
-        params->seqExpoTimes.resize(v - 1, 0);
-        params->seqGains.resize(v - 1, 0);
-        return device->SetSequencerNumber(static_cast<uint16_t>(v));
+        return params->SetSequencerCount(static_cast<uint16_t>(v));
     }
     const bool time = family == ZENVOYCAM_OPTION_SEQUENCER_EXPOTIME;
     if (!time && model->gainMax <= model->gainMin) {
@@ -84,22 +81,7 @@ HRESULT BaseImpl::PutSequencerOption(uint32_t family, uint32_t step, int32_t val
         return time ? params->exposure.SetTime(v) : params->exposure.SetGain(static_cast<uint16_t>(v));
     if (LogOn(LOGMASK_DEBUG))
         LogPrintf("%s: %u, %u", time ? "SetSequencerExpotime" : "SetSequencerExpogain", step, v);
-    if (step > params->seqExpoTimes.size()) return E_INVALIDARG;
-    if (device->IsOpen()) {
-        const bool deferred = time && (model->flag & ModelFlag::kPrecise) && params->precise == 0 &&
-                              (device->GetCaps() & kCapsSequencerWithoutPrecise);
-        if (!deferred) {
-            const HRESULT hr = time ? device->bSetSeqExpoTime(step, v)
-                                    : device->bSetSeqExpoGain(step, static_cast<uint16_t>(v));
-            if (Failed(hr)) return hr;
-        }
-    }
-    if (time) {
-        params->seqExpoTimes[step - 1] = v;
-    } else {
-        params->seqGains[step - 1] = static_cast<uint16_t>(v);
-    }
-    return S_OK;
+    return params->SetSequencerStep(time, step, v);
 }
 
 HRESULT BaseImpl::PutTimedTriggerOption(uint32_t family, uint32_t index, int32_t value) {
@@ -152,16 +134,11 @@ HRESULT BaseImpl::PutMotorOption(uint32_t family, uint32_t index, int32_t value)
     if (family == 0) {
         if (v < 1 || v > kMaxMotors) return E_INVALIDARG;
         LogTableOption("%s: motor number = %d", v);
-        const HRESULT hr = device->SetMotorNumber(static_cast<uint16_t>(v));
-        if (Succeeded(hr)) params->motorPositions.resize(v, 0);
-        return hr;
+        return params->SetMotorCount(static_cast<uint16_t>(v));
     }
     if (index > kMaxMotors || v < 1 || v > kMaxMotorPosition) return E_INVALIDARG;
     LogTableOption("%s: motor pos = %u, %u", index, v);
-    if (index >= params->motorPositions.size()) return E_INVALIDARG;
-    const HRESULT hr = device->SetMotorPos(index, v);
-    if (Succeeded(hr)) params->motorPositions[index] = v;
-    return hr;
+    return params->SetMotorPosition(index, v);
 }
 
 HRESULT BaseImpl::PutHwEventOption(uint32_t type, int32_t value) {

@@ -414,6 +414,19 @@ TEST_F(SimulatedZg410, WhiteBalanceIsTemperatureAndTintByDefault) {
     EXPECT_EQ(tint, 900);
 }
 
+// The open argument "hflip" is the flip a camera without a stored one starts with.
+TEST(SimulatedZg410Flipped, TheOpenArgumentFlipsTheFreshCamera) {
+    HZenvoycam h = OpenModel(0x14C8, u";ini;hflip=1");
+    ASSERT_NE(h, nullptr);
+    int32_t flip = -1;
+    EXPECT_EQ(Zenvoycam_get_HFlip(h, &flip), 0);
+    EXPECT_EQ(flip, 1);
+    EXPECT_EQ(Zenvoycam_get_VFlip(h, &flip), 0);
+    EXPECT_EQ(flip, 0);
+    EXPECT_EQ(Zenvoycam_put_HFlip(h, 0), 0);
+    Zenvoycam_Close(h);
+}
+
 TEST(SimulatedZg410Rgb, WhiteBalanceGainsAreClampedAndReadBack) {
     HZenvoycam h = OpenModel(0x14C8, u";wb=rgb");
     ASSERT_NE(h, nullptr);
