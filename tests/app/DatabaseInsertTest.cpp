@@ -636,7 +636,9 @@ INSTANTIATE_TEST_SUITE_P(Servers, DatabaseInsertTest,
 
 TEST_P(DatabaseInsertTest, FourKCaptureGoesInAsItsCompressedFileAndOneTooLargeNamesTheServersSetting) {
     // The servers keep their default packet size: MariaDB's 16 MB.
-    if (!Pg()) ASSERT_EQ(Client("SELECT @@max_allowed_packet;"), "16777216\n");
+    if (!Pg()) {
+        ASSERT_EQ(Client("SELECT @@max_allowed_packet;"), "16777216\n");
+    }
     Connect();
     constexpr int kWidth = 3840, kHeight = 2160;
     // A captured picture of ramps with a little noise, as a camera gives it: no file of its own.

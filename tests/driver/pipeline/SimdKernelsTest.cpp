@@ -303,7 +303,9 @@ TEST(SimdKernelsTest, TheLevelCapClearsTheSetsAboveIt) {
     }
     setenv(kCpuLevelVariable, "avx2", 1);
     DetectCpuFeatures();
-    if (avx2) EXPECT_STREQ(CpuKernelLevel(), "avx2");
+    if (avx2) {
+        EXPECT_STREQ(CpuKernelLevel(), "avx2");
+    }
     unsetenv(kCpuLevelVariable);
     DetectCpuFeatures();
 }
