@@ -19,8 +19,8 @@ HRESULT BaseImpl::SetDdrRealtime() {
     if (!(model->flag & ModelFlag::kDdr)) return E_NOTIMPL;
     const bool aeOn = params->exposure.AutoOn();
     const bool realtime =
-        params->ddrDepth == 1 ||
-        (device->TriggerMode() == 0 && (params->realTime == 1 || params->realTime == -1 || aeOn));
+        1 == params->ddrDepth ||
+        (device->TriggerMode() == 0 && (1 == params->realTime || -1 == params->realTime || aeOn));
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %d", "SetDdrRealtime", realtime ? 1 : 0);
     device->state[7] = realtime ? 1 : 0;
     return device->SetDdrRealtime(device->state[7]);

@@ -65,7 +65,7 @@ int32_t BaseImpl::get_AutoExpoEnable(int32_t* mode) {
 
 int32_t BaseImpl::put_AutoExpoEnable(int32_t mode) {
     const HRESULT hr = params->exposure.SetAutoEnable(mode);
-    if (params->ddrDepth == 0) SetDdrRealtime();
+    if (0 == params->ddrDepth) SetDdrRealtime();
     return hr;
 }
 

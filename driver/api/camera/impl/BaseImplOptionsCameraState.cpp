@@ -223,7 +223,7 @@ HRESULT BaseImpl::PutHeatOption(int32_t value) {
         return E_INVALIDARG;
     }
     LogStateOption("%s: heat = %d", value);
-    if (started && params->heat == static_cast<uint16_t>(value)) return S_FALSE;
+    if (started && static_cast<uint16_t>(value) == params->heat) return S_FALSE;
     const HRESULT opened = EnsureOpen();
     if (Failed(opened)) return opened;
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %hd", "SetHeat", static_cast<int16_t>(value));

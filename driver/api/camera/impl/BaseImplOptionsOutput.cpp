@@ -60,7 +60,7 @@ HRESULT BaseImpl::PutOutputFormatOption(int32_t value) {
         LogOutputOption("%s: rgb, notimpl");
         return E_NOTIMPL;
     }
-    if (params->rgb == static_cast<uint32_t>(value)) return S_FALSE;
+    if (static_cast<uint32_t>(value) == params->rgb) return S_FALSE;
     if (started) {
         LogOutputOption("%s: rgb, unexpected");
         return E_UNEXPECTED;

@@ -90,7 +90,7 @@ HRESULT BaseImpl::PutPixelFormatOption(int32_t value) {
         LogFormatOption("%s: pixel format, sfalse, %d", value);
         return S_FALSE;
     }
-    if (params->formatCount == 1) {
+    if (1 == params->formatCount) {
         if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: pixel format, sfalse", "putOption");
         return S_FALSE;
     }

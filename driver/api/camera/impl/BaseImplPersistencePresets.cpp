@@ -44,7 +44,7 @@ int32_t BaseImpl::put_Presets(const void* records, uint32_t count) {
 
 int32_t BaseImpl::get_PresetModelName(char16_t tag[64]) {
     if (tag == nullptr) return E_POINTER;
-    static_assert(sizeof params->name == 64 * sizeof(char16_t));
+    static_assert(64 * sizeof(char16_t) == sizeof params->name);
     std::memcpy(tag, params->name, sizeof params->name);
     return S_OK;
 }
