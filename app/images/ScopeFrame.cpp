@@ -303,6 +303,11 @@ void CScopeFrame::OnMessage(FrameMessageEvent& event) {
         case kMsgInvalidateRulersAndView:
             InvalidateRulersAndView();
             break;
+        case kMsgLengthUnitsChanged:
+            // The rulers of a calibrated picture count in the current unit.
+            InvalidateRulersAndView();
+            event.Skip();
+            break;
         case kMsgCloseWithoutAsking:
             Close(true);
             break;
