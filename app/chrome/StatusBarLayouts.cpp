@@ -14,6 +14,7 @@
 
 #include "app/FrameMessage.h"
 #include "app/chrome/MenuResource.h"
+#include "app/chrome/StatusPathText.h"
 #include "app/chrome/TabGroups.h"
 #include "app/chrome/ToolbarControls.h"
 #include "app/images/CompareFrame.h"
@@ -41,7 +42,6 @@
 namespace {
 
 constexpr int kIdlePane = 122;
-constexpr int kFilePane = 149;
 constexpr int kZoomPane = 152;
 constexpr int kSizePane = 154;
 constexpr int kSelectionPane = 156;
@@ -50,6 +50,7 @@ constexpr int kResolutionPane = 158;
 constexpr int kZoomMenu = 345;
 constexpr int kFileMenu = 346;
 constexpr int kCompareLayout = 7;
+constexpr int kImageLayout = 1;
 constexpr int kLiveLayout = 2;
 constexpr int kVideoSizePane = 147;
 constexpr int kSourcePane = 140;
@@ -64,6 +65,8 @@ constexpr int kStitchIconDips = 12;
 // A narrow bar takes the room a recording's readout needs from the live layout's countdown and property
 // panes, each keeping at least this share of its width (in percent).
 constexpr int kYieldingPaneKeepsPercent = 50;
+// The bar leaves this many pixels between a pane's edges and its text.
+constexpr int kPaneTextMargin = 2;
 
 struct LayoutMessage {
     int message;
@@ -234,7 +237,9 @@ MainStatusBar::MainStatusBar(wxFrame* main, int id, const ProductConfig& config,
     Bind(wxEVT_MOTION, &MainStatusBar::OnMouseMotion, this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        FitSourcePane();
+        FitFirstPane();
+        // The bar lays its panes out after this handler.
+        CallAfter([this] { FitPathTexts(); });
     });
     main_->Bind(wxEVT_IDLE, &MainStatusBar::OnIdle, this);
     for (const ZoomMenuCommand& entry : kZoomMenuCommands) {
@@ -333,11 +338,12 @@ void MainStatusBar::ShowLayout(int layout, bool force) {
     SetStatusStyles(int(styles.size()), styles.data());
     widths_ = widths;
     shownWidths_ = widths;
-    FitSourcePane();
+    FitFirstPane();
     for (size_t i = 0; i < panes.size(); ++i)
         SetStatusText(wxString(), int(i));
     fileShownFor_ = nullptr;
     tips_.clear();
+    pathTexts_.clear();
     progress_.clear();
     ShowPaneTip(0);
     if (layout == 0) SetStatusText(wxString::FromUTF8(IdleStatusTitle(config_)), 0);
@@ -348,31 +354,44 @@ void MainStatusBar::ShowLayout(int layout, bool force) {
     Refresh();
 }
 
-void MainStatusBar::FitSourcePane() {
-    const int source = PaneIndex(kSourcePane);
-    if (layout_ != kLiveLayout || source < 0 || widths_.size() != paneIds_.size()) return;
+void MainStatusBar::FitFirstPane() {
+    const bool live = layout_ == kLiveLayout;
+    const int first = PaneIndex(live ? kSourcePane : kFilePane);
+    if ((!live && layout_ != kImageLayout) || first < 0 || widths_.size() != paneIds_.size()) return;
     wxClientDC dc(this);
     dc.SetFont(GetFont());
     const int dpi = main_->GetDPI().x > 0 ? main_->GetDPI().x : 96;
-    const int least = dc.GetTextExtent(wxString::FromUTF8(SourcePaneSample())).x + MulDiv(24, dpi, 96);
-    std::vector<int> widths = widths_;
+    const int margin = MulDiv(24, dpi, 96);
+    int least = live ? dc.GetTextExtent(wxString::FromUTF8(SourcePaneSample())).x + margin : 0;
+    // A file notice shows at least its file's name whole.
+    if (const auto notice = pathTexts_.find(paneIds_[size_t(first)]); notice != pathTexts_.end())
+        least = std::max(
+            least, dc.GetTextExtent(ShortestPathText(notice->second.prefix, notice->second.path)).x + margin);
+    const auto yields = [live](int paneId) {
+        return live ? paneId == kCountdownPane || paneId == kVideoPropertyPane
+                    : paneId == kSelectionPane || paneId == kResolutionPane;
+    };
     int others = 0, yielding = 0;
-    for (size_t i = 0; i < widths.size(); ++i) {
-        if (int(i) == source) continue;
-        others += widths[i];
-        if (paneIds_[i] == kCountdownPane || paneIds_[i] == kVideoPropertyPane) yielding += widths[i];
+    for (size_t i = 0; i < widths_.size(); ++i) {
+        if (int(i) == first) continue;
+        others += widths_[i];
+        if (yields(paneIds_[i])) yielding += widths_[i];
     }
-    const int lacking = least - (GetClientSize().x - others);
-    if (lacking > 0 && yielding > 0) {
-        const int given = std::min(lacking, yielding * (100 - kYieldingPaneKeepsPercent) / 100);
+    int given = 0;
+    const auto give = [&](int wanted) {
+        given = std::clamp(wanted, 0, yielding * (100 - kYieldingPaneKeepsPercent) / 100);
+        std::vector<int> widths = widths_;
         for (size_t i = 0; i < widths.size(); ++i)
-            if (paneIds_[i] == kCountdownPane || paneIds_[i] == kVideoPropertyPane)
-                widths[i] -= given * widths[i] / yielding;
-    }
-    if (widths != shownWidths_) {
+            if (yields(paneIds_[i]) && yielding > 0) widths[i] -= given * widths[i] / yielding;
+        if (widths == shownWidths_) return;
         shownWidths_ = widths;
         SetStatusWidths(int(widths.size()), widths.data());
-    }
+    };
+    give(least - (GetClientSize().x - others));
+    // The bar's borders take part of the pane: the rest comes from the yielding panes too.
+    wxRect shown;
+    if (GetFieldRect(first, shown) && shown.width < least) give(given + least - shown.width);
+    FitPathTexts();
 }
 
 int MainStatusBar::PaneIndex(int paneId) const {
@@ -384,6 +403,34 @@ int MainStatusBar::PaneIndex(int paneId) const {
 void MainStatusBar::SetPaneText(int paneId, const wxString& text) {
     const int index = PaneIndex(paneId);
     if (index >= 0 && GetStatusText(index) != text) SetStatusText(text, index);
+    if (pathTexts_.erase(paneId) == 0) return;
+    SetPaneTip(paneId, wxString());
+    FitFirstPane();
+}
+
+void MainStatusBar::SetPanePathText(int paneId, const wxString& prefix, const wxString& path) {
+    if (PaneIndex(paneId) < 0) return;
+    const auto known = pathTexts_.find(paneId);
+    if (known != pathTexts_.end() && known->second.prefix == prefix && known->second.path == path) return;
+    pathTexts_[paneId] = {prefix, path};
+    SetPaneTip(paneId, prefix + path);
+    FitFirstPane();
+    FitPathTexts();
+}
+
+void MainStatusBar::FitPathTexts() {
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const auto measure = [&dc](const wxString& text) { return dc.GetTextExtent(text).x; };
+    for (const auto& [paneId, text] : pathTexts_) {
+        const int index = PaneIndex(paneId);
+        wxRect rect;
+        if (index < 0 || !GetFieldRect(index, rect)) continue;
+        // The bar draws a pane's text inside a margin on either side.
+        const wxString fitted =
+            FitPathText(text.prefix, text.path, rect.width - 2 * kPaneTextMargin - 1, measure);
+        if (GetStatusText(index) != fitted) SetStatusText(fitted, index);
+    }
 }
 
 wxString MainStatusBar::PaneText(int paneId) const {

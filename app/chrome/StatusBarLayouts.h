@@ -14,6 +14,8 @@
 
 class FrameMessageEvent;
 
+// The image layout's first pane, where notices of the image frames are written.
+constexpr int kFilePane = 149;
 // Panes whose identifiers lie among the command numbers, and that the live window writes to.
 constexpr int kScalePane = 31259, kTemperaturePane = 31260, kMarkerPane = 31261, kMagnificationPane = 31262,
               kCountdownPane = 31263;
@@ -43,6 +45,10 @@ class MainStatusBar : public wxStatusBar {
     // Writes a pane's text; nothing when the layout has no such pane.
     void SetPaneText(int paneId, const wxString& text);
     wxString PaneText(int paneId) const;
+    // A notice naming a file: `prefix` and the path, the folder shortened in its middle while the pane is
+    // too narrow for the whole path; the pane's tooltip holds the whole text. Another text written to the
+    // pane ends it.
+    void SetPanePathText(int paneId, const wxString& prefix, const wxString& path);
     // A pane's tooltip, shown while the mouse rests on the pane; an empty text removes it.
     void SetPaneTip(int paneId, const wxString& tip);
     wxString PaneTip(int paneId) const;
@@ -85,9 +91,12 @@ class MainStatusBar : public wxStatusBar {
     // The panorama's canvas size, zoom and match state while its window is the active one.
     void UpdateStitchPanes();
     int PaneWidth(const StatusPaneSpec& pane, int shareSum) const;
-    // Live layout: while the bar is too narrow for a recording's readout in the source pane, the countdown
-    // and property panes give it some of their width.
-    void FitSourcePane();
+    // While the bar is too narrow for a recording's readout in the live layout's source pane, or for the
+    // file's name of a notice in the first pane of the live or image layout, the countdown and property
+    // panes (live) or the selection and calibration panes (image) give it some of their width.
+    void FitFirstPane();
+    // The panes' file notices shortened anew to their panes' widths.
+    void FitPathTexts();
 
     wxFrame* main_;
     const ProductConfig& config_;
@@ -98,6 +107,10 @@ class MainStatusBar : public wxStatusBar {
     std::vector<int> widths_;       // the layout's own widths, -1 for the stretching pane
     std::vector<int> shownWidths_;  // as fitted to the bar's width
     std::map<int, wxString> tips_;
+    struct PathText {
+        wxString prefix, path;
+    };
+    std::map<int, PathText> pathTexts_;
     std::map<int, int> progress_;
     int tipPane_ = 0;
     const void* fileShownFor_ = nullptr;

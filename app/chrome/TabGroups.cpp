@@ -264,6 +264,9 @@ void TabGroups::Relayout() {
 
 void TabGroups::ChildCreated(size_t before) {
     if (groups_.size() != before) Relayout();
+    // The new tab is given its size before anything is drawn at once: drawn unsized, its notebook tab
+    // would have a negative size.
+    if (GtkWidget* window = main_.GetHandle()) gtk_container_check_resize(GTK_CONTAINER(window));
     for (wxMDIClientWindow* group : groups_) {
         if (groups_.size() > 1) {
             group->Refresh();

@@ -3,6 +3,7 @@
 
 #include "app/FrameMessage.h"
 #include "app/MainFrame.h"
+#include "app/chrome/TabGroups.h"
 #include "controls/WindowMessages.h"
 #include "count/CountResultPane.h"
 #include "measure/layers/MeasureEvents.h"
@@ -16,9 +17,10 @@ constexpr int kEventCountResult = 20;
 
 bool autoMeasurePane = true;
 
-void SendToChildren(wxWindow* parent, int message, intptr_t wParam) {
-    for (wxWindow* child : parent->GetChildren())
-        SendFrameMessage(child, message, wParam, 0);
+// The image and video frames stand in the tab groups, not among the main frame's own children.
+void SendToChildFrames(wxMDIParentFrame& main, int message, intptr_t wParam) {
+    for (wxMDIChildFrame* frame : MdiChildFrames(main))
+        SendFrameMessage(frame, message, wParam, 0);
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ void OnLayerSetEvent(int code, wxWindow*, const void*) {
             for (CScopeView* view : ScopeViewList())
                 view->CountUnitChanged();
         if (!g_mainFrame) return;
-        SendToChildren(g_mainFrame, kMsgLengthUnitsChanged, code);
+        SendToChildFrames(*g_mainFrame, kMsgLengthUnitsChanged, code);
         SendFrameMessage(g_mainFrame, kMsgLengthUnitsChanged, code, 0);
         return;
     }

@@ -303,6 +303,11 @@ void CScopeFrame::OnMessage(FrameMessageEvent& event) {
         case kMsgInvalidateRulersAndView:
             InvalidateRulersAndView();
             break;
+        case kMsgLengthUnitsChanged:
+            // The rulers of a calibrated picture count in the current unit.
+            InvalidateRulersAndView();
+            event.Skip();
+            break;
         case kMsgCloseWithoutAsking:
             Close(true);
             break;
@@ -328,9 +333,10 @@ void CScopeFrame::OnQuickSave(wxCommandEvent&) {
     ImageDocument& document = view_->Document();
     if (!document.QuickSave()) return;
     // The notice names the file written; it is shown only once the file exists.
-    if (auto* main = dynamic_cast<wxFrame*>(GetMDIParent()); main && main->GetStatusBar())
-        main->SetStatusText(wxString::FromUTF8(std::string(lingo_string_utf8("ids_quicksave")) + ": " +
-                                               document.LastQuickSavePath()));
+    if (auto* main = dynamic_cast<wxFrame*>(GetMDIParent()))
+        if (auto* bar = dynamic_cast<MainStatusBar*>(main->GetStatusBar()))
+            bar->SetPanePathText(kFilePane, wxString::FromUTF8(lingo_string_utf8("ids_quicksave") + ": "),
+                                 wxString::FromUTF8(document.LastQuickSavePath()));
 }
 
 void CScopeFrame::OnMergeToImage(wxCommandEvent&) {

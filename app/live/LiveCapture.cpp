@@ -276,6 +276,7 @@ LiveCapture::LiveCapture(CVideoFrame& frame, const AppState& state)
         [this](wxTimerEvent&) {
             noticeTimer_.Stop();
             noticeText_.clear();
+            noticePath_.clear();
             noticeFolder_.clear();
             UpdateSourcePane();
         },

@@ -142,6 +142,7 @@ class LiveCapture : public wxEvtHandler {
     struct SourcePaneText {
         std::string text;
         bool tip = false;  // a readout, repeated as the pane's tooltip
+        std::string path;  // a file the text names after it, shortened to the pane's width
     };
     // The first of the source pane's readouts that applies; nullopt keeps the pane's text.
     std::optional<SourcePaneText> MakeSourcePaneText();
@@ -273,6 +274,7 @@ class LiveCapture : public wxEvtHandler {
     FramehubHandle callbackHandle_ = nullptr;
     bool stillPending_ = false;
     std::string noticeText_;
+    std::string noticePath_;  // the file the notice names after its text
     std::string noticeFolder_;
     wxTimer noticeTimer_;
 };

@@ -76,7 +76,8 @@ uint64_t SourceTextNowMs() {
 }  // namespace
 
 void LiveCapture::NoteQuickSave(const std::string& path) {
-    noticeText_ = SourceTextLingo("ids_quicksave") + ": " + path;
+    noticeText_ = SourceTextLingo("ids_quicksave") + ": ";
+    noticePath_ = path;
     noticeFolder_ = std::filesystem::path(path).parent_path().string();
     noticeTimer_.StartOnce(kNoticeMs);
     UpdateSourcePane();
@@ -86,6 +87,7 @@ void LiveCapture::NoteRecordingEnded(FramehubHandle handle) {
     // The final counts, the file's size and the free space measured now.
     freeGbMeasured_ = -1;
     noticeText_ = RecordStatus(handle);
+    noticePath_.clear();
     noticeFolder_ = std::filesystem::path(Utf16ToUtf8(framehub_filepath(handle))).parent_path().string();
     noticeTimer_.StartOnce(kNoticeMs);
     UpdateSourcePane();
@@ -162,19 +164,19 @@ std::string LiveCapture::BatchPauseStatus() {
 std::optional<LiveCapture::SourcePaneText> LiveCapture::MakeSourcePaneText() {
     FramehubHandle handle = frame_.CaptureHandle();
     const bool recording = handle && framehub_frecording(handle);
-    if (timeLapse_) return SourcePaneText{TimeLapseStatus(), true};
-    if (batch_ && state_.astronomy() && !recording) return SourcePaneText{BatchPauseStatus(), true};
-    if (recording) return SourcePaneText{RecordStatus(handle), true};
+    if (timeLapse_) return SourcePaneText{TimeLapseStatus(), true, {}};
+    if (batch_ && state_.astronomy() && !recording) return SourcePaneText{BatchPauseStatus(), true, {}};
+    if (recording) return SourcePaneText{RecordStatus(handle), true, {}};
     // A time-lapse's AVI file its writer is still finishing.
     if (job_.avi && ProgramAviQueue().IsOpen()) {
         const std::optional<std::string> file = SourceTextAviFile(job_.path);
         if (!file) return std::nullopt;
-        return SourcePaneText{*file + SourceTextWaiting(), true};
+        return SourcePaneText{*file + SourceTextWaiting(), true, {}};
     }
-    if (!noticeText_.empty()) return SourcePaneText{noticeText_, false};
+    if (!noticeText_.empty()) return SourcePaneText{noticeText_, false, noticePath_};
     if (const size_t queued = SourceTextQueued())
-        return SourcePaneText{SourceTextLingo("ids_bgfile") + ": " + std::to_string(queued), true};
-    return SourcePaneText{Utf16ToUtf8(frame_.DeviceName()), false};
+        return SourcePaneText{SourceTextLingo("ids_bgfile") + ": " + std::to_string(queued), true, {}};
+    return SourcePaneText{Utf16ToUtf8(frame_.DeviceName()), false, {}};
 }
 
 void LiveCapture::UpdateSourcePane() {
@@ -184,6 +186,10 @@ void LiveCapture::UpdateSourcePane() {
     const std::optional<SourcePaneText> shown = MakeSourcePaneText();
     if (!shown) return;
     const wxString text = wxString::FromUTF8(shown->text);
+    if (!shown->path.empty()) {
+        bar->SetPanePathText(kSourceTextPane, text, wxString::FromUTF8(shown->path));
+        return;
+    }
     bar->SetPaneText(kSourceTextPane, text);
     bar->SetPaneTip(kSourceTextPane, shown->tip ? text : wxString());
 }

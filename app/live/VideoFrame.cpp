@@ -188,6 +188,7 @@ void CVideoFrame::OnOwnMessage(FrameMessageEvent& event) {
             RefreshLiveCalibration();
             break;
         case kMsgInvalidateRulersAndView:
+        case kMsgLengthUnitsChanged:
             // A new length unit gives the scale bar another length and text.
             UpdateScaleBar();
             event.Skip();

@@ -254,8 +254,9 @@ CGraphImpl::CGraphImpl(wxWindow* parent, wxWindowID id, bool statisticsShown)
 }
 
 wxRect CGraphImpl::PlotRect(wxSize client) const {
-    const int bottomBand =
-        lineHeight_ + kBandPad + (statisticsShown_ ? lineHeight_ + FromDIP(kStatisticsGap) : 0);
+    const int statisticsLines = std::max<int>(1, int(StatisticsLines(client.x).size()));
+    const int bottomBand = lineHeight_ + kBandPad +
+                           (statisticsShown_ ? statisticsLines * lineHeight_ + FromDIP(kStatisticsGap) : 0);
     const int margin = FromDIP(kMargin), arrow = FromDIP(kArrow);
     wxRect plot;
     plot.x = leftBand_ + margin;
@@ -346,6 +347,58 @@ void CGraphImpl::DrawCurve(wxDC& dc, const wxRect& plot, const std::vector<int>&
     }
 }
 
+std::vector<std::string> CGraphImpl::StatisticsParts() const {
+    const GraphRange& r = range_;
+    if (!statisticsShown_ || r.count < 1 || r.first < 0 || r.first >= r.last || r.low >= r.high) return {};
+    const char* keys[] = {"ids_smax", "ids_smin", "ids_savg", "ids_sstd"};
+    std::string names[4];
+    for (int k = 0; k < 4; ++k)
+        names[k] = lingo_string_utf8(keys[k]);
+    if (IsColoured()) {
+        GraphChannelStatistics s[4];
+        const std::vector<int>* channels[] = {&red_, &green_, &blue_, &luminance_};
+        for (int c = 0; c < 4; ++c)
+            s[c] = ComputeChannelStatistics(channels[c]->data(), r.count);
+        return {FormatText("%s: %u, %u, %u, %u", names[0].c_str(), s[0].maximum, s[1].maximum, s[2].maximum,
+                           s[3].maximum),
+                FormatText("%s: %u, %u, %u, %u", names[1].c_str(), s[0].minimum, s[1].minimum, s[2].minimum,
+                           s[3].minimum),
+                FormatText("%s: %.2f, %.2f, %.2f, %.2f", names[2].c_str(), s[0].mean, s[1].mean, s[2].mean,
+                           s[3].mean),
+                FormatText("%s: %.2f, %.2f, %.2f, %.2f", names[3].c_str(), s[0].deviation, s[1].deviation,
+                           s[2].deviation, s[3].deviation)};
+    }
+    const GraphChannelStatistics s = ComputeChannelStatistics(luminance_.data(), r.count);
+    return {FormatText("%s: %u", names[0].c_str(), s.maximum),
+            FormatText("%s: %u", names[1].c_str(), s.minimum),
+            FormatText("%s: %.2f", names[2].c_str(), s.mean),
+            FormatText("%s: %.2f", names[3].c_str(), s.deviation)};
+}
+
+std::vector<wxString> CGraphImpl::StatisticsLines(int width) const {
+    // The statistics stay on one line while it fits; otherwise they wrap between the statistics.
+    std::vector<wxString> lines;
+    const int room = width - 2 * FromDIP(kMargin);
+    for (const std::string& part : StatisticsParts()) {
+        const wxString text = wxString::FromUTF8(part);
+        if (!lines.empty()) {
+            const wxString joined = lines.back() + "; " + text;
+            int extent = 0;
+            GetTextExtent(joined, &extent, nullptr, nullptr, nullptr, &font_);
+            if (extent <= room) {
+                lines.back() = joined;
+                continue;
+            }
+        }
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+std::vector<wxString> CGraphImpl::StatisticsLines() const {
+    return StatisticsLines(GetClientSize().x);
+}
+
 void CGraphImpl::Draw(wxDC& dc, wxSize client) {
     dc.SetBackground(wxBrush(background_));
     dc.Clear();
@@ -383,32 +436,11 @@ void CGraphImpl::Draw(wxDC& dc, wxSize client) {
     }
     if (r.count < 1 || r.first < 0 || r.first >= r.last || r.low >= r.high) return;
     const bool coloured = IsColoured();
-    if (statisticsShown_) {
-        const char* keys[] = {"ids_smax", "ids_smin", "ids_savg", "ids_sstd"};
-        std::string names[4];
-        for (int k = 0; k < 4; ++k)
-            names[k] = lingo_string_utf8(keys[k]);
-        if (coloured) {
-            GraphChannelStatistics s[4];
-            const std::vector<int>* channels[] = {&red_, &green_, &blue_, &luminance_};
-            for (int c = 0; c < 4; ++c)
-                s[c] = ComputeChannelStatistics(channels[c]->data(), r.count);
-            statisticsText_ = FormatText(
-                "%s: %u, %u, %u, %u; %s: %u, %u, %u, %u; %s: %.2f, %.2f, %.2f, %.2f; %s: %.2f, %.2f, %.2f, "
-                "%.2f",
-                names[0].c_str(), s[0].maximum, s[1].maximum, s[2].maximum, s[3].maximum, names[1].c_str(),
-                s[0].minimum, s[1].minimum, s[2].minimum, s[3].minimum, names[2].c_str(), s[0].mean,
-                s[1].mean, s[2].mean, s[3].mean, names[3].c_str(), s[0].deviation, s[1].deviation,
-                s[2].deviation, s[3].deviation);
-        } else {
-            const GraphChannelStatistics s = ComputeChannelStatistics(luminance_.data(), r.count);
-            statisticsText_ = FormatText("%s: %u; %s: %u; %s: %.2f; %s: %.2f", names[0].c_str(), s.maximum,
-                                         names[1].c_str(), s.minimum, names[2].c_str(), s.mean,
-                                         names[3].c_str(), s.deviation);
-        }
-        dc.DrawLabel(wxString::FromUTF8(statisticsText_),
-                     wxRect(x0, client.y - lineHeight_ - FromDIP(kStatisticsGap), plot.width, lineHeight_),
-                     wxALIGN_CENTER);
+    const std::vector<wxString> lines = StatisticsLines(client.x);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        statisticsText_ += (i == 0 ? "" : "; ") + lines[i].utf8_string();
+        const int top = client.y - FromDIP(kStatisticsGap) - int(lines.size() - i) * lineHeight_;
+        dc.DrawLabel(lines[i], wxRect(0, top, client.x, lineHeight_), wxALIGN_CENTER);
     }
     wxDCClipper clip(dc, wxRect(plot.x, plot.y, plot.width + 1, plot.height + 1));
     if (coloured) {

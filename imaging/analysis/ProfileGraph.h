@@ -70,11 +70,16 @@ class CGraphImpl : public wxWindow {
     wxColour GetBackColor() const { return background_; }
     const GraphRange& Range() const { return range_; }
     const std::string& StatisticsText() const { return statisticsText_; }
+    // The statistics' lines as drawn at the chart's width: one while they fit, else wrapped between them.
+    std::vector<wxString> StatisticsLines() const;
     // The chart drawn off screen as a bottom-up 24-bit packed image; null when it has no size.
     DibBuffer RenderToDib();
 
   private:
     wxRect PlotRect(wxSize client) const;
+    // Maximum, minimum, mean and deviation, each with its label; none while hidden or without samples.
+    std::vector<std::string> StatisticsParts() const;
+    std::vector<wxString> StatisticsLines(int width) const;
     void Draw(wxDC& dc, wxSize client);
     void DrawCurve(wxDC& dc, const wxRect& plot, const std::vector<int>& values) const;
     void UpdateTicks();

@@ -12,6 +12,10 @@
 namespace {
 
 constexpr int kPreviewSide = 160;
+// The image around the piece filtered with it, so that the piece's edges inside the image see the
+// neighbours the filter of the whole image sees: the reach of the widest element (5 pixels), twice for an
+// opening or closing, times the most passes (10).
+constexpr int kPreviewMargin = 100;
 
 wxImage ImageOfPiece(const uint8_t* piece) {
     const BitmapInfoHeader& h = *DibHeader(piece);
@@ -83,11 +87,23 @@ void CFilterPreview::OnPaint(wxPaintEvent&) {
     int height = 0;
     if (!DibSize(image, &width, &height)) return;
     const wxSize client = GetClientSize();
-    DibBuffer piece =
-        CutFilterPiece(image, origin_.x, origin_.y, std::min(width, client.x), std::min(height, client.y));
+    const int shownWidth = std::min(width, client.x);
+    const int shownHeight = std::min(height, client.y);
+    if (shownWidth <= 0 || shownHeight <= 0) return;
+    // A control grown since the origin was set still shows a piece inside the image.
+    origin_.x = std::clamp(origin_.x, 0, width - shownWidth);
+    origin_.y = std::clamp(origin_.y, 0, height - shownHeight);
+    const int left = std::max(0, origin_.x - kPreviewMargin);
+    const int top = std::max(0, origin_.y - kPreviewMargin);
+    const int right = std::min(width, origin_.x + shownWidth + kPreviewMargin);
+    const int bottom = std::min(height, origin_.y + shownHeight + kPreviewMargin);
+    DibBuffer piece = CutFilterPiece(image, left, top, right - left, bottom - top);
     if (!piece) return;
     filter_(piece.get());
-    dc.DrawBitmap(wxBitmap(ImageOfPiece(piece.get())), 0, 0);
+    const wxImage shown =
+        ImageOfPiece(piece.get())
+            .GetSubImage(wxRect(origin_.x - left, origin_.y - top, shownWidth, shownHeight));
+    dc.DrawBitmap(wxBitmap(shown), 0, 0);
 }
 
 void CFilterPreview::OnDown(wxMouseEvent& event) {

@@ -8,8 +8,8 @@
 #include "platform/picfile/DibLayout.h"
 
 // A piece of the image at the preview origin, as large as the control allows, filtered with the
-// page's stored settings and drawn unscaled; dragging moves the origin so the picture follows the
-// pointer.
+// page's stored settings together with the image around it and drawn unscaled; dragging moves the
+// origin so the picture follows the pointer.
 class CFilterPreview : public wxPanel {
   public:
     static constexpr int kId = 1068;

@@ -6,6 +6,9 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 
+#include <cstring>
+#include <string_view>
+
 #include "ChromeFrameFixture.h"
 #include "GtkProbe.h"
 #include "PromptSaveAnswerHook.h"
@@ -347,4 +350,36 @@ TEST_F(TabGroupsChromeTest, TabMenuRenameNamesAnImageWithoutAFile) {
     // Never saved: the title keeps the modified mark.
     EXPECT_EQ(untitled->GetTitle(), "Slide 7*");
     EXPECT_EQ(static_cast<CScopeFrame*>(files[0])->View()->SourcePath(), folder_.File("tab0.png"));
+}
+
+namespace {
+
+// The toolkit's warnings that it drew a part of a window with a negative size, counted from the first call
+// on; every message still goes to the standard writer. GLib takes one writer per process, so it stays.
+int NegativeSizeWarnings() {
+    static int count = 0;
+    static const bool installed = [] {
+        g_log_set_writer_func(
+            [](GLogLevelFlags level, const GLogField* fields, gsize n, gpointer) {
+                for (gsize i = 0; i < n; ++i)
+                    if (std::string_view(fields[i].key) == "MESSAGE" && fields[i].length < 0 &&
+                        std::strstr(static_cast<const char*>(fields[i].value), "negative dimensions"))
+                        ++count;
+                return g_log_writer_default(level, fields, n, nullptr);
+            },
+            nullptr, nullptr);
+        return true;
+    }();
+    return installed ? count : -1;
+}
+
+}  // namespace
+
+// A new image's tab is drawn at once only after the toolkit gave it its size: drawn unsized, the tab has a
+// negative size and the toolkit warns of it.
+TEST_F(TabGroupsChromeTest, ANewImageTabIsDrawnWithItsSize) {
+    const int before = NegativeSizeWarnings();
+    StartMainFrame();
+    ASSERT_EQ(OpenFrames(2).size(), 2u);
+    EXPECT_EQ(NegativeSizeWarnings(), before);
 }

@@ -39,6 +39,8 @@
 #include "imaging/ops/filters/DibEnhance.h"
 #include "imaging/ops/filters/DibMorphology.h"
 #include "imaging/ops/filters/FilterPages.h"
+#include "imaging/ops/filters/FilterPreview.h"
+#include "imaging/ops/filters/FilterSettings.h"
 #include "imaging/ops/filters/FilterSheet.h"
 #include "imaging/ops/filters/KernelFiles.h"
 #include "imaging/ops/filters/KernelPage.h"
@@ -52,6 +54,7 @@
 #include "platform/registry/RegKey.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/MainFrameFixture.h"
+#include "tests/support/ScreenGrab.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -624,6 +627,62 @@ TEST_F(ImageCommandsTest, FilterSheetAppliesUndoesAndRecordsOneStepPerFilter) {
     EXPECT_TRUE(SaveWindowShot(main_, "filter-sobel.png"));
     PressUndoPaneButton(kCmdUndo);
     EXPECT_EQ(BlockOf(view), original);
+}
+
+// The Sample preview dragged to the picture's far corner shows what the filter makes of that corner of the
+// whole picture, its edges inside the picture filtered as well.
+TEST_F(ImageCommandsTest, FilterPreviewShowsTheWholePicturesFilterAtItsEdges) {
+    CScopeView* view = Open(NoisyPicture(400, 300), "preview.png");
+    ASSERT_NE(view, nullptr);
+    std::vector<uint8_t> filtered = BlockOf(view);
+    int mismatches = -1;
+    wxPoint origin;
+    WhileShown<CFilterSheet> user(answers_, [&](CFilterSheet* sheet) {
+        sheet->Raise();
+        GuiSettle();
+        wxWindow* page = sheet->Page(kEnhancePage);
+        // Low Pass over 7 x 7 leaves 3 unfiltered pixels at the edges of what it filters.
+        ASSERT_TRUE(ClickRadioButton(page, CEnhancePage::kFilterIds[0]));
+        ASSERT_TRUE(ClickRadioButton(page, CEnhancePage::kFirstOptionId + 2));
+        auto* preview = dynamic_cast<CFilterPreview*>(page->FindWindow(CFilterPreview::kId));
+        ASSERT_NE(preview, nullptr);
+        const wxSize client = preview->GetClientSize();
+        ASSERT_LT(client.x, 400);
+        ASSERT_LT(client.y, 300);
+        // Dragged from its bottom right to its top left until it shows the picture's bottom right corner.
+        const wxPoint corner(400 - client.x, 300 - client.y);
+        for (int drag = 0; drag < 4 && preview->Origin() != corner; ++drag) {
+            DragAlong(preview->ClientToScreen(wxPoint(client.x - 5, client.y - 5)),
+                      preview->ClientToScreen(wxPoint(5, 5)));
+            GuiSettle();
+        }
+        ASSERT_EQ(preview->Origin(), corner);
+        origin = preview->Origin();
+        ASSERT_TRUE(ApplyStoredPageFilter(filtered.data(), kEnhancePage));
+        GuiScreenshot(preview);
+        const wxImage drawn = ScreenImageAt(wxRect(preview->ClientToScreen(wxPoint(0, 0)), client));
+        // Along the preview's left and top edges, where the theme's rounded border leaves the picture.
+        const BitmapInfoHeader& h = *DibHeader(filtered.data());
+        mismatches = 0;
+        const auto compare = [&](int x, int y) {
+            const uint8_t* p = DibPixels(filtered.data()) +
+                               DibStride(h) * size_t(h.biHeight - 1 - (origin.y + y)) +
+                               size_t(origin.x + x) * 3;
+            mismatches +=
+                drawn.GetRed(x, y) != p[2] || drawn.GetGreen(x, y) != p[1] || drawn.GetBlue(x, y) != p[0];
+        };
+        for (int band = 0; band < 3; ++band) {
+            for (int y = 8; y < client.y - 8; ++y)
+                compare(band, y);
+            for (int x = 8; x < client.x - 8; ++x)
+                compare(x, band);
+        }
+        SaveSheetShot(sheet, "filter-preview-corner.png");
+        ClickControl(sheet->FindWindow(wxID_CANCEL));
+    });
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Process", "Filter..."}));
+    ASSERT_EQ(user.shown, 1);
+    EXPECT_EQ(mismatches, 0) << "preview at " << origin.x << ", " << origin.y;
 }
 
 TEST_F(ImageCommandsTest, FilterIsOnlyForEightAndTwentyFourBitImages) {

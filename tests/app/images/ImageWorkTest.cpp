@@ -32,6 +32,7 @@
 
 #include "GtkProbe.h"
 #include "PromptSaveAnswerHook.h"
+#include "StatusPathNotice.h"
 #include "WxTestApp.h"
 #include "app/MainFrame.h"
 #include "app/ProductConfig.h"
@@ -460,6 +461,8 @@ TEST_F(ImageWorkTest, QuickSaveWritesAnUntitledImageIntoTheQuickSaveFolder) {
     ASSERT_NE(untitled, source);
     const std::vector<uint8_t> pixels = ImageBytes(untitled);
 
+    main_->SetSize(0, 0, 1280, 800);
+    ASSERT_TRUE(GuiWaitFor([&] { return main_->GetSize() == wxSize(1280, 800); }));
     ASSERT_TRUE(ClickFrameMenu(main_, {"File", "Quick Save"}));
     std::vector<std::string> written;
     for (const auto& entry : std::filesystem::directory_iterator(quickFolder))
@@ -468,8 +471,14 @@ TEST_F(ImageWorkTest, QuickSaveWritesAnUntitledImageIntoTheQuickSaveFolder) {
     ExpectTopRowSaved(written[0], pixels);
     EXPECT_EQ(untitled->SourcePath(), written[0]);
     EXPECT_TRUE(answers_.messages.empty());
-    EXPECT_EQ(main_->GetStatusBar()->GetStatusText().utf8_string(), "Quick Save: " + written[0]);
+    // At 1280 pixels, and in a window narrowed after the save, the pane shows the file's name whole
+    // behind what of its folder fits, and its tooltip the whole path.
+    EXPECT_TRUE(ShowsPathNotice(main_->statusBar(), kFilePane, "Quick Save: ", written[0]));
     EXPECT_TRUE(SaveWindowShot(main_, "quick-save.png"));
+    main_->SetSize(wxSize(1100, main_->GetSize().y));
+    ASSERT_TRUE(GuiWaitFor([&] { return main_->GetSize().x == 1100; }));
+    GuiSettle();
+    EXPECT_TRUE(ShowsPathNotice(main_->statusBar(), kFilePane, "Quick Save: ", written[0]));
 }
 
 TEST_F(ImageWorkTest, QuickSaveWithTheRenameQuestionCancelledWritesNothing) {

@@ -1,7 +1,10 @@
 // ProfileFrameTest.cpp - Process > Profile... in the real main frame: the chart follows the line drawn
 // with the line tool and moved with the mouse, exports the chosen columns as text and all of them as a
-// workbook, keeps an old file when the folder cannot be written, and tells once when there is no line.
+// workbook, keeps an old file when the folder cannot be written, tells once when there is no line, and
+// shows its statistics whole.
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/settings.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -241,4 +244,35 @@ TEST_F(ProfileFrameTest, WithoutALineTheTipShowsOnce) {
     GuiSettle();
     ASSERT_EQ(answers_.messages.size(), 1u);
     EXPECT_EQ(answers_.messages.front(), lingo_string_utf8("ids_lptips"));
+}
+
+// The statistics of a colour profile, four values each, stand whole inside the chart of the window at its
+// first size, which fits a 1280 x 800 screen.
+TEST_F(ProfileFrameTest, StatisticsOfAColourProfileFitTheChart) {
+    CScopeView* view = OpenRamp();
+    ASSERT_NE(view, nullptr);
+    CProfileDlg* dialog = ProfileOfDrawnLine(view);
+    ASSERT_NE(dialog, nullptr);
+    CGraphImpl* graph = dialog->Graph();
+    if (!graph->IsStatisticsShown()) ASSERT_TRUE(ClickProfileTool(kCmdGraphStatistics));
+    ASSERT_TRUE(graph->IsColoured());
+    EXPECT_LE(dialog->GetSize().x, 1280);
+    EXPECT_LE(dialog->GetSize().y, 800);
+    const auto fits = [graph](const char* when) {
+        GuiScreenshot(graph);
+        const std::vector<wxString> lines = graph->StatisticsLines();
+        ASSERT_FALSE(lines.empty()) << when;
+        std::string joined;
+        wxClientDC dc(graph);
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        for (const wxString& line : lines) {
+            joined += (joined.empty() ? "" : "; ") + line.utf8_string();
+            EXPECT_LE(dc.GetTextExtent(line).x, graph->GetClientSize().x) << when << ": " << line;
+        }
+        // Nothing is left out: the lines read as the one line of a wide chart.
+        EXPECT_EQ(joined, graph->StatisticsText()) << when;
+        EXPECT_NE(joined.find("Std"), std::string::npos) << joined;
+    };
+    fits("first size");
+    SaveWindowShot(dialog, "profile-statistics.png");
 }

@@ -1,12 +1,25 @@
-// Rulers of an image frame in the real main frame: the cursor mark, and manual grid lines dragged
-// out of the rulers with the mouse, added, moved, deleted and kept in the profile.
+// Rulers of an image frame in the real main frame: the cursor mark, manual grid lines dragged out of the
+// rulers with the mouse, added, moved, deleted and kept in the profile, and the scale after each way the
+// user calibrates the image.
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "ChromeFrameFixture.h"
+#include "app/FrameMessage.h"
+#include "app/chrome/StatusBarLayouts.h"
+#include "app/chrome/ToolbarControls.h"
+#include "app/images/LayerSetEvents.h"
 #include "app/images/ScopeFrame.h"
+#include "measure/layers/CalibrateDlg.h"
+#include "measure/layers/MagnificationTable.h"
+#include "measure/layers/MeasureEvents.h"
+#include "platform/lingo/Utf.h"
+#include "tests/support/ScreenGrab.h"
 
 namespace {
 
@@ -161,4 +174,116 @@ TEST_F(RulerGridTest, RightClickOnARulerShowsUnitsAndGridsThatReachTheView) {
     EXPECT_EQ(grids[3].label, "Manual Grids");
     EXPECT_TRUE(grids[3].enabled && grids[3].checked);
     EXPECT_FALSE(grids[1].checked);
+}
+
+namespace {
+
+bool SameImage(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           std::memcmp(a.GetData(), b.GetData(), size_t(a.GetWidth()) * size_t(a.GetHeight()) * 3) == 0;
+}
+
+// The program's measurement events, as start-up installs them, while it lives; the unit and magnifications
+// as they were before a test changed them, back when it ends.
+struct KeptCalibrationChoice {
+    explicit KeptCalibrationChoice(wxFrame* main) : main(main) { InstallLayerSetEventCallback(false); }
+    ~KeptCalibrationChoice() {
+        GetMeasureEventHooks().application = events;
+        MagnificationTable() = table;
+        CurrentMagnificationIndex() = entry;
+        SetCurrentLengthUnit(unit);
+        SendFrameMessage(main, kMsgMagnificationChanged, 1, 0);
+    }
+    wxFrame* main;
+    decltype(GetMeasureEventHooks().application) events = GetMeasureEventHooks().application;
+    int unit = CurrentLengthUnit();
+    MagnificationEntries table = MagnificationTable();
+    int entry = CurrentMagnificationIndex();
+};
+
+int UnitWithAbbreviation(const std::u16string& abbreviation) {
+    for (int i = 1; i < kLengthUnitCount && LengthUnits()[size_t(i)].inUse; ++i)
+        if (LengthUnits()[size_t(i)].abbreviation == abbreviation) return i;
+    return -1;
+}
+
+}  // namespace
+
+// The Calibrate dialog, the calibration pane's Resolution dialog and the toolbar's magnification list each
+// leave both rulers showing the scale they draw afresh: the image's resolution in the current unit.
+TEST_F(RulerGridTest, BothRulersFollowEveryWayTheUserCalibrates) {
+    const KeptCalibrationChoice kept(main_);
+    MagnificationTable() = {};
+    CurrentMagnificationIndex() = -1;
+    SendFrameMessage(main_, kMsgMagnificationChanged, 1, 0);
+    const int micrometre = UnitWithAbbreviation(u"\u00b5m");
+    const int millimetre = UnitWithAbbreviation(u"mm");
+    ASSERT_GT(micrometre, 0);
+    ASSERT_GT(millimetre, 0);
+    CScopeRuler* rulers[] = {frame_->HorizontalRuler(), frame_->VerticalRuler()};
+    MovePointerAway();
+    std::vector<wxImage> last;
+    for (CScopeRuler* ruler : rulers)
+        last.push_back(GuiScreenshot(ruler));
+    // What each ruler shows is what it draws now, and another scale than after the step before.
+    const auto shownAsDrawn = [&](const char* step) {
+        MovePointerAway();
+        for (size_t i = 0; i < 2; ++i) {
+            CScopeRuler* ruler = rulers[i];
+            EXPECT_DOUBLE_EQ(ruler->Resolution(), view_->ImageInfo().Resolution()) << step;
+            const wxImage shown = ScreenImageOf(ruler);
+            EXPECT_TRUE(SameImage(shown, GuiScreenshot(ruler))) << step << ", ruler " << i;
+            EXPECT_FALSE(SameImage(shown, last[i])) << step << ", ruler " << i;
+            last[i] = shown;
+        }
+    };
+
+    // Measurements > Calibrate...: the line is 100 µm long, named 20x; the new magnification's unit
+    // becomes the current one.
+    ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Calibrate..."}));
+    CCalibrateDlg* dialog = view_->CalibrateDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(TypeOver(dialog->length, "100"));
+    ClickControl(dialog->magnification);
+    TestKeys().Text("20x");
+    ASSERT_TRUE(GuiWaitFor([&] { return dialog->ok->IsEnabled(); }));
+    ClickControl(dialog->ok);
+    ASSERT_TRUE(GuiWaitFor([&] { return !view_->CalibrateDialog() && CurrentLengthUnit() == micrometre; }));
+    EXPECT_GT(view_->ImageInfo().Resolution(), 0);
+    GuiSettle();
+    shownAsDrawn("Calibrate...");
+    EXPECT_TRUE(SaveWindowShot(frame_, "rulers-calibrated.png"));
+
+    // A double click on the calibration pane: 2 pixels per micrometre typed into the Resolution dialog.
+    DialogAnswers resolution(answers_, [](wxDialog* shown) {
+        return RunOnceShown(shown, [](wxDialog* d) {
+            if (auto* value = dynamic_cast<wxTextCtrl*>(d->FindWindow(1039))) TypeOver(value, "2");
+            ClickControl(d->FindWindow(wxID_OK));
+            GuiWaitFor([d] { return !d->IsModal(); });
+        });
+    });
+    MainStatusBar* bar = main_->statusBar();
+    wxRect pane;
+    ASSERT_TRUE(bar->GetFieldRect(bar->PaneIndex(158), pane));
+    DoubleClickAt(bar->ClientToScreen(pane.GetPosition() + wxPoint(6, pane.height / 2)));
+    ASSERT_TRUE(GuiWaitFor([&] { return view_->ImageInfo().Resolution() == 2e6; }, kGuiLongWaitMilliseconds));
+    GuiSettle();
+    shownAsDrawn("Resolution");
+
+    // The toolbar's magnification list: 5x, kept in millimetres, chosen with the keys; the image keeps its
+    // resolution and the rulers count millimetres.
+    MagnificationRecord& five = MagnificationTable()[1];
+    const std::u16string name = u"5x", unit = u"mm";
+    std::copy(name.begin(), name.end(), five.name);
+    std::copy(unit.begin(), unit.end(), five.unit);
+    five.resolution = 1e5;
+    SendFrameMessage(main_, kMsgMagnificationChanged, 1, 0);
+    wxComboBox* magnifications = main_->toolbarControls().MagnificationCombo();
+    ASSERT_NE(magnifications, nullptr);
+    ASSERT_EQ(magnifications->GetString(1), "5x");
+    PickChoiceWithKeys(magnifications, 1);
+    ASSERT_TRUE(GuiWaitFor([&] { return CurrentLengthUnit() == millimetre; }));
+    EXPECT_EQ(view_->ImageInfo().Resolution(), 2e6);
+    GuiSettle();
+    shownAsDrawn("magnification list");
 }

@@ -37,6 +37,7 @@
 #include <wx/timer.h>
 #include <wx/toolbar.h>
 #include "../../FfprobeStream.h"
+#include "../StatusPathNotice.h"
 #include "../TabsBehindMessages.h"
 #include "../WxTestApp.h"
 #include "LiveFramePace.h"
@@ -415,7 +416,7 @@ TEST_F(LiveCaptureTest, CaptureImageQuickSaveAndSaveAsTakeTheLiveFrame) {
         saved.push_back(entry.path());
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(TiffPictureSize(saved[0]), "Image Width: 1920 Image Length: 1080");
-    EXPECT_TRUE(StatusText().Contains(wxString::FromUTF8(saved[0].string()))) << StatusText();
+    EXPECT_TRUE(ShowsPathNotice(frame_->statusBar(), 140, "Quick Save: ", saved[0].string()));
     {
         ImageFileInfo info;
         info.Set<uint32_t>(picrec::kLayerDataSize, 1);

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../StatusPathNotice.h"
 #include "../WxTestApp.h"
 #include "TestAvi.h"
 #include "app/FrameMessage.h"
@@ -310,10 +311,12 @@ TEST_F(LiveSourcePaneTest, ShowsTheDeviceTheQuickSaveNoticeAndTheRecordingWithIt
 
     ASSERT_TRUE(ClickFrameMenuLabelled(frame_, "Quick Save"));
     ASSERT_TRUE(GuiWaitFor([&] { return SourcePaneText().StartsWith("Quick Save: "); }, 5000));
-    const std::string saved = SourcePaneText().utf8_string().substr(12);
+    // The pane shows the file's name, its folder shortened when the pane is too narrow; the tooltip the
+    // whole path.
+    const std::string saved = SourcePaneTipUnderMouse().utf8_string().substr(12);
     EXPECT_EQ(std::filesystem::path(saved).parent_path().string(), scratch_.File("quick"));
     EXPECT_TRUE(std::filesystem::exists(saved));
-    EXPECT_EQ(SourcePaneTipUnderMouse(), "");
+    EXPECT_TRUE(ShowsPathNotice(frame_->statusBar(), 140, "Quick Save: ", saved));
     ASSERT_TRUE(capture->NoticeTimer().IsRunning());
     EXPECT_EQ(capture->NoticeTimer().GetInterval(), 10000);
     // The status timer keeps the notice until its 10 s are over.

@@ -74,6 +74,11 @@ fi
 # a change that brings more of them shows in every log.
 echo "toolkit messages: $(grep -c -- '-CRITICAL \*\*' "$work/output") critical, $(grep -c -- '-WARNING \*\*' "$work/output") warnings"
 grep -o -- '-CRITICAL \*\*: [0-9:.]*: [a-z_]*' "$work/output" | sed 's/.*: //' | sort | uniq -c | sort -rn | head -5
+# A window drawn before the toolkit gave it its size draws parts of negative size.
+if grep -q -- 'Drawing a gadget with negative dimensions' "$work/output"; then
+    echo "FAILED: the toolkit drew a window before giving it its size"
+    failed=1
+fi
 # The astronomy product shows its own menu bar, its target list, SER and FITS first among the types it saves
 # and, on the preferences' first page, recording limited by frames and by time.
 expect() {
