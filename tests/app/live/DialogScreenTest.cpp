@@ -38,14 +38,17 @@ constexpr int kPictureHeight = 120;
 constexpr auto kCaseSeconds = std::chrono::seconds(280);
 
 // What must be open for a menu item to open its dialog: two colour images of one size (the image commands
-// and those that combine images), a grey image beside them, active, or the live camera as well, active.
-enum class Stage { kImages, kGrey, kLive };
+// and those that combine images), a line measured on the active one, a grey image beside them, active, or
+// the live camera as well, active.
+enum class Stage { kImages, kMeasured, kGrey, kLive };
 
 struct MenuDialog {
     Stage stage;
     std::vector<const char*> path;
     // A file chooser on the way is given this file (in the test's folder), else it is the dialog measured.
     const char* choose = nullptr;
+    // The dialog is confirmed with its OK button once measured, for the items after it.
+    bool confirm = false;
 };
 
 std::string Joined(const std::vector<const char*>& path) {
@@ -213,6 +216,7 @@ class DialogScreenTest : public LiveFrameFixture {
         for (const MenuDialog& item : items) {
             const std::string name = Joined(item.path);
             SCOPED_TRACE(name);
+            if (item.stage != stage && item.stage == Stage::kMeasured) ASSERT_NO_FATAL_FAILURE(MeasureLine());
             if (item.stage != stage && item.stage == Stage::kGrey)
                 ASSERT_NO_FATAL_FAILURE(OpenPicture("grey.png", true));
             if (item.stage != stage && item.stage == Stage::kLive) ASSERT_NE(OpenCamera(0, 1), nullptr);
@@ -238,6 +242,17 @@ class DialogScreenTest : public LiveFrameFixture {
             GuiWaitFor([open] { return ScopeViewList().size() == open + 1; }, kGuiLongWaitMilliseconds));
     }
 
+    // A line drawn across the active picture with the line tool, as a user draws it.
+    void MeasureLine() {
+        ASSERT_TRUE(ClickFrameMenu(frame_, {"Measurements", "Line", "Arbitrary"}));
+        CScopeView* view = ScopeViewList().back();
+        frame_->Raise();
+        GuiSettle();
+        ClickImage(view, kPictureWidth / 8, kPictureHeight / 2);
+        ClickImage(view, kPictureWidth * 7 / 8, kPictureHeight / 2);
+        GuiSettle();
+    }
+
     void Measure(const MenuDialog& item, const std::string& name) {
         std::set<wxWindow*> before;
         for (wxWindow* window : wxTopLevelWindows)
@@ -255,6 +270,9 @@ class DialogScreenTest : public LiveFrameFixture {
             return RunOnceShown(dialog, [&](wxDialog* d) {
                 found = MeasureDialog(*d, area_);
                 shown = true;
+                if (item.confirm)
+                    if (wxWindow* ok = d->FindWindow(wxID_OK))
+                        EXPECT_TRUE(ClickButtonUntilPressed(ok)) << name;
             });
         });
         if (!ClickFrameMenu(frame_, std::vector<wxString>(item.path.begin(), item.path.end()))) {
@@ -349,13 +367,19 @@ const std::vector<MenuDialog> kMicroscopeDialogs = {
     {kImages, {"Measurements", "Measurement..."}},
     {kImages, {"Measurements", "Scale Bar..."}},
     {kImages, {"Measurements", "Calibrate..."}},
-    {kImages, {"Measurements", "Layer", "New..."}},
+    {kImages, {"Measurements", "Layer", "New..."}, nullptr, true},
+    {kImages, {"Measurements", "Layer", "Current..."}},
+    {kImages, {"Measurements", "Layer", "Show/Hide..."}},
+    {kImages, {"Measurements", "Layer", "Rename..."}},
+    {kImages, {"Measurements", "Layer", "Remove..."}},
     {kImages, {"Measurements", "Layer", "Import..."}},
     {kImages, {"Options", "Magnification..."}},
     {kImages, {"Options", "Nosepieces..."}},
     {kImages, {"Window", "Windows..."}},
     {kImages, {"About Vireon", "Diagnose"}},
     {kImages, {"About Vireon", "About Vireon..."}},
+    {kMeasured, {"Image", "Merge to Image..."}},
+    {kMeasured, {"Measurements", "Layer", "Export..."}},
     {kGrey, {"Process", "BM3D..."}},
     {kLive, {"File", "Start/Stop Record..."}},
     {kLive, {"File", "Start Broadcast..."}},
