@@ -18,6 +18,7 @@
 #include "app/LibraryApi.h"
 #include "app/Profile.h"
 #include "app/chrome/CommandIcons.h"
+#include "app/chrome/DialogFit.h"
 #include "app/chrome/FileChooserFit.h"
 #include "app/chrome/FrameStartSize.h"
 #include "app/chrome/FullScreenMode.h"
@@ -241,6 +242,7 @@ bool CMainFrame::LoadFrame(int resource) {
         return false;
     SetTitle(wxString::FromUTF8(MainWindowTitle(state_.config, CurrentLanguage())));
     KeepFileChoosersOnScreen();
+    KeepDialogsOnScreen();
     if (!BuildMenuBar(resource)) return false;
     statusBar_ = new MainStatusBar(this, WxCommandId(kStatusBarId), state_.config, paths_.resourceFolder);
     SetStatusBar(statusBar_);

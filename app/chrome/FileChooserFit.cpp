@@ -3,12 +3,9 @@
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
+#include "app/chrome/ScreenFitRect.h"
 
 namespace {
-
-// Room left for the window manager's title bar and borders, which a window's own size leaves out.
-constexpr int kWindowFrameAllowance = 40;
 
 GdkMonitor* MonitorOf(GtkWindow* window) {
     GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
@@ -26,26 +23,20 @@ void FitToWorkArea(GtkWindow* window) {
     if (!monitor) return;
     GdkRectangle area;
     gdk_monitor_get_workarea(monitor, &area);
-    const int roomWidth = area.width - kWindowFrameAllowance;
-    const int roomHeight = area.height - kWindowFrameAllowance;
     int width = 0, height = 0;
     gtk_window_get_size(window, &width, &height);
-    if (width <= roomWidth && height <= roomHeight) return;
     GtkRequisition smallest;
     gtk_widget_get_preferred_size(GTK_WIDGET(window), &smallest, nullptr);
-    width = std::max(smallest.width, std::min(width, roomWidth));
-    height = std::max(smallest.height, std::min(height, roomHeight));
-    // Centred over its parent as the toolkit would place it, then moved inside the work area.
     GdkRectangle over = area;
     GtkWindow* parent = gtk_window_get_transient_for(window);
     if (GdkWindow* parentWindow = parent ? gtk_widget_get_window(GTK_WIDGET(parent)) : nullptr)
         gdk_window_get_frame_extents(parentWindow, &over);
-    const int x =
-        std::clamp(over.x + (over.width - width) / 2, area.x, std::max(area.x, area.x + roomWidth - width));
-    const int y = std::clamp(over.y + (over.height - height) / 2, area.y,
-                             std::max(area.y, area.y + roomHeight - height));
-    gtk_window_resize(window, width, height);
-    gtk_window_move(window, x, y);
+    const std::optional<wxRect> fitted = FitRectToScreen(
+        {0, 0, width, height}, {smallest.width, smallest.height}, {smallest.width, smallest.height},
+        {over.x, over.y, over.width, over.height}, {area.x, area.y, area.width, area.height});
+    if (!fitted) return;
+    gtk_window_resize(window, fitted->width, fitted->height);
+    gtk_window_move(window, fitted->x, fitted->y);
 }
 
 gboolean OnWidgetMap(GSignalInvocationHint*, guint count, const GValue* values, gpointer) {

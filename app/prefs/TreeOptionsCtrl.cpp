@@ -21,6 +21,9 @@ namespace {
 const wxString kTreeValueSeparator = ": ";
 // The browse button's width where the tree cannot measure its caption.
 constexpr int kBrowseWidthUnmeasured = 20;
+// The height the tree asks of its page: it scrolls, so its options unfolded (thousands of pixels) must
+// not make the page, and the sheet holding it, taller than the screen.
+constexpr int kSmallestTreeHeight = 200;
 
 // State images: check box off, on, semi; radio off, on; each also disabled.
 enum TreeGlyph {
@@ -40,6 +43,7 @@ enum TreeGlyph {
 CTreeOptionsCtrl::CTreeOptionsCtrl(wxWindow* parent, wxWindowID id)
     : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE) {
+    SetMinSize(wxSize(wxDefaultCoord, FromDIP(kSmallestTreeHeight)));
     AddRoot("");
     BuildStateImages();
     Bind(wxEVT_TREE_STATE_IMAGE_CLICK, [this](wxTreeEvent& event) {
