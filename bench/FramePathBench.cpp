@@ -30,6 +30,8 @@
 #include "driver/pipeline/tone/ColourMatrix.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
+#include "driver/pipeline/tone/ToneCurve.h"
+#include "driver/pipeline/tone/ToneLine.h"
 #include "driver/pipeline/tone/ToneTables.h"
 #include "sim/SceneRenderer.h"
 
@@ -206,8 +208,8 @@ void MatrixPair(bool withTone) {
             std::vector<uint8_t> out(zv::RowPitch8(kWidth, 3) * kHeight);
             const PairTimes to8 = TimeFromFreshCopies(
                 [&] {
-                    zv::MatrixTone16To8(true, tone8.data(), tables.data(), kWidth, kHeight, picture.data(),
-                                        out.data(), depth);
+                    zv::MatrixTone16To8(true, tone8.data(), nullptr, tables.data(), kWidth, kHeight,
+                                        picture.data(), out.data(), depth);
                 },
                 [&] {
                     zv::MatrixLut16Bgr(tone.data(), tables.data(), kWidth, kHeight, picture.data(), depth, 3);
@@ -215,6 +217,22 @@ void MatrixPair(bool withTone) {
                 },
                 [&] { picture = source; });
             PrintPair("16-bit matrix and tone into 8 bits vs two passes", to8, 1, 1, "<= 1.0");
+            // The tone table of contrast 20 at neutral gamma is a straight line, which the vector code
+            // computes instead of reading; against the matrix alone, the tone's own cost.
+            std::vector<uint16_t> contrast(tone.size());
+            zv::CalcLut(contrast.data(), depth, 0, 20, 0, 100, static_cast<const uint16_t*>(nullptr));
+            for (size_t v = 0; v < tone.size(); ++v)
+                tone8[v] = static_cast<uint8_t>(contrast[v] >> zv::Rows16To8Shift(depth));
+            const zv::ToneLine line = zv::FitToneLine(tone8.data(), zv::MaxSample<uint16_t>(depth));
+            const PairTimes byLine = TimeFromFreshCopies(
+                [&] {
+                    zv::MatrixTone16To8(true, tone8.data(), &line, tables.data(), kWidth, kHeight,
+                                        picture.data(), out.data(), depth);
+                },
+                matrixAlone, [&] { picture = source; });
+            PrintPair(line.exact ? "16-bit matrix and tone line into 8 bits vs matrix alone"
+                                 : "16-bit matrix and tone (no line) into 8 bits vs matrix alone",
+                      byLine, 1, 1, "<= 1.2");
             return;
         }
     }
