@@ -202,6 +202,7 @@ class Pipeline {
 
     // Lookup tables.
     std::array<std::vector<T>, 3> wbLut;
+    std::array<zv::ToneLine, 3> wbLine;  // 8-bit white-balance tables as arithmetic, where they are lines
     std::array<std::vector<double>, 3> lumaCoef;
     int32_t yTable[256] = {};
     // Every rebuild of a table raises its generation; cached table operations compare against them.

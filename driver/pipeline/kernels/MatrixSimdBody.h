@@ -158,12 +158,13 @@ void MatrixFrameBody(const MatrixSimdCoef& k, const T* tone, int width, int heig
 template <typename Ops>
 struct LineConsts {
     using V = typename Ops::V;
-    V low, high, slope, offset;
+    V low, high, slope, offset, top;
     explicit LineConsts(const ToneLine& line)
         : low(Ops::Set32(static_cast<int32_t>(line.low))),
           high(Ops::Set32(static_cast<int32_t>(line.high))),
           slope(Ops::Set32(static_cast<int32_t>(line.slope))),
-          offset(Ops::Set32(static_cast<int32_t>(line.offset))) {}
+          offset(Ops::Set32(static_cast<int32_t>(line.offset))),
+          top(Ops::Set32(static_cast<int32_t>(line.top))) {}
 };
 
 // Four 8-bit results of four G: the sums limited to the line's flat ends (which lie within 0..max, so this
@@ -172,7 +173,7 @@ template <int G, typename Ops, typename V = typename Ops::V>
 [[gnu::always_inline]] inline V MatrixLineQuad(const MatrixConsts<Ops, uint16_t>& c, const LineConsts<Ops>& l,
                                                const uint16_t* px) {
     const V at = Ops::Min32(Ops::Max32(MatrixQuad<G>(c, px), l.low), l.high);
-    return Ops::Srl32(Ops::Add32(Ops::Mul32(at, l.slope), l.offset), ToneLine::kShift);
+    return Ops::Min32(Ops::Srl32(Ops::Add32(Ops::Mul32(at, l.slope), l.offset), ToneLine::kShift), l.top);
 }
 
 template <typename Ops>

@@ -14,9 +14,11 @@ size_t ToneLineRunSse41(const ToneLine& line, const uint16_t* in, uint8_t* out, 
     const __m128i high = _mm_set1_epi32(static_cast<int32_t>(line.high));
     const __m128i slope = _mm_set1_epi32(static_cast<int32_t>(line.slope));
     const __m128i offset = _mm_set1_epi32(static_cast<int32_t>(line.offset));
+    const __m128i top = _mm_set1_epi32(static_cast<int32_t>(line.top));
     const auto four = [&](__m128i v) {
         const __m128i limited = _mm_min_epi32(_mm_max_epi32(v, low), high);
-        return _mm_srli_epi32(_mm_add_epi32(_mm_mullo_epi32(limited, slope), offset), ToneLine::kShift);
+        const __m128i sum = _mm_add_epi32(_mm_mullo_epi32(limited, slope), offset);
+        return _mm_min_epi32(_mm_srli_epi32(sum, ToneLine::kShift), top);
     };
     const auto eight = [&](const uint16_t* at) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
