@@ -1,6 +1,7 @@
 // ImageBands.h - the rows of an image command shared out over the processors the process may use.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -29,5 +30,33 @@ void ForEachImageRow(int width, uint32_t height, F&& row) {
     ForImageBands(int(height), int64_t(width) * int64_t(height), [&row](int, int first, int last) {
         for (int y = first; y < last; ++y)
             row(uint32_t(y));
+    });
+}
+
+// The rows of an image in runs of kRunRows rows dealt out in turn over `bands` bands: band b takes runs b,
+// b + bands, b + 2 x bands, ..., so that each band has rows from all over the image.
+struct SpreadRows {
+    static constexpr int kRunRows = 8;
+    int rows = 0, runs = 0, bands = 1;
+
+    template <class F>
+    void ForEachRun(int band, F&& run) const {
+        for (int r = band; r < runs; r += bands)
+            run(r * kRunRows, std::min(rows, (r + 1) * kRunRows));
+    }
+};
+
+// Runs body(spread, band) once for each band of ForImageBands, the rows given out as SpreadRows: for work
+// whose cost changes along the image (the white corners of a rotation), where bands of neighbouring rows
+// would leave some threads idle while one finishes.
+template <class F>
+void ForSpreadImageRows(int rows, int64_t pixels, F&& body) {
+    SpreadRows spread;
+    spread.rows = rows;
+    spread.runs = (rows + SpreadRows::kRunRows - 1) / SpreadRows::kRunRows;
+    spread.bands = std::max(1, std::min(ImageBandCount(), spread.runs));
+    ForImageBands(spread.bands, pixels, [&](int, int first, int last) {
+        for (int band = first; band < last; ++band)
+            body(spread, band);
     });
 }
