@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "PipelineFixture.h"
@@ -172,10 +173,10 @@ TEST(FastPathIdentity, MatrixKernelsEqualThePlainLoopAtEveryDepth) {
 }
 
 // Tone tables of contrast at neutral gamma, reduced to 8 bits, are straight lines, which the vector finish
-// into 8 bits computes; a gamma curve is not, and keeps the lookups. Against the plain lookups, with the
-// matrix and without, in both orders, with AVX2 and with SSE4.1 alone, at 10, 12 and 14 bits, with samples
-// above the largest value (the matrix's plain loop takes their groups; the tone alone limits them to the last
-// entry).
+// into 8 bits computes; a gamma curve is not, and keeps the lookups; without a tone table the matrix's
+// results are reduced through a line too. Against the plain path, with the matrix and without, in both
+// orders, with AVX2 and with SSE4.1 alone, at 10, 12 and 14 bits, with samples above the largest value (the
+// matrix's plain loop takes their groups; the tone alone limits them to the last entry).
 TEST(FastPathIdentity, FinishInto8BitsThroughAToneLineEqualsTheLookups) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -190,6 +191,34 @@ TEST(FastPathIdentity, FinishInto8BitsThroughAToneLineEqualsTheLookups) {
         const uint32_t max = zv::MaxSample<uint16_t>(depth);
         std::vector<int32_t> tables(9 * zv::MatrixTableStride<uint16_t>, 0);
         zv::FillMatrixTables(k, static_cast<uint8_t>(depth), tables.data(), zv::MatrixTableStride<uint16_t>);
+        // The finish of a few pictures, fast and plain, with the tone table `tone8` (null: none).
+        const auto expectSame = [&](const uint8_t* tone8, const zv::ToneLine* line, const int32_t* matrix,
+                                    const std::string& what) {
+            for (const FrameSize s : {FrameSize{67, 5}, FrameSize{16, 2}, FrameSize{1, 1}}) {
+                std::vector<uint16_t> source = RandomSamples<uint16_t>(zv::RowPitch16(s.w, 3) * s.h, max, 8);
+                source[source.size() / 2] = static_cast<uint16_t>(max + 1);
+                source.back() = 65535;
+                for (bool bgr : {false, true}) {
+                    const auto finish = [&](bool fast) {
+                        SimdFlag simd(fast);
+                        std::vector<uint16_t> frame = source;
+                        std::vector<uint8_t> out(zv::RowPitch8(s.w, 3) * s.h, 0xCD);
+                        zv::MatrixTone16To8(bgr, tone8, fast ? line : nullptr, matrix, s.w, s.h, frame.data(),
+                                            out.data(), static_cast<uint8_t>(depth));
+                        return out;
+                    };
+                    const std::vector<uint8_t> plain = finish(false);
+                    for (bool avx2 : {true, false}) {
+                        cpuHasAvx2 = avx2 && hasAvx2;
+                        EXPECT_EQ(finish(true), plain)
+                            << depth << " bits, " << what << ", " << s.w << " x " << s.h << ", bgr " << bgr
+                            << ", matrix " << (matrix != nullptr) << ", AVX2 " << cpuHasAvx2;
+                    }
+                    cpuHasAvx2 = hasAvx2;
+                }
+            }
+        };
+        expectSame(nullptr, nullptr, tables.data(), "no tone");
         for (const Tone& t : kTones) {
             std::vector<uint16_t> tone(max + 1);
             zv::CalcLut(tone.data(), static_cast<uint8_t>(depth), 0, t.contrast, t.brightness, t.gamma,
@@ -204,32 +233,11 @@ TEST(FastPathIdentity, FinishInto8BitsThroughAToneLineEqualsTheLookups) {
             if (t.gamma != 100) {
                 EXPECT_FALSE(line.exact);
             }
-            for (const FrameSize s : {FrameSize{67, 5}, FrameSize{16, 2}, FrameSize{1, 1}}) {
-                std::vector<uint16_t> source = RandomSamples<uint16_t>(zv::RowPitch16(s.w, 3) * s.h, max, 8);
-                source[source.size() / 2] = static_cast<uint16_t>(max + 1);
-                source.back() = 65535;
-                for (int variant = 0; variant < 4; ++variant) {
-                    const bool bgr = variant & 1;
-                    const int32_t* matrix = variant & 2 ? tables.data() : nullptr;
-                    const auto finish = [&](bool fast) {
-                        SimdFlag simd(fast);
-                        std::vector<uint16_t> frame = source;
-                        std::vector<uint8_t> out(zv::RowPitch8(s.w, 3) * s.h, 0xCD);
-                        zv::MatrixTone16To8(bgr, tone8.data(), fast ? &line : nullptr, matrix, s.w, s.h,
-                                            frame.data(), out.data(), static_cast<uint8_t>(depth));
-                        return out;
-                    };
-                    const std::vector<uint8_t> plain = finish(false);
-                    for (bool avx2 : {true, false}) {
-                        cpuHasAvx2 = avx2 && hasAvx2;
-                        EXPECT_EQ(finish(true), plain)
-                            << depth << " bits, contrast " << t.contrast << ", brightness " << t.brightness
-                            << ", gamma " << t.gamma << ", " << s.w << " x " << s.h << ", bgr " << bgr
-                            << ", matrix " << (matrix != nullptr) << ", AVX2 " << cpuHasAvx2;
-                    }
-                    cpuHasAvx2 = hasAvx2;
-                }
-            }
+            const std::string what = "contrast " + std::to_string(t.contrast) + ", brightness " +
+                                     std::to_string(t.brightness) + ", gamma " + std::to_string(t.gamma);
+            for (const int32_t* matrix :
+                 {static_cast<const int32_t*>(nullptr), static_cast<const int32_t*>(tables.data())})
+                expectSame(tone8.data(), &line, matrix, what);
         }
     }
 }
