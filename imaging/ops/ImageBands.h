@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -33,30 +34,33 @@ void ForEachImageRow(int width, uint32_t height, F&& row) {
     });
 }
 
-// The rows of an image in runs of kRunRows rows dealt out in turn over `bands` bands: band b takes runs b,
-// b + bands, b + 2 x bands, ..., so that each band has rows from all over the image.
-struct SpreadRows {
+// The rows of an image in runs of kRunRows rows that the bands take one at a time, each band its next run as
+// soon as it finishes one, so that every band works to the end of the image.
+class SpreadRows {
+  public:
     static constexpr int kRunRows = 8;
-    int rows = 0, runs = 0, bands = 1;
 
+    explicit SpreadRows(int rows) : rows_(rows), runs_((rows + kRunRows - 1) / kRunRows) {}
+    int runs() const { return runs_; }
+
+    // Calls run(first, last) for each run this band takes, until none is left.
     template <class F>
-    void ForEachRun(int band, F&& run) const {
-        for (int r = band; r < runs; r += bands)
-            run(r * kRunRows, std::min(rows, (r + 1) * kRunRows));
+    void ForEachRun(F&& run) {
+        for (int r = next_.fetch_add(1); r < runs_; r = next_.fetch_add(1))
+            run(r * kRunRows, std::min(rows_, (r + 1) * kRunRows));
     }
+
+  private:
+    int rows_, runs_;
+    std::atomic<int> next_{0};
 };
 
-// Runs body(spread, band) once for each band of ForImageBands, the rows given out as SpreadRows: for work
-// whose cost changes along the image (the white corners of a rotation), where bands of neighbouring rows
-// would leave some threads idle while one finishes.
+// Runs body(spread) once on each thread of ForImageBands, the rows given out as SpreadRows: for work whose
+// cost changes along the image (the white corners of a rotation), where bands of neighbouring rows would
+// leave some threads idle while one finishes.
 template <class F>
 void ForSpreadImageRows(int rows, int64_t pixels, F&& body) {
-    SpreadRows spread;
-    spread.rows = rows;
-    spread.runs = (rows + SpreadRows::kRunRows - 1) / SpreadRows::kRunRows;
-    spread.bands = std::max(1, std::min(ImageBandCount(), spread.runs));
-    ForImageBands(spread.bands, pixels, [&](int, int first, int last) {
-        for (int band = first; band < last; ++band)
-            body(spread, band);
-    });
+    SpreadRows spread(rows);
+    const int bands = std::max(1, std::min(ImageBandCount(), spread.runs()));
+    ForImageBands(bands, pixels, [&](int, int, int) { body(spread); });
 }
