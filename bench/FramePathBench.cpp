@@ -1,8 +1,9 @@
 // The frame path of a 3840 x 2160 12-bit Bayer frame to 24-bit RGB (bilinear demosaic, colour matrix with
 // hue, tone table, reduction to 8 bits) on the frame thread alone and with the band workers, next to the
 // same chain in OpenCV (Bayer conversion, 3 x 3 transform, scale to 8 bits, table) on as many threads; the
-// colour matrix and the tone table alone next to cv::transform and cv::LUT on one thread, and the matrix with
-// the tone table written straight into 8 bits next to the same as two passes; raw white balance
+// colour matrix and the tone table alone next to cv::transform and cv::LUT on one thread, the matrix with
+// the tone table written straight into 8 bits next to the same as two passes, and with a tone table that is a
+// straight line (contrast at neutral gamma) next to the matrix alone; raw white balance
 // of an 8-bit Bayer frame next to cv::multiply, on one thread and on the band workers; 2 x 2 binning of
 // RGB24 on the band workers next to cv::resize (INTER_AREA) on as many threads; and the simulator's render
 // of one frame. The SIMD flag is set as the driver sets it when it loads, and every output is allocated and
