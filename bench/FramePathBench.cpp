@@ -1,8 +1,9 @@
 // The frame path of a 3840 x 2160 12-bit Bayer frame to 24-bit RGB (bilinear demosaic, colour matrix with
 // hue, tone table, reduction to 8 bits) on the frame thread alone and with the band workers, next to the
 // same chain in OpenCV (Bayer conversion, 3 x 3 transform, scale to 8 bits, table) on as many threads; the
-// colour matrix and the tone table alone next to cv::transform and cv::LUT on one thread, and the matrix with
-// the tone table written straight into 8 bits next to the same as two passes; raw white balance
+// colour matrix and the tone table alone next to cv::transform and cv::LUT on one thread, the matrix with
+// the tone table written straight into 8 bits next to the same as two passes, and with a tone table that is a
+// straight line (contrast at neutral gamma) next to the matrix alone; raw white balance
 // of an 8-bit Bayer frame next to cv::multiply, on one thread and on the band workers; 2 x 2 binning of
 // RGB24 on the band workers next to cv::resize (INTER_AREA) on as many threads; and the simulator's render
 // of one frame. The SIMD flag is set as the driver sets it when it loads, and every output is allocated and
@@ -30,6 +31,8 @@
 #include "driver/pipeline/tone/ColourMatrix.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
+#include "driver/pipeline/tone/ToneCurve.h"
+#include "driver/pipeline/tone/ToneLine.h"
 #include "driver/pipeline/tone/ToneTables.h"
 #include "sim/SceneRenderer.h"
 
@@ -206,8 +209,8 @@ void MatrixPair(bool withTone) {
             std::vector<uint8_t> out(zv::RowPitch8(kWidth, 3) * kHeight);
             const PairTimes to8 = TimeFromFreshCopies(
                 [&] {
-                    zv::MatrixTone16To8(true, tone8.data(), tables.data(), kWidth, kHeight, picture.data(),
-                                        out.data(), depth);
+                    zv::MatrixTone16To8(true, tone8.data(), nullptr, tables.data(), kWidth, kHeight,
+                                        picture.data(), out.data(), depth);
                 },
                 [&] {
                     zv::MatrixLut16Bgr(tone.data(), tables.data(), kWidth, kHeight, picture.data(), depth, 3);
@@ -215,6 +218,22 @@ void MatrixPair(bool withTone) {
                 },
                 [&] { picture = source; });
             PrintPair("16-bit matrix and tone into 8 bits vs two passes", to8, 1, 1, "<= 1.0");
+            // The tone table of contrast 20 at neutral gamma is a straight line, which the vector code
+            // computes instead of reading; against the matrix alone, the tone's own cost.
+            std::vector<uint16_t> contrast(tone.size());
+            zv::CalcLut(contrast.data(), depth, 0, 20, 0, 100, static_cast<const uint16_t*>(nullptr));
+            for (size_t v = 0; v < tone.size(); ++v)
+                tone8[v] = static_cast<uint8_t>(contrast[v] >> zv::Rows16To8Shift(depth));
+            const zv::ToneLine line = zv::FitToneLine(tone8.data(), zv::MaxSample<uint16_t>(depth));
+            const PairTimes byLine = TimeFromFreshCopies(
+                [&] {
+                    zv::MatrixTone16To8(true, tone8.data(), &line, tables.data(), kWidth, kHeight,
+                                        picture.data(), out.data(), depth);
+                },
+                matrixAlone, [&] { picture = source; });
+            PrintPair(line.exact ? "16-bit matrix and tone line into 8 bits vs matrix alone"
+                                 : "16-bit matrix and tone (no line) into 8 bits vs matrix alone",
+                      byLine, 1, 1, "<= 1.2");
             return;
         }
     }

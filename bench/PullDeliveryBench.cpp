@@ -1,11 +1,12 @@
 // Frames delivered through the pull calls of the driver library from a simulated ZG410 at its full
 // resolution (3840 x 2160) as 24-bit RGB, at the shortest exposure and the highest speed, each case next to
-// a one-thread copy of the same 24.9 MB frame (the bound a pull that copies the frame out cannot beat by
-// much): with the pipeline working alone and with its band workers, with the colour stages on (12-bit
-// samples through the 16-bit pipeline, hue for the colour matrix, contrast for the tone table, together and
-// each alone), and with the process narrowed to 1, 2, 4 and 8 of its processors. A round of a pull case
-// opens and starts the camera, pulls one frame untimed, times the next frames and stops; the rounds
-// alternate with those of the copy (bench/PairRounds.h). Then the processor time a pulled frame costs the
+// the memory ceiling of a pull on as many threads as the pipeline's: the raw frame read and the 24.9 MB RGB
+// picture written, then that picture copied out, with no arithmetic (the bound no pull can pass): with the
+// pipeline working alone and with its band workers, with the colour stages on (12-bit samples through the
+// 16-bit pipeline, hue for the colour matrix, contrast for the tone table, together and each alone), and
+// with the process narrowed to 1, 2, 4 and 8 of its processors. A round of a pull case opens and starts the
+// camera, pulls one frame untimed, times the next frames and stops; the rounds alternate with those of the
+// ceiling (bench/PairRounds.h). Then the processor time a pulled frame costs the
 // whole process (grab, pipeline and pull threads) against that of the frame path alone (the pipeline linked
 // in, its band workers on), and the same camera through the capture engine drawn as the live view draws
 // each frame. The program runs itself again with the simulator switched on and the settings kept in a
@@ -18,6 +19,7 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -85,12 +87,13 @@ int PipelineThreads(bool workers) {
     return workers ? static_cast<int>(BandWorkers::CountFor(AllowedCpuCount())) + 1 : 1;
 }
 
-// The caller's buffer of the pulls, and the source and target of the reference copy: each written once
-// before timing, so no round pays for fresh pages.
+// The caller's buffer of the pulls, and the raw frame (two bytes a sample at most), picture and caller's
+// buffer of the memory ceiling: each written once before timing, so no round pays for fresh pages.
 struct Buffers {
     std::vector<uint8_t> pulled = std::vector<uint8_t>(kFrameBytes, 1);
-    std::vector<uint8_t> from = std::vector<uint8_t>(kFrameBytes, 2);
-    std::vector<uint8_t> to = std::vector<uint8_t>(kFrameBytes, 3);
+    std::vector<uint8_t> raw = std::vector<uint8_t>(size_t{kWidth} * 2 * kHeight, 2);
+    std::vector<uint8_t> picture = std::vector<uint8_t>(kFrameBytes, 3);
+    std::vector<uint8_t> to = std::vector<uint8_t>(kFrameBytes, 4);
 };
 
 // One round of a pull case: the camera opened, set up and started, one frame pulled untimed (it carries the
@@ -130,47 +133,75 @@ bool PullRound(PullCase which, Buffers& buffers, double& seconds, double& cpuSec
     return hr >= 0;
 }
 
-void CopyRound(Buffers& buffers) {
+// One round of the memory ceiling of a case's frames on the band workers (none for the frame thread
+// alone): per frame, each raw row (one or two bytes a sample) read and its RGB row written from it by plain
+// copies, then the whole picture copied to the caller's buffer, both split over the threads by rows.
+void CeilingRound(Buffers& buffers, BandWorkers& band, size_t rawSampleBytes) {
+    constexpr size_t rgbRow = size_t{kWidth} * 3;
+    const size_t rawRow = size_t{kWidth} * rawSampleBytes;
     for (int frame = 0; frame < kRoundFrames; ++frame) {
-        std::memcpy(buffers.to.data(), buffers.from.data(), kFrameBytes);
-        // The copy must not be dropped as a store nothing reads.
-        asm volatile("" : : "r"(buffers.to.data()) : "memory");
+        band.DispatchRange(kHeight, [&](uint32_t first, uint32_t n, uint32_t) {
+            for (uint32_t y = first; y < first + n; ++y) {
+                const uint8_t* from = buffers.raw.data() + rawRow * y;
+                uint8_t* row = buffers.picture.data() + rgbRow * y;
+                for (size_t done = 0; done < rgbRow; done += rawRow)
+                    std::memcpy(row + done, from, std::min(rawRow, rgbRow - done));
+            }
+        });
+        band.DispatchRange(kHeight, [&](uint32_t first, uint32_t n, uint32_t) {
+            std::memcpy(buffers.to.data() + rgbRow * first, buffers.picture.data() + rgbRow * first,
+                        rgbRow * n);
+        });
+        // The copies must not be dropped as stores nothing reads.
+        asm volatile("" : : "r"(buffers.to.data()), "r"(buffers.picture.data()) : "memory");
     }
 }
 
 // Processor milliseconds per pulled frame of the last pair of each case, for the ratios at the end.
 double pulledCpuMs[5] = {};
+// Frames a second (median) of the last pair of each case.
+double pulledFps[5] = {};
 
-// A pull case against the one-thread copy in alternating rounds, per frame; false when the camera failed.
+// A pull case against the memory ceiling in alternating rounds, per frame; false when the camera failed.
 bool PullPair(const std::string& what, PullCase which, Buffers& buffers, const char* goal) {
-    std::vector<double> pulls, copies, cpu;
+    const int threads = PipelineThreads(which != PullCase::PipelineAlone);
+    BandWorkers band;
+    const int ceilingThreads = static_cast<int>(band.Start(static_cast<uint32_t>(threads - 1))) + 1;
+    const size_t rawSampleBytes = TwelveBit(which) ? 2 : 1;
+    std::vector<TimedRun> pulls, ceilings;
+    std::vector<double> cpu;
     bool ok = true;
     const auto pull = [&] {
         double seconds = 0, cpuSeconds = 0;
         ok = PullRound(which, buffers, seconds, cpuSeconds) && ok;
-        pulls.push_back(seconds / kRoundFrames);
+        pulls.push_back({seconds / kRoundFrames, cpuSeconds / kRoundFrames});
         cpu.push_back(cpuSeconds / kRoundFrames);
     };
-    const auto copy = [&] { copies.push_back(SecondsOf([&] { CopyRound(buffers); }) / kRoundFrames); };
-    CopyRound(buffers);
+    const auto ceiling = [&] {
+        const TimedRun run = TimedRunOf([&] { CeilingRound(buffers, band, rawSampleBytes); });
+        ceilings.push_back({run.wall / kRoundFrames, run.processor / kRoundFrames});
+    };
+    CeilingRound(buffers, band, rawSampleBytes);
     for (int round = 0; round < kPullRounds && ok; ++round) {
         if (round % 2 == 0) {
             pull();
-            copy();
+            ceiling();
         } else {
-            copy();
+            ceiling();
             pull();
         }
     }
+    band.Stop();
     if (!ok) {
         std::printf("%s: the simulated camera failed\n", what.c_str());
         return false;
     }
     pulledCpuMs[static_cast<int>(which)] = MinAndMedian(cpu).median * 1e3;
-    const PairTimes t{MinAndMedian(pulls), MinAndMedian(copies)};
-    PrintPair(what, t, PipelineThreads(which != PullCase::PipelineAlone), 1, goal);
-    std::printf("%-40s %7.1f fps pulled, %7.1f fps copied (medians)\n", "", 1 / t.ours.median,
-                1 / t.reference.median);
+    const PairTimes t{RoundsOf(pulls), RoundsOf(ceilings)};
+    PrintPair(what, t, threads, ceilingThreads, goal);
+    pulledFps[static_cast<int>(which)] = 1 / t.ours.median;
+    std::printf("%-40s %7.1f fps pulled, %7.1f fps at the memory ceiling (medians): %.2f of it\n", "",
+                1 / t.ours.median, 1 / t.reference.median, t.reference.median / t.ours.median);
     return true;
 }
 
@@ -342,13 +373,17 @@ int main(int argc, char** argv) {
     const bool display = wxEntryStart(argc, argv);
     Buffers buffers;
     std::printf(
-        "time per frame pulled, ours / a one-thread copy of the frame, %d alternating rounds of %d frames:\n",
+        "time per frame pulled, ours / the memory ceiling (raw in, RGB out, copy out) on as many threads, %d "
+        "alternating rounds of %d frames:\n",
         kPullRounds, kRoundFrames);
     PullPair("pull 4K RGB24, 8-bit, frame thread alone", PullCase::PipelineAlone, buffers, "none");
     PullPair("pull 4K RGB24, 8-bit, band workers", PullCase::BandWorkers, buffers,
-             "<= 1.25 (fps >= 0.8 of the copy's)");
-    PullPair("pull 4K RGB24, 12-bit, hue and contrast", PullCase::ColourStages, buffers,
-             "ours <= 5 ms (>= 200 fps)");
+             "<= 1.18 (fps >= 0.85 of the ceiling's)");
+    PullPair("pull 4K RGB24, 12-bit, hue and contrast", PullCase::ColourStages, buffers, "none");
+    const double eightBit = pulledFps[static_cast<int>(PullCase::BandWorkers)];
+    if (eightBit > 0)
+        std::printf("%-40s %.2f of the 8-bit pull's frames a second, goal >= 0.6\n", "",
+                    pulledFps[static_cast<int>(PullCase::ColourStages)] / eightBit);
     PullPair("pull 4K RGB24, 12-bit, hue alone", PullCase::MatrixStage, buffers, "none");
     PullPair("pull 4K RGB24, 12-bit, contrast alone", PullCase::ToneStage, buffers, "none");
     cpu_set_t allowed;

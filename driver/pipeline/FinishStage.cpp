@@ -6,6 +6,7 @@
 #include "driver/pipeline/kernels/SimdScalar.h"
 #include "driver/pipeline/kernels/TableOps.h"
 #include "driver/pipeline/tone/ToneColour.h"
+#include "driver/pipeline/tone/ToneLine.h"
 #include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
@@ -155,15 +156,21 @@ bool FinishIsColourTo8(Pipeline<uint16_t>& p, const int32_t* roi) {
         return false;
     if (!tone) return true;
     const int shift = zv::Rows16To8Shift(p.bitDepth);
+    bool changed = p.toneLut8.size() != p.toneLut.size();
     p.toneLut8.resize(p.toneLut.size());
-    for (size_t v = 0; v < p.toneLut.size(); ++v)
-        p.toneLut8[v] = static_cast<uint8_t>(uint32_t{p.toneLut[v]} >> shift);
+    for (size_t v = 0; v < p.toneLut.size(); ++v) {
+        const auto entry = static_cast<uint8_t>(uint32_t{p.toneLut[v]} >> shift);
+        changed = changed || p.toneLut8[v] != entry;
+        p.toneLut8[v] = entry;
+    }
+    // The line is looked for again only when the table changed, not on every frame.
+    if (changed) p.toneLine8 = zv::FitToneLine(p.toneLut8.data(), zv::MaxSample<uint16_t>(p.bitDepth));
     return true;
 }
 
 void FinishTo8(Pipeline<uint16_t>& p, int width, int rows, uint16_t* frame, uint8_t* out) {
     if (p.interrupt.load() != 0) return;
-    zv::MatrixTone16To8(p.bgr, ToneActive(p.settings) ? p.toneLut8.data() : nullptr,
+    zv::MatrixTone16To8(p.bgr, ToneActive(p.settings) ? p.toneLut8.data() : nullptr, &p.toneLine8,
                         MatrixOn(p) ? p.matrixTables.data() : nullptr, width, rows, frame, out, p.bitDepth);
 }
 

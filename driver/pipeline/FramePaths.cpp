@@ -153,7 +153,7 @@ void ChannelTableRows(Pipeline<T>& p, uint8_t code, int width, int height, T* ra
     const T* t[3] = {p.wbLut[0].data(), p.wbLut[1].data(), p.wbLut[2].data()};
     PL_OverRows(p, width, height, [&](int first, int rows, uint32_t) {
         RawChannelTables(zv::ShiftBayerPattern(code, 0, first), t[0], t[1], t[2], width, rows,
-                         raw + static_cast<size_t>(first) * width, p.useSimd);
+                         raw + static_cast<size_t>(first) * width, p.useSimd, p.wbLine.data());
     });
 }
 
@@ -604,7 +604,8 @@ bool PL_ProcessRgb(Pipeline<T>& p, T* raw, void* out, uint32_t bits, int width, 
             if (rgbKind) {
                 RgbChannelTables(t[0], t[1], t[2], width, height, picture, p.comp, p.bgr);
             } else {
-                RawChannelTables(p.bayerCode, t[0], t[1], t[2], width, height, raw, p.useSimd);
+                RawChannelTables(p.bayerCode, t[0], t[1], t[2], width, height, raw, p.useSimd,
+                                 p.wbLine.data());
             }
         }
         if (RawTableApplies(p)) RawTableStage(job);

@@ -17,6 +17,7 @@
 #include "driver/pipeline/calibration/DefectCache.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "driver/pipeline/kernels/AlignedBuffer.h"
+#include "driver/pipeline/tone/ToneLine.h"
 
 class CfgStore;
 struct IppLutSpec;
@@ -201,11 +202,13 @@ class Pipeline {
 
     // Lookup tables.
     std::array<std::vector<T>, 3> wbLut;
+    std::array<zv::ToneLine, 3> wbLine;  // 8-bit white-balance tables as arithmetic, where they are lines
     std::array<std::vector<double>, 3> lumaCoef;
     int32_t yTable[256] = {};
     // Every rebuild of a table raises its generation; cached table operations compare against them.
     std::vector<T> toneLut;         // 2^bitDepth entries
     std::vector<uint8_t> toneLut8;  // toneLut reduced to 8 bits, for a finish straight into 8 bits
+    zv::ToneLine toneLine8;         // toneLut8 as arithmetic, when it is a straight line
     int32_t lutGeneration = 0;
     std::vector<uint16_t> toneMapLut;
     std::vector<uint8_t> toneMapLut8;

@@ -119,14 +119,16 @@ void RgbBlackSubtract(const T levels[3], int width, int rows, T* frame, int comp
 
 template <typename T>
 void RawChannelTables(uint8_t code, const T* red, const T* green, const T* blue, int width, int height,
-                      T* frame, bool simd) {
+                      T* frame, bool simd, const zv::ToneLine* lines) {
     const T* tables[3] = {red, green, blue};
     for (int y = 0; y < height; ++y) {
         T* row = frame + static_cast<size_t>(y) * width;
         const T* even = tables[BayerColour(code, y, 0)];
         const T* odd = tables[BayerColour(code, y, 1)];
         if constexpr (sizeof(T) == 1) {
-            zv::TableRow8(even, odd, row, static_cast<size_t>(width), simd);
+            const zv::ToneLine* evenLine = lines ? &lines[BayerColour(code, y, 0)] : nullptr;
+            const zv::ToneLine* oddLine = lines ? &lines[BayerColour(code, y, 1)] : nullptr;
+            zv::TableRow8(even, odd, row, static_cast<size_t>(width), simd, evenLine, oddLine);
             continue;
         }
         int x = 0;
@@ -319,15 +321,16 @@ void MonoExpand(Pipeline<T>& p, bool still, int width, int height, T* raw, T* ou
     CopyGreyRows(p, width, height, raw, out);
 }
 
-#define INSTANTIATE_RAW_STAGES(T)                                                                 \
-    template void RawBlackSubtract<T>(uint8_t, const T[3], int, int, T*);                         \
-    template void RgbBlackSubtract<T>(const T[3], int, int, T*, int, bool);                       \
-    template void RawChannelTables<T>(uint8_t, const T*, const T*, const T*, int, int, T*, bool); \
-    template void RgbChannelTables<T>(const T*, const T*, const T*, int, int, T*, int, bool);     \
-    template void RawTable<T>(const T*, uint8_t, size_t, T*);                                     \
-    template void DemosaicDispatch<T>(Pipeline<T>&, bool, uint8_t, uint8_t, int, int, T*, T*);    \
-    template void MonoExpand<T>(Pipeline<T>&, bool, int, int, T*, T*);                            \
-    template bool DemosaicRunsApply<T>(const Pipeline<T>&, uint8_t, int, int);                    \
+#define INSTANTIATE_RAW_STAGES(T)                                                                \
+    template void RawBlackSubtract<T>(uint8_t, const T[3], int, int, T*);                        \
+    template void RgbBlackSubtract<T>(const T[3], int, int, T*, int, bool);                      \
+    template void RawChannelTables<T>(uint8_t, const T*, const T*, const T*, int, int, T*, bool, \
+                                      const zv::ToneLine*);                                      \
+    template void RgbChannelTables<T>(const T*, const T*, const T*, int, int, T*, int, bool);    \
+    template void RawTable<T>(const T*, uint8_t, size_t, T*);                                    \
+    template void DemosaicDispatch<T>(Pipeline<T>&, bool, uint8_t, uint8_t, int, int, T*, T*);   \
+    template void MonoExpand<T>(Pipeline<T>&, bool, int, int, T*, T*);                           \
+    template bool DemosaicRunsApply<T>(const Pipeline<T>&, uint8_t, int, int);                   \
     template void DemosaicInRuns<T>(Pipeline<T>&, uint8_t, int, int, const T*, T*, const PictureRowRun&);
 
 INSTANTIATE_RAW_STAGES(uint8_t)

@@ -29,10 +29,11 @@ template <typename T>
 void RgbBlackSubtract(const T levels[3], int width, int rows, T* frame, int comp, bool bgr);
 
 // Every sample through the table of its colour; with `simd`, 8-bit rows take the vector form where the
-// processor has it.
+// processor has it, which computes the tables of `lines` (red, green, blue: FitToneLine of each table) where
+// they are exact.
 template <typename T>
 void RawChannelTables(uint8_t code, const T* red, const T* green, const T* blue, int width, int height,
-                      T* frame, bool simd);
+                      T* frame, bool simd, const zv::ToneLine* lines = nullptr);
 template <typename T>
 void RgbChannelTables(const T* red, const T* green, const T* blue, int width, int rows, T* frame, int comp,
                       bool bgr);

@@ -193,30 +193,32 @@ void ResampleDirectCubic(const Px& px, uint8_t* dest, Map& map, FillRow& fillRow
     const BicubicSource source{px.g.bits, px.g.stride, px.g.width, px.g.height};
     const bool pairs = BicubicPairsInOneRegister();
     const auto width = size_t(dh.biWidth);
-    ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int first, int last) {
+    ForSpreadImageRows(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](SpreadRows& spread) {
         std::vector<float> xs(width), ys(width);
         std::vector<uint8_t> take(width);
         std::vector<int> rest(width);
         float value[Px::kChannels];
-        for (int y = first; y < last; ++y) {
-            uint8_t* row = bits + size_t(y) * stride;
-            fillRow(row);
-            RowPlaces(map, y, width, xs.data(), ys.data(), take.data());
-            int left = 0;
-            if constexpr (Px::kChannels == 1)
-                left = BicubicGrey16Row(source, xs.data(), ys.data(), take.data(), row, int(width),
-                                        rest.data(), px.maxValue);
-            else if constexpr (std::is_same_v<decltype(px.Row(0)), const uint8_t*>)
-                left = BicubicBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width),
-                                       rest.data(), pairs);
-            else
-                left = BicubicBgr48Row(source, xs.data(), ys.data(), take.data(), row, int(width),
-                                       rest.data(), pairs, px.maxValue);
-            for (int i = 0; i < left; ++i) {
-                SampleBicubic(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
-                px.Put(row, rest[size_t(i)], value);
+        spread.ForEachRun([&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                uint8_t* row = bits + size_t(y) * stride;
+                fillRow(row);
+                RowPlaces(map, y, width, xs.data(), ys.data(), take.data());
+                int left = 0;
+                if constexpr (Px::kChannels == 1)
+                    left = BicubicGrey16Row(source, xs.data(), ys.data(), take.data(), row, int(width),
+                                            rest.data(), px.maxValue);
+                else if constexpr (std::is_same_v<decltype(px.Row(0)), const uint8_t*>)
+                    left = BicubicBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width),
+                                           rest.data(), pairs);
+                else
+                    left = BicubicBgr48Row(source, xs.data(), ys.data(), take.data(), row, int(width),
+                                           rest.data(), pairs, px.maxValue);
+                for (int i = 0; i < left; ++i) {
+                    SampleBicubic(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
+                    px.Put(row, rest[size_t(i)], value);
+                }
             }
-        }
+        });
     });
 }
 
@@ -230,22 +232,24 @@ void ResampleDirectBilinear24(const DirectPixels<uint8_t, 3, false>& px, uint8_t
     uint8_t* bits = DibPixels(dest);
     const BicubicSource source{px.g.bits, px.g.stride, px.g.width, px.g.height};
     const auto width = size_t(dh.biWidth);
-    ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int first, int last) {
+    ForSpreadImageRows(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](SpreadRows& spread) {
         std::vector<float> xs(width), ys(width);
         std::vector<uint8_t> take(width);
         std::vector<int> rest(width);
         float value[3];
-        for (int y = first; y < last; ++y) {
-            uint8_t* row = bits + size_t(y) * stride;
-            fillRow(row);
-            RowPlaces(map, y, width, xs.data(), ys.data(), take.data());
-            const int left =
-                BilinearBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width), rest.data());
-            for (int i = 0; i < left; ++i) {
-                SampleBilinear(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
-                px.Put(row, rest[size_t(i)], value);
+        spread.ForEachRun([&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                uint8_t* row = bits + size_t(y) * stride;
+                fillRow(row);
+                RowPlaces(map, y, width, xs.data(), ys.data(), take.data());
+                const int left =
+                    BilinearBgr24Row(source, xs.data(), ys.data(), take.data(), row, int(width), rest.data());
+                for (int i = 0; i < left; ++i) {
+                    SampleBilinear(px, xs[size_t(rest[size_t(i)])], ys[size_t(rest[size_t(i)])], value);
+                    px.Put(row, rest[size_t(i)], value);
+                }
             }
-        }
+        });
     });
 }
 
@@ -254,21 +258,23 @@ void ResampleWith(const Px& px, uint8_t* dest, bool bicubic, Map& map, FillRow& 
     const BitmapInfoHeader& dh = *DibHeader(dest);
     const size_t stride = DibStride(dh);
     uint8_t* bits = DibPixels(dest);
-    ForImageBands(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](int, int first, int last) {
+    ForSpreadImageRows(dh.biHeight, int64_t(dh.biWidth) * dh.biHeight, [&](SpreadRows& spread) {
         float value[4];
-        for (int y = first; y < last; ++y) {
-            uint8_t* row = bits + size_t(y) * stride;
-            fillRow(row);
-            for (int x = 0; x < dh.biWidth; ++x) {
-                const SamplePosition at = map(x, y);
-                if (!at.inside) continue;
-                if (bicubic)
-                    SampleBicubic(px, at.x, at.y, value);
-                else
-                    SampleBilinear(px, at.x, at.y, value);
-                px.Put(row, x, value);
+        spread.ForEachRun([&](int first, int last) {
+            for (int y = first; y < last; ++y) {
+                uint8_t* row = bits + size_t(y) * stride;
+                fillRow(row);
+                for (int x = 0; x < dh.biWidth; ++x) {
+                    const SamplePosition at = map(x, y);
+                    if (!at.inside) continue;
+                    if (bicubic)
+                        SampleBicubic(px, at.x, at.y, value);
+                    else
+                        SampleBilinear(px, at.x, at.y, value);
+                    px.Put(row, x, value);
+                }
             }
-        }
+        });
     });
 }
 

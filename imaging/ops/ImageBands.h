@@ -1,6 +1,8 @@
 // ImageBands.h - the rows of an image command shared out over the processors the process may use.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -30,4 +32,35 @@ void ForEachImageRow(int width, uint32_t height, F&& row) {
         for (int y = first; y < last; ++y)
             row(uint32_t(y));
     });
+}
+
+// The rows of an image in runs of kRunRows rows that the bands take one at a time, each band its next run as
+// soon as it finishes one, so that every band works to the end of the image.
+class SpreadRows {
+  public:
+    static constexpr int kRunRows = 8;
+
+    explicit SpreadRows(int rows) : rows_(rows), runs_((rows + kRunRows - 1) / kRunRows) {}
+    int runs() const { return runs_; }
+
+    // Calls run(first, last) for each run this band takes, until none is left.
+    template <class F>
+    void ForEachRun(F&& run) {
+        for (int r = next_.fetch_add(1); r < runs_; r = next_.fetch_add(1))
+            run(r * kRunRows, std::min(rows_, (r + 1) * kRunRows));
+    }
+
+  private:
+    int rows_, runs_;
+    std::atomic<int> next_{0};
+};
+
+// Runs body(spread) once on each thread of ForImageBands, the rows given out as SpreadRows: for work whose
+// cost changes along the image (the white corners of a rotation), where bands of neighbouring rows would
+// leave some threads idle while one finishes.
+template <class F>
+void ForSpreadImageRows(int rows, int64_t pixels, F&& body) {
+    SpreadRows spread(rows);
+    const int bands = std::max(1, std::min(ImageBandCount(), spread.runs()));
+    ForImageBands(bands, pixels, [&](int, int, int) { body(spread); });
 }

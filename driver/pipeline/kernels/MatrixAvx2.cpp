@@ -26,6 +26,11 @@ struct MatrixOpsAvx2 {
     static V PackUs32(V a, V b) { return _mm256_packus_epi32(a, b); }
     static V MinU16(V a, V b) { return _mm256_min_epu16(a, b); }
     static V Shuffle8(V a, V mask) { return _mm256_shuffle_epi8(a, mask); }
+    static V Set32(int32_t v) { return _mm256_set1_epi32(v); }
+    static V Min32(V a, V b) { return _mm256_min_epi32(a, b); }
+    static V Max32(V a, V b) { return _mm256_max_epi32(a, b); }
+    static V Mul32(V a, V b) { return _mm256_mullo_epi32(a, b); }
+    static V Srl32(V a, int n) { return _mm256_srli_epi32(a, n); }
 
     static void Tone(const uint8_t* tone, uint8_t* run, size_t count) { MatrixToneRun(tone, run, count); }
     // Plain lookups: a table of 12-bit levels stays in the first-level cache, and on processors whose gathers
@@ -87,6 +92,11 @@ void MatrixAvx2(const MatrixSimdCoef& k, const uint8_t* tone, int width, int hei
 void MatrixAvx2(const MatrixSimdCoef& k, const uint16_t* tone, int width, int height, uint16_t* frame,
                 uint32_t max, bool bgr, const MatrixPixelsFn<uint16_t>& rest) {
     MatrixFrameBody<MatrixOpsAvx2>(k, tone, width, height, frame, max, bgr, rest);
+}
+
+void MatrixLineAvx2(const MatrixSimdCoef& k, const ToneLine& line, int width, int height, uint16_t* frame,
+                    uint8_t* out, uint32_t max, bool bgr, const MatrixLinePixelsFn& rest) {
+    MatrixLineFrameBody<MatrixOpsAvx2>(k, line, width, height, frame, out, max, bgr, rest);
 }
 
 }  // namespace zv

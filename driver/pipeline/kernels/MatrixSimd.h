@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "driver/pipeline/tone/ToneLine.h"
+
 namespace zv {
 
 // The nine matrix coefficients (units of 1/16384, rows red, green, blue) as the vector form multiplies.
@@ -33,5 +35,14 @@ void MatrixAvx2(const MatrixSimdCoef& k, const uint8_t* tone, int width, int hei
                 uint32_t max, bool bgr, const MatrixPixelsFn<uint8_t>& rest);
 void MatrixAvx2(const MatrixSimdCoef& k, const uint16_t* tone, int width, int height, uint16_t* frame,
                 uint32_t max, bool bgr, const MatrixPixelsFn<uint16_t>& rest);
+
+// The matrix on a frame of 16-bit 3-sample pixels written through the tone line (exact) into the 8-bit frame
+// `out` (both padded as in FrameLayout.h; the 16-bit frame does not hold the result); row tails and any group
+// holding a sample above `max` go to `rest` (16-bit pixels, their 8-bit place, count).
+using MatrixLinePixelsFn = std::function<void(uint16_t* px, uint8_t* to, int count)>;
+void MatrixLineSse41(const MatrixSimdCoef& k, const ToneLine& line, int width, int height, uint16_t* frame,
+                     uint8_t* out, uint32_t max, bool bgr, const MatrixLinePixelsFn& rest);
+void MatrixLineAvx2(const MatrixSimdCoef& k, const ToneLine& line, int width, int height, uint16_t* frame,
+                    uint8_t* out, uint32_t max, bool bgr, const MatrixLinePixelsFn& rest);
 
 }  // namespace zv

@@ -154,5 +154,58 @@ void MatrixFrameBody(const MatrixSimdCoef& k, const T* tone, int width, int heig
     }
 }
 
+// The tone line's constants as the matrix's 32-bit sums meet them.
+template <typename Ops>
+struct LineConsts {
+    using V = typename Ops::V;
+    V low, high, slope, offset, top;
+    explicit LineConsts(const ToneLine& line)
+        : low(Ops::Set32(static_cast<int32_t>(line.low))),
+          high(Ops::Set32(static_cast<int32_t>(line.high))),
+          slope(Ops::Set32(static_cast<int32_t>(line.slope))),
+          offset(Ops::Set32(static_cast<int32_t>(line.offset))),
+          top(Ops::Set32(static_cast<int32_t>(line.top))) {}
+};
+
+// Four 8-bit results of four G: the sums limited to the line's flat ends (which lie within 0..max, so this
+// also limits them to the samples' range) and put through the line.
+template <int G, typename Ops, typename V = typename Ops::V>
+[[gnu::always_inline]] inline V MatrixLineQuad(const MatrixConsts<Ops, uint16_t>& c, const LineConsts<Ops>& l,
+                                               const uint16_t* px) {
+    const V at = Ops::Min32(Ops::Max32(MatrixQuad<G>(c, px), l.low), l.high);
+    return Ops::Min32(Ops::Srl32(Ops::Add32(Ops::Mul32(at, l.slope), l.offset), ToneLine::kShift), l.top);
+}
+
+template <typename Ops>
+void MatrixLineFrameBody(const MatrixSimdCoef& k, const ToneLine& line, int width, int height,
+                         uint16_t* frame, uint8_t* out, uint32_t max, bool bgr,
+                         const MatrixLinePixelsFn& rest) {
+    using V = typename Ops::V;
+    constexpr int step = Ops::kPixels;
+    const MatrixConsts<Ops, uint16_t> c(k, max, bgr);
+    const LineConsts<Ops> l(line);
+    const bool checkOver = max < 65535u;
+    const size_t pitch16 = RowPitch16(width, 3);
+    const size_t pitch8 = RowPitch8(width, 3);
+    for (int y = 0; y < height; ++y) {
+        uint16_t* row = frame + pitch16 * static_cast<size_t>(y);
+        uint8_t* to = out + pitch8 * static_cast<size_t>(y);
+        int x = 0;
+        while (x < width) {
+            for (; x + step <= width; x += step) {
+                const uint16_t* px = row + 3 * static_cast<size_t>(x);
+                if (checkOver && Ops::AnyAbove(px, c.max)) break;
+                const V eight[3] = {Ops::PackUs32(MatrixLineQuad<0>(c, l, px), MatrixLineQuad<1>(c, l, px)),
+                                    Ops::PackUs32(MatrixLineQuad<2>(c, l, px), MatrixLineQuad<3>(c, l, px)),
+                                    Ops::PackUs32(MatrixLineQuad<4>(c, l, px), MatrixLineQuad<5>(c, l, px))};
+                Ops::Store(to + 3 * static_cast<size_t>(x), eight);
+            }
+            const int plain = width - x < step ? width - x : step;
+            rest(row + 3 * static_cast<size_t>(x), to + 3 * static_cast<size_t>(x), plain);
+            x += plain;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zv

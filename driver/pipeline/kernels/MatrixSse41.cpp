@@ -26,6 +26,11 @@ struct MatrixOpsSse41 {
     static V PackUs32(V a, V b) { return _mm_packus_epi32(a, b); }
     static V MinU16(V a, V b) { return _mm_min_epu16(a, b); }
     static V Shuffle8(V a, V mask) { return _mm_shuffle_epi8(a, mask); }
+    static V Set32(int32_t v) { return _mm_set1_epi32(v); }
+    static V Min32(V a, V b) { return _mm_min_epi32(a, b); }
+    static V Max32(V a, V b) { return _mm_max_epi32(a, b); }
+    static V Mul32(V a, V b) { return _mm_mullo_epi32(a, b); }
+    static V Srl32(V a, int n) { return _mm_srli_epi32(a, n); }
 
     static V At(const uint16_t* px) { return _mm_loadu_si128(reinterpret_cast<const V*>(px)); }
     static V At(const uint8_t* px) { return _mm_loadu_si128(reinterpret_cast<const V*>(px)); }
@@ -68,6 +73,11 @@ void MatrixSse41(const MatrixSimdCoef& k, const uint8_t* tone, int width, int he
 void MatrixSse41(const MatrixSimdCoef& k, const uint16_t* tone, int width, int height, uint16_t* frame,
                  uint32_t max, bool bgr, const MatrixPixelsFn<uint16_t>& rest) {
     MatrixFrameBody<MatrixOpsSse41>(k, tone, width, height, frame, max, bgr, rest);
+}
+
+void MatrixLineSse41(const MatrixSimdCoef& k, const ToneLine& line, int width, int height, uint16_t* frame,
+                     uint8_t* out, uint32_t max, bool bgr, const MatrixLinePixelsFn& rest) {
+    MatrixLineFrameBody<MatrixOpsSse41>(k, line, width, height, frame, out, max, bgr, rest);
 }
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/kernels/TargetRegion.h"
+#include "driver/pipeline/kernels/ToneLineSimd.h"
 
 namespace zv {
 
@@ -30,11 +31,14 @@ bool TableRows8Vector() {
     return cpuHasAvx512Vbmi;
 }
 
-void TableRow8(const uint8_t* even, const uint8_t* odd, uint8_t* row, size_t count, bool simd) {
-    if (simd && TableRows8Vector())
-        TableRow8Vbmi(even, odd, row, count);
-    else
-        TableRow8Plain(even, odd, row, count);
+void TableRow8(const uint8_t* even, const uint8_t* odd, uint8_t* row, size_t count, bool simd,
+               const ToneLine* evenLine, const ToneLine* oddLine) {
+    if (simd && TableRows8Vector()) return TableRow8Vbmi(even, odd, row, count);
+    size_t done = 0;
+    if (simd && cpuHasAvx2 && evenLine && oddLine && evenLine->exact && oddLine->exact)
+        done = TableRowLinesAvx2(*evenLine, *oddLine, row, count);
+    // What the vector form did is a whole number of column pairs, so the rest starts on an even column.
+    TableRow8Plain(even, odd, row + done, count - done);
 }
 
 ZV_TARGET_BEGIN("avx512f,avx512bw,avx512vbmi")

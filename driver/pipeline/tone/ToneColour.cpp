@@ -10,6 +10,8 @@
 #include "driver/pipeline/kernels/MatrixSimd.h"
 #include "driver/pipeline/kernels/PixelLoop.h"
 #include "driver/pipeline/kernels/SimdKernels.h"
+#include "driver/pipeline/kernels/SimdScalar.h"
+#include "driver/pipeline/kernels/ToneLineSimd.h"
 
 namespace zv {
 namespace {
@@ -203,8 +205,65 @@ void ToneRunTo8(const uint8_t* tone8, const uint16_t* in, uint8_t* out, size_t c
 
 }  // namespace
 
-void MatrixTone16To8(bool bgr, const uint8_t* tone8, const int32_t* tables, int width, int height,
-                     uint16_t* frame, uint8_t* out, uint8_t bitDepth) {
+namespace {
+
+// The plain reduction to 8 bits, v >> (bitDepth - 8) for samples up to the largest, as a line.
+ToneLine ReductionLine(uint8_t bitDepth) {
+    ToneLine line;
+    line.exact = true;
+    line.high = MaxSample<uint16_t>(bitDepth);
+    line.slope = 1u << (ToneLine::kShift - Rows16To8Shift(bitDepth));
+    line.top = MaxSample<uint8_t>(8);
+    return line;
+}
+
+// The vector forms of the finish into 8 bits through an exact tone line, or without a tone table (`tone8`
+// null, only with the matrix, which keeps samples within the largest) through the reduction's line; false
+// where they cannot run, the picture then left to the lookups.
+bool LineTo8(bool bgr, const uint8_t* tone8, const ToneLine& line, const int32_t* tables, int width,
+             int height, uint16_t* frame, uint8_t* out, uint8_t bitDepth) {
+    if (!line.exact || !LogOn(USE_SIMD) || !(cpuHasAvx2 || cpuHasSse41)) return false;
+    const uint32_t max = MaxSample<uint16_t>(bitDepth);
+    const size_t count = static_cast<size_t>(width) * 3;
+    const size_t pitch16 = RowPitch16(width, 3);
+    const size_t pitch8 = RowPitch8(width, 3);
+    if (tables == nullptr) {
+        const auto run = cpuHasAvx2 ? ToneLineRunAvx2 : ToneLineRunSse41;
+        for (int r = 0; r < height; ++r) {
+            const uint16_t* row = frame + pitch16 * static_cast<size_t>(r);
+            uint8_t* to = out + pitch8 * static_cast<size_t>(r);
+            const size_t done = run(line, row, to, count);
+            ToneRunTo8<true>(tone8, row + done, to + done, count - done, max);
+        }
+        return true;
+    }
+    MatrixSimdCoef k;
+    if (!MatrixCoefFromTables(tables, MatrixTableStride<uint16_t>, max, k)) return false;
+    const auto matrix = bgr ? Matrix16Bgr : Matrix16Rgb;
+    const auto rest = [&](uint16_t* px, uint8_t* to, int pixels) {
+        matrix(tables, pixels, 1, px, bitDepth, 3);
+        if (tone8 == nullptr)
+            Rows16To8(px, to, pixels, 1, 3, bitDepth, true);
+        else
+            ToneRunTo8<false>(tone8, px, to, 3 * static_cast<size_t>(pixels), max);
+    };
+    if (cpuHasAvx2)
+        MatrixLineAvx2(k, line, width, height, frame, out, max, bgr, rest);
+    else
+        MatrixLineSse41(k, line, width, height, frame, out, max, bgr, rest);
+    return true;
+}
+
+}  // namespace
+
+void MatrixTone16To8(bool bgr, const uint8_t* tone8, const ToneLine* line, const int32_t* tables, int width,
+                     int height, uint16_t* frame, uint8_t* out, uint8_t bitDepth) {
+    if (tone8 != nullptr && line != nullptr &&
+        LineTo8(bgr, tone8, *line, tables, width, height, frame, out, bitDepth))
+        return;
+    if (tone8 == nullptr && tables != nullptr &&
+        LineTo8(bgr, nullptr, ReductionLine(bitDepth), tables, width, height, frame, out, bitDepth))
+        return;
     const uint32_t max = MaxSample<uint16_t>(bitDepth);
     const size_t count = static_cast<size_t>(width) * 3;
     const size_t pitch16 = RowPitch16(width, 3);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "driver/pipeline/tone/ToneLine.h"
+
 // Colour stage kernels: monochrome conversion, colour matrix and tone table, in place on frames of 3 or 4
 // samples per pixel (the fourth is never touched), rows padded as in FrameLayout.h. Each exists for BGR
 // and RGB order (red third or first) and for 8- and 16-bit samples.
@@ -69,9 +71,10 @@ void Matrix16Rgb(const int32_t* tables, int width, int height, uint16_t* frame, 
 // row at a time while it is in the first-level cache: the colour matrix in place when `tables` is not null,
 // then every sample through `tone8`, the tone table already reduced to 8 bits (one entry per value up to the
 // largest sample; samples above it take that last entry), or without it the plain reduction to 8 bits.
-// Output rows are padded as in FrameLayout.h.
-void MatrixTone16To8(bool bgr, const uint8_t* tone8, const int32_t* tables, int width, int height,
-                     uint16_t* frame, uint8_t* out, uint8_t bitDepth);
+// Output rows are padded as in FrameLayout.h. With `line` exact (FitToneLine of tone8), vector code computes
+// the tone table's entries instead of reading them, and the matrix then leaves the 16-bit picture as it was.
+void MatrixTone16To8(bool bgr, const uint8_t* tone8, const ToneLine* line, const int32_t* tables, int width,
+                     int height, uint16_t* frame, uint8_t* out, uint8_t bitDepth);
 
 // Every one of the first three samples through the tone table (the 16-bit stage's tone-only path). The
 // tone table has one entry per value up to the largest sample; samples above it take that last entry.

@@ -7,6 +7,7 @@
 #include "driver/pipeline/LevelRange.h"
 #include "driver/pipeline/tone/FixedToneCurve.h"
 #include "driver/pipeline/tone/ToneCurve.h"
+#include "driver/pipeline/tone/ToneLine.h"
 
 namespace {
 
@@ -125,6 +126,10 @@ HRESULT PL_UpdateWbLut(Pipeline<T>& p) {
     } else {
         zv::BuildWbTables<T>(product[0], product[1], product[2], p.wbLut[0].data(), p.wbLut[1].data(),
                              p.wbLut[2].data(), p.bitDepth);
+        // The 8-bit tables are rounded-down products, which vector code computes instead of reading.
+        if constexpr (sizeof(T) == 1)
+            for (int c = 0; c < 3; ++c)
+                p.wbLine[c] = zv::FitToneLine(p.wbLut[c].data(), Pipeline<T>::kLevels - 1);
         p.wbLutActive = true;
         const int32_t m = std::min({product[0], product[1], product[2]});
         if (isp && m > 0) {

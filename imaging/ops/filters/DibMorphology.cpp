@@ -49,6 +49,7 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
     if (passes <= 0) return true;
     constexpr uint8_t kNeutral = kErode ? 255 : 0;
     const auto pick = kErode ? MinInto : MaxInto;
+    const auto pickOf = kErode ? MinOf : MaxOf;
     const std::vector<TapRun> runs = RunsOf(element);
     int reach = 0;
     std::vector<int> lengths;
@@ -57,6 +58,8 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
         if (std::find(lengths.begin(), lengths.end(), run.length) == lengths.end())
             lengths.push_back(run.length);
     }
+    // Shorter lengths first, so that a longer one can come from two overlapping shorter ones.
+    std::sort(lengths.begin(), lengths.end());
     int lowDy = 0;
     int highDy = 0;
     for (const TapRun& run : runs) {
@@ -89,32 +92,49 @@ bool Flat(uint8_t* image, const KernelEntry& element, int passes) {
         for (int y = first; y < last; ++y) {
             for (; ready < frame->height && ready <= y + highDy; ++ready) {
                 std::memcpy(source.data() + pad, before(ready), rowBytes);
-                // Extremes over 1, 2, 4, ... pixels, each from two of the one before; the length
-                // itself from two overlapping ones of the largest such width.
                 for (size_t k = 0; k < lengths.size(); ++k) {
                     const size_t length = size_t(lengths[k]);
                     uint8_t* out = plane(k, ready);
-                    std::memcpy(out, source.data(), padded);
-                    size_t width = 1;
+                    // From two overlapping extremes of the next shorter length, when it is at least half as
+                    // long.
+                    if (k > 0 && 2 * size_t(lengths[k - 1]) >= length) {
+                        const size_t shorter = size_t(lengths[k - 1]);
+                        const uint8_t* made = plane(k - 1, ready);
+                        pickOf(out, made, made + (length - shorter) * ch, padded - (length - 1) * ch);
+                        continue;
+                    }
+                    if (length == 1) {
+                        std::memcpy(out, source.data(), padded);
+                        continue;
+                    }
+                    // Else over 2, 4, ... pixels, each from two of the one before, the first from the row
+                    // itself; the length from two overlapping ones of the largest such width.
+                    pickOf(out, source.data(), source.data() + ch, padded - ch);
+                    size_t width = 2;
                     for (; 2 * width <= length; width *= 2)
                         pick(out, out + width * ch, padded - (2 * width - 1) * ch);
                     if (width < length) pick(out, out + (length - width) * ch, padded - (length - 1) * ch);
                 }
             }
-            bool any = false;
+            // The runs' extremes, the first two combined straight into the result.
+            const uint8_t* first = nullptr;
+            int taken = 0;
             for (const TapRun& run : runs) {
                 const int sy = y + run.dy;
                 if (sy < 0 || sy >= frame->height) continue;
                 const size_t k =
                     size_t(std::find(lengths.begin(), lengths.end(), run.length) - lengths.begin());
                 const uint8_t* in = plane(k, sy) + ptrdiff_t(pad) + ptrdiff_t(run.first) * ptrdiff_t(ch);
-                if (any)
-                    pick(result.data(), in, rowBytes);
+                if (taken == 0)
+                    first = in;
+                else if (taken == 1)
+                    pickOf(result.data(), first, in, rowBytes);
                 else
-                    std::memcpy(result.data(), in, rowBytes);
-                any = true;
+                    pick(result.data(), in, rowBytes);
+                ++taken;
             }
-            if (any) CopyUnless(frame->Row(y), result.data(), kNeutral, rowBytes);
+            if (taken == 1) std::memcpy(result.data(), first, rowBytes);
+            if (taken > 0) CopyUnless(frame->Row(y), result.data(), kNeutral, rowBytes);
         }
         return true;
     };

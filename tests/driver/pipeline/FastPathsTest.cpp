@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "PipelineFixture.h"
@@ -13,6 +14,8 @@
 #include "driver/pipeline/tone/ColourMatrix.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
+#include "driver/pipeline/tone/ToneCurve.h"
+#include "driver/pipeline/tone/ToneLine.h"
 #include "driver/pipeline/tone/ToneTables.h"
 
 namespace {
@@ -167,6 +170,76 @@ TEST(FastPathIdentity, MatrixKernelsEqualThePlainLoopAtEveryDepth) {
         ExpectMatrixKernelsEqualPlain<uint16_t>();
     }
     cpuHasAvx2 = hasAvx2;
+}
+
+// Tone tables of contrast at neutral gamma, reduced to 8 bits, are straight lines, which the vector finish
+// into 8 bits computes; a gamma curve is not, and keeps the lookups; without a tone table the matrix's
+// results are reduced through a line too. Against the plain path, with the matrix and without, in both
+// orders, with AVX2 and with SSE4.1 alone, at 10, 12 and 14 bits, with samples above the largest value (the
+// matrix's plain loop takes their groups; the tone alone limits them to the last entry).
+TEST(FastPathIdentity, FinishInto8BitsThroughAToneLineEqualsTheLookups) {
+    DetectCpuFeatures();
+    const bool hasAvx2 = cpuHasAvx2;
+    struct Tone {
+        int contrast, brightness, gamma;
+        bool line;
+    };
+    constexpr Tone kTones[] = {{20, 0, 100, true},  {-60, 0, 100, true},  {255, 0, 100, true},
+                               {0, 40, 100, false}, {0, -50, 100, false}, {30, 0, 140, false}};
+    const zv::MatrixCoef k = zv::CombineColourMatrix(zv::HueSatMatrix(20, 150), {1, 0, 0, 0, 1, 0, 0, 0, 1});
+    for (int depth : {10, 12, 14}) {
+        const uint32_t max = zv::MaxSample<uint16_t>(depth);
+        std::vector<int32_t> tables(9 * zv::MatrixTableStride<uint16_t>, 0);
+        zv::FillMatrixTables(k, static_cast<uint8_t>(depth), tables.data(), zv::MatrixTableStride<uint16_t>);
+        // The finish of a few pictures, fast and plain, with the tone table `tone8` (null: none).
+        const auto expectSame = [&](const uint8_t* tone8, const zv::ToneLine* line, const int32_t* matrix,
+                                    const std::string& what) {
+            for (const FrameSize s : {FrameSize{67, 5}, FrameSize{16, 2}, FrameSize{1, 1}}) {
+                std::vector<uint16_t> source = RandomSamples<uint16_t>(zv::RowPitch16(s.w, 3) * s.h, max, 8);
+                source[source.size() / 2] = static_cast<uint16_t>(max + 1);
+                source.back() = 65535;
+                for (bool bgr : {false, true}) {
+                    const auto finish = [&](bool fast) {
+                        SimdFlag simd(fast);
+                        std::vector<uint16_t> frame = source;
+                        std::vector<uint8_t> out(zv::RowPitch8(s.w, 3) * s.h, 0xCD);
+                        zv::MatrixTone16To8(bgr, tone8, fast ? line : nullptr, matrix, s.w, s.h, frame.data(),
+                                            out.data(), static_cast<uint8_t>(depth));
+                        return out;
+                    };
+                    const std::vector<uint8_t> plain = finish(false);
+                    for (bool avx2 : {true, false}) {
+                        cpuHasAvx2 = avx2 && hasAvx2;
+                        EXPECT_EQ(finish(true), plain)
+                            << depth << " bits, " << what << ", " << s.w << " x " << s.h << ", bgr " << bgr
+                            << ", matrix " << (matrix != nullptr) << ", AVX2 " << cpuHasAvx2;
+                    }
+                    cpuHasAvx2 = hasAvx2;
+                }
+            }
+        };
+        expectSame(nullptr, nullptr, tables.data(), "no tone");
+        for (const Tone& t : kTones) {
+            std::vector<uint16_t> tone(max + 1);
+            zv::CalcLut(tone.data(), static_cast<uint8_t>(depth), 0, t.contrast, t.brightness, t.gamma,
+                        static_cast<const uint16_t*>(nullptr));
+            std::vector<uint8_t> tone8(max + 1);
+            for (uint32_t v = 0; v <= max; ++v)
+                tone8[v] = static_cast<uint8_t>(tone[v] >> (depth - 8));
+            const zv::ToneLine line = zv::FitToneLine(tone8.data(), max);
+            if (depth == 12 && t.line) {
+                EXPECT_TRUE(line.exact) << "contrast " << t.contrast;
+            }
+            if (t.gamma != 100) {
+                EXPECT_FALSE(line.exact);
+            }
+            const std::string what = "contrast " + std::to_string(t.contrast) + ", brightness " +
+                                     std::to_string(t.brightness) + ", gamma " + std::to_string(t.gamma);
+            for (const int32_t* matrix :
+                 {static_cast<const int32_t*>(nullptr), static_cast<const int32_t*>(tables.data())})
+                expectSame(tone8.data(), &line, matrix, what);
+        }
+    }
 }
 
 // Just above the size where whole-frame stages go to the band workers, with an odd height, so that pieces

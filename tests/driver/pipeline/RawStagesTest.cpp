@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "PipelineFixture.h"
+#include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/LevelRange.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "driver/pipeline/kernels/TableRows8.h"
 
@@ -177,4 +179,39 @@ TEST(RawStagesTest, MonoExpansionFillsThreeSamplesAndZeroesTheFourth) {
     std::vector<uint8_t> raw = {5, 6}, out(8, 9);
     MonoExpand(*p, false, 2, 1, raw.data(), out.data());
     EXPECT_EQ(out, (std::vector<uint8_t>{5, 5, 5, 0, 6, 6, 6, 0}));
+}
+
+// White-balance tables of 8-bit samples are rounded-down products, found as exact lines, which the vector
+// rows compute: against the plain lookups for gains near one, strong gains that saturate most levels and a
+// gain barely above the smallest, at every Bayer position, on rows around the vector's length and odd sizes.
+TEST(RawStagesTest, WhiteBalanceLinesGiveTheTablesResult) {
+    DetectCpuFeatures();
+    const int32_t kGains[][3] = {
+        {4096 + 160, 4096, 4096 - 120}, {4096 * 7, 4096 * 3, 4096}, {4097, 4096, 4096}};
+    for (const auto& gains : kGains) {
+        std::vector<uint8_t> tables[3];
+        for (auto& t : tables)
+            t.resize(256);
+        zv::BuildWbTables<uint8_t>(gains[0], gains[1], gains[2], tables[0].data(), tables[1].data(),
+                                   tables[2].data(), 8);
+        zv::ToneLine lines[3];
+        for (int c = 0; c < 3; ++c) {
+            lines[c] = zv::FitToneLine(tables[c].data(), 255);
+            EXPECT_TRUE(lines[c].exact) << c << ", gain " << gains[c];
+        }
+        for (const auto& [width, height] : {std::pair{3840, 2}, {95, 3}, {64, 2}, {33, 1}, {7, 5}}) {
+            for (uint8_t code = 0; code < 4; ++code) {
+                std::vector<uint8_t> plain(static_cast<size_t>(width) * height);
+                for (size_t i = 0; i < plain.size(); ++i)
+                    plain[i] = static_cast<uint8_t>(i * 37 + code);
+                std::vector<uint8_t> vector = plain;
+                RawChannelTables<uint8_t>(code, tables[0].data(), tables[1].data(), tables[2].data(), width,
+                                          height, plain.data(), false);
+                RawChannelTables<uint8_t>(code, tables[0].data(), tables[1].data(), tables[2].data(), width,
+                                          height, vector.data(), true, lines);
+                EXPECT_EQ(vector, plain) << width << " x " << height << ", code " << int(code) << ", gains "
+                                         << gains[0] << " " << gains[1] << " " << gains[2];
+            }
+        }
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "DibTestImages.h"
 #include "imaging/ops/DibGeometry.h"
@@ -247,43 +248,50 @@ TEST(DibGeometryTest, EveryQuarterTurnOfPicturesLargerThanATileMovesEachPixel) {
         }
 }
 
+// A small picture at three angles, and (bilinear) one whose rotation is large enough to be worked in bands of
+// rows from all over it.
 TEST(DibGeometryTest, RotatedColourPicturesEqualThePlainSamplerAtEveryPixel) {
-    constexpr int kWidth = 37;
-    constexpr int kHeight = 23;
-    for (float angle : {30.0f, 200.0f, -17.0f})
-        for (int quality : {0, 1}) {
-            TestDib dib(kWidth, kHeight, 24);
-            uint8_t* bytes = DibBits(dib.Get());
-            for (size_t i = 0; i < DibStride(dib.Header()) * kHeight; ++i)
-                bytes[i] = uint8_t(i * 13 + i / 97);
-            TestDib original(kWidth, kHeight, 24);
-            std::memcpy(original.Get(), dib.Get(), DibBlockSize(dib.Header()));
-            ASSERT_TRUE(DibRotate(dib.Slot(), angle, quality));
-            // The plain sampler over the rotation's places, one pixel at a time.
-            const float radians = float(angle / 180.0 * 3.141592653589793);
-            const float c = std::cos(radians), s = std::sin(radians);
-            const dibsampling::DirectPixels<uint8_t, 3, false> px{
-                {DibBits(original.Get()), DibStride(original.Header()), kWidth, kHeight}, 255.0f};
-            const int nw = dib.Width(), nh = dib.Height();
-            for (int y = 0; y < nh; ++y) {
-                const uint8_t* row = DibBits(dib.Get()) + size_t(y) * DibStride(dib.Header());
-                for (int x = 0; x < nw; ++x) {
-                    const float sS = float(x - nw / 2), sU = float(nh / 2 - y);
-                    const float sx = c * sS + s * sU + float(kWidth / 2);
-                    const float sy = float(kHeight / 2) - (c * sU - s * sS);
-                    const int tx = int(sx), ty = int(sy);
-                    uint8_t expected[3] = {255, 255, 255};
-                    if (tx >= 0 && ty >= 0 && tx < kWidth && ty < kHeight) {
-                        float value[3];
-                        if (quality)
-                            dibsampling::SampleBicubic(px, sx, sy, value);
-                        else
-                            dibsampling::SampleBilinear(px, sx, sy, value);
-                        px.Put(expected, 0, value);
+    struct Case {
+        int width, height;
+        std::vector<float> angles;
+        std::vector<int> qualities;
+    };
+    for (const Case& test : {Case{37, 23, {30.0f, 200.0f, -17.0f}, {0, 1}}, Case{1100, 700, {30.0f}, {0}}})
+        for (float angle : test.angles)
+            for (int quality : test.qualities) {
+                const int kWidth = test.width, kHeight = test.height;
+                TestDib dib(kWidth, kHeight, 24);
+                uint8_t* bytes = DibBits(dib.Get());
+                for (size_t i = 0; i < DibStride(dib.Header()) * kHeight; ++i)
+                    bytes[i] = uint8_t(i * 13 + i / 97);
+                TestDib original(kWidth, kHeight, 24);
+                std::memcpy(original.Get(), dib.Get(), DibBlockSize(dib.Header()));
+                ASSERT_TRUE(DibRotate(dib.Slot(), angle, quality));
+                // The plain sampler over the rotation's places, one pixel at a time.
+                const float radians = float(angle / 180.0 * 3.141592653589793);
+                const float c = std::cos(radians), s = std::sin(radians);
+                const dibsampling::DirectPixels<uint8_t, 3, false> px{
+                    {DibBits(original.Get()), DibStride(original.Header()), kWidth, kHeight}, 255.0f};
+                const int nw = dib.Width(), nh = dib.Height();
+                for (int y = 0; y < nh; ++y) {
+                    const uint8_t* row = DibBits(dib.Get()) + size_t(y) * DibStride(dib.Header());
+                    for (int x = 0; x < nw; ++x) {
+                        const float sS = float(x - nw / 2), sU = float(nh / 2 - y);
+                        const float sx = c * sS + s * sU + float(kWidth / 2);
+                        const float sy = float(kHeight / 2) - (c * sU - s * sS);
+                        const int tx = int(sx), ty = int(sy);
+                        uint8_t expected[3] = {255, 255, 255};
+                        if (tx >= 0 && ty >= 0 && tx < kWidth && ty < kHeight) {
+                            float value[3];
+                            if (quality)
+                                dibsampling::SampleBicubic(px, sx, sy, value);
+                            else
+                                dibsampling::SampleBilinear(px, sx, sy, value);
+                            px.Put(expected, 0, value);
+                        }
+                        ASSERT_EQ(std::memcmp(row + size_t(x) * 3, expected, 3), 0)
+                            << angle << " quality " << quality << " at " << x << "," << y;
                     }
-                    ASSERT_EQ(std::memcmp(row + size_t(x) * 3, expected, 3), 0)
-                        << angle << " quality " << quality << " at " << x << "," << y;
                 }
             }
-        }
 }

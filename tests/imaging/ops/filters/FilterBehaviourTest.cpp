@@ -2,6 +2,9 @@
 // strength and bias, borders, refusals, histogram curves, tiles, edges, distances and thinning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "../DibTestImages.h"
 #include "imaging/ops/filters/BuiltinKernels.h"
 #include "imaging/ops/filters/DibConvolve.h"
@@ -9,6 +12,7 @@
 #include "imaging/ops/filters/DibEnhance.h"
 #include "imaging/ops/filters/DibMorphGrey.h"
 #include "imaging/ops/filters/DibMorphology.h"
+#include "imaging/ops/filters/FilterFrame.h"
 
 namespace {
 
@@ -225,6 +229,57 @@ TEST(FilterBehaviour, FlatMorphologyAtBordersAndDispatcherCodes) {
     EXPECT_FALSE(DibMorphology(colour.Get(), 24, 1, 10, 7, 0, kMorphErode, 50));
     EXPECT_FALSE(DibMorphology(colour.Get(), 16, 1, 10, 0, 0, kMorphErode, 50));
     EXPECT_TRUE(DibMorphology(dib.Get(), 8, 1, 10, 6, 2, kMorphNothing, 50));
+}
+
+// Flat erosion and dilation by every element against the plain rule, tap by tap: the extreme over the taps
+// inside the picture, the pixel kept where that is the neutral level; in grey and colour, on a small odd
+// picture and (erosion by the 5 x 5 disc, in grey) on one large enough to be worked in bands, with runs of
+// the neutral levels in the noise.
+TEST(FilterBehaviour, FlatMorphologyEqualsTheExtremeOverItsTaps) {
+    constexpr int kShapes = 7;
+    constexpr int kCircle5 = 4;
+    struct Case {
+        int w, h, bits, firstShape, lastShape;
+        bool dilation;
+    };
+    for (const Case test : {Case{67, 41, 8, 0, kShapes - 1, true}, Case{67, 41, 24, 0, kShapes - 1, true},
+                            Case{1025, 1024, 8, kCircle5, kCircle5, false}}) {
+        TestDib source(test.w, test.h, test.bits);
+        std::mt19937 rng(11);
+        const auto frame = FilterFrameOf(source.Get());
+        ASSERT_TRUE(frame);
+        const int ch = frame->channels;
+        for (int y = 0; y < frame->height; ++y)
+            for (size_t i = 0; i < size_t(frame->width) * size_t(ch); ++i)
+                frame->Row(y)[i] = i % 97 < 5 ? uint8_t(i % 2 * 255) : uint8_t(rng());
+        for (int shape = test.firstShape; shape <= test.lastShape; ++shape) {
+            for (bool erode : {true, false}) {
+                if (!erode && !test.dilation) continue;
+                const KernelEntry& element = *FlatElement(shape);
+                TestDib result(test.w, test.h, test.bits);
+                std::copy_n(source.Get(), DibBlockSize(source.Header()), result.Get());
+                ASSERT_TRUE(erode ? DibErode(result.Get(), element, 1) : DibDilate(result.Get(), element, 1));
+                const auto out = FilterFrameOf(result.Get());
+                const uint8_t neutral = erode ? 255 : 0;
+                int wrong = 0;
+                for (int y = 0; y < frame->height; ++y)
+                    for (int x = 0; x < frame->width; ++x)
+                        for (int c = 0; c < ch; ++c) {
+                            uint8_t extreme = neutral;
+                            for (const KernelTap tap : element.taps) {
+                                const int sx = x + tap.dx, sy = y + tap.dy;
+                                if (sx < 0 || sy < 0 || sx >= frame->width || sy >= frame->height) continue;
+                                const uint8_t v = frame->Row(sy)[sx * ch + c];
+                                extreme = erode ? std::min(extreme, v) : std::max(extreme, v);
+                            }
+                            const uint8_t expected = extreme == neutral ? frame->Row(y)[x * ch + c] : extreme;
+                            wrong += out->Row(y)[x * ch + c] != expected;
+                        }
+                EXPECT_EQ(wrong, 0) << test.w << " x " << test.h << ", " << test.bits << "-bit, shape "
+                                    << shape << (erode ? ", erosion" : ", dilation");
+            }
+        }
+    }
 }
 
 TEST(FilterBehaviour, DistanceMapNearOneHoleAndAcrossLongRuns) {
