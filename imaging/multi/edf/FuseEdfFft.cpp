@@ -1,6 +1,5 @@
 // FuseEdfFft.cpp - focus-stacking method 2: focus-weighted mean of the registered images, sharpened.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,20 +16,47 @@ constexpr int32_t kSmallestMeasure = 4;  // below it a focus measure counts as 0
 constexpr int kKneeStart = 192;          // the tone table compresses from here
 constexpr int kKneeBase = 184;
 constexpr int kKneeSlope = 8;
-constexpr int kLevels = 256;
 constexpr int kHighlightDivisor = 64;
 constexpr uint32_t kStepsPerImage = 300;
 constexpr uint32_t kFixedSteps = 400;
 
-// v up to 191 unchanged, brighter values gently compressed (255 becomes 247).
-std::array<int32_t, kLevels> ToneTable() {
-    std::array<int32_t, kLevels> t{};
-    for (int v = 0; v < kLevels; ++v)
-        t[v] = v < kKneeStart ? v : v - (v - kKneeBase) / kKneeSlope;
-    return t;
+// v up to 191 unchanged, brighter values gently compressed (255 becomes 247); worked out in place of a
+// table, so that the row loops below run on vectors.
+inline int32_t Tone(int32_t v) {
+    return v < kKneeStart ? v : v - (v - kKneeBase) / kKneeSlope;
 }
 
 using Measures = std::vector<int32_t, EdfAllocator<int32_t>>;
+
+// The focus measure of a row: per pixel, over its colours, the difference from the sharpened row times
+// itself less a sixty-fourth of the original, where that reaches kSmallestMeasure.
+void MeasureRow(const uint8_t* __restrict original, const uint8_t* __restrict sharpened,
+                int32_t* __restrict measure, int width) {
+    for (int x = 0; x < width; ++x) {
+        int32_t sum = 0;
+        for (int c = 0; c < EdfFft::kChannels; ++c) {
+            const int32_t ov = original[x * 3 + c];
+            const int32_t d = ov - sharpened[x * 3 + c];
+            const int32_t m = d * (d - ov / kHighlightDivisor);
+            sum += m >= kSmallestMeasure ? m : 0;
+        }
+        measure[x] = sum;
+    }
+}
+
+// Adds a row of an image, weighted by its smoothed measure (at least 1), to the sums of red, green and
+// blue and of the weights.
+void AccumulateRow(const uint8_t* __restrict original, const int32_t* __restrict measure,
+                   int32_t* __restrict weightSum, float* __restrict red, float* __restrict green,
+                   float* __restrict blue, int width) {
+    for (int x = 0; x < width; ++x) {
+        const int32_t w = std::max(measure[x], 1);
+        weightSum[x] += w;
+        red[x] += float(w * Tone(original[x * 3 + 2]));
+        green[x] += float(w * Tone(original[x * 3 + 1]));
+        blue[x] += float(w * Tone(original[x * 3]));
+    }
+}
 
 // One smoothing pass: interior by its 3 by 3 mean, then the borders from the values as they stand. The means
 // go to `next`, which then takes the border cells and changes places with `m`. Measures are never negative,
@@ -125,7 +151,6 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     job.Progress(kEdfDone);
     if (const int e = fft.BuildFilter(); e < 0) return fail(e);
 
-    const auto tone = ToneTable();
     // Every image is registered to the first, whose spectrum the matcher keeps, in one copy made once.
     EdfPhaseMatch matcher;
     const std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
@@ -135,7 +160,9 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            std::memcpy(copy.get(), images[k], bytes);
+            ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+                std::memcpy(copy.get() + y * rowLength, images[k] + y * rowLength, rowLength);
+            });
             if (matcher.Align(copy.get()) != 0) continue;
             registered = true;
             image = copy.get();
@@ -146,32 +173,16 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (const int e = fft.ApplyFilter(); e < 0) return fail(e);
         job.Progress(step + 300);
         const int e = fft.SharpenedRows([&](int y, const uint8_t* p) {
-            const uint8_t* o = image + size_t(y) * rowLength;
-            for (int x = 0; x < width; ++x) {
-                int32_t sum = 0;
-                for (int c = 0; c < EdfFft::kChannels; ++c) {
-                    const int32_t ov = o[x * 3 + c];
-                    const int32_t d = ov - p[x * 3 + c];
-                    const int32_t m = d * (d - ov / kHighlightDivisor);
-                    if (m >= kSmallestMeasure) sum += m;
-                }
-                measure[size_t(y) * width + x] = sum;
-            }
+            MeasureRow(image + size_t(y) * rowLength, p, measure.data() + size_t(y) * size_t(width), width);
         });
         if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         for (int pass = 0; pass < kSmoothingPasses; ++pass)
             SmoothPass(measure, before, width, height);
         ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
-            const uint8_t* o = image + y * rowLength;
-            for (int x = 0; x < width; ++x) {
-                const size_t i = size_t(y) * width + x;
-                const int32_t w = std::max(measure[i], 1);
-                weightSum[i] += w;
-                sums[0][i] += float(w * tone[o[x * 3 + 2]]);
-                sums[1][i] += float(w * tone[o[x * 3 + 1]]);
-                sums[2][i] += float(w * tone[o[x * 3]]);
-            }
+            const size_t i = size_t(y) * size_t(width);
+            AccumulateRow(image + y * rowLength, measure.data() + i, weightSum.data() + i, sums[0].data() + i,
+                          sums[1].data() + i, sums[2].data() + i, width);
         });
         job.Progress(step + 400);
     }
