@@ -6,82 +6,30 @@
 #include <vector>
 
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/multi/edf/EdfPhaseMatch.h"
 #include "imaging/ops/ImageBands.h"
 
 namespace {
 
 constexpr int kSmoothingPasses = 5;
-constexpr int32_t kSmallestMeasure = 4;  // below it a focus measure counts as 0
-constexpr int kKneeStart = 192;          // the tone table compresses from here
-constexpr int kKneeBase = 184;
-constexpr int kKneeSlope = 8;
-constexpr int kHighlightDivisor = 64;
 constexpr uint32_t kStepsPerImage = 300;
 constexpr uint32_t kFixedSteps = 400;
 
-// v up to 191 unchanged, brighter values gently compressed (255 becomes 247); worked out in place of a
-// table, so that the row loops below run on vectors.
-inline int32_t Tone(int32_t v) {
-    return v < kKneeStart ? v : v - (v - kKneeBase) / kKneeSlope;
-}
-
 using Measures = std::vector<int32_t, EdfAllocator<int32_t>>;
 
-// The focus measure of a row: per pixel, over its colours, the difference from the sharpened row times
-// itself less a sixty-fourth of the original, where that reaches kSmallestMeasure.
-void MeasureRow(const uint8_t* __restrict original, const uint8_t* __restrict sharpened,
-                int32_t* __restrict measure, int width) {
-    for (int x = 0; x < width; ++x) {
-        int32_t sum = 0;
-        for (int c = 0; c < EdfFft::kChannels; ++c) {
-            const int32_t ov = original[x * 3 + c];
-            const int32_t d = ov - sharpened[x * 3 + c];
-            const int32_t m = d * (d - ov / kHighlightDivisor);
-            sum += m >= kSmallestMeasure ? m : 0;
-        }
-        measure[x] = sum;
-    }
-}
-
-// Adds a row of an image, weighted by its smoothed measure (at least 1), to the sums of red, green and
-// blue and of the weights.
-void AccumulateRow(const uint8_t* __restrict original, const int32_t* __restrict measure,
-                   int32_t* __restrict weightSum, float* __restrict red, float* __restrict green,
-                   float* __restrict blue, int width) {
-    for (int x = 0; x < width; ++x) {
-        const int32_t w = std::max(measure[x], 1);
-        weightSum[x] += w;
-        red[x] += float(w * Tone(original[x * 3 + 2]));
-        green[x] += float(w * Tone(original[x * 3 + 1]));
-        blue[x] += float(w * Tone(original[x * 3]));
-    }
-}
-
 // One smoothing pass: interior by its 3 by 3 mean, then the borders from the values as they stand. The means
-// go to `next`, which then takes the border cells and changes places with `m`. Measures are never negative,
-// so the means divide as unsigned numbers, which costs less.
-void SmoothPass(Measures& m, Measures& next, int w, int h) {
+// go to `next`, which then takes the border cells and changes places with `m`.
+void SmoothPass(const EdfFftRows& rows, Measures& m, Measures& next, int w, int h) {
     if (h > 2 && w > 2) {
         // The 3 by 3 sum as three column sums of the three rows added side by side: the same integers
         // with fewer additions.
         ForImageBands(h - 2, int64_t(w) * (h - 2), [&](int, int first, int last) {
             std::vector<int32_t> columns(static_cast<size_t>(w));
-            int32_t* __restrict column = columns.data();
-            // A copy of the width, which the stores below cannot change, lets the loops run on vectors.
-            const int n = w;
             for (int row = first; row < last; ++row) {
                 const size_t y = size_t(row) + 1;
-                const int32_t* __restrict up = m.data() + (y - 1) * size_t(n);
-                const int32_t* __restrict here = up + n;
-                const int32_t* __restrict down = here + n;
-                int32_t* __restrict to = next.data() + y * size_t(n);
-                for (int x = 0; x < n; ++x)
-                    column[x] = up[x] + here[x] + down[x];
-                for (int x = 1; x < n - 1; ++x)
-                    to[x] = int32_t(uint32_t(column[x - 1] + column[x] + column[x + 1]) / 9u);
-                to[0] = here[0];
-                to[n - 1] = here[n - 1];
+                const int32_t* up = m.data() + (y - 1) * size_t(w);
+                rows.smooth(up, up + w, up + 2 * w, columns.data(), next.data() + y * size_t(w), w);
             }
         });
         std::copy_n(m.data(), w, next.data());
@@ -127,6 +75,7 @@ struct FftJob {
 bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, uint8_t* result,
                 EdfCallback callback, uint64_t context, int span, const std::atomic<int32_t>& run) {
     const FftJob job{callback, context, uint32_t(span), uint32_t(count)};
+    const EdfFftRows rows = EdfFftRowsForProcessor();
     auto fail = [&](int32_t code) {
         job.Report(code);
         return false;
@@ -173,16 +122,16 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (const int e = fft.ApplyFilter(); e < 0) return fail(e);
         job.Progress(step + 300);
         const int e = fft.SharpenedRows([&](int y, const uint8_t* p) {
-            MeasureRow(image + size_t(y) * rowLength, p, measure.data() + size_t(y) * size_t(width), width);
+            rows.measure(image + size_t(y) * rowLength, p, measure.data() + size_t(y) * size_t(width), width);
         });
         if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         for (int pass = 0; pass < kSmoothingPasses; ++pass)
-            SmoothPass(measure, before, width, height);
+            SmoothPass(rows, measure, before, width, height);
         ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
             const size_t i = size_t(y) * size_t(width);
-            AccumulateRow(image + y * rowLength, measure.data() + i, weightSum.data() + i, sums[0].data() + i,
-                          sums[1].data() + i, sums[2].data() + i, width);
+            rows.accumulate(image + y * rowLength, measure.data() + i, weightSum.data() + i,
+                            sums[0].data() + i, sums[1].data() + i, sums[2].data() + i, width);
         });
         job.Progress(step + 400);
     }
