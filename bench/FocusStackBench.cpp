@@ -98,13 +98,14 @@ int main() {
         const char* what;
         int32_t jobWord;
         int workers;
+        const char* goal;
     };
-    for (const PyramidRun& r : {PyramidRun{"method 0", kEdfMethodMaxFocus, 0},
-                                PyramidRun{"method 0", kEdfMethodMaxFocus, kManyWorkers},
-                                PyramidRun{"method 1", kEdfMethodWeighted, 0},
-                                PyramidRun{"method 1", kEdfMethodWeighted, kManyWorkers},
+    for (const PyramidRun& r : {PyramidRun{"method 0", kEdfMethodMaxFocus, 0, "<= 2"},
+                                PyramidRun{"method 0", kEdfMethodMaxFocus, kManyWorkers, "<= 2"},
+                                PyramidRun{"method 1", kEdfMethodWeighted, 0, nullptr},
+                                PyramidRun{"method 1", kEdfMethodWeighted, kManyWorkers, nullptr},
                                 PyramidRun{"method 0, shift-and-scale alignment",
-                                           kEdfMethodMaxFocus | kShiftScale, kManyWorkers}}) {
+                                           kEdfMethodMaxFocus | kShiftScale, kManyWorkers, "<= 3"}}) {
         const int used = std::max(r.workers, 1);
         cv::setNumThreads(used);
         const PairTimes t = TimeAlternating(
@@ -113,8 +114,7 @@ int main() {
                                       run, r.workers);
             },
             reference);
-        PrintPair(std::string(r.what) + ", workers " + std::to_string(r.workers), t, used, used,
-                  r.jobWord == kEdfMethodWeighted ? nullptr : "<= 2");
+        PrintPair(std::string(r.what) + ", workers " + std::to_string(r.workers), t, used, used, r.goal);
     }
     std::vector<const void*> images(pixels.begin(), pixels.end());
     // Method 2 shares its planes out over the image bands, which follow the processors allowed.
@@ -126,7 +126,7 @@ int main() {
                            Params(), Quiet, 0, run);
         },
         reference);
-    PrintPair("method 2", fft, bands, bands, "<= 10");
+    PrintPair("method 2", fft, bands, bands, "<= 3");
     ShutdownEdfEngine();
     return 0;
 }

@@ -86,9 +86,10 @@ set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp driver/pipeli
                              imaging/multi/edf/FuseEdfFft.cpp)
 
 # Sources whose row loops are written plainly for the compiler to turn into vector code: the focus-stacking
-# pyramids. The optimizer's default cost model at -O2 leaves loops with a remainder scalar, so they are
+# pyramids and the rows of its transform method. The optimizer's default cost model at -O2 leaves loops with a remainder scalar, so they are
 # compiled alone at -O3 in every build.
 set(VIREON_VECTOR_LOOP_SOURCES imaging/multi/edf/EdfPyramid.cpp imaging/multi/edf/EdfPyramidAvx2.cpp
+                               imaging/multi/edf/EdfFftRows.cpp imaging/multi/edf/EdfFftRowsAvx2.cpp
                                imaging/multi/edf/EdfPyramidFusion.cpp)
 
 # unity_sources(<out-var> <target> <sources>...)

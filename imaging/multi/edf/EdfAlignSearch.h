@@ -28,19 +28,24 @@ inline bool EdfShiftScaleOutOfReach(int32_t width, int32_t height, int32_t dx, i
            1 / s < kLowestInverseScale || 1 / s > kHighestInverseScale;
 }
 
-// One level of a search pyramid: blue, green and red cells, marker bytes cleared above level 0.
+// One level of a search pyramid: blue, green and red cells, marker bytes cleared above level 0. Level 0's
+// cells are the image plane's own, which outlives the pyramid; the levels above keep theirs in `own`.
 struct EdfLevel {
-    EdfImagePlane cells;
+    const uint32_t* cells;
     int32_t w, h;
+    EdfImagePlane own;
 };
 
 // Raises or lowers every image's brightness to that of the last image, keeping the hue where a
 // channel would clip.
-void EqualizeEdfBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images);
+void EqualizeEdfBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images, EdfWorkerPool& pool);
 
 // Level 0 is the plane itself; each further level halves it while both sides exceed 32 cells.
 std::vector<EdfLevel> BuildEdfSearchPyramid(const EdfGeometry& g, const EdfImagePlane& plane,
                                             EdfWorkerPool& pool);
+// The same into `levels`, whose cells it reuses.
+void BuildEdfSearchPyramid(const EdfGeometry& g, const EdfImagePlane& plane, EdfWorkerPool& pool,
+                           std::vector<EdfLevel>& levels);
 
 // The coarse-to-fine shift-and-scale search of `moving` against `reference`, from no shift and unit
 // scale; fills the step's shift and scale. False when the run flag was cleared.

@@ -2,12 +2,15 @@
 #include "imaging/multi/edf/EdfAlignment.h"
 
 #include "imaging/multi/edf/EdfAlignSearch.h"
+#include "imaging/multi/edf/EdfGridCost.h"
+#include "imaging/multi/edf/EdfHalveRows.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -22,10 +25,11 @@ constexpr int32_t kFractionSquared = kFraction * kFraction;
 constexpr double kUnchangedScale = 0.0001;
 constexpr int kAlignMarkerShift = 24;
 constexpr uint32_t kColour = 0xFFFFFFu;
+constexpr uint32_t kClipBit = 1u << 31;  // above the colours, in a value never stored
 
 }  // namespace
 
-void EqualizeEdfBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images) {
+void EqualizeEdfBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& images, EdfWorkerPool& pool) {
     const int32_t pw = g.paddedWidth, ph = g.paddedHeight;
     const int32_t rowStep = ph / kSampleSteps + 1, columnStep = pw / kSampleSteps + 1;
     std::vector<std::array<int64_t, 3>> sums(images.size());
@@ -45,82 +49,124 @@ void EqualizeEdfBrightness(const EdfGeometry& g, std::vector<EdfImagePlane>& ima
         for (int k = 0; k < 3; ++k)
             gain[k] = target[k] * kUnitGain / sums[i][k];
         if (gain[0] == kUnitGain && gain[1] == kUnitGain && gain[2] == kUnitGain) continue;
-        for (uint32_t& cell : images[i]) {
-            int64_t v[3];
-            bool clipped = false;
-            for (int k = 0; k < 3; ++k) {
-                v[k] = gain[k] * EdfChannel(cell, k) / kUnitGain;
-                clipped |= v[k] >= kFullByte;
+        // Each channel's raised value for every byte, in its place in a cell, worked out once per image
+        // instead of once per cell; a raised value that reaches full scale sets the clip bit instead.
+        std::array<std::array<uint32_t, kFullByte + 1>, 3> raised;
+        for (int k = 0; k < 3; ++k)
+            for (int32_t v = 0; v <= kFullByte; ++v) {
+                const int64_t r = gain[k] * v / kUnitGain;
+                raised[size_t(k)][size_t(v)] = r >= kFullByte ? kClipBit : uint32_t(r) << (8 * k);
             }
-            if (clipped) {
+        uint32_t* cells = images[i].data();
+        const size_t count = images[i].size();
+        pool.Run([&](int worker, int workers) {
+            const size_t first = count * size_t(worker) / size_t(workers);
+            const size_t end = count * size_t(worker + 1) / size_t(workers);
+            for (size_t at = first; at < end; ++at) {
+                uint32_t& cell = cells[at];
+                const uint32_t colours =
+                    raised[0][cell & 0xFF] | raised[1][cell >> 8 & 0xFF] | raised[2][cell >> 16 & 0xFF];
+                if ((colours & kClipBit) == 0) {
+                    cell = (cell & ~kColour) | colours;
+                    continue;
+                }
+                // A channel clips: all three are scaled down together, keeping the hue.
+                int64_t v[3];
+                for (int k = 0; k < 3; ++k)
+                    v[k] = gain[k] * EdfChannel(cell, k) / kUnitGain;
                 const int64_t m = std::max({v[0], v[1], v[2], int64_t(1)});
                 for (int64_t& x : v)
                     x = std::min<int64_t>(x * kFullByte / m, kFullByte);
+                cell = (cell & ~kColour) | uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16;
             }
-            cell = (cell & ~kColour) | uint32_t(v[0]) | uint32_t(v[1]) << 8 | uint32_t(v[2]) << 16;
-        }
+        });
     }
 }
 
-// Level 0 is the plane itself; each further level halves it while both sides exceed 32 cells.
+// Level 0 is the plane itself; each further level halves it while both sides exceed 32 cells. The levels
+// above 0 reuse the cells `levels` held before.
+void BuildEdfSearchPyramid(const EdfGeometry& g, const EdfImagePlane& plane, EdfWorkerPool& pool,
+                           std::vector<EdfLevel>& levels) {
+    levels.resize(std::max<size_t>(levels.size(), 1));
+    levels[0] = {plane.data(), g.paddedWidth, g.paddedHeight, {}};
+    size_t l = 0;
+    for (; levels[l].w > kSmallestSearchLevel && levels[l].h > kSmallestSearchLevel; ++l) {
+        if (levels.size() == l + 1) levels.emplace_back();
+        const EdfLevel& from = levels[l];
+        EdfLevel& next = levels[l + 1];
+        next.w = from.w / 2;
+        next.h = from.h / 2;
+        next.own.resize(size_t(next.w) * size_t(next.h));
+        next.cells = next.own.data();
+        uint32_t* to = next.own.data();
+        pool.Run([&](int worker, int workers) {
+            for (int32_t r = worker; r < next.h; r += workers) {
+                const uint32_t* top = from.cells + size_t(2 * r) * size_t(from.w);
+                EdfHalveRows(top, top + from.w, to + size_t(r) * size_t(next.w), next.w);
+            }
+        });
+    }
+    levels.resize(l + 1);
+}
+
 std::vector<EdfLevel> BuildEdfSearchPyramid(const EdfGeometry& g, const EdfImagePlane& plane,
                                             EdfWorkerPool& pool) {
-    std::vector<EdfLevel> levels{{plane, g.paddedWidth, g.paddedHeight}};
-    while (levels.back().w > kSmallestSearchLevel && levels.back().h > kSmallestSearchLevel) {
-        const EdfLevel& from = levels.back();
-        EdfLevel next{{}, from.w / 2, from.h / 2};
-        next.cells.resize(size_t(next.w) * next.h);
-        pool.Run([&](int worker, int workers) {
-            for (int32_t r = worker; r < next.h; r += workers)
-                for (int32_t c = 0; c < next.w; ++c) {
-                    const size_t top = size_t(2 * r) * from.w + 2 * c;
-                    uint32_t out = 0;
-                    for (int k = 0; k < 3; ++k) {
-                        const int32_t sum = EdfChannel(from.cells[top], k) +
-                                            EdfChannel(from.cells[top + 1], k) +
-                                            EdfChannel(from.cells[top + from.w], k) +
-                                            EdfChannel(from.cells[top + from.w + 1], k);
-                        out |= uint32_t((sum + 2) / 4) << (8 * k);
-                    }
-                    next.cells[size_t(r) * next.w + c] = out;
-                }
-        });
-        levels.push_back(std::move(next));
-    }
+    std::vector<EdfLevel> levels;
+    BuildEdfSearchPyramid(g, plane, pool, levels);
     return levels;
 }
 
 namespace {
 
-int64_t ShiftScaleCost(const EdfLevel& moving, const EdfLevel& reference, int32_t dx, int32_t dy, float s,
-                       EdfWorkerPool& pool) {
-    const int32_t n = moving.w, h = moving.h;
-    if (EdfShiftScaleOutOfReach(n, h, dx, dy, s)) return kEdfOutOfReach;
-    const int32_t columnLow = (n - n / kGridMargin) / kClampParts,
-                  columnHigh = (n - n / kGridMargin) * (kClampParts - 1) / kClampParts;
-    const int32_t rowStep = std::max(h / kEdfGridPoints, 2), columnStep = std::max(n / kEdfGridPoints, 2);
-    std::array<int64_t, kEdfMostWorkers> partial{};
-    pool.Run([&](int worker, int workers) {
-        int64_t cost = 0;
-        for (int32_t y = h / kGridMargin + worker * rowStep; y < h - h / kGridMargin;
-             y += workers * rowStep) {
-            const int32_t source = std::clamp(int32_t(float(y - dy - h / 2) / s + float(h / 2) + 0.5f),
-                                              h / kClampParts, h * (kClampParts - 1) / kClampParts);
-            for (int32_t x = n / kGridMargin; x < n - n / kGridMargin; x += columnStep) {
-                const int32_t column = std::clamp(int32_t(float(x - dx - n / 2) / s + float(n / 2) + 0.5f),
-                                                  columnLow, columnHigh);
-                const uint32_t a = reference.cells[size_t(y) * n + x],
-                               b = moving.cells[size_t(source) * n + column];
-                for (int k = 0; k < 3; ++k) {
-                    const int32_t d = EdfChannel(a, k) - EdfChannel(b, k);
-                    cost += d * d / kEdfSquareDivisor;
-                }
+// The cells a level's cost samples: rows and columns within 1/32 of the level's edges, every rowStep-th and
+// columnStep-th, the same for every shift and scale tried. The reference cells at them are gathered once per
+// level, their marker byte cleared; the moving columns are worked out once per scale and shift.
+class CostGrid {
+  public:
+    explicit CostGrid(const EdfLevel& reference) : n_(reference.w), h_(reference.h) {
+        const int32_t rowStep = std::max(h_ / kEdfGridPoints, 2),
+                      columnStep = std::max(n_ / kEdfGridPoints, 2);
+        for (int32_t y = h_ / kGridMargin; y < h_ - h_ / kGridMargin; y += rowStep)
+            ys_.push_back(y);
+        for (int32_t x = n_ / kGridMargin; x < n_ - n_ / kGridMargin; x += columnStep)
+            xs_.push_back(x);
+        cells_.resize(ys_.size() * xs_.size());
+        columns_.resize(xs_.size());
+        uint32_t* to = cells_.data();
+        for (const int32_t y : ys_)
+            for (const int32_t x : xs_)
+                *to++ = reference.cells[size_t(y) * size_t(n_) + size_t(x)] & kColour;
+    }
+
+    int64_t Cost(const EdfLevel& moving, int32_t dx, int32_t dy, float s, EdfWorkerPool& pool) {
+        const int32_t n = n_, h = h_;
+        if (EdfShiftScaleOutOfReach(n, h, dx, dy, s)) return kEdfOutOfReach;
+        const int32_t columnLow = (n - n / kGridMargin) / kClampParts,
+                      columnHigh = (n - n / kGridMargin) * (kClampParts - 1) / kClampParts;
+        for (size_t i = 0; i < xs_.size(); ++i)
+            columns_[i] = std::clamp(int32_t(float(xs_[i] - dx - n / 2) / s + float(n / 2) + 0.5f), columnLow,
+                                     columnHigh);
+        const int count = int(xs_.size());
+        std::array<int64_t, kEdfMostWorkers> partial{};
+        pool.Run([&](int worker, int workers) {
+            int64_t cost = 0;
+            for (size_t r = size_t(worker); r < ys_.size(); r += size_t(workers)) {
+                const int32_t source =
+                    std::clamp(int32_t(float(ys_[r] - dy - h / 2) / s + float(h / 2) + 0.5f), h / kClampParts,
+                               h * (kClampParts - 1) / kClampParts);
+                cost += EdfGridRowCost(cells_.data() + r * size_t(count),
+                                       moving.cells + size_t(source) * size_t(n), columns_.data(), count);
             }
-        }
-        partial[size_t(worker)] = cost;
-    });
-    return std::accumulate(partial.begin(), partial.end(), int64_t(0));
-}
+            partial[size_t(worker)] = cost;
+        });
+        return std::accumulate(partial.begin(), partial.end(), int64_t(0));
+    }
+
+  private:
+    int32_t n_, h_;
+    std::vector<int32_t> ys_, xs_, columns_;
+    std::vector<uint32_t> cells_;
+};
 
 }  // namespace
 
@@ -131,7 +177,8 @@ bool SearchEdfShiftScale(const std::vector<EdfLevel>& moving, const std::vector<
     for (int l = int(moving.size()) - 1; l >= 0; --l) {
         const EdfLevel& m = moving[size_t(l)];
         const EdfLevel& r = reference[size_t(l)];
-        auto cost = [&](int32_t x, int32_t y, float sc) { return ShiftScaleCost(m, r, x, y, sc, pool); };
+        CostGrid grid(r);
+        auto cost = [&](int32_t x, int32_t y, float sc) { return grid.Cost(m, x, y, sc, pool); };
         int64_t best = cost(dx, dy, s);
         auto shiftTests = [&] {
             for (bool improved = true; improved;) {
@@ -246,14 +293,14 @@ void Resample(const EdfGeometry& g, EdfImagePlane& plane, int32_t shiftX, int32_
 
 std::vector<EdfStep> AlignEdfShiftScale(const EdfGeometry& g, std::vector<EdfImagePlane>& images,
                                         EdfWorkerPool& pool, const std::atomic<int32_t>& run) {
-    EqualizeEdfBrightness(g, images);
+    EqualizeEdfBrightness(g, images, pool);
     if (run.load(std::memory_order_relaxed) == 0) return {};
     std::vector<EdfStep> steps(images.size());
-    std::vector<EdfLevel> reference = BuildEdfSearchPyramid(g, images[0], pool);
+    std::vector<EdfLevel> reference = BuildEdfSearchPyramid(g, images[0], pool), moving;
     for (size_t i = 1; i < images.size(); ++i) {
-        std::vector<EdfLevel> moving = BuildEdfSearchPyramid(g, images[i], pool);
+        BuildEdfSearchPyramid(g, images[i], pool, moving);
         if (!SearchEdfShiftScale(moving, reference, steps[i], pool, run)) return {};
-        reference = std::move(moving);
+        std::swap(reference, moving);
     }
     for (size_t j = images.size() - 1; j-- > 0;) {
         int32_t shiftX = 0, shiftY = 0;

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/ops/ImageBands.h"
 #include "platform/pixwork/Pixwork.h"
 
@@ -78,21 +79,11 @@ int EdfPhaseMatch::Align(uint8_t* moving) {
     LoadLuminance(moving);
     // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
     const size_t stride = transform_.ColumnStride();
+    const auto crossPower = EdfFftRowsForProcessor().crossPower;
     transform_.ColumnPass(
         [&](int, int x, int count, fftwf_complex* cells) {
-            for (int j = 0; j < count; ++j) {
-                const fftwf_complex* reference = reference_ + size_t(x + j) * stride;
-                fftwf_complex* spectrum = cells + size_t(j) * stride;
-                for (int y = 0; y < height_; ++y) {
-                    const double re =
-                        double(reference[y][0]) * spectrum[y][0] + double(reference[y][1]) * spectrum[y][1];
-                    const double im =
-                        double(reference[y][1]) * spectrum[y][0] - double(reference[y][0]) * spectrum[y][1];
-                    const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
-                    spectrum[y][0] = float(re * scale);
-                    spectrum[y][1] = float(im * scale);
-                }
-            }
+            for (int j = 0; j < count; ++j)
+                crossPower(reference_[size_t(x + j) * stride], cells[size_t(j) * stride], height_);
         },
         true);
     transform_.BackwardRows([&](int, int y, const float* const* rows) {

@@ -15,6 +15,7 @@ namespace {
 // Strides are whole cache lines, so that every row and column the plans run on is aligned as the arrays
 // they were planned on.
 constexpr size_t kLineBytes = 64;
+constexpr size_t kPageBytes = 4096;
 
 size_t RoundToLine(size_t count, size_t cellBytes) {
     const size_t perLine = kLineBytes / cellBytes;
@@ -68,6 +69,10 @@ bool EdfPlaneFft::Setup(int width, int height, int planes) {
     height_ = height;
     planes_ = std::clamp(planes, 1, kMaxPlanes);
     columnStride_ = RoundToLine(size_t(height), sizeof(fftwf_complex));
+    // Columns a whole number of pages apart would all fall on the same cache sets, and the copies between
+    // row tiles and columns would evict their own lines: such columns are a line further apart.
+    if (columnStride_ * sizeof(fftwf_complex) % kPageBytes == 0)
+        columnStride_ += kLineBytes / sizeof(fftwf_complex);
     tileStride_ = RoundToLine(size_t(Columns()), sizeof(fftwf_complex));
     rowStride_ = RoundToLine(size_t(width), sizeof(float));
     for (int p = 0; p < planes_; ++p)

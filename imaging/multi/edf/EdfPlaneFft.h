@@ -54,8 +54,9 @@ class EdfPlaneFft {
     void BackwardRows(const RowStore& store);
 
   private:
-    // Rows transformed together, so that each column's cells of them are written and read as one run.
-    static constexpr int kRowGroup = 8;
+    // Rows transformed together, so that each column's cells of them are written and read as runs of four
+    // cache lines, which the processor fetches together.
+    static constexpr int kRowGroup = 32;
     // Columns transformed by one plan execution.
     static constexpr int kColumnBlock = 16;
 
@@ -69,7 +70,7 @@ class EdfPlaneFft {
     int width_ = 0;
     int height_ = 0;
     int planes_ = 0;
-    size_t columnStride_ = 0;  // height rounded up to whole vectors
+    size_t columnStride_ = 0;  // height rounded up to whole lines, never a whole number of pages
     size_t tileStride_ = 0;    // Columns() rounded up to whole vectors
     size_t rowStride_ = 0;     // width rounded up to whole vectors
     EdfFloats spectrumStore_[kMaxPlanes];

@@ -174,20 +174,14 @@ void SplitEdfImagePlane(const EdfGeometry& g, const EdfImagePlane& plane, EdfCha
                         EdfWorkerPool& pool) {
     const size_t cells = size_t(g.PlaneCells());
     planes.bytes.resize(kEdfPlaneCount * cells);
-    uint8_t* __restrict luminance = planes.bytes.data();
-    uint8_t* __restrict blue = luminance + cells;
-    uint8_t* __restrict green = luminance + 2 * cells;
-    uint8_t* __restrict red = luminance + 3 * cells;
-    const uint32_t* __restrict from = plane.data();
+    uint8_t* luminance = planes.bytes.data();
+    const auto split = EdfHasAvx2() ? edf_avx2::SplitCellRow : edf_base::SplitCellRow;
     pool.Run([&](int worker, int workers) {
         const Band band(0, g.paddedHeight, worker, workers);
-        for (size_t k = size_t(band.first) * g.paddedWidth; k < size_t(band.end) * g.paddedWidth; ++k) {
-            const uint32_t cell = from[k];
-            blue[k] = uint8_t(cell);
-            green[k] = uint8_t(cell >> 8);
-            red[k] = uint8_t(cell >> 16);
-            luminance[k] = MeanOfColours(cell & 0xFF, cell >> 8 & 0xFF, cell >> 16 & 0xFF);
-        }
+        const size_t first = size_t(band.first) * size_t(g.paddedWidth);
+        split(plane.data() + first, luminance + first, luminance + cells + first,
+              luminance + 2 * cells + first, luminance + 3 * cells + first,
+              int64_t(band.end - band.first) * g.paddedWidth);
     });
 }
 

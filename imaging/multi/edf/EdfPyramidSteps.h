@@ -467,3 +467,15 @@ void SplitPixelRow(const uint8_t* __restrict pixels, uint8_t* __restrict mean, u
         mean[c] = MeanOfColours(b, g, r);
     }
 }
+
+// n cells of an image plane (blue, green and red bytes under the marker byte) into the same planes' rows.
+void SplitCellRow(const uint32_t* __restrict cells, uint8_t* __restrict mean, uint8_t* __restrict blue,
+                  uint8_t* __restrict green, uint8_t* __restrict red, int64_t n) {
+    for (int64_t k = 0; k < n; ++k) {
+        const uint32_t cell = cells[k];
+        blue[k] = uint8_t(cell);
+        green[k] = uint8_t(cell >> 8);
+        red[k] = uint8_t(cell >> 16);
+        mean[k] = MeanOfColours(cell & 0xFF, cell >> 8 & 0xFF, cell >> 16 & 0xFF);
+    }
+}

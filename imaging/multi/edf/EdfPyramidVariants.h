@@ -26,6 +26,9 @@ void KeepBaseRow(const int32_t* coefficient, const uint8_t* sharper, int16_t* ke
 // A row of n 24-bit pixels into the rows of an image's mean, blue, green and red planes.
 void SplitPixelRow(const uint8_t* pixels, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,
                    int32_t n);
+// The same from n cells of an image plane.
+void SplitCellRow(const uint32_t* cells, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,
+                  int64_t n);
 }  // namespace edf_base
 
 namespace edf_avx2 {
@@ -40,6 +43,8 @@ bool DecideBaseRow(const int32_t* energy, uint16_t* keptEnergy, uint8_t* sharper
 void KeepBaseRow(const int32_t* coefficient, const uint8_t* sharper, int16_t* kept, int64_t n);
 void SplitPixelRow(const uint8_t* pixels, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,
                    int32_t n);
+void SplitCellRow(const uint32_t* cells, uint8_t* mean, uint8_t* blue, uint8_t* green, uint8_t* red,
+                  int64_t n);
 }  // namespace edf_avx2
 
 // Whether the processor runs AVX2.

@@ -208,7 +208,7 @@ void ApplyRotation(const EdfGeometry& g, EdfImagePlane& plane, double shiftX, do
 std::vector<EdfStep> AlignEdfRotation(const EdfGeometry& g, std::vector<EdfImagePlane>& images,
                                       int32_t maxAngle, EdfWorkerPool& pool,
                                       const std::atomic<int32_t>& run) {
-    EqualizeEdfBrightness(g, images);
+    EqualizeEdfBrightness(g, images, pool);
     if (run.load(std::memory_order_relaxed) == 0) return {};
     std::vector<EdfStep> steps(images.size());
     // Each image is searched against its predecessor as it is, so both sides of every cost share

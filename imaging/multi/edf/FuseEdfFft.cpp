@@ -1,61 +1,35 @@
 // FuseEdfFft.cpp - focus-stacking method 2: focus-weighted mean of the registered images, sharpened.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/multi/edf/EdfPhaseMatch.h"
 #include "imaging/ops/ImageBands.h"
 
 namespace {
 
 constexpr int kSmoothingPasses = 5;
-constexpr int32_t kSmallestMeasure = 4;  // below it a focus measure counts as 0
-constexpr int kKneeStart = 192;          // the tone table compresses from here
-constexpr int kKneeBase = 184;
-constexpr int kKneeSlope = 8;
-constexpr int kLevels = 256;
-constexpr int kHighlightDivisor = 64;
 constexpr uint32_t kStepsPerImage = 300;
 constexpr uint32_t kFixedSteps = 400;
-
-// v up to 191 unchanged, brighter values gently compressed (255 becomes 247).
-std::array<int32_t, kLevels> ToneTable() {
-    std::array<int32_t, kLevels> t{};
-    for (int v = 0; v < kLevels; ++v)
-        t[v] = v < kKneeStart ? v : v - (v - kKneeBase) / kKneeSlope;
-    return t;
-}
 
 using Measures = std::vector<int32_t, EdfAllocator<int32_t>>;
 
 // One smoothing pass: interior by its 3 by 3 mean, then the borders from the values as they stand. The means
-// go to `next`, which then takes the border cells and changes places with `m`. Measures are never negative,
-// so the means divide as unsigned numbers, which costs less.
-void SmoothPass(Measures& m, Measures& next, int w, int h) {
+// go to `next`, which then takes the border cells and changes places with `m`.
+void SmoothPass(const EdfFftRows& rows, Measures& m, Measures& next, int w, int h) {
     if (h > 2 && w > 2) {
         // The 3 by 3 sum as three column sums of the three rows added side by side: the same integers
         // with fewer additions.
         ForImageBands(h - 2, int64_t(w) * (h - 2), [&](int, int first, int last) {
             std::vector<int32_t> columns(static_cast<size_t>(w));
-            int32_t* __restrict column = columns.data();
-            // A copy of the width, which the stores below cannot change, lets the loops run on vectors.
-            const int n = w;
             for (int row = first; row < last; ++row) {
                 const size_t y = size_t(row) + 1;
-                const int32_t* __restrict up = m.data() + (y - 1) * size_t(n);
-                const int32_t* __restrict here = up + n;
-                const int32_t* __restrict down = here + n;
-                int32_t* __restrict to = next.data() + y * size_t(n);
-                for (int x = 0; x < n; ++x)
-                    column[x] = up[x] + here[x] + down[x];
-                for (int x = 1; x < n - 1; ++x)
-                    to[x] = int32_t(uint32_t(column[x - 1] + column[x] + column[x + 1]) / 9u);
-                to[0] = here[0];
-                to[n - 1] = here[n - 1];
+                const int32_t* up = m.data() + (y - 1) * size_t(w);
+                rows.smooth(up, up + w, up + 2 * w, columns.data(), next.data() + y * size_t(w), w);
             }
         });
         std::copy_n(m.data(), w, next.data());
@@ -101,6 +75,7 @@ struct FftJob {
 bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, uint8_t* result,
                 EdfCallback callback, uint64_t context, int span, const std::atomic<int32_t>& run) {
     const FftJob job{callback, context, uint32_t(span), uint32_t(count)};
+    const EdfFftRows rows = EdfFftRowsForProcessor();
     auto fail = [&](int32_t code) {
         job.Report(code);
         return false;
@@ -125,7 +100,6 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     job.Progress(kEdfDone);
     if (const int e = fft.BuildFilter(); e < 0) return fail(e);
 
-    const auto tone = ToneTable();
     // Every image is registered to the first, whose spectrum the matcher keeps, in one copy made once.
     EdfPhaseMatch matcher;
     const std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
@@ -135,7 +109,9 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            std::memcpy(copy.get(), images[k], bytes);
+            ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+                std::memcpy(copy.get() + y * rowLength, images[k] + y * rowLength, rowLength);
+            });
             if (matcher.Align(copy.get()) != 0) continue;
             registered = true;
             image = copy.get();
@@ -146,32 +122,16 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (const int e = fft.ApplyFilter(); e < 0) return fail(e);
         job.Progress(step + 300);
         const int e = fft.SharpenedRows([&](int y, const uint8_t* p) {
-            const uint8_t* o = image + size_t(y) * rowLength;
-            for (int x = 0; x < width; ++x) {
-                int32_t sum = 0;
-                for (int c = 0; c < EdfFft::kChannels; ++c) {
-                    const int32_t ov = o[x * 3 + c];
-                    const int32_t d = ov - p[x * 3 + c];
-                    const int32_t m = d * (d - ov / kHighlightDivisor);
-                    if (m >= kSmallestMeasure) sum += m;
-                }
-                measure[size_t(y) * width + x] = sum;
-            }
+            rows.measure(image + size_t(y) * rowLength, p, measure.data() + size_t(y) * size_t(width), width);
         });
         if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         for (int pass = 0; pass < kSmoothingPasses; ++pass)
-            SmoothPass(measure, before, width, height);
+            SmoothPass(rows, measure, before, width, height);
         ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
-            const uint8_t* o = image + y * rowLength;
-            for (int x = 0; x < width; ++x) {
-                const size_t i = size_t(y) * width + x;
-                const int32_t w = std::max(measure[i], 1);
-                weightSum[i] += w;
-                sums[0][i] += float(w * tone[o[x * 3 + 2]]);
-                sums[1][i] += float(w * tone[o[x * 3 + 1]]);
-                sums[2][i] += float(w * tone[o[x * 3]]);
-            }
+            const size_t i = size_t(y) * size_t(width);
+            rows.accumulate(image + y * rowLength, measure.data() + i, weightSum.data() + i,
+                            sums[0].data() + i, sums[1].data() + i, sums[2].data() + i, width);
         });
         job.Progress(step + 400);
     }

@@ -1,0 +1,73 @@
+// EdfFftRowSteps.h - the row loops of focus-stacking method 2, compiled once for the baseline instruction
+// set and once for AVX2 (included inside each build's namespace); both give the same values.
+
+constexpr int kFftChannels = 3;
+constexpr int32_t kSmallestMeasure = 4;  // below it a focus measure counts as 0
+constexpr int kKneeStart = 192;          // the tone curve compresses from here
+constexpr int kKneeBase = 184;
+constexpr int kKneeSlope = 8;
+constexpr int kHighlightDivisor = 64;
+constexpr uint32_t kBoxCells = 9;
+
+// v up to 191 unchanged, brighter values gently compressed (255 becomes 247); worked out in place of a
+// table, so that the row loops below run on vectors.
+inline int32_t Tone(int32_t v) {
+    return v < kKneeStart ? v : v - (v - kKneeBase) / kKneeSlope;
+}
+
+// The focus measure of a row: per pixel, over its colours, the difference from the sharpened row times
+// itself less a sixty-fourth of the original, where that reaches kSmallestMeasure.
+void MeasureRow(const uint8_t* __restrict original, const uint8_t* __restrict sharpened,
+                int32_t* __restrict measure, int width) {
+    for (int x = 0; x < width; ++x) {
+        int32_t sum = 0;
+        for (int c = 0; c < kFftChannels; ++c) {
+            const int32_t ov = original[x * 3 + c];
+            const int32_t d = ov - sharpened[x * 3 + c];
+            const int32_t m = d * (d - ov / kHighlightDivisor);
+            sum += m >= kSmallestMeasure ? m : 0;
+        }
+        measure[x] = sum;
+    }
+}
+
+// Adds a row of an image, weighted by its smoothed measure (at least 1), to the sums of red, green and
+// blue and of the weights.
+void AccumulateRow(const uint8_t* __restrict original, const int32_t* __restrict measure,
+                   int32_t* __restrict weightSum, float* __restrict red, float* __restrict green,
+                   float* __restrict blue, int width) {
+    for (int x = 0; x < width; ++x) {
+        const int32_t w = std::max(measure[x], 1);
+        weightSum[x] += w;
+        red[x] += float(w * Tone(original[x * 3 + 2]));
+        green[x] += float(w * Tone(original[x * 3 + 1]));
+        blue[x] += float(w * Tone(original[x * 3]));
+    }
+}
+
+// One row of a 3 by 3 mean of the measures: the column sums of the three rows into `column`, then the
+// means of three of them side by side into the row's interior; its end cells keep the middle row's.
+// Measures are never negative, so the means divide as unsigned numbers, which costs less.
+void SmoothRow(const int32_t* __restrict up, const int32_t* __restrict here, const int32_t* __restrict down,
+               int32_t* __restrict column, int32_t* __restrict to, int n) {
+    for (int x = 0; x < n; ++x)
+        column[x] = up[x] + here[x] + down[x];
+    for (int x = 1; x < n - 1; ++x)
+        to[x] = int32_t(uint32_t(column[x - 1] + column[x] + column[x + 1]) / kBoxCells);
+    to[0] = here[0];
+    to[n - 1] = here[n - 1];
+}
+
+// The normalised cross-power of `cells` spectrum cells (real and imaginary floats) against the reference's:
+// the reference times the conjugate of the cell, over its magnitude, worked in double precision.
+void CrossPowerRun(const float* __restrict reference, float* __restrict spectrum, int cells) {
+    for (int i = 0; i < cells; ++i) {
+        const double r0 = reference[2 * i], r1 = reference[2 * i + 1];
+        const double s0 = spectrum[2 * i], s1 = spectrum[2 * i + 1];
+        const double re = r0 * s0 + r1 * s1;
+        const double im = r1 * s0 - r0 * s1;
+        const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
+        spectrum[2 * i] = float(re * scale);
+        spectrum[2 * i + 1] = float(im * scale);
+    }
+}

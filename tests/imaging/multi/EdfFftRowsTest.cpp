@@ -1,0 +1,66 @@
+// EdfFftRowsTest.cpp - the AVX2 build of the transform method's row loops against the baseline build.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "imaging/multi/edf/EdfFftRows.h"
+#include "imaging/multi/edf/EdfPyramidVariants.h"
+
+namespace {
+
+template <typename T>
+std::vector<T> Random(size_t count, int low, int high, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> value(low, high);
+    std::vector<T> v(count);
+    for (T& x : v)
+        x = T(value(random));
+    return v;
+}
+
+}  // namespace
+
+TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansAndCrossPowers) {
+    if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
+    // An odd width leaves a partial vector; bright bytes reach the tone curve's knee.
+    constexpr int kWidth = 37;
+    const auto original = Random<uint8_t>(3 * kWidth, 0, 255, 1),
+               sharpened = Random<uint8_t>(3 * kWidth, 0, 255, 2);
+    std::vector<int32_t> base(kWidth), avx2(kWidth);
+    edf_base::MeasureRow(original.data(), sharpened.data(), base.data(), kWidth);
+    edf_avx2::MeasureRow(original.data(), sharpened.data(), avx2.data(), kWidth);
+    EXPECT_EQ(avx2, base);
+
+    const auto measure = Random<int32_t>(kWidth, 0, 60000, 3);
+    std::vector<int32_t> weightsBase = Random<int32_t>(kWidth, 0, 1000, 4), weightsAvx2 = weightsBase;
+    std::vector<std::vector<float>> sumsBase(3, std::vector<float>(kWidth, 0.5f)), sumsAvx2 = sumsBase;
+    edf_base::AccumulateRow(original.data(), measure.data(), weightsBase.data(), sumsBase[0].data(),
+                            sumsBase[1].data(), sumsBase[2].data(), kWidth);
+    edf_avx2::AccumulateRow(original.data(), measure.data(), weightsAvx2.data(), sumsAvx2[0].data(),
+                            sumsAvx2[1].data(), sumsAvx2[2].data(), kWidth);
+    EXPECT_EQ(weightsAvx2, weightsBase);
+    EXPECT_EQ(sumsAvx2, sumsBase);
+
+    const auto rows = Random<int32_t>(3 * kWidth, 0, 1 << 24, 5);
+    std::vector<int32_t> column(kWidth), meanBase(kWidth, -1), meanAvx2(kWidth, -1);
+    edf_base::SmoothRow(rows.data(), rows.data() + kWidth, rows.data() + 2 * kWidth, column.data(),
+                        meanBase.data(), kWidth);
+    edf_avx2::SmoothRow(rows.data(), rows.data() + kWidth, rows.data() + 2 * kWidth, column.data(),
+                        meanAvx2.data(), kWidth);
+    EXPECT_EQ(meanAvx2, meanBase);
+    EXPECT_EQ(meanBase[0], rows[kWidth]);
+
+    const auto reference = Random<int32_t>(2 * kWidth, -30000, 30000, 6);
+    const auto spectrum = Random<int32_t>(2 * kWidth, -30000, 30000, 7);
+    std::vector<float> referenceCells(reference.begin(), reference.end());
+    std::vector<float> powerBase(spectrum.begin(), spectrum.end()), powerAvx2 = powerBase;
+    powerBase[0] = powerBase[1] = powerAvx2[0] = powerAvx2[1] = 0;  // a zero cell stays zero
+    edf_base::CrossPowerRun(referenceCells.data(), powerBase.data(), kWidth);
+    edf_avx2::CrossPowerRun(referenceCells.data(), powerAvx2.data(), kWidth);
+    EXPECT_EQ(powerAvx2, powerBase);
+    EXPECT_EQ(powerBase[0], 0.0f);
+    EXPECT_NEAR(std::hypot(powerBase[2], powerBase[3]), 1.0, 1e-6);
+}
