@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include "camera/CameraPane.h"
 
 namespace {
 
@@ -128,3 +129,13 @@ void CCameraAbbBaseDlg::OnSlider(wxCommandEvent& event) {
         offsets[i] = static_cast<uint16_t>((colour_ ? sliders_[i] : sliders_[1])->GetValue());
     camera->put_BlackBalance(offsets);
 }
+
+const PaneGroupFactory pane_group::kBlackBalanceColour{
+    "ids_blackbalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.FollowFormat(b.Named().blackBalance = new CCameraAbbRgbDlg(b.Area(), b.Context()));
+    }};
+
+const PaneGroupFactory pane_group::kBlackBalanceMono{
+    "ids_blackbalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.FollowFormat(b.Named().blackBalance = new CCameraAbbMonoDlg(b.Area(), b.Context()));
+    }};

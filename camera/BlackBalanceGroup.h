@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -53,3 +54,9 @@ class CCameraAbbMonoDlg : public CCameraAbbBaseDlg {
     CCameraAbbMonoDlg(wxWindow* parent, const CameraGroupContext& context)
         : CCameraAbbBaseDlg(parent, context, false) {}
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kBlackBalanceColour;
+extern const PaneGroupFactory kBlackBalanceMono;
+}  // namespace pane_group

@@ -25,7 +25,7 @@ constexpr uint32_t kPaneEventRecord = 0x400;
 
 void CCameraPane::OnCameraEvent(uint32_t bits) {
     // A sam device's automatic white balance changed its gains.
-    if ((bits & kPaneEventWhiteBalance) && samWbGroup_) samWbGroup_->RefreshGains();
+    if ((bits & kPaneEventWhiteBalance) && named_.samWhiteBalance) named_.samWhiteBalance->RefreshGains();
     // The flat field the engine averaged is ready.
     if (bits & kPaneEventFlatField)
         for (CCameraBaseDlg* group : Groups())

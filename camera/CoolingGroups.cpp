@@ -280,3 +280,7 @@ void CCameraHeatDlg::UpdateControls() {
     level_->SetRange(0, std::max(1, maximum));
     level_->SetValue(level);
 }
+
+const PaneGroupFactory pane_group::kCool{"ids_cool", MakePlainGroup<CCameraCoolDlg>};
+
+const PaneGroupFactory pane_group::kHeat{"ids_heat", MakePlainGroup<CCameraHeatDlg>};

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "camera/CameraPane.h"
 #include "camera/SpeedGroups.h"
 
 namespace {
@@ -53,3 +54,11 @@ void CCameraOverclockDlg::RefreshValues(bool) {
     if (ICam* camera = DriverCamera(); camera && camera->get_Option(ZENVOYCAM_OPTION_OVERCLOCK, &level) >= 0)
         slider_->SetValue(level);
 }
+
+const PaneGroupFactory pane_group::kOverclock{
+    "ids_oclock", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return new CCameraOverclockDlg(b.Area(), b.Context(), [&pane = b.Pane()] {
+            for (CCameraBaseDlg* group : pane.Groups())
+                if (auto* rate = dynamic_cast<CCameraFramerateDlg*>(group)) rate->RefreshValues(false);
+        });
+    }};

@@ -143,3 +143,5 @@ void CCameraPseudoDlg::ModeChosen(int entry) {
     }
     camera->put_Option(ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE, mode);
 }
+
+const PaneGroupFactory pane_group::kPseudo{"ids_pdpseudocolor", MakePlainGroup<CCameraPseudoDlg>};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class CColorButton;
 class CPddllGradient;
@@ -36,3 +37,8 @@ class CCameraPseudoDlg : public CCameraBaseDlg {
     CColorButton* end_ = nullptr;
     CPddllGradient* preview_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kPseudo;
+}  // namespace pane_group

@@ -93,3 +93,5 @@ void CCameraMotorDlg::UpdateControls() {
     DriverCamera()->get_Option(ZENVOYCAM_OPTION_FOCUSPOS, &position);
     slider_->SetValue(position);
 }
+
+const PaneGroupFactory pane_group::kFocusMotor{"ids_focus", MakePlainGroup<CCameraMotorDlg>};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class CRepeatButton;
 class wxSlider;
@@ -36,3 +37,8 @@ class CCameraMotorDlg : public CCameraBaseDlg {
     CRepeatButton* buttons_[6];
     int32_t smallest_ = 0, largest_ = 0;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kFocusMotor;
+}  // namespace pane_group

@@ -7,6 +7,9 @@
 
 #include <iterator>
 
+#include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
+#include "camera/trigger/TriggerGroup.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
@@ -62,3 +65,14 @@ void CCameraLsDlg::Choose(int32_t hz) {
     camera->put_HZ(hz);
     if (exposureChanged_) exposureChanged_();
 }
+
+const PaneGroupFactory pane_group::kPower{"ids_power", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                              return new CCameraLsDlg(
+                                                  b.Area(), b.Context(), [&named = b.Named()] {
+                                                      if (named.trigger) named.trigger->OnExposureChanged();
+                                                      // The exposure group's refresh after a switch.
+                                                      constexpr int kRefreshAfterSwitch = 1;
+                                                      if (named.exposure)
+                                                          named.exposure->OnRefresh(kRefreshAfterSwitch);
+                                                  });
+                                          }};

@@ -223,3 +223,7 @@ void CCameraHardwareBinDlg::OnNumber() {
     if (camera->get_Binning(&current, nullptr) < 0 || (current && std::string(current) == value)) return;
     if (BinningHandlers().hardware) BinningHandlers().hardware(x, y);
 }
+
+const PaneGroupFactory pane_group::kHardwareBin{"ids_hwbin", MakePlainGroup<CCameraHardwareBinDlg>};
+
+const PaneGroupFactory pane_group::kDigitalBin{"ids_digbin", MakePlainGroup<CCameraDigitalBinDlg>};

@@ -137,3 +137,5 @@ void CCameraFlipDlg::OnNetParaChanged(int para, int32_t value) {
     (para == int(kNetParaHorizontalFlip) ? horizontal_ : vertical_)->SetValue(value != 0);
     if (IsNetwork() && ParaSupported(int(kNetParaVerticalFlip))) TellLiveFrame(kFlipNoticeVertical);
 }
+
+const PaneGroupFactory pane_group::kFlip{"ids_flip", MakePlainGroup<CCameraFlipDlg>};

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxCheckBox;
 
@@ -36,3 +37,8 @@ class CCameraFlipDlg : public CCameraBaseDlg {
     wxCheckBox* horizontal_;
     wxCheckBox* vertical_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kFlip;
+}  // namespace pane_group

@@ -5,6 +5,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
+#include "camera/CameraPane.h"
 #include "camera/picture/PixelFormatGroups.h"
 #include "camera/sensor/BitDepthGroup.h"
 #include "driver/include/zenvoycam.h"
@@ -96,3 +97,10 @@ void CCameraPixelFormat3Dlg::Choose(int32_t code) {
     if (formatChanged_) formatChanged_();
     if (PixelFormatClassChanged(old, code) && refillCaptureFormats_) refillCaptureFormats_();
 }
+
+const PaneGroupFactory pane_group::kPixelFormat3{"ids_pxf", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                     return new CCameraPixelFormat3Dlg(
+                                                         b.Area(), b.Context(),
+                                                         [&pane = b.Pane()] { pane.RefillCaptureFormats(); },
+                                                         b.FormatChangedCall());
+                                                 }};

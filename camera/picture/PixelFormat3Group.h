@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -43,3 +44,8 @@ class CCameraPixelFormat3Dlg : public CCameraBaseDlg {
     wxRadioButton* high_ = nullptr;
     wxRadioButton* hdr_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kPixelFormat3;
+}  // namespace pane_group

@@ -7,6 +7,7 @@
 
 #include <iterator>
 
+#include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
@@ -189,3 +190,10 @@ void CCameraPixelFormatDlg::OnSelect() {
     if (formatChanged_) formatChanged_();
     if (PixelFormatClassChanged(old, code) && refillCaptureFormats_) refillCaptureFormats_();
 }
+
+const PaneGroupFactory pane_group::kPixelFormatByList{
+    "ids_pxf", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return new CCameraPixelFormatDlg(
+            b.Area(), b.Context(), [&pane = b.Pane()] { pane.RefillCaptureFormats(); },
+            b.FormatChangedCall());
+    }};

@@ -96,3 +96,5 @@ void CCameraRotateDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
     for (size_t i = 0; i < std::size(kRotateIds); ++i)
         buttons_[i]->Enable((kRotateAngles[i] % kHalfTurn == 0) == upright);
 }
+
+const PaneGroupFactory pane_group::kRotate{"ids_rotate", MakePlainGroup<CCameraRotateDlg>};

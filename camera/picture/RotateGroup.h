@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -32,3 +33,8 @@ class CCameraRotateDlg : public CCameraBaseDlg {
 
     wxRadioButton* buttons_[4] = {};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kRotate;
+}  // namespace pane_group

@@ -81,3 +81,5 @@ void CCameraAntiBloomingDlg::RefreshValues(bool) {
         camera && camera->get_Option(ZENVOYCAM_OPTION_ANTI_BLOOMING, &level) >= 0)
         ShowLevel(level);
 }
+
+const PaneGroupFactory pane_group::kAntiBlooming{"ids_antiblooming", MakePlainGroup<CCameraAntiBloomingDlg>};

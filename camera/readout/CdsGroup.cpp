@@ -82,3 +82,5 @@ void CCameraCdsDlg::UpdateControls() {
                               static_cast<wxWindow*>(defaults_)})
         control->Enable(read);
 }
+
+const PaneGroupFactory pane_group::kCds{"ids_cds", MakePlainGroup<CCameraCdsDlg>};

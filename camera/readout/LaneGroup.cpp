@@ -49,3 +49,5 @@ void CCameraLaneDlg::RefreshValues(bool) {
     if (!camera || camera->get_Option(ZENVOYCAM_OPTION_LANE, &index) < 0) return;
     if (index >= 0 && index < static_cast<int32_t>(list_->GetCount())) list_->SetSelection(index);
 }
+
+const PaneGroupFactory pane_group::kLane{"ids_lane", MakePlainGroup<CCameraLaneDlg>};

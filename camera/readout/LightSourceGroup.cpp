@@ -145,3 +145,5 @@ void CCameraLightSourceDlg::OnPoll() {
 void CCameraLightSourceDlg::OnParaChanged(int para, int32_t value) {
     if (para == static_cast<int>(kNetParaLight) && IsNetwork() && !changing_) ShowLevel(value);
 }
+
+const PaneGroupFactory pane_group::kLightSource{"ids_lightsource", MakePlainGroup<CCameraLightSourceDlg>};

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -51,3 +52,8 @@ class CCameraLightSourceDlg : public CCameraBaseDlg {
     // Set while the user holds a network camera's slider: its notices then do not move it.
     bool changing_ = false;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kLightSource;
+}  // namespace pane_group

@@ -38,3 +38,5 @@ void CCameraReadoutDlg::UpdateControls() {
     iwr_->SetValue(mode == 0);
     itr_->SetValue(mode == 1);
 }
+
+const PaneGroupFactory pane_group::kReadout{"ids_exporm", MakePlainGroup<CCameraReadoutDlg>};

@@ -57,3 +57,5 @@ void CCameraSampleDlg::UpdateControls() {
     skip_->Enable(read);
     if (read) ShowSampling(value);
 }
+
+const PaneGroupFactory pane_group::kSample{"ids_sampling", MakePlainGroup<CCameraSampleDlg>};

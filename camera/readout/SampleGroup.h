@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -25,3 +26,8 @@ class CCameraSampleDlg : public CCameraBaseDlg {
     wxRadioButton* bin_;
     wxRadioButton* skip_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kSample;
+}  // namespace pane_group

@@ -77,3 +77,5 @@ void CCameraVoltageBiasDlg::RefreshValues(bool) {
         camera && camera->get_Option(ZENVOYCAM_OPTION_VOLTAGE_BIAS, &bias) >= 0)
         ShowBias(bias);
 }
+
+const PaneGroupFactory pane_group::kVoltageBias{"ids_vbias", MakePlainGroup<CCameraVoltageBiasDlg>};

@@ -4,6 +4,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
+#include "camera/CameraPane.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
@@ -72,3 +73,12 @@ void CCameraBitDepthDlg::Choose(int32_t high) {
     camera->put_Option(ZENVOYCAM_OPTION_BITDEPTH, high);
     if (formatChanged_) formatChanged_();
 }
+
+const PaneGroupFactory pane_group::kBitDepth{"ids_bitdepth", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                 return new CCameraBitDepthDlg(
+                                                     b.Area(), b.Context(),
+                                                     [&pane = b.Pane(), changed = b.FormatChangedCall()] {
+                                                         changed();
+                                                         pane.RefillCaptureFormats();
+                                                     });
+                                             }};

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -42,3 +43,8 @@ class CCameraBitDepthDlg : public CCameraBaseDlg {
     wxRadioButton* eight_ = nullptr;
     wxRadioButton* high_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kBitDepth;
+}  // namespace pane_group

@@ -108,3 +108,8 @@ void CCameraBlackLevelDlg::OnSlide() {
     value_->SetLabel(wxString::Format("%u", static_cast<uint32_t>(level)));
     Layout();
 }
+
+const PaneGroupFactory pane_group::kBlackLevel{
+    "ids_bl", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.FollowFormat(new CCameraBlackLevelDlg(b.Area(), b.Context()));
+    }};

@@ -106,3 +106,24 @@ CCameraCGBaseDlg* NewConversionGainGroup(int supportCg, wxWindow* parent, const 
             return nullptr;
     }
 }
+
+namespace {
+
+// The conversion-gain group reads its modes again after a format group changed the sample format.
+CCameraBaseDlg* ConversionGainFollowingFormat(PaneGroupBuild& b, int supportCg) {
+    CCameraCGBaseDlg* gain = NewConversionGainGroup(supportCg, b.Area(), b.Context());
+    return b.FollowFormat(gain, [](CCameraBaseDlg& group, intptr_t) {
+        static_cast<CCameraCGBaseDlg&>(group).OnFormatChanged();
+    });
+}
+
+}  // namespace
+
+const PaneGroupFactory pane_group::kConversionGain{
+    "ids_cvtgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return ConversionGainFollowingFormat(b, 1); }};
+
+const PaneGroupFactory pane_group::kConversionGainHdr{
+    "ids_cvtgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return ConversionGainFollowingFormat(b, 2); }};
+
+const PaneGroupFactory pane_group::kConversionGainHml{
+    "ids_cvtgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return ConversionGainFollowingFormat(b, 3); }};

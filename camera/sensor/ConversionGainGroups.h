@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -86,3 +87,10 @@ class CCameraCGHMLDlg : public CCameraCGBaseDlg {
 
 // The group for the pane's conversion-gain switch (1 HCG/LCG, 2 with HDR, 3 HCG/MCG/LCG), or null.
 CCameraCGBaseDlg* NewConversionGainGroup(int supportCg, wxWindow* parent, const CameraGroupContext& context);
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kConversionGain;
+extern const PaneGroupFactory kConversionGainHdr;
+extern const PaneGroupFactory kConversionGainHml;
+}  // namespace pane_group

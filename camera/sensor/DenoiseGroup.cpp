@@ -62,3 +62,5 @@ void CCameraNrDlg::OnSlide() {
     camera->put_Option(ZENVOYCAM_OPTION_DENOISE, slider_->GetValue());
     value_->SetLabel(wxString::Format("%d", slider_->GetValue()));
 }
+
+const PaneGroupFactory pane_group::kDenoise{"ids_den", MakePlainGroup<CCameraNrDlg>};

@@ -100,3 +100,6 @@ void CCameraDynamicDefectDlg::OnSlide(bool deadHalf) {
     else
         Write(dead, hot_->GetValue());
 }
+
+const PaneGroupFactory pane_group::kDynamicDefect{"ids_dynamicdefect",
+                                                  MakePlainGroup<CCameraDynamicDefectDlg>};

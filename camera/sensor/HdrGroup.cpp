@@ -125,3 +125,5 @@ void CCameraHdrDlg::OnDefaults() {
     camera->put_Option(ZENVOYCAM_OPTION_HDR_THRESHOLD, kHdrRestore);
     RefreshValues(false);
 }
+
+const PaneGroupFactory pane_group::kHdr{"ids_hdr", MakePlainGroup<CCameraHdrDlg>};

@@ -93,3 +93,5 @@ void CCameraUsmDlg::Defaults() {
     camera->put_Option(ZENVOYCAM_OPTION_SHARPENING, SharpenWord(kSharpenDefaultSettings));
     ShowSettings(kSharpenDefaultSettings);
 }
+
+const PaneGroupFactory pane_group::kSharpen{"ids_sharpen", MakePlainGroup<CCameraUsmDlg>};
