@@ -4,6 +4,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/PaneGroupFactory.h"
+#include "camera/ports/OptionPort.h"
 
 class CColorButton;
 class CPddllGradient;
@@ -27,7 +28,7 @@ class CCameraPseudoDlg : public CCameraBaseDlg {
     const CPddllGradient* Preview() const { return preview_; }
 
   private:
-    bool Served() const { return State().captureHandle && DriverCamera(); }
+    bool Served() const { return State().captureHandle && Port<OptionPort>(); }
     void PickedColor(bool start);
     void ModeChosen(int entry);
     void ShowPreview(int map);

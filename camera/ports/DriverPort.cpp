@@ -2,6 +2,7 @@
 #include "camera/ports/DriverPort.h"
 
 #include "camera/CameraGroup.h"
+#include "driver/include/ModelFlags.h"
 
 ICam* DriverPort::Camera() const {
     return static_cast<ICam*>(context_.state.camera);
@@ -19,8 +20,50 @@ bool DriverPort::SetMirror(bool horizontal, bool on) {
     return true;
 }
 
+std::optional<LightPort::Range> DriverPort::LightRange() const {
+    int32_t maximum = 0;
+    if (Camera()->get_Option(ZENVOYCAM_OPTION_LIGHTSOURCE_MAX, &maximum) < 0) return std::nullopt;
+    return Range{0, maximum};
+}
+
+std::optional<int32_t> DriverPort::Light() const {
+    int32_t level = 0;
+    if (Camera()->get_Option(ZENVOYCAM_OPTION_LIGHTSOURCE, &level) < 0) return std::nullopt;
+    return level;
+}
+
+void DriverPort::SetLight(int32_t level) {
+    Camera()->put_Option(ZENVOYCAM_OPTION_LIGHTSOURCE, level);
+}
+
+int32_t DriverPort::GetOption(uint32_t option, int32_t* value) const {
+    return Camera()->get_Option(option, value);
+}
+
+int32_t DriverPort::PutOption(uint32_t option, int32_t value) {
+    return Camera()->put_Option(option, value);
+}
+
+int32_t DriverPort::QueryFeature(const char* name, int32_t* value) const {
+    return Camera()->query_Feature(name, value);
+}
+
 int32_t DriverPort::Rotation() const {
     int32_t degrees = 0;
     if (Camera()->get_Option(ZENVOYCAM_OPTION_ROTATE, &degrees) < 0) degrees = 0;
     return degrees;
+}
+
+std::optional<int32_t> DriverPort::Sampling() const {
+    int32_t skip = 0;
+    if (Camera()->get_Mode(&skip) < 0) return std::nullopt;
+    return skip;
+}
+
+void DriverPort::SetSampling(int32_t skip) {
+    Camera()->put_Mode(skip);
+}
+
+bool DriverPort::SamplingMovesFrameRate() const {
+    return (context_.state.model.flag & ModelFlag::kPrecise) != 0;
 }

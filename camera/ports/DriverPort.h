@@ -4,10 +4,18 @@
 
 #include "camera/ports/CameraPorts.h"
 #include "camera/ports/FlipPort.h"
+#include "camera/ports/LightPort.h"
+#include "camera/ports/OptionPort.h"
 #include "camera/ports/RotatePort.h"
+#include "camera/ports/SamplePort.h"
 #include "driver/include/zenvoycam.h"
 
-class DriverPort : public CameraPort, public FlipPort, public RotatePort {
+class DriverPort : public CameraPort,
+                   public FlipPort,
+                   public LightPort,
+                   public OptionPort,
+                   public RotatePort,
+                   public SamplePort {
   public:
     explicit DriverPort(const CameraGroupContext& context) : context_(context) {}
 
@@ -15,7 +23,20 @@ class DriverPort : public CameraPort, public FlipPort, public RotatePort {
     std::optional<bool> Mirror(bool horizontal) const override;
     bool SetMirror(bool horizontal, bool on) override;
 
+    std::optional<Range> LightRange() const override;
+    std::optional<int32_t> Light() const override;
+    void SetLight(int32_t level) override;
+    Follow LightFollow() const override { return Follow::kRefresh; }
+
+    int32_t GetOption(uint32_t option, int32_t* value) const override;
+    int32_t PutOption(uint32_t option, int32_t value) override;
+    int32_t QueryFeature(const char* name, int32_t* value) const override;
+
     int32_t Rotation() const override;
+
+    std::optional<int32_t> Sampling() const override;
+    void SetSampling(int32_t skip) override;
+    bool SamplingMovesFrameRate() const override;
 
   private:
     ICam* Camera() const;

@@ -26,6 +26,27 @@ const EngineMirrorRoad* MirrorRoadOf(uint32_t family) {
     return nullptr;
 }
 
+// The lamp of the sam devices, else of the his devices; null for a device without one.
+struct EngineLightRoad {
+    uint32_t family;
+    int32_t (*range)(FramehubHandle, int32_t, int32_t*, int32_t*, int32_t*);
+    int32_t (*get)(FramehubHandle, int32_t, int32_t*);
+    int32_t (*put)(FramehubHandle, int32_t, int32_t);
+    int32_t property;
+    // A his device without a lamp gives an empty range.
+    bool needsSpan;
+};
+constexpr EngineLightRoad kEngineLightRoads[] = {
+    {kFamilySam, framehub_range_sam, framehub_get_sam, framehub_put_sam, kSamLightSource, false},
+    {kFamilyHis, framehub_range_his, framehub_get_his, framehub_put_his, kHisLightSource, true},
+};
+
+const EngineLightRoad* LightRoadOf(uint32_t family) {
+    for (const EngineLightRoad& road : kEngineLightRoads)
+        if (family & road.family) return &road;
+    return nullptr;
+}
+
 }  // namespace
 
 FramehubHandle EnginePort::Handle() const {
@@ -59,4 +80,25 @@ std::optional<bool> EnginePort::ReportedMirror(bool horizontal) const {
     if (framehub_get_sam(Handle(), horizontal ? kSamMirrorLeftRight : kSamMirrorTopBottom, &value) < 0)
         return std::nullopt;
     return value != 0;
+}
+
+std::optional<LightPort::Range> EnginePort::LightRange() const {
+    const EngineLightRoad* road = LightRoadOf(Family());
+    int32_t minimum = 0, maximum = 0, standard = 0;
+    if (!Handle() || !road || road->range(Handle(), road->property, &minimum, &maximum, &standard) < 0 ||
+        (road->needsSpan && minimum >= maximum))
+        return std::nullopt;
+    return Range{minimum, maximum};
+}
+
+std::optional<int32_t> EnginePort::Light() const {
+    const EngineLightRoad* road = LightRoadOf(Family());
+    int32_t level = 0;
+    if (!Handle() || !road || road->get(Handle(), road->property, &level) < 0) return std::nullopt;
+    return level;
+}
+
+void EnginePort::SetLight(int32_t level) {
+    if (const EngineLightRoad* road = LightRoadOf(Family()); Handle() && road)
+        road->put(Handle(), road->property, level);
 }

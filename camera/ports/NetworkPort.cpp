@@ -41,3 +41,34 @@ bool NetworkPort::SetMirror(bool horizontal, bool on) {
     Put(MirrorPara(horizontal), on ? 1 : 0);
     return true;
 }
+
+std::optional<LightPort::Range> NetworkPort::LightRange() const {
+    const NetCameraParam* record = NetCameraParamFor(context_.state.netInfo, int(kNetParaLight));
+    if (!record) return std::nullopt;
+    return Range{record->minimum, record->maximum};
+}
+
+std::optional<int32_t> NetworkPort::Light() const {
+    int32_t level = 0;
+    if (!Get(kNetParaLight, &level)) return std::nullopt;
+    return level;
+}
+
+void NetworkPort::SetLight(int32_t level) {
+    Put(kNetParaLight, level);
+}
+
+std::optional<int32_t> NetworkPort::LightAfterDrag() const {
+    if (!Supported(kNetParaLight)) return std::nullopt;
+    return Light();
+}
+
+std::optional<int32_t> NetworkPort::Sampling() const {
+    int32_t skip = 0;
+    if (!Supported(kNetParaSampling) || !Get(kNetParaSampling, &skip)) return std::nullopt;
+    return skip;
+}
+
+void NetworkPort::SetSampling(int32_t skip) {
+    if (Supported(kNetParaSampling)) Put(kNetParaSampling, skip);
+}

@@ -20,7 +20,6 @@ class CCameraSampleDlg : public CCameraBaseDlg {
     void ShowSampling(int32_t value);
 
   private:
-    bool NetworkSampling() const;
     void Choose(int32_t skip);
 
     wxRadioButton* bin_;

@@ -10,6 +10,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/PaneGroupFactory.h"
+#include "camera/ports/OptionPort.h"
 
 class wxRadioButton;
 
@@ -36,7 +37,7 @@ class CCameraBitDepthDlg : public CCameraBaseDlg {
 
   private:
     // The driver camera while the pane chooses the format here, else null.
-    ICam* Camera() const;
+    OptionPort* Camera() const;
     void Choose(int32_t high);
 
     std::function<void()> formatChanged_;

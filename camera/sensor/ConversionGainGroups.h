@@ -12,6 +12,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/PaneGroupFactory.h"
+#include "camera/ports/OptionPort.h"
 
 class wxRadioButton;
 
@@ -44,7 +45,7 @@ class CCameraCGBaseDlg : public CCameraBaseDlg {
                      std::initializer_list<Choice> choices);
     virtual bool ServesModel(uint64_t flags) const = 0;
     // The driver camera when the group serves its model, else null.
-    ICam* Camera() const;
+    OptionPort* Camera() const;
     // Buttons enabled only while the camera's sample format is no HDR format; a failed read changes nothing.
     void LockInHdrFormats();
 
