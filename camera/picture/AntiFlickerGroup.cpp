@@ -9,8 +9,8 @@
 
 #include "camera/CameraPane.h"
 #include "camera/ExposureGroup.h"
+#include "camera/ports/AntiFlickerPort.h"
 #include "camera/trigger/TriggerGroup.h"
-#include "driver/include/zenvoycam.h"
 
 namespace {
 
@@ -50,19 +50,18 @@ CCameraLsDlg::CCameraLsDlg(wxWindow* parent, const CameraGroupContext& context,
 }
 
 void CCameraLsDlg::UpdateControls() {
-    int32_t hz = kHzDc;
-    ICam* camera = DriverCamera();
-    const bool read = camera && camera->get_HZ(&hz) == 0;
+    const AntiFlickerPort* camera = Port<AntiFlickerPort>();
+    const auto hz = camera ? camera->AntiFlicker() : std::nullopt;
     for (size_t i = 0; i < std::size(kHzIds); ++i) {
-        if (read) buttons_[i]->SetValue(hz == kHzValues[i]);
-        buttons_[i]->Enable(read);
+        if (hz) buttons_[i]->SetValue(*hz == kHzValues[i]);
+        buttons_[i]->Enable(hz.has_value());
     }
 }
 
 void CCameraLsDlg::Choose(int32_t hz) {
-    ICam* camera = DriverCamera();
+    AntiFlickerPort* camera = Port<AntiFlickerPort>();
     if (!camera) return;
-    camera->put_HZ(hz);
+    camera->SetAntiFlicker(hz);
     if (exposureChanged_) exposureChanged_();
 }
 

@@ -8,6 +8,16 @@ ICam* DriverPort::Camera() const {
     return static_cast<ICam*>(context_.state.camera);
 }
 
+std::optional<int32_t> DriverPort::AntiFlicker() const {
+    int32_t hz = 0;
+    if (Camera()->get_HZ(&hz) != 0) return std::nullopt;
+    return hz;
+}
+
+void DriverPort::SetAntiFlicker(int32_t hz) {
+    Camera()->put_HZ(hz);
+}
+
 std::optional<bool> DriverPort::Mirror(bool horizontal) const {
     int32_t value = 0;
     if ((horizontal ? Camera()->get_HFlip(&value) : Camera()->get_VFlip(&value)) < 0) return std::nullopt;

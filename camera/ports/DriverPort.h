@@ -2,6 +2,7 @@
 // camera interface.
 #pragma once
 
+#include "camera/ports/AntiFlickerPort.h"
 #include "camera/ports/CameraPorts.h"
 #include "camera/ports/FlipPort.h"
 #include "camera/ports/LightPort.h"
@@ -11,6 +12,7 @@
 #include "driver/include/zenvoycam.h"
 
 class DriverPort : public CameraPort,
+                   public AntiFlickerPort,
                    public FlipPort,
                    public LightPort,
                    public OptionPort,
@@ -18,6 +20,9 @@ class DriverPort : public CameraPort,
                    public SamplePort {
   public:
     explicit DriverPort(const CameraGroupContext& context) : context_(context) {}
+
+    std::optional<int32_t> AntiFlicker() const override;
+    void SetAntiFlicker(int32_t hz) override;
 
     bool HasMirror(bool) const override { return true; }
     std::optional<bool> Mirror(bool horizontal) const override;
