@@ -4,6 +4,7 @@
 
 #include "camera/ports/AntiFlickerPort.h"
 #include "camera/ports/CameraPorts.h"
+#include "camera/ports/CoolerPort.h"
 #include "camera/ports/FlipPort.h"
 #include "camera/ports/LightPort.h"
 #include "camera/ports/OptionPort.h"
@@ -13,6 +14,7 @@
 
 class DriverPort : public CameraPort,
                    public AntiFlickerPort,
+                   public CoolerPort,
                    public FlipPort,
                    public LightPort,
                    public OptionPort,
@@ -23,6 +25,14 @@ class DriverPort : public CameraPort,
 
     std::optional<int32_t> AntiFlicker() const override;
     void SetAntiFlicker(int32_t hz) override;
+
+    int32_t GetCooler(int32_t* on) const override { return Camera()->get_TEC(on); }
+    int32_t SetCooler(int32_t on) override { return Camera()->put_TEC(on); }
+    int32_t GetCoolerTarget(int32_t* tenths) const override { return Camera()->get_TECTarget(tenths); }
+    int32_t SetCoolerTarget(int32_t tenths) override { return Camera()->put_TECTarget(tenths); }
+    int32_t GetFan(int32_t* speed) const override { return Camera()->get_Fan(speed); }
+    int32_t SetFan(int32_t speed) override { return Camera()->put_Fan(speed); }
+    int32_t FanMaxSpeed() const override { return Camera()->get_FanMaxSpeed(); }
 
     bool HasMirror(bool) const override { return true; }
     std::optional<bool> Mirror(bool horizontal) const override;
