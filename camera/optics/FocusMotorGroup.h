@@ -6,6 +6,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/PaneGroupFactory.h"
+#include "camera/ports/FocusMotorPort.h"
 
 class CRepeatButton;
 class wxSlider;
@@ -29,7 +30,8 @@ class CCameraMotorDlg : public CCameraBaseDlg {
     void UpdateControls() override;
 
   private:
-    bool Applies() const;
+    // The camera's focus motor while the capability switches show one; else null.
+    FocusMotorPort* Motor() const;
     void Step(int step);
     void SendPosition(int position);
 

@@ -4,6 +4,15 @@
 #include "camera/CameraGroup.h"
 #include "driver/include/ModelFlags.h"
 
+namespace {
+
+// The driver's focus-motor record: its words, the largest and the smallest position among them.
+constexpr int kMotorRecordWords = 7;
+constexpr int kMotorLargestWord = 0;
+constexpr int kMotorSmallestWord = 1;
+
+}  // namespace
+
 ICam* DriverPort::Camera() const {
     return static_cast<ICam*>(context_.state.camera);
 }
@@ -28,6 +37,22 @@ bool DriverPort::SetMirror(bool horizontal, bool on) {
     const int32_t value = on ? 1 : 0;
     horizontal ? Camera()->put_HFlip(value) : Camera()->put_VFlip(value);
     return true;
+}
+
+FocusMotorPort::Travel DriverPort::FocusTravel() const {
+    int32_t record[kMotorRecordWords] = {};
+    Camera()->get_FocusMotor(record);
+    return {record[kMotorSmallestWord], record[kMotorLargestWord]};
+}
+
+int32_t DriverPort::FocusPosition() const {
+    int32_t position = -1;
+    Camera()->get_Option(ZENVOYCAM_OPTION_FOCUSPOS, &position);
+    return position;
+}
+
+void DriverPort::SetFocusPosition(int32_t position) {
+    Camera()->put_Option(ZENVOYCAM_OPTION_FOCUSPOS, position);
 }
 
 std::optional<LightPort::Range> DriverPort::LightRange() const {

@@ -6,6 +6,7 @@
 #include "camera/ports/CameraPorts.h"
 #include "camera/ports/CoolerPort.h"
 #include "camera/ports/FlipPort.h"
+#include "camera/ports/FocusMotorPort.h"
 #include "camera/ports/LightPort.h"
 #include "camera/ports/OptionPort.h"
 #include "camera/ports/RotatePort.h"
@@ -16,6 +17,7 @@ class DriverPort : public CameraPort,
                    public AntiFlickerPort,
                    public CoolerPort,
                    public FlipPort,
+                   public FocusMotorPort,
                    public LightPort,
                    public OptionPort,
                    public RotatePort,
@@ -37,6 +39,10 @@ class DriverPort : public CameraPort,
     bool HasMirror(bool) const override { return true; }
     std::optional<bool> Mirror(bool horizontal) const override;
     bool SetMirror(bool horizontal, bool on) override;
+
+    Travel FocusTravel() const override;
+    int32_t FocusPosition() const override;
+    void SetFocusPosition(int32_t position) override;
 
     std::optional<Range> LightRange() const override;
     std::optional<int32_t> Light() const override;
