@@ -3,6 +3,7 @@
 #pragma once
 
 #include "camera/ports/AntiFlickerPort.h"
+#include "camera/ports/BinningPort.h"
 #include "camera/ports/CameraPorts.h"
 #include "camera/ports/CoolerPort.h"
 #include "camera/ports/FlipPort.h"
@@ -15,6 +16,7 @@
 
 class DriverPort : public CameraPort,
                    public AntiFlickerPort,
+                   public BinningPort,
                    public CoolerPort,
                    public FlipPort,
                    public FocusMotorPort,
@@ -27,6 +29,23 @@ class DriverPort : public CameraPort,
 
     std::optional<int32_t> AntiFlicker() const override;
     void SetAntiFlicker(int32_t hz) override;
+
+    int32_t GetDigitalBinning(int32_t* value) const override {
+        return Camera()->get_Option(ZENVOYCAM_OPTION_BINNING, value);
+    }
+    int32_t BinningCount() const override { return Camera()->get_BinningNumber(); }
+    int32_t GetBinningValue(uint32_t index, const char** value) const override {
+        return Camera()->get_BinningValue(index, value);
+    }
+    int32_t GetBinningMethod(uint32_t index, const char** name) const override {
+        return Camera()->get_BinningMethod(index, name);
+    }
+    int32_t GetBinning(const char** value, const char** method) const override {
+        return Camera()->get_Binning(value, method);
+    }
+    int32_t SetBinning(const char* value, const char* method) override {
+        return Camera()->put_Binning(value, method);
+    }
 
     int32_t GetCooler(int32_t* on) const override { return Camera()->get_TEC(on); }
     int32_t SetCooler(int32_t on) override { return Camera()->put_TEC(on); }
