@@ -11,6 +11,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/PaneGroupFactory.h"
+#include "camera/ports/PixelFormatPort.h"
 
 class wxRadioButton;
 
@@ -33,7 +34,7 @@ class CCameraPixelFormat3Dlg : public CCameraBaseDlg {
 
   private:
     // The driver camera while the pane chooses the format here, else null.
-    ICam* Camera() const;
+    PixelFormatPort* Camera() const;
     // The device's first own format (the HDR format), -1 when it lists none.
     int32_t DeviceFormat() const;
     void Choose(int32_t code);

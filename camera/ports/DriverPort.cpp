@@ -83,6 +83,16 @@ int32_t DriverPort::QueryFeature(const char* name, int32_t* value) const {
     return Camera()->query_Feature(name, value);
 }
 
+bool DriverPort::TakesPixelFormat(int32_t code) const {
+    return Camera()->ReadPtr("checkepf", nullptr, static_cast<uint32_t>(code)) != 0;
+}
+
+bool DriverPort::PixelFormatsFollowRestart() const {
+    // Cameras with extended pixel formats.
+    int32_t answer = 0;
+    return Camera()->query_Feature("isepf", &answer) >= 0 && answer == 1;
+}
+
 int32_t DriverPort::Rotation() const {
     int32_t degrees = 0;
     if (Camera()->get_Option(ZENVOYCAM_OPTION_ROTATE, &degrees) < 0) degrees = 0;

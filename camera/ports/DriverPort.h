@@ -10,6 +10,7 @@
 #include "camera/ports/FocusMotorPort.h"
 #include "camera/ports/LightPort.h"
 #include "camera/ports/OptionPort.h"
+#include "camera/ports/PixelFormatPort.h"
 #include "camera/ports/RotatePort.h"
 #include "camera/ports/SamplePort.h"
 #include "driver/include/zenvoycam.h"
@@ -22,6 +23,7 @@ class DriverPort : public CameraPort,
                    public FocusMotorPort,
                    public LightPort,
                    public OptionPort,
+                   public PixelFormatPort,
                    public RotatePort,
                    public SamplePort {
   public:
@@ -71,6 +73,18 @@ class DriverPort : public CameraPort,
     int32_t GetOption(uint32_t option, int32_t* value) const override;
     int32_t PutOption(uint32_t option, int32_t value) override;
     int32_t QueryFeature(const char* name, int32_t* value) const override;
+
+    int32_t GetPixelFormat(int32_t* code) const override {
+        return Camera()->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, code);
+    }
+    int32_t SetPixelFormat(int32_t code) override {
+        return Camera()->put_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, code);
+    }
+    int32_t GetDevicePixelFormat(int32_t index, int32_t* code) const override {
+        return Camera()->get_DevicePixelFormat(index, code);
+    }
+    bool TakesPixelFormat(int32_t code) const override;
+    bool PixelFormatsFollowRestart() const override;
 
     int32_t Rotation() const override;
 
