@@ -3,6 +3,7 @@
 
 #include "camera/CameraGroup.h"
 #include "camera/PaneGroupFactory.h"
+#include "camera/ports/BlackBalancePort.h"
 
 class wxSlider;
 class wxStaticText;
@@ -34,7 +35,9 @@ class CCameraAbbBaseDlg : public CCameraBaseDlg {
     bool Colour() const { return colour_; }
 
   private:
-    bool CameraMatches() const { return DriverCamera() && (State().caps[CapColorMode] != 0) == colour_; }
+    bool CameraMatches() const {
+        return Port<BlackBalancePort>() && (State().caps[CapColorMode] != 0) == colour_;
+    }
     void ShowOffsets(const uint16_t offsets[3]);
     void OnSlider(wxCommandEvent& event);
 

@@ -1,6 +1,7 @@
 // DriverPort.cpp - the camera pane's needs met through the driver's camera interface.
 #include "camera/ports/DriverPort.h"
 
+#include "camera/BlackBalanceGroup.h"
 #include "camera/CameraGroup.h"
 #include "driver/include/ModelFlags.h"
 
@@ -37,6 +38,10 @@ bool DriverPort::SetMirror(bool horizontal, bool on) {
     const int32_t value = on ? 1 : 0;
     horizontal ? Camera()->put_HFlip(value) : Camera()->put_VFlip(value);
     return true;
+}
+
+int DriverPort::BlackBalanceLimit() const {
+    return BlackBalanceMaximum(Camera());
 }
 
 FocusMotorPort::Travel DriverPort::FocusTravel() const {

@@ -4,6 +4,7 @@
 
 #include "camera/ports/AntiFlickerPort.h"
 #include "camera/ports/BinningPort.h"
+#include "camera/ports/BlackBalancePort.h"
 #include "camera/ports/CameraPorts.h"
 #include "camera/ports/CoolerPort.h"
 #include "camera/ports/FlipPort.h"
@@ -18,6 +19,7 @@
 class DriverPort : public CameraPort,
                    public AntiFlickerPort,
                    public BinningPort,
+                   public BlackBalancePort,
                    public CoolerPort,
                    public FlipPort,
                    public FocusMotorPort,
@@ -47,6 +49,17 @@ class DriverPort : public CameraPort,
     }
     int32_t SetBinning(const char* value, const char* method) override {
         return Camera()->put_Binning(value, method);
+    }
+
+    int32_t GetBlackBalance(uint16_t offsets[3]) const override {
+        return Camera()->get_BlackBalance(offsets);
+    }
+    int32_t SetBlackBalance(const uint16_t offsets[3]) override {
+        return Camera()->put_BlackBalance(offsets);
+    }
+    int BlackBalanceLimit() const override;
+    int32_t MeasureBlackBalance(ZenvoycamBlackBalanceCallback done, void* context) override {
+        return Camera()->AbbOnce(done, context);
     }
 
     int32_t GetCooler(int32_t* on) const override { return Camera()->get_TEC(on); }
