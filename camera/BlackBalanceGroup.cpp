@@ -5,6 +5,8 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include "camera/CameraPane.h"
+#include "camera/ports/BlackBalancePort.h"
 
 namespace {
 
@@ -63,17 +65,17 @@ CCameraAbbBaseDlg::CCameraAbbBaseDlg(wxWindow* parent, const CameraGroupContext&
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
-            if (ICam* camera = DriverCamera())
-                camera->AbbOnce(&AbbDoneCallback, reinterpret_cast<void*>(Token()));
+            if (BlackBalancePort* camera = Port<BlackBalancePort>())
+                camera->MeasureBlackBalance(&AbbDoneCallback, reinterpret_cast<void*>(Token()));
         },
         kAbbOnce);
     Bind(
         wxEVT_BUTTON,
         [this](wxCommandEvent&) {
-            ICam* camera = DriverCamera();
+            BlackBalancePort* camera = Port<BlackBalancePort>();
             if (!camera) return;
             const uint16_t zero[3] = {0, 0, 0};
-            camera->put_BlackBalance(zero);
+            camera->SetBlackBalance(zero);
             ShowOffsets(zero);
         },
         kAbbDefaults);
@@ -93,27 +95,28 @@ void CCameraAbbBaseDlg::ShowOffsets(const uint16_t offsets[3]) {
 }
 
 void CCameraAbbBaseDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
-    const int maximum = BlackBalanceMaximum(camera);
+    BlackBalancePort* camera = Port<BlackBalancePort>();
+    // Without a camera the offsets are 8-bit.
+    const int maximum = camera ? camera->BlackBalanceLimit() : BlackBalanceMaximum(nullptr);
     const bool enable = CameraMatches();
     EnableItems({kAbbOnce, kAbbDefaults, kAbbRed, kAbbGreen, kAbbBlue}, enable);
     for (wxSlider* slider : sliders_)
         if (slider) slider->SetRange(0, maximum);
     uint16_t offsets[3] = {0, 0, 0};
-    if (camera) camera->get_BlackBalance(offsets);
+    if (camera) camera->GetBlackBalance(offsets);
     ShowOffsets(offsets);
 }
 
 void CCameraAbbBaseDlg::OnOnePushDone() {
-    ICam* camera = DriverCamera();
+    BlackBalancePort* camera = Port<BlackBalancePort>();
     if (!camera) return;
     uint16_t offsets[3] = {0, 0, 0};
-    camera->get_BlackBalance(offsets);
+    camera->GetBlackBalance(offsets);
     ShowOffsets(offsets);
 }
 
 void CCameraAbbBaseDlg::OnSlider(wxCommandEvent& event) {
-    ICam* camera = DriverCamera();
+    BlackBalancePort* camera = Port<BlackBalancePort>();
     int moved = -1;
     for (int i = 0; i < 3; ++i)
         if (sliders_[i] && event.GetId() == sliders_[i]->GetId()) moved = i;
@@ -126,5 +129,15 @@ void CCameraAbbBaseDlg::OnSlider(wxCommandEvent& event) {
     uint16_t offsets[3];
     for (int i = 0; i < 3; ++i)
         offsets[i] = static_cast<uint16_t>((colour_ ? sliders_[i] : sliders_[1])->GetValue());
-    camera->put_BlackBalance(offsets);
+    camera->SetBlackBalance(offsets);
 }
+
+const PaneGroupFactory pane_group::kBlackBalanceColour{
+    "ids_blackbalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.FollowFormat(b.Named().blackBalance = new CCameraAbbRgbDlg(b.Area(), b.Context()));
+    }};
+
+const PaneGroupFactory pane_group::kBlackBalanceMono{
+    "ids_blackbalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.FollowFormat(b.Named().blackBalance = new CCameraAbbMonoDlg(b.Area(), b.Context()));
+    }};

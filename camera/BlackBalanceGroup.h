@@ -2,6 +2,8 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
+#include "camera/ports/BlackBalancePort.h"
 
 class wxSlider;
 class wxStaticText;
@@ -33,7 +35,9 @@ class CCameraAbbBaseDlg : public CCameraBaseDlg {
     bool Colour() const { return colour_; }
 
   private:
-    bool CameraMatches() const { return DriverCamera() && (State().caps[CapColorMode] != 0) == colour_; }
+    bool CameraMatches() const {
+        return Port<BlackBalancePort>() && (State().caps[CapColorMode] != 0) == colour_;
+    }
     void ShowOffsets(const uint16_t offsets[3]);
     void OnSlider(wxCommandEvent& event);
 
@@ -53,3 +57,9 @@ class CCameraAbbMonoDlg : public CCameraAbbBaseDlg {
     CCameraAbbMonoDlg(wxWindow* parent, const CameraGroupContext& context)
         : CCameraAbbBaseDlg(parent, context, false) {}
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kBlackBalanceColour;
+extern const PaneGroupFactory kBlackBalanceMono;
+}  // namespace pane_group

@@ -16,6 +16,7 @@
 
 #include "camera/EntryInput.h"
 #include "camera/engine/HisPresetFile.h"
+#include "camera/readout/ShutterGroup.h"
 #include "platform/framehub/FramehubCalibration.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
@@ -364,3 +365,31 @@ void CCameraCalibrationDlg::OnExport(wxCommandEvent&) {
     if (result < 0) CalibError(this, "ids_dfcexportfail");
     if (road == Road::SamFlat || road == Road::HisFlat) UpdateStatus();
 }
+
+namespace {
+
+// Driver cameras' corrections follow their sample format; the shutter group shows the mechanical shutter
+// the dark-field capture moved, once that event is done.
+CCameraBaseDlg* CalibrationGroup(PaneGroupBuild& b, const CalibrationKind& kind) {
+    auto* group = new CCameraCalibrationDlg(b.Area(), b.Context(), kind);
+    group->SetShutterMovedHandler([token = b.ShutterToken()] {
+        QueueGroupCall(
+            *token,
+            [](CCameraBaseDlg& shutter, intptr_t) {
+                static_cast<CCameraShutterDlg&>(shutter).OnMechanicalShutterChanged();
+            },
+            0);
+    });
+    return b.DriverLayout() ? b.FollowFormat(group) : group;
+}
+
+}  // namespace
+
+const PaneGroupFactory pane_group::kDarkField{
+    "ids_dfc", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return CalibrationGroup(b, kDarkFieldKind); }};
+
+const PaneGroupFactory pane_group::kFlatField{
+    "ids_ffc", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return CalibrationGroup(b, kFlatFieldKind); }};
+
+const PaneGroupFactory pane_group::kFixedPattern{
+    "ids_fpnc", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return CalibrationGroup(b, kFixedPatternKind); }};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "platform/framehub/Framehub.h"
 
 class wxCheckBox;
@@ -97,3 +98,10 @@ class CCameraCalibrationDlg : public CCameraBaseDlg {
     // Follows a running capture until its frames are taken.
     wxTimer progress_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kDarkField;
+extern const PaneGroupFactory kFlatField;
+extern const PaneGroupFactory kFixedPattern;
+}  // namespace pane_group

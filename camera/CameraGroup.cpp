@@ -21,7 +21,7 @@ std::unordered_map<uintptr_t, CCameraBaseDlg*>& LiveGroups() {
 }  // namespace
 
 CCameraBaseDlg::CCameraBaseDlg(wxWindow* parent, const CameraGroupContext& context)
-    : wxPanel(parent, wxID_ANY), context_(context), token_(nextGroupToken.fetch_add(1)) {
+    : wxPanel(parent, wxID_ANY), context_(context), ports_(context_), token_(nextGroupToken.fetch_add(1)) {
     LiveGroups()[token_] = this;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "camera/CameraState.h"
+#include "camera/ports/CameraPorts.h"
 
 class SettingsStore;
 
@@ -55,6 +56,12 @@ class CCameraBaseDlg : public wxPanel {
     static CCameraBaseDlg* FromToken(uintptr_t token);
 
   protected:
+    // What the group needs of the attached camera (FlipPort ...), through its kind's port; null when no
+    // camera is attached or its kind has no such thing.
+    template <class Need>
+    Need* Port() const {
+        return dynamic_cast<Need*>(ports_.Current());
+    }
     CameraState& State() const { return context_.state; }
     ICam* DriverCamera() const {
         return State().kind == CameraDriver ? static_cast<ICam*>(State().camera) : nullptr;
@@ -76,6 +83,8 @@ class CCameraBaseDlg : public wxPanel {
 
   private:
     CameraGroupContext context_;
+    // Made after the context it reads.
+    CameraPorts ports_;
     uintptr_t token_;
 };
 

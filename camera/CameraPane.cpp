@@ -193,31 +193,33 @@ void CCameraPane::LayoutGroups() {
     const bool rgbGain = astronomy_ || (store_ && store_->GetInt("Settings", "RGBGain", 0) != 0);
     // The nosepiece group while its configuration is complete (microscope mode), then the capture group,
     // which the trigger cameras have as the trigger group, then the device type's layout.
-    std::vector<PaneGroupKind> kinds;
-    if (!astronomy_ && IsNoseConfigComplete(CurrentNoseConfig())) kinds.push_back(PaneGroupKind::kNose);
-    kinds.push_back(IsTriggerCamera(type) ? PaneGroupKind::kTrigger : PaneGroupKind::kCapture);
-    const std::vector<PaneGroupKind> layout = PaneLayoutGroups({state_.caps, astronomy_, rgbGain});
-    kinds.insert(kinds.end(), layout.begin(), layout.end());
-    if (kinds == groupLayout_) return;
-    groupLayout_ = kinds;
+    std::vector<const PaneGroupFactory*> factories;
+    if (!astronomy_ && IsNoseConfigComplete(CurrentNoseConfig())) factories.push_back(&pane_group::kNose);
+    factories.push_back(IsTriggerCamera(type) ? &pane_group::kTrigger : &pane_group::kCapture);
+    const std::vector<const PaneGroupFactory*> layout = PaneLayoutGroups({state_.caps, astronomy_, rgbGain});
+    factories.insert(factories.end(), layout.begin(), layout.end());
+    if (factories == groupLayout_) return;
+    groupLayout_ = factories;
     for (wxWindow* window : groupWindows_)
         window->Destroy();
     groupWindows_.clear();
     switchedOff_.clear();
     groupSlots_.clear();
-    exposureGroup_ = nullptr;
-    triggerGroup_ = nullptr;
-    captureGroup_ = nullptr;
-    whiteBalanceGroup_ = nullptr;
-    whiteBalanceGainGroup_ = nullptr;
-    blackBalanceGroup_ = nullptr;
-    roiGroup_ = nullptr;
-    engineExposureGroup_ = nullptr;
-    engineWbGroup_ = nullptr;
-    samWbGroup_ = nullptr;
-    noseGroup_ = nullptr;
-    MakeGroups(kinds);
+    named_ = {};
+    MakeGroups(factories);
     RelayoutGroups();
+}
+
+void CCameraPane::MakeGroups(const std::vector<const PaneGroupFactory*>& factories) {
+    PaneGroupBuild build(*this, groupArea_, {state_, net_, store_},
+                         IsDriverDevice(state_.caps[CapDeviceType]));
+    for (const PaneGroupFactory* factory : factories)
+        AddGroup(factory->caption, factory->make(build));
+}
+
+void CCameraPane::RefillCaptureFormats() {
+    if (named_.capture) named_.capture->FillCaptureFormats();
+    if (named_.trigger) named_.trigger->FillCaptureFormats();
 }
 
 void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
@@ -238,17 +240,17 @@ bool CCameraPane::SetExposure(uint32_t exposure, uint32_t gain, bool automatic) 
     // A driver camera's gain is 16 bits wide; a larger one is out of every range.
     const auto driverGain =
         static_cast<uint16_t>(std::min<uint32_t>(gain, std::numeric_limits<uint16_t>::max()));
-    if (triggerGroup_) {
-        triggerGroup_->SetExposure(exposure, driverGain, automatic);
+    if (named_.trigger) {
+        named_.trigger->SetExposure(exposure, driverGain, automatic);
         return true;
     }
     // The network cameras with gains and a switch keep their exposure to themselves.
-    if (exposureGroup_ && state_.caps[CapDeviceType] != kDeviceNetworkCheckGain) {
-        exposureGroup_->ApplyExposure(exposure, driverGain, automatic);
+    if (named_.exposure && state_.caps[CapDeviceType] != kDeviceNetworkCheckGain) {
+        named_.exposure->ApplyExposure(exposure, driverGain, automatic);
         return true;
     }
-    if (engineExposureGroup_) {
-        engineExposureGroup_->ApplyExposure(exposure, gain, automatic);
+    if (named_.engineExposure) {
+        named_.engineExposure->ApplyExposure(exposure, gain, automatic);
         return true;
     }
     return false;
@@ -260,15 +262,15 @@ void CCameraPane::RefreshTemperatureUnit() {
 }
 
 void CCameraPane::RefreshGainDisplay() {
-    if (triggerGroup_) triggerGroup_->RefreshGainText();
+    if (named_.trigger) named_.trigger->RefreshGainText();
     for (CCameraBaseDlg* group : Groups())
         if (auto* exposure = dynamic_cast<CCameraExposureDlg*>(group)) exposure->RefreshGainText();
 }
 
 bool CCameraPane::IsIspEnabled() const {
     if (!state_.captureHandle) return false;
-    if (triggerGroup_) return triggerGroup_->IsIspEnabled();
-    return captureGroup_ && captureGroup_->NeedsStillCapture();
+    if (named_.trigger) return named_.trigger->IsIspEnabled();
+    return named_.capture && named_.capture->NeedsStillCapture();
 }
 
 std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
@@ -286,9 +288,9 @@ void CCameraPane::OnNetParaChanged(int para, int32_t value) {
         if (const NetCameraParam* record = NetCameraParamFor(state_.netInfo, para);
             record && record->unsupported)
             return;
-    if (exposureGroup_ && (para == 1 || para == 2 || para == 3 || para == 11 || para == 17))
-        exposureGroup_->OnNetParaChanged(para, value);
-    if (whiteBalanceGroup_ && (para == 4 || para == 5)) whiteBalanceGroup_->OnNetParaChanged(para, value);
+    if (named_.exposure && (para == 1 || para == 2 || para == 3 || para == 11 || para == 17))
+        named_.exposure->OnNetParaChanged(para, value);
+    if (named_.whiteBalance && (para == 4 || para == 5)) named_.whiteBalance->OnNetParaChanged(para, value);
     if (para >= 6 && para <= 10)
         for (CCameraBaseDlg* group : Groups()) {
             if (auto* colour = dynamic_cast<CCameraHSBDlg*>(group)) colour->OnNetParaChanged(para, value);

@@ -32,6 +32,21 @@ class wxMenu;
 class wxScrolledWindow;
 class SettingsStore;
 
+// The groups the pane reaches by name, when the layout has them; their factories fill them in.
+struct PaneNamedGroups {
+    CCameraExposureBaseDlg* exposure = nullptr;
+    CCameraTriggerDlg* trigger = nullptr;
+    CCameraPreviewDlg* capture = nullptr;
+    CCameraWBBaseDlg* whiteBalance = nullptr;
+    CCameraWBRgbgainDlg* whiteBalanceGains = nullptr;
+    CCameraAbbBaseDlg* blackBalance = nullptr;
+    CCameraRoiDlg* roi = nullptr;
+    CCameraExposureFbsHisSamDlg* engineExposure = nullptr;
+    CCameraWBFbsHisBaseDlg* engineWhiteBalance = nullptr;
+    CCameraWBSamDlg* samWhiteBalance = nullptr;
+    CCameraNoseDlg* nose = nullptr;
+};
+
 // The camera docking pane: the list of attached cameras that live frames are opened from, and the
 // record of the camera of the active live frame that decides the pane's groups.
 class CCameraPane : public wxPanel {
@@ -89,26 +104,26 @@ class CCameraPane : public wxPanel {
     void OnCameraEvent(uint32_t bits);
 
     // The exposure and gain group, when the layout has one.
-    CCameraExposureBaseDlg* ExposureGroup() const { return exposureGroup_; }
+    CCameraExposureBaseDlg* ExposureGroup() const { return named_.exposure; }
     // The capture group (Snap, Record, resolutions, capture format), when the layout has one.
-    CCameraPreviewDlg* CaptureGroup() const { return captureGroup_; }
+    CCameraPreviewDlg* CaptureGroup() const { return named_.capture; }
     // Whether a picture of the live frame must come from the camera's still capture.
     bool IsIspEnabled() const;
     // The trigger group of trigger cameras, when the layout has one.
-    CCameraTriggerDlg* TriggerGroup() const { return triggerGroup_; }
+    CCameraTriggerDlg* TriggerGroup() const { return named_.trigger; }
     // The white-balance group, when the layout has one.
-    CCameraWBBaseDlg* WhiteBalanceGroup() const { return whiteBalanceGroup_; }
-    CCameraWBRgbgainDlg* WhiteBalanceGainGroup() const { return whiteBalanceGainGroup_; }
+    CCameraWBBaseDlg* WhiteBalanceGroup() const { return named_.whiteBalance; }
+    CCameraWBRgbgainDlg* WhiteBalanceGainGroup() const { return named_.whiteBalanceGains; }
     // The black-balance group, when the layout has one.
-    CCameraAbbBaseDlg* BlackBalanceGroup() const { return blackBalanceGroup_; }
+    CCameraAbbBaseDlg* BlackBalanceGroup() const { return named_.blackBalance; }
     // The ROI group, when the layout has one.
-    CCameraRoiDlg* RoiGroup() const { return roiGroup_; }
+    CCameraRoiDlg* RoiGroup() const { return named_.roi; }
     // The groups of the engine's fbs, his and sam devices, when the layout has them.
-    CCameraExposureFbsHisSamDlg* EngineExposureGroup() const { return engineExposureGroup_; }
-    CCameraWBFbsHisBaseDlg* EngineWhiteBalanceGroup() const { return engineWbGroup_; }
-    CCameraWBSamDlg* SamWhiteBalanceGroup() const { return samWbGroup_; }
+    CCameraExposureFbsHisSamDlg* EngineExposureGroup() const { return named_.engineExposure; }
+    CCameraWBFbsHisBaseDlg* EngineWhiteBalanceGroup() const { return named_.engineWhiteBalance; }
+    CCameraWBSamDlg* SamWhiteBalanceGroup() const { return named_.samWhiteBalance; }
     // The nosepiece group, shown first while the nosepiece configuration is complete (microscope mode).
-    CCameraNoseDlg* NoseGroup() const { return noseGroup_; }
+    CCameraNoseDlg* NoseGroup() const { return named_.nose; }
     // The nosepiece group's "Calibrate..." follows the port, the live video and the Nosepieces dialog.
     void UpdateNoseCalibrateButton();
     std::vector<CCameraBaseDlg*> Groups() const;
@@ -120,6 +135,8 @@ class CCameraPane : public wxPanel {
     void RefreshTemperatureUnit();
     // The gain display preference changed: the trigger and exposure groups show their gain in the new form.
     void RefreshGainDisplay();
+    // A format group changed the sample format: the capture formats are listed again.
+    void RefillCaptureFormats();
     // A camera parameter preset (or the factory settings) was loaded: every group reads its values again.
     void OnPresetLoaded(bool factory, int oldFormat, int newFormat);
 
@@ -186,19 +203,10 @@ class CCameraPane : public wxPanel {
     // group's "ROI" is selected (and, with `whenExpanded`, the group is expanded).
     void PostNetWhiteBalanceArea(bool whenExpanded);
     void LayoutGroups();
-    // The state the factories share while a layout is built, and the factory of each group kind that
-    // makes the group and keeps the pointers the pane reaches it by (PaneGroupFactories.cpp).
-    struct LayoutBuild;
-    struct GroupFactory {
-        PaneGroupKind kind;
-        const char* caption;
-        CCameraBaseDlg* (*make)(CCameraPane& pane, LayoutBuild& build);
-    };
-    static const GroupFactory& FactoryOf(PaneGroupKind kind);
+    // The factories fill in the named groups and read how the capture buttons show.
+    friend class PaneGroupBuild;
     // Makes and adds the groups of a layout in order.
-    void MakeGroups(const std::vector<PaneGroupKind>& kinds);
-    // A format group changed the sample format: the capture formats are listed again.
-    void RefillCaptureFormats();
+    void MakeGroups(const std::vector<const PaneGroupFactory*>& factories);
     // Adds a group below the others with its caption; the caption key names its group number.
     void AddGroup(const char* caption, CCameraBaseDlg* group);
     // The wheel over the window and its children scrolls the group area unless the control has the focus.
@@ -238,8 +246,8 @@ class CCameraPane : public wxPanel {
     wxPanel* groupArea_ = nullptr;
     int wheelRotation_ = 0;  // of a wheel notch not yet scrolled
     bool astronomy_ = false;
-    // The group kinds laid out, in order; empty when the next layout starts afresh.
-    std::vector<PaneGroupKind> groupLayout_;
+    // The groups laid out, by their factories in order; empty when the next layout starts afresh.
+    std::vector<const PaneGroupFactory*> groupLayout_;
     std::vector<wxWindow*> groupWindows_;
     // Groups of the layout that the user's switches leave out: kept hidden until the next layout.
     std::vector<wxWindow*> switchedOff_;
@@ -253,15 +261,5 @@ class CCameraPane : public wxPanel {
     int FirstFocusGroupIndex() const;
     wxTimer focusTimer_;
     int tracked_[kTrackedGroups] = {1, 1, 1, 1, 1, 1, 1};
-    CCameraExposureBaseDlg* exposureGroup_ = nullptr;
-    CCameraTriggerDlg* triggerGroup_ = nullptr;
-    CCameraPreviewDlg* captureGroup_ = nullptr;
-    CCameraWBBaseDlg* whiteBalanceGroup_ = nullptr;
-    CCameraWBRgbgainDlg* whiteBalanceGainGroup_ = nullptr;
-    CCameraAbbBaseDlg* blackBalanceGroup_ = nullptr;
-    CCameraRoiDlg* roiGroup_ = nullptr;
-    CCameraExposureFbsHisSamDlg* engineExposureGroup_ = nullptr;
-    CCameraWBFbsHisBaseDlg* engineWbGroup_ = nullptr;
-    CCameraWBSamDlg* samWbGroup_ = nullptr;
-    CCameraNoseDlg* noseGroup_ = nullptr;
+    PaneNamedGroups named_;
 };

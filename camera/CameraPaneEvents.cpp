@@ -25,7 +25,7 @@ constexpr uint32_t kPaneEventRecord = 0x400;
 
 void CCameraPane::OnCameraEvent(uint32_t bits) {
     // A sam device's automatic white balance changed its gains.
-    if ((bits & kPaneEventWhiteBalance) && samWbGroup_) samWbGroup_->RefreshGains();
+    if ((bits & kPaneEventWhiteBalance) && named_.samWhiteBalance) named_.samWhiteBalance->RefreshGains();
     // The flat field the engine averaged is ready.
     if (bits & kPaneEventFlatField)
         for (CCameraBaseDlg* group : Groups())
@@ -47,7 +47,7 @@ void CCameraPane::OnCameraEvent(uint32_t bits) {
     // A sam device's mirrors changed, from the pane or elsewhere (its property dialog): the boxes follow.
     if (bits & kSamEventFlip)
         for (CCameraBaseDlg* group : Groups())
-            if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->ShowSamFlip();
+            if (auto* flip = dynamic_cast<CCameraFlipDlg*>(group)) flip->OnMirrorsReported();
     // The device's own record button starts a recording through the capture group.
     if (bits & kPaneEventRecord)
         for (CCameraBaseDlg* group : Groups())

@@ -355,5 +355,5 @@ uint32_t CCameraPane::GetFocusPosition() {
 }
 
 void CCameraPane::UpdateNoseCalibrateButton() {
-    if (noseGroup_) noseGroup_->UpdateButtons();
+    if (named_.nose) named_.nose->UpdateButtons();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
@@ -521,3 +522,8 @@ void CCameraPreviewDlg::RefreshValues(bool reset) {
     WriteProfileInt("CameraPreview", "eCapture", 0);
     updating_ = false;
 }
+
+const PaneGroupFactory pane_group::kCapture{"ids_capres", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                return b.Named().capture = new CCameraPreviewDlg(
+                                                           b.Area(), b.Context(), b.CaptureButtons());
+                                            }};

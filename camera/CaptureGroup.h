@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxButton;
 class wxChoice;
@@ -99,3 +100,8 @@ class CCameraPreviewDlg : public CCameraBaseDlg {
     wxChoice* still_ = nullptr;
     wxChoice* format_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kCapture;
+}  // namespace pane_group

@@ -218,3 +218,5 @@ void CCameraHSBDlg::OnNetParaChanged(int para, int32_t value) {
     for (int row = 0; row < kRowCount; ++row)
         if (static_cast<int>(kHsbRows[row].para) == para && !dragging_[row]) Show(row, value);
 }
+
+const PaneGroupFactory pane_group::kColourAdjust{"ids_coloradjust", MakePlainGroup<CCameraHSBDlg>};

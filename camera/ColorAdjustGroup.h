@@ -8,6 +8,7 @@
 #include <array>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -55,3 +56,8 @@ class CCameraHSBDlg : public CCameraBaseDlg {
     std::array<bool, kRowCount> dragging_{};
     std::array<bool, kRowCount> held_{};  // the mouse holds the slider
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kColourAdjust;
+}  // namespace pane_group

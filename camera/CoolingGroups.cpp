@@ -19,6 +19,8 @@
 
 #include "camera/EntryChecks.h"
 #include "camera/EntryInput.h"
+#include "camera/ports/CoolerPort.h"
+#include "camera/ports/OptionPort.h"
 #include "driver/include/ModelFlags.h"
 #include "platform/lingo/Lingo.h"
 
@@ -116,7 +118,7 @@ CCameraCoolDlg::CCameraCoolDlg(wxWindow* parent, const CameraGroupContext& conte
 }
 
 uint64_t CCameraCoolDlg::Flags() const {
-    return DriverCamera() ? State().model.flag : 0;
+    return Port<CoolerPort>() ? State().model.flag : 0;
 }
 
 void CCameraCoolDlg::InitControls() {
@@ -137,25 +139,25 @@ void CCameraCoolDlg::ShowUnit() {
 }
 
 void CCameraCoolDlg::ShowTarget() {
-    ICam* camera = DriverCamera();
+    CoolerPort* camera = Port<CoolerPort>();
     int32_t tenths = 0;
-    if (!camera || camera->get_TECTarget(&tenths) < 0) return;
+    if (!camera || camera->GetCoolerTarget(&tenths) < 0) return;
     target_->ChangeValue(wxString::Format("%.1f", CoolDisplayDegrees(tenths, Celsius())));
 }
 
 void CCameraCoolDlg::ReadFan() {
-    ICam* camera = DriverCamera();
+    CoolerPort* camera = Port<CoolerPort>();
     int32_t speed = 0;
-    if (camera && camera->get_Fan(&speed) < 0) speed = 0;
+    if (camera && camera->GetFan(&speed) < 0) speed = 0;
     fan_->SetValue(speed);
 }
 
 void CCameraCoolDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    CoolerPort* camera = Port<CoolerPort>();
     const uint64_t flags = Flags();
     if (camera && (flags & ModelFlag::kFan)) {
         fan_->Enable();
-        fan_->SetRange(0, std::max(1, camera->get_FanMaxSpeed()));
+        fan_->SetRange(0, std::max(1, camera->FanMaxSpeed()));
         ReadFan();
     } else {
         fan_->Disable();
@@ -163,7 +165,7 @@ void CCameraCoolDlg::UpdateControls() {
     int32_t on = 0;
     bool radios = false;
     if ((flags & ModelFlag::kCooler) && (flags & ModelFlag::kTec)) {
-        if (camera->get_TEC(&on) < 0) on = 0;
+        if (camera->GetCooler(&on) < 0) on = 0;
         ShowTarget();
         radios = true;
     } else if (flags & ModelFlag::kCooler) {
@@ -184,16 +186,17 @@ void CCameraCoolDlg::UpdateControls() {
 }
 
 void CCameraCoolDlg::ShowPower() {
-    ICam* camera = DriverCamera();
+    CoolerPort* camera = Port<CoolerPort>();
     const uint64_t flags = Flags();
     if (!camera) {
         power_->SetLabel(wxString());
     } else if (flags & ModelFlag::kTec) {
         int32_t on = 0, maximum = 0, voltage = 0;
-        if (camera->get_TEC(&on) >= 0 && on == 0) {
+        if (camera->GetCooler(&on) >= 0 && on == 0) {
             power_->SetLabel("0%");
-        } else if (camera->get_Option(ZENVOYCAM_OPTION_TEC_VOLTAGE_MAX, &maximum) >= 0 && maximum >= 1 &&
-                   camera->get_Option(ZENVOYCAM_OPTION_TEC_VOLTAGE, &voltage) >= 0) {
+        } else if (const OptionPort* options = Port<OptionPort>();
+                   options && options->GetOption(ZENVOYCAM_OPTION_TEC_VOLTAGE_MAX, &maximum) >= 0 &&
+                   maximum >= 1 && options->GetOption(ZENVOYCAM_OPTION_TEC_VOLTAGE, &voltage) >= 0) {
             power_->SetLabel(wxString::FromUTF8(CoolerPowerText(voltage, maximum)));
         }
     } else if (flags & ModelFlag::kCooler) {
@@ -204,9 +207,9 @@ void CCameraCoolDlg::ShowPower() {
 }
 
 void CCameraCoolDlg::SwitchCooler(bool on) {
-    ICam* camera = DriverCamera();
+    CoolerPort* camera = Port<CoolerPort>();
     if (!camera || !(Flags() & ModelFlag::kTec)) return;
-    camera->put_TEC(on ? 1 : 0);
+    camera->SetCooler(on ? 1 : 0);
     target_->Enable(on);
     EnableItems({kCoolApply}, on && targetEdited_);
     // The cooler may change the fan's speed.
@@ -215,14 +218,15 @@ void CCameraCoolDlg::SwitchCooler(bool on) {
 }
 
 void CCameraCoolDlg::ApplyTarget() {
-    ICam* camera = DriverCamera();
+    CoolerPort* camera = Port<CoolerPort>();
     if (camera && (Flags() & (ModelFlag::kTec | ModelFlag::kCooler))) {
         int32_t tenths = 0;
         bool empty = false;
         const bool celsius = Celsius();
         if (ParseCoolerTarget(target_->GetValue().utf8_string(), celsius, &tenths, &empty)) {
             int32_t low = kCoolDefaultMin, high = kCoolDefaultMax, range = 0;
-            if (camera->get_Option(ZENVOYCAM_OPTION_TECTARGET_RANGE, &range) >= 0) {
+            if (const OptionPort* options = Port<OptionPort>();
+                options && options->GetOption(ZENVOYCAM_OPTION_TECTARGET_RANGE, &range) >= 0) {
                 high = static_cast<int16_t>(static_cast<uint32_t>(range) >> 16);
                 low = static_cast<int16_t>(range & 0xFFFF);
             }
@@ -231,7 +235,7 @@ void CCameraCoolDlg::ApplyTarget() {
                          wxString::Format(CoolLingo("ids_tecoutofrange"), CoolDisplayDegrees(low, celsius),
                                           CoolDisplayDegrees(high, celsius)));
             else
-                camera->put_TECTarget(tenths);
+                camera->SetCoolerTarget(tenths);
         } else if (!empty) {
             CoolWarn(this, target_, CoolLingo("ids_inputv"));
         }
@@ -241,12 +245,12 @@ void CCameraCoolDlg::ApplyTarget() {
 }
 
 void CCameraCoolDlg::OnFan(wxCommandEvent&) {
-    ICam* camera = DriverCamera();
+    CoolerPort* camera = Port<CoolerPort>();
     if (!camera) return;
-    camera->put_Fan(fan_->GetValue());
+    camera->SetFan(fan_->GetValue());
     if (!(Flags() & ModelFlag::kTec)) return;
     int32_t on = 1;
-    if (camera->get_TEC(&on) < 0) on = 1;
+    if (camera->GetCooler(&on) < 0) on = 1;
     on_->SetValue(on != 0);
     off_->SetValue(on == 0);
     target_->Enable(on != 0);
@@ -263,20 +267,25 @@ CCameraHeatDlg::CCameraHeatDlg(wxWindow* parent, const CameraGroupContext& conte
     column->Add(ends, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
     SetSizer(column);
     level_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
-        if (ICam* camera = DriverCamera()) camera->put_Option(ZENVOYCAM_OPTION_HEAT, level_->GetValue());
+        if (OptionPort* camera = Port<OptionPort>())
+            camera->PutOption(ZENVOYCAM_OPTION_HEAT, level_->GetValue());
     });
 }
 
 void CCameraHeatDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int32_t maximum = 0, level = 0;
     if (!camera || !(State().model.flag & ModelFlag::kHeater)) {
         level_->Disable();
         return;
     }
     level_->Enable();
-    if (camera->get_Option(ZENVOYCAM_OPTION_HEAT_MAX, &maximum) < 0) maximum = 0;
-    if (camera->get_Option(ZENVOYCAM_OPTION_HEAT, &level) < 0) level = 0;
+    if (camera->GetOption(ZENVOYCAM_OPTION_HEAT_MAX, &maximum) < 0) maximum = 0;
+    if (camera->GetOption(ZENVOYCAM_OPTION_HEAT, &level) < 0) level = 0;
     level_->SetRange(0, std::max(1, maximum));
     level_->SetValue(level);
 }
+
+const PaneGroupFactory pane_group::kCool{"ids_cool", MakePlainGroup<CCameraCoolDlg>};
+
+const PaneGroupFactory pane_group::kHeat{"ids_heat", MakePlainGroup<CCameraHeatDlg>};

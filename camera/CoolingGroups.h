@@ -7,6 +7,7 @@
 #include <string>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 class wxSlider;
@@ -70,3 +71,9 @@ class CCameraHeatDlg : public CCameraBaseDlg {
   private:
     wxSlider* level_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kCool;
+extern const PaneGroupFactory kHeat;
+}  // namespace pane_group

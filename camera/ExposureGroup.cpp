@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "camera/AeOptionDlg.h"
+#include "camera/CameraPane.h"
 #include "camera/ExposureCountdownLink.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureScale.h"
@@ -594,3 +595,13 @@ void CCameraExposureBaseDlg::SetExposureAndGain(uint32_t exposure, uint16_t gain
         }
     }
 }
+
+const PaneGroupFactory pane_group::kExposure{"ids_expandgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                 return b.Named().exposure =
+                                                            new CCameraExposureDlg(b.Area(), b.Context());
+                                             }};
+
+const PaneGroupFactory pane_group::kExposureNet{
+    "ids_expandgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().exposure = new CCameraExposureOrielnamDlg(b.Area(), b.Context());
+    }};

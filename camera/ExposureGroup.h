@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxCheckBox;
 class wxSlider;
@@ -134,3 +135,9 @@ std::string FormatGainText(uint16_t gain, uint16_t unity, int displayMode);
 // The gain display while Settings\GainShow holds none: set at start-up by the product mode.
 int GainDisplayDefault();
 void SetGainDisplayDefault(int mode);
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kExposure;
+extern const PaneGroupFactory kExposureNet;
+}  // namespace pane_group

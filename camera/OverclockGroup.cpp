@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "camera/CameraPane.h"
 #include "camera/SpeedGroups.h"
+#include "camera/ports/OptionPort.h"
 
 namespace {
 
@@ -27,19 +29,19 @@ CCameraOverclockDlg::CCameraOverclockDlg(wxWindow* parent, const CameraGroupCont
     row->Add(new wxStaticText(this, kSpeedHigh, "High"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     SetSizer(row);
     Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
-        ICam* camera = DriverCamera();
+        OptionPort* camera = Port<OptionPort>();
         if (!camera) return;
         // A level the camera refused leaves the frame-rate range as it was.
-        if (camera->put_Option(ZENVOYCAM_OPTION_OVERCLOCK, slider_->GetValue() & kOverclockLevelMask) == 0 &&
+        if (camera->PutOption(ZENVOYCAM_OPTION_OVERCLOCK, slider_->GetValue() & kOverclockLevelMask) == 0 &&
             rateChanged_)
             rateChanged_();
     });
 }
 
 void CCameraOverclockDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int most = 0;
-    if (!camera || camera->get_Option(ZENVOYCAM_OPTION_OVERCLOCK_MAX, &most) < 0) {
+    if (!camera || camera->GetOption(ZENVOYCAM_OPTION_OVERCLOCK_MAX, &most) < 0) {
         slider_->Enable(false);
         return;
     }
@@ -50,6 +52,15 @@ void CCameraOverclockDlg::UpdateControls() {
 
 void CCameraOverclockDlg::RefreshValues(bool) {
     int level = 0;
-    if (ICam* camera = DriverCamera(); camera && camera->get_Option(ZENVOYCAM_OPTION_OVERCLOCK, &level) >= 0)
+    if (OptionPort* camera = Port<OptionPort>();
+        camera && camera->GetOption(ZENVOYCAM_OPTION_OVERCLOCK, &level) >= 0)
         slider_->SetValue(level);
 }
+
+const PaneGroupFactory pane_group::kOverclock{
+    "ids_oclock", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return new CCameraOverclockDlg(b.Area(), b.Context(), [&pane = b.Pane()] {
+            for (CCameraBaseDlg* group : pane.Groups())
+                if (auto* rate = dynamic_cast<CCameraFramerateDlg*>(group)) rate->RefreshValues(false);
+        });
+    }};

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 
@@ -20,3 +21,8 @@ class CCameraOverclockDlg : public CCameraBaseDlg {
     wxSlider* slider_;
     std::function<void()> rateChanged_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kOverclock;
+}  // namespace pane_group

@@ -5,6 +5,60 @@
 #include <initializer_list>
 #include <span>
 
+#include "camera/BlackBalanceGroup.h"
+#include "camera/CalibrationGroups.h"
+#include "camera/ColorAdjustGroup.h"
+#include "camera/CoolingGroups.h"
+#include "camera/ExposureGroup.h"
+#include "camera/OverclockGroup.h"
+#include "camera/RoiGroup.h"
+#include "camera/SpeedGroups.h"
+#include "camera/WhiteBalanceGains.h"
+#include "camera/WhiteBalanceGroup.h"
+#include "camera/engine/ColorAdjustEngine.h"
+#include "camera/engine/EngineExposureGroup.h"
+#include "camera/engine/EngineWhiteBalance.h"
+#include "camera/engine/NetGainWhiteBalance.h"
+#include "camera/engine/UvcExposureGroup.h"
+#include "camera/engine/UvcWhiteBalance.h"
+#include "camera/levels/CameraHistogramDlg.h"
+#include "camera/levels/CameraPseudoDlg.h"
+#include "camera/optics/AutofocusGroup.h"
+#include "camera/optics/AutofocusZoomGroup.h"
+#include "camera/optics/FilterWheelGroup.h"
+#include "camera/optics/FocusMotorGroup.h"
+#include "camera/optics/LensGroup.h"
+#include "camera/picture/AntiFlickerGroup.h"
+#include "camera/picture/AntiFlickerUvcGroup.h"
+#include "camera/picture/BinningGroups.h"
+#include "camera/picture/ColorModeGroup.h"
+#include "camera/picture/FlipGroup.h"
+#include "camera/picture/FormatDialogsGroup.h"
+#include "camera/picture/MiscDriverGroups.h"
+#include "camera/picture/MiscFbsGroup.h"
+#include "camera/picture/MiscUvcNetGroup.h"
+#include "camera/picture/PixelFormat3Group.h"
+#include "camera/picture/PixelFormatGroups.h"
+#include "camera/picture/RotateGroup.h"
+#include "camera/presets/PresetGroup.h"
+#include "camera/readout/AntiBloomingGroup.h"
+#include "camera/readout/CdsGroup.h"
+#include "camera/readout/CodecGroup.h"
+#include "camera/readout/LaneGroup.h"
+#include "camera/readout/LightSourceGroup.h"
+#include "camera/readout/ReadoutGroup.h"
+#include "camera/readout/SampleGroup.h"
+#include "camera/readout/ShutterGroup.h"
+#include "camera/readout/VoltageBiasGroup.h"
+#include "camera/sensor/BitDepthGroup.h"
+#include "camera/sensor/BlackLevelGroup.h"
+#include "camera/sensor/ConversionGainGroups.h"
+#include "camera/sensor/DenoiseGroup.h"
+#include "camera/sensor/DynamicDefectGroup.h"
+#include "camera/sensor/HdrGroup.h"
+#include "camera/sensor/SharpenGroup.h"
+#include "camera/stacking/LiveStackGroup.h"
+
 // Everything in a namespace of its own, so that the kinds' short names stay here.
 namespace pane_layout_table {
 
@@ -28,7 +82,7 @@ struct CapTest {
 
 // One group of a layout and when it is shown; built by chaining the conditions onto Row().
 struct LayoutRow {
-    PaneGroupKind group;
+    const PaneGroupFactory* group;
     std::array<CapTest, 3> tests{};
     int testCount = 0;
     Mode mode = Mode::kAny;
@@ -79,8 +133,8 @@ struct LayoutRow {
     }
 };
 
-constexpr LayoutRow Row(PaneGroupKind group) {
-    return LayoutRow{group};
+constexpr LayoutRow Row(const PaneGroupFactory& group) {
+    return LayoutRow{&group};
 }
 
 struct PaneLayout {
@@ -88,7 +142,7 @@ struct PaneLayout {
     std::span<const LayoutRow> rows;
 };
 
-using enum PaneGroupKind;
+using namespace pane_group;
 
 // Driver cameras; the trigger cameras take the same groups without the first, their exposure being
 // part of the trigger group.
@@ -97,7 +151,7 @@ constexpr LayoutRow kLayoutA[] = {
     Row(kFocusMotor).If(CapSupportMotor),
     Row(kLens).Unless(CapSupportMotor).If(CapSupportAF),
     Row(kBitDepth).IfEquals(CapFormatType, 1).Astronomy(),
-    Row(kPixelFormatList).IfEquals(CapFormatType, 3).Astronomy(),
+    Row(kPixelFormatByList).IfEquals(CapFormatType, 3).Astronomy(),
     Row(kPixelFormat3).IfEquals(CapFormatType, 2).Astronomy(),
     Row(kWhiteBalanceGains).If(CapColorMode).ByGains(true),
     Row(kWhiteBalanceTempTint).If(CapColorMode).ByGains(false),
@@ -105,7 +159,7 @@ constexpr LayoutRow kLayoutA[] = {
     Row(kBlackBalanceMono).Unless(CapColorMode),
     Row(kColourAdjust),
     Row(kBitDepth).IfEquals(CapFormatType, 1).Microscope(),
-    Row(kPixelFormatList).IfEquals(CapFormatType, 3).Microscope(),
+    Row(kPixelFormatByList).IfEquals(CapFormatType, 3).Microscope(),
     Row(kPixelFormat3).IfEquals(CapFormatType, 2).Microscope(),
     Row(kPower),
     Row(kSpeed).Unless(CapPrecise),
@@ -252,8 +306,8 @@ constexpr PaneLayout kPaneLayouts[] = {
 
 }  // namespace pane_layout_table
 
-std::vector<PaneGroupKind> PaneLayoutGroups(const PaneLayoutInputs& in) {
-    std::vector<PaneGroupKind> groups;
+std::vector<const PaneGroupFactory*> PaneLayoutGroups(const PaneLayoutInputs& in) {
+    std::vector<const PaneGroupFactory*> groups;
     const int type = in.caps[CapDeviceType];
     if (type < 0 || type >= kDeviceTypeCount) return groups;
     for (const auto& layout : pane_layout_table::kPaneLayouts)

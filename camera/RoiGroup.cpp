@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "camera/CameraPane.h"
 #include "camera/RoiDialogs.h"
 #include "camera/RunModeFlags.h"
 #include "camera/trigger/TriggerGroup.h"
@@ -234,3 +235,7 @@ void CCameraRoiDlg::RunPresetCommand(int command) {
         link.applyLiveRoi({p.left, p.top, p.right, p.bottom});
     }
 }
+
+const PaneGroupFactory pane_group::kRoi{"ids_roi", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                            return b.Named().roi = new CCameraRoiDlg(b.Area(), b.Context());
+                                        }};

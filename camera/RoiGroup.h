@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "camera/RoiPresets.h"
 #include "capture/LiveVideoGeometry.h"
 
@@ -67,3 +68,8 @@ class CCameraRoiDlg : public CCameraBaseDlg {
     wxButton* sizeButton_;
     RoiPresetList presets_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kRoi;
+}  // namespace pane_group

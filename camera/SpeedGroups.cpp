@@ -271,3 +271,17 @@ void CCameraBpsDlg::OnNetParaChanged(int para, int32_t value) {
     slider_->SetValue(value);
     ShowValue(value);
 }
+
+const PaneGroupFactory pane_group::kSpeed{"ids_framerate", MakePlainGroup<CCameraSpeedDlg>};
+
+const PaneGroupFactory pane_group::kPrecise{
+    "ids_framerate", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.FollowFrameRate(new CCameraFramerateDlg(b.Area(), b.Context(), true));
+    }};
+
+const PaneGroupFactory pane_group::kFrameRate{
+    "ids_framerate", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.FollowFrameRate(new CCameraFramerateDlg(b.Area(), b.Context(), false));
+    }};
+
+const PaneGroupFactory pane_group::kBandwidth{"ids_bpsmb", MakePlainGroup<CCameraBpsDlg>};

@@ -6,6 +6,7 @@
 // control) the frame rate in tenths of a frame per second, with or without the bandwidth slider.
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "platform/framehub/Framehub.h"
 
 class wxButton;
@@ -90,3 +91,11 @@ std::string FormatBandwidthText(int32_t value, bool hisDevice);
 // "%.1f" of a frame rate in tenths, and its range as "[%.1f, %.1f]".
 std::string FormatFrameRateTenths(int tenths);
 std::string FormatFrameRateRange(int lower, int upper);
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kSpeed;
+extern const PaneGroupFactory kPrecise;
+extern const PaneGroupFactory kFrameRate;
+extern const PaneGroupFactory kBandwidth;
+}  // namespace pane_group

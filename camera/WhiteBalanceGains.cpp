@@ -9,6 +9,7 @@
 
 #include <tuple>
 
+#include "camera/CameraPane.h"
 #include "camera/WhiteBalanceGroup.h"
 
 namespace {
@@ -137,3 +138,8 @@ void CCameraWBRgbgainDlg::OnOptions(wxCommandEvent&) {
     RunWbIntervalOptions(this, DriverCamera(), Store(), continuous_->GetValue(),
                          [this](int interval) { WriteProfileInt("CameraWB", "AwbContinous", interval); });
 }
+
+const PaneGroupFactory pane_group::kWhiteBalanceGains{
+    "ids_whitebalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().whiteBalanceGains = new CCameraWBRgbgainDlg(b.Area(), b.Context());
+    }};

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxCheckBox;
 class wxSizer;
@@ -52,3 +53,8 @@ class CCameraWBRgbgainDlg : public CCameraBaseDlg {
     wxStaticText* texts_[3];
     wxCheckBox* continuous_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kWhiteBalanceGains;
+}  // namespace pane_group

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "camera/CameraPane.h"
 #include "camera/EntryChecks.h"
 #include "controls/ControlMetrics.h"
 #include "files/SettingsStore.h"
@@ -292,3 +293,18 @@ void CWbOptionDlg::OnOk(wxCommandEvent&) {
     interval = static_cast<int>(value);
     EndModal(wxID_OK);
 }
+
+const PaneGroupFactory pane_group::kWhiteBalanceTempTint{
+    "ids_whitebalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().whiteBalance = new CCameraWBTemptintDlg(b.Area(), b.Context());
+    }};
+
+const PaneGroupFactory pane_group::kWhiteBalanceNetOnce{
+    "ids_whitebalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().whiteBalance = new CCameraNetOnceWBDlg(b.Area(), b.Context());
+    }};
+
+const PaneGroupFactory pane_group::kWhiteBalanceNetCheck{
+    "ids_whitebalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().whiteBalance = new CCameraNetCheckWBDlg(b.Area(), b.Context());
+    }};

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxCheckBox;
 class wxSlider;
@@ -98,3 +99,10 @@ class CWbOptionDlg : public wxDialog {
   private:
     void OnOk(wxCommandEvent& event);
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kWhiteBalanceTempTint;
+extern const PaneGroupFactory kWhiteBalanceNetOnce;
+extern const PaneGroupFactory kWhiteBalanceNetCheck;
+}  // namespace pane_group

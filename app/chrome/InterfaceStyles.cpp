@@ -3,6 +3,7 @@
 
 #include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -125,11 +126,14 @@ class CStyleDockArt : public wxAuiDefaultDockArt {
     std::map<GripperShape, wxBitmap> grippers_;
 };
 
-// The windows a re-skin recolours: containers and the plain controls GTK would draw unreadably.
+// The windows a re-skin recolours: containers and the plain controls GTK would draw unreadably, among
+// them the borderless buttons that show a value as text on the dialog's own background.
 bool IsSkinnedKind(wxWindow* window) {
+    const auto* button = dynamic_cast<wxButton*>(window);
     return dynamic_cast<wxPanel*>(window) || dynamic_cast<wxStaticText*>(window) ||
            dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window) ||
-           dynamic_cast<wxStaticBox*>(window) || dynamic_cast<wxToolBar*>(window);
+           dynamic_cast<wxStaticBox*>(window) || dynamic_cast<wxToolBar*>(window) ||
+           (button && button->GetBorder() == wxBORDER_NONE);
 }
 
 }  // namespace

@@ -335,3 +335,7 @@ void CCameraHSBFbsDlg::OnSlider(wxCommandEvent& event) {
                          value);
     }
 }
+
+const PaneGroupFactory pane_group::kColourAdjustUvc{"ids_coloradjust", MakePlainGroup<CCameraHSBUvcDlg>};
+
+const PaneGroupFactory pane_group::kColourAdjustFbs{"ids_coloradjust", MakePlainGroup<CCameraHSBFbsDlg>};

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "capture/CaptureFamilyFlags.h"
 
 class IVideoProcAmp;
@@ -75,3 +76,9 @@ class CCameraHSBFbsDlg : public CCameraBaseDlg {
     std::array<wxSlider*, 3> sliders_{};  // saturation, contrast, gamma
     std::array<wxStaticText*, 3> values_{};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kColourAdjustUvc;
+extern const PaneGroupFactory kColourAdjustFbs;
+}  // namespace pane_group

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "camera/CameraPane.h"
 #include "camera/ExposureDialogs.h"
 #include "camera/ExposureGroup.h"
 #include "camera/ExposureScale.h"
@@ -491,3 +492,8 @@ void CCameraExposureFbsHisSamDlg::OnRunModeChanged(uint32_t set, uint32_t change
         OnAutoExposure();
     }
 }
+
+const PaneGroupFactory pane_group::kExposureEngine{
+    "ids_expandgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().engineExposure = new CCameraExposureFbsHisSamDlg(b.Area(), b.Context());
+    }};

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class CExposureButton;
 class IVideoProcAmp;
@@ -89,3 +90,8 @@ class CCameraExposureFbsHisSamDlg : public CCameraBaseDlg {
     CExposureButton* gainButton_;
     wxTimer pollTimer_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kExposureEngine;
+}  // namespace pane_group

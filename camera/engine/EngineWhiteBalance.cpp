@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "camera/CameraPane.h"
 #include "camera/LiveAreaState.h"
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
@@ -418,3 +419,18 @@ void CCameraWBSamDlg::OnSlider(wxCommandEvent& event) {
 void CCameraWBSamDlg::OnTick(wxTimerEvent&) {
     if (Sam() && SelectedMode() == 1) RefreshGains();
 }
+
+const PaneGroupFactory pane_group::kWhiteBalanceFbsNxp{
+    "ids_whitebalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().engineWhiteBalance = new CCameraWBFbsNxpDlg(b.Area(), b.Context());
+    }};
+
+const PaneGroupFactory pane_group::kWhiteBalanceSam{
+    "ids_whitebalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().samWhiteBalance = new CCameraWBSamDlg(b.Area(), b.Context());
+    }};
+
+const PaneGroupFactory pane_group::kWhiteBalanceHis{
+    "ids_whitebalance", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.Named().engineWhiteBalance = new CCameraWBHisDlg(b.Area(), b.Context());
+    }};

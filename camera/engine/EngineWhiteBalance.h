@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 class wxSlider;
@@ -120,3 +121,10 @@ class CCameraWBSamDlg : public CEngineWbRows {
 
     wxTimer pollTimer_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kWhiteBalanceFbsNxp;
+extern const PaneGroupFactory kWhiteBalanceSam;
+extern const PaneGroupFactory kWhiteBalanceHis;
+}  // namespace pane_group

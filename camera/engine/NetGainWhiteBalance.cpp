@@ -228,3 +228,12 @@ void CCameraNetHisWBDlg::OnMode(int mode) {
     EnableGainsForMode(mode);
     SyncWhiteBalanceArea(mode);
 }
+
+const PaneGroupFactory pane_group::kWhiteBalanceNetModes{"ids_whitebalance",
+                                                         MakePlainGroup<CCameraNetHisWBDlg>};
+
+const PaneGroupFactory pane_group::kWhiteBalanceNetOnceGain{"ids_whitebalance",
+                                                            MakePlainGroup<CCameraNetOnceGainWBDlg>};
+
+const PaneGroupFactory pane_group::kWhiteBalanceNetCheckGain{"ids_whitebalance",
+                                                             MakePlainGroup<CCameraNetCheckGainWBDlg>};

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxCheckBox;
 class wxRadioButton;
@@ -89,3 +90,10 @@ class CCameraNetHisWBDlg : public CCameraNetGainWBDlg {
 
     std::array<wxRadioButton*, 3> modes_{};  // Global Auto, Manual, ROI
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kWhiteBalanceNetModes;
+extern const PaneGroupFactory kWhiteBalanceNetOnceGain;
+extern const PaneGroupFactory kWhiteBalanceNetCheckGain;
+}  // namespace pane_group

@@ -409,3 +409,5 @@ void CCameraExposureUvcDlg::OnNetParaChanged(int para, int32_t value) {
         lowLightBox_->SetValue(value != 0);
     }
 }
+
+const PaneGroupFactory pane_group::kExposureUvc{"ids_expandgain", MakePlainGroup<CCameraExposureUvcDlg>};

@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class IAMCameraControl;
 class ICameraControl;
@@ -76,3 +77,8 @@ class CCameraExposureUvcDlg : public CCameraBaseDlg {
     wxStaticText* gainText_;
     wxTimer pollTimer_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kExposureUvc;
+}  // namespace pane_group

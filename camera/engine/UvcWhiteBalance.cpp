@@ -224,3 +224,5 @@ void CCameraWBUvcDlg::OnNetParaChanged(int para, int32_t value) {
     slider_->SetValue(value);
     ShowTemperature(value);
 }
+
+const PaneGroupFactory pane_group::kWhiteBalanceUvc{"ids_whitebalance", MakePlainGroup<CCameraWBUvcDlg>};

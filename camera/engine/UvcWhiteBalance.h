@@ -8,6 +8,7 @@
 #include <wx/timer.h>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class IVideoProcAmp;
 class wxCheckBox;
@@ -58,3 +59,8 @@ class CCameraWBUvcDlg : public CCameraBaseDlg {
     wxStaticText* text_;
     wxTimer pollTimer_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kWhiteBalanceUvc;
+}  // namespace pane_group

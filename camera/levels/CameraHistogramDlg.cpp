@@ -452,3 +452,10 @@ void CCameraHistogramDlg::SetLevels(uint16_t low[4], uint16_t high[4]) {
     ShowLevels();
     ApplyLevelRange(levels_, false);
 }
+
+const PaneGroupFactory pane_group::kHistogram{"ids_histogram", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                  auto* histogram =
+                                                      new CCameraHistogramDlg(b.Area(), b.Context());
+                                                  *b.HistogramToken() = histogram->Token();
+                                                  return histogram;
+                                              }};

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "camera/levels/LiveLevelRules.h"
 #include "imaging/analysis/HistogramGraph.h"
 #include "platform/framehub/Framehub.h"
@@ -104,3 +105,8 @@ class CCameraHistogramDlg : public CCameraBaseDlg, public IHistogramGraph {
     std::mutex bufferLock_[2];
     float buffers_[2][kHistograms][kHistogramBins] = {};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kHistogram;
+}  // namespace pane_group

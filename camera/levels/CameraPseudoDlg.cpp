@@ -9,6 +9,7 @@
 #include <cctype>
 #include <string>
 
+#include "camera/ports/OptionPort.h"
 #include "controls/ColorControls.h"
 #include "driver/include/zenvoycam.h"
 #include "imaging/analysis/GradientStrip.h"
@@ -90,19 +91,19 @@ void CCameraPseudoDlg::UpdateControls() {
 }
 
 void CCameraPseudoDlg::RefreshValues(bool) {
-    ICam* camera = Served() ? DriverCamera() : nullptr;
+    OptionPort* camera = Served() ? Port<OptionPort>() : nullptr;
     if (!camera) return;
     // A colour the camera cannot report shows as the automatic one.
     const auto readColour = [camera](uint32_t option, CColorButton* button, long automatic) {
         int32_t value = 0;
-        button->SetColorRef(camera->get_Option(option, &value) < 0 ? automatic : long(value));
+        button->SetColorRef(camera->GetOption(option, &value) < 0 ? automatic : long(value));
     };
     readColour(ZENVOYCAM_OPTION_PSEUDO_COLOR_START, start_, kAutomaticStart);
     readColour(ZENVOYCAM_OPTION_PSEUDO_COLOR_END, end_, kAutomaticEnd);
     preview_->leftColor = uint32_t(start_->GetEffectiveColorRef());
     preview_->rightColor = uint32_t(end_->GetEffectiveColorRef());
     int32_t mode = kPseudoOff;
-    camera->get_Option(ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE, &mode);
+    camera->GetOption(ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE, &mode);
     const int entry =
         mode == kTwoColourMap || mode < int(mode_->GetCount()) - 1 ? EntryOfMode(mode) : kEntryOff;
     mode_->SetSelection(entry);
@@ -117,19 +118,19 @@ void CCameraPseudoDlg::ShowPreview(int map) {
 }
 
 void CCameraPseudoDlg::PickedColor(bool start) {
-    ICam* camera = Served() ? DriverCamera() : nullptr;
+    OptionPort* camera = Served() ? Port<OptionPort>() : nullptr;
     // Only the blend takes colours; a pick while a colour map is chosen writes nothing.
     if (!camera || mode_->GetSelection() != kEntryCustom) return;
     CColorButton* button = start ? start_ : end_;
     const long colour = button->GetEffectiveColorRef();
     (start ? preview_->leftColor : preview_->rightColor) = uint32_t(colour);
     preview_->Refresh();
-    camera->put_Option(start ? ZENVOYCAM_OPTION_PSEUDO_COLOR_START : ZENVOYCAM_OPTION_PSEUDO_COLOR_END,
-                       int32_t(colour));
+    camera->PutOption(start ? ZENVOYCAM_OPTION_PSEUDO_COLOR_START : ZENVOYCAM_OPTION_PSEUDO_COLOR_END,
+                      int32_t(colour));
 }
 
 void CCameraPseudoDlg::ModeChosen(int entry) {
-    ICam* camera = Served() ? DriverCamera() : nullptr;
+    OptionPort* camera = Served() ? Port<OptionPort>() : nullptr;
     if (!camera) return;
     const int mode = ModeOfEntry(entry);
     const bool custom = mode == kTwoColourMap;
@@ -138,8 +139,10 @@ void CCameraPseudoDlg::ModeChosen(int entry) {
     ShowPreview(mode);
     // The colours go first, so the camera never blends with stale ones.
     if (custom) {
-        camera->put_Option(ZENVOYCAM_OPTION_PSEUDO_COLOR_START, int32_t(start_->GetEffectiveColorRef()));
-        camera->put_Option(ZENVOYCAM_OPTION_PSEUDO_COLOR_END, int32_t(end_->GetEffectiveColorRef()));
+        camera->PutOption(ZENVOYCAM_OPTION_PSEUDO_COLOR_START, int32_t(start_->GetEffectiveColorRef()));
+        camera->PutOption(ZENVOYCAM_OPTION_PSEUDO_COLOR_END, int32_t(end_->GetEffectiveColorRef()));
     }
-    camera->put_Option(ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE, mode);
+    camera->PutOption(ZENVOYCAM_OPTION_PSEUDO_COLOR_ENABLE, mode);
 }
+
+const PaneGroupFactory pane_group::kPseudo{"ids_pdpseudocolor", MakePlainGroup<CCameraPseudoDlg>};

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
+#include "camera/ports/OptionPort.h"
 
 class CColorButton;
 class CPddllGradient;
@@ -26,7 +28,7 @@ class CCameraPseudoDlg : public CCameraBaseDlg {
     const CPddllGradient* Preview() const { return preview_; }
 
   private:
-    bool Served() const { return State().captureHandle && DriverCamera(); }
+    bool Served() const { return State().captureHandle && Port<OptionPort>(); }
     void PickedColor(bool start);
     void ModeChosen(int entry);
     void ShowPreview(int map);
@@ -36,3 +38,8 @@ class CCameraPseudoDlg : public CCameraBaseDlg {
     CColorButton* end_ = nullptr;
     CPddllGradient* preview_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kPseudo;
+}  // namespace pane_group

@@ -277,3 +277,5 @@ void CCameraAfDlg::OnNetParaChanged(int para, int32_t value) {
     slider_->SetValue(ranges_.maximum - value);
     ShowFocusPosition(value);
 }
+
+const PaneGroupFactory pane_group::kAutofocus{"ids_af", MakePlainGroup<CCameraAfDlg>};

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "camera/optics/FocusScale.h"
 #include "platform/orielnam/OrielnamParams.h"
 
@@ -75,3 +76,8 @@ class CCameraAfDlg : public CCameraBaseDlg {
     wxStaticText *stepMaximum_, *stepMinimum_, *distanceMaximum_, *distanceMinimum_;
     CAfButton *distance_, *step_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kAutofocus;
+}  // namespace pane_group

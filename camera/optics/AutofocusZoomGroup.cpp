@@ -333,3 +333,5 @@ void CCameraAfdmDlg::OnNetParaChanged(int para, int32_t value) {
         ShowZoom(value);
     }
 }
+
+const PaneGroupFactory pane_group::kZoomFocus{"ids_af", MakePlainGroup<CCameraAfdmDlg>};

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class CAfButton;
 class CRepeatButton;
@@ -89,3 +90,8 @@ class CCameraAfdmDlg : public CCameraBaseDlg {
     CAfButton *focusValue_, *zoomValue_;
     wxRadioButton *auto_, *manual_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kZoomFocus;
+}  // namespace pane_group

@@ -210,3 +210,5 @@ void CCameraFwDlg::LoadSlotNames() {
 void CCameraFwDlg::ShowError(int32_t code) {
     if (Calls().showError) Calls().showError(wxGetTopLevelParent(this), code);
 }
+
+const PaneGroupFactory pane_group::kFilterWheel{"ids_fw", MakePlainGroup<CCameraFwDlg>};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "driver/include/zenvoycam.h"
 
 class SlotButtonRow;
@@ -68,3 +69,8 @@ class CCameraFwDlg : public CCameraBaseDlg {
     int slotCount_;
     wxTimer timer_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kFilterWheel;
+}  // namespace pane_group

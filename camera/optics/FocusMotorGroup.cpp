@@ -10,15 +10,11 @@
 
 #include "camera/optics/FocusButtons.h"
 #include "camera/optics/SliderSettled.h"
-#include "driver/include/zenvoycam.h"
 
 namespace {
 
 constexpr int kMotorFirstRepeatMilliseconds = 1000;
 // The motor description: largest position, smallest position, then words this group does not use.
-constexpr int kMotorRecordWords = 7;
-constexpr int kMotorLargestWord = 0;
-constexpr int kMotorSmallestWord = 1;
 
 // Each row's label, its "+" and "-" ids and the step of "-" ("+" steps back as far).
 struct MotorStepRow {
@@ -62,16 +58,16 @@ void CCameraMotorDlg::InitControls() {
         button->SetRepeatDelay(kMotorFirstRepeatMilliseconds);
 }
 
-bool CCameraMotorDlg::Applies() const {
-    return DriverCamera() && State().caps[CapSupportMotor];
+FocusMotorPort* CCameraMotorDlg::Motor() const {
+    return State().caps[CapSupportMotor] ? Port<FocusMotorPort>() : nullptr;
 }
 
 void CCameraMotorDlg::SendPosition(int position) {
-    if (Applies()) DriverCamera()->put_Option(ZENVOYCAM_OPTION_FOCUSPOS, position);
+    if (FocusMotorPort* motor = Motor()) motor->SetFocusPosition(position);
 }
 
 void CCameraMotorDlg::Step(int step) {
-    if (!Applies()) return;
+    if (!Motor()) return;
     const int position = std::clamp(slider_->GetValue() + step, smallest_, largest_);
     if (position == slider_->GetValue()) return;
     slider_->SetValue(position);
@@ -79,17 +75,16 @@ void CCameraMotorDlg::Step(int step) {
 }
 
 void CCameraMotorDlg::UpdateControls() {
-    const bool applies = Applies();
-    slider_->Enable(applies);
+    const FocusMotorPort* motor = Motor();
+    slider_->Enable(motor != nullptr);
     for (CRepeatButton* button : buttons_)
-        button->Enable(applies);
-    if (!applies) return;
-    int32_t record[kMotorRecordWords] = {};
-    DriverCamera()->get_FocusMotor(record);
-    largest_ = record[kMotorLargestWord];
-    smallest_ = record[kMotorSmallestWord];
+        button->Enable(motor != nullptr);
+    if (!motor) return;
+    const FocusMotorPort::Travel travel = motor->FocusTravel();
+    largest_ = travel.largest;
+    smallest_ = travel.smallest;
     slider_->SetRange(smallest_, largest_);
-    int32_t position = -1;
-    DriverCamera()->get_Option(ZENVOYCAM_OPTION_FOCUSPOS, &position);
-    slider_->SetValue(position);
+    slider_->SetValue(motor->FocusPosition());
 }
+
+const PaneGroupFactory pane_group::kFocusMotor{"ids_focus", MakePlainGroup<CCameraMotorDlg>};

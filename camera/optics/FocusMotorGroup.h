@@ -5,6 +5,8 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
+#include "camera/ports/FocusMotorPort.h"
 
 class CRepeatButton;
 class wxSlider;
@@ -28,7 +30,8 @@ class CCameraMotorDlg : public CCameraBaseDlg {
     void UpdateControls() override;
 
   private:
-    bool Applies() const;
+    // The camera's focus motor while the capability switches show one; else null.
+    FocusMotorPort* Motor() const;
     void Step(int step);
     void SendPosition(int position);
 
@@ -36,3 +39,8 @@ class CCameraMotorDlg : public CCameraBaseDlg {
     CRepeatButton* buttons_[6];
     int32_t smallest_ = 0, largest_ = 0;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kFocusMotor;
+}  // namespace pane_group

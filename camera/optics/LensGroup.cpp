@@ -485,3 +485,5 @@ void CCameraEflDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
     Store()->WriteString(kSection, "Far", far_->GetValue().ToStdString());
     WriteProfileInt(kSection, "WD", fixedDistance_->GetValue() ? 1 : 0);
 }
+
+const PaneGroupFactory pane_group::kLens{"ids_af", MakePlainGroup<CCameraEflDlg>};

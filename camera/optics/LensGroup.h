@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "camera/optics/LensRecord.h"
 
 class CRepeatButton;
@@ -99,3 +100,8 @@ class CCameraEflDlg : public CCameraBaseDlg {
     wxRadioButton *manual_, *auto_;
     wxCheckBox* fixedDistance_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kLens;
+}  // namespace pane_group

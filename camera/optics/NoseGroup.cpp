@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "camera/CameraPane.h"
 #include "camera/NoseConfig.h"
 #include "camera/optics/NoseDialog.h"
 #include "camera/optics/NoseProtocol.h"
@@ -255,3 +256,8 @@ void CCameraNoseDlg::OnTimer(wxTimerEvent& event) {
             event.Skip();
     }
 }
+
+const PaneGroupFactory pane_group::kNose{"ids_nosep", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                             return b.Named().nose =
+                                                        new CCameraNoseDlg(b.Area(), b.Context());
+                                         }};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "camera/optics/NoseSerialLink.h"
 
 class SlotButtonRow;
@@ -82,3 +83,8 @@ class CCameraNoseDlg : public CCameraBaseDlg {
     wxTimer meridanPoll_;
     wxTimer arrival_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kNose;
+}  // namespace pane_group

@@ -7,7 +7,10 @@
 
 #include <iterator>
 
-#include "driver/include/zenvoycam.h"
+#include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
+#include "camera/ports/AntiFlickerPort.h"
+#include "camera/trigger/TriggerGroup.h"
 
 namespace {
 
@@ -47,18 +50,28 @@ CCameraLsDlg::CCameraLsDlg(wxWindow* parent, const CameraGroupContext& context,
 }
 
 void CCameraLsDlg::UpdateControls() {
-    int32_t hz = kHzDc;
-    ICam* camera = DriverCamera();
-    const bool read = camera && camera->get_HZ(&hz) == 0;
+    const AntiFlickerPort* camera = Port<AntiFlickerPort>();
+    const auto hz = camera ? camera->AntiFlicker() : std::nullopt;
     for (size_t i = 0; i < std::size(kHzIds); ++i) {
-        if (read) buttons_[i]->SetValue(hz == kHzValues[i]);
-        buttons_[i]->Enable(read);
+        if (hz) buttons_[i]->SetValue(*hz == kHzValues[i]);
+        buttons_[i]->Enable(hz.has_value());
     }
 }
 
 void CCameraLsDlg::Choose(int32_t hz) {
-    ICam* camera = DriverCamera();
+    AntiFlickerPort* camera = Port<AntiFlickerPort>();
     if (!camera) return;
-    camera->put_HZ(hz);
+    camera->SetAntiFlicker(hz);
     if (exposureChanged_) exposureChanged_();
 }
+
+const PaneGroupFactory pane_group::kPower{"ids_power", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                              return new CCameraLsDlg(
+                                                  b.Area(), b.Context(), [&named = b.Named()] {
+                                                      if (named.trigger) named.trigger->OnExposureChanged();
+                                                      // The exposure group's refresh after a switch.
+                                                      constexpr int kRefreshAfterSwitch = 1;
+                                                      if (named.exposure)
+                                                          named.exposure->OnRefresh(kRefreshAfterSwitch);
+                                                  });
+                                          }};

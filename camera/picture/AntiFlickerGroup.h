@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -26,3 +27,8 @@ class CCameraLsDlg : public CCameraBaseDlg {
     std::function<void()> exposureChanged_;
     wxRadioButton* buttons_[3] = {};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kPower;
+}  // namespace pane_group

@@ -6,7 +6,10 @@
 
 #include <iterator>
 
+#include "camera/CameraPane.h"
+#include "camera/ExposureGroup.h"
 #include "camera/RunModeFlags.h"
+#include "camera/engine/EngineExposureGroup.h"
 #include "camera/picture/AntiFlickerGroup.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/framehub/VideoProcAmp.h"
@@ -131,3 +134,11 @@ void CCameraLsUvcDlg::Choose(size_t button) {
     }
     if ((State().family & kLsFamilyHisAbove10) && exposureChanged_) exposureChanged_(kLsExposureAfterDevice);
 }
+
+const PaneGroupFactory pane_group::kPowerUvc{
+    "ids_power", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return new CCameraLsUvcDlg(b.Area(), b.Context(), [&named = b.Named()](int reason) {
+            if (named.engineExposure) named.engineExposure->OnExposureChanged();
+            if (auto* network = dynamic_cast<CCameraExposureDlg*>(named.exposure)) network->OnRefresh(reason);
+        });
+    }};

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -38,3 +39,8 @@ class CCameraLsUvcDlg : public CCameraBaseDlg {
     std::function<void(int)> exposureChanged_;
     wxRadioButton* buttons_[3] = {};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kPowerUvc;
+}  // namespace pane_group

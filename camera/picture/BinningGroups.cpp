@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "camera/RunModeFlags.h"
+#include "camera/ports/BinningPort.h"
 #include "camera/trigger/TriggerGroup.h"
-#include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -93,7 +93,7 @@ CCameraBinDlg::CCameraBinDlg(wxWindow* parent, const CameraGroupContext& context
 }
 
 void CCameraBinDlg::OnRunModeChanged(uint32_t runMode, uint32_t changed) {
-    if (!DriverCamera() || !(changed & kBinRunModeWatched)) return;
+    if (!Port<BinningPort>() || !(changed & kBinRunModeWatched)) return;
     number_->Enable(AppTriggerSession().state == kTriggerIdle && !(runMode & kBinRunModeBusy));
 }
 
@@ -115,14 +115,14 @@ void CCameraDigitalBinDlg::InitTexts() {
 }
 
 void CCameraDigitalBinDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    BinningPort* camera = Port<BinningPort>();
     if (!camera) {
         method_->Disable();
         number_->Disable();
         return;
     }
     int32_t value = 1;
-    if (camera->get_Option(ZENVOYCAM_OPTION_BINNING, &value) < 0) return;
+    if (camera->GetDigitalBinning(&value) < 0) return;
     const DigitalBinEntries entries = DigitalBinEntriesOf(value);
     method_->SetSelection(entries.method);
     number_->SetSelection(entries.number);
@@ -131,10 +131,10 @@ void CCameraDigitalBinDlg::UpdateControls() {
 }
 
 void CCameraDigitalBinDlg::RefreshValues(bool) {
-    ICam* camera = DriverCamera();
+    BinningPort* camera = Port<BinningPort>();
     if (!camera) return;
     int32_t value = 1;
-    camera->get_Option(ZENVOYCAM_OPTION_BINNING, &value);
+    camera->GetDigitalBinning(&value);
     const DigitalBinEntries entries = DigitalBinEntriesOf(value);
     method_->SetSelection(entries.method);
     number_->SetSelection(entries.number);
@@ -145,7 +145,7 @@ void CCameraDigitalBinDlg::RefreshValues(bool) {
 
 void CCameraDigitalBinDlg::OnSelect() {
     const int entry = number_->GetSelection();
-    if (!DriverCamera() || entry == wxNOT_FOUND) return;
+    if (!Port<BinningPort>() || entry == wxNOT_FOUND) return;
     const int32_t value = DigitalBinValue(entry, method_->GetSelection() == kBinMethodAverage);
     if (BinningHandlers().digital) BinningHandlers().digital(value, false);
 }
@@ -157,8 +157,8 @@ CCameraHardwareBinDlg::CCameraHardwareBinDlg(wxWindow* parent, const CameraGroup
 }
 
 int32_t CCameraHardwareBinDlg::Choices() const {
-    ICam* camera = DriverCamera();
-    const int32_t n = camera ? camera->get_BinningNumber() : 0;
+    BinningPort* camera = Port<BinningPort>();
+    const int32_t n = camera ? camera->BinningCount() : 0;
     return n >= 2 ? n : 0;
 }
 
@@ -167,22 +167,22 @@ void CCameraHardwareBinDlg::UpdateControls() {
     method_->Enable(n != 0);
     number_->Enable(n != 0);
     if (n == 0) return;
-    ICam* camera = DriverCamera();
+    BinningPort* camera = Port<BinningPort>();
     const char* current = nullptr;
     const char* currentMethod = nullptr;
-    camera->get_Binning(&current, &currentMethod);
+    camera->GetBinning(&current, &currentMethod);
     const std::string multiply = BinMultiply();
     number_->Clear();
     for (int32_t i = 0; i < n; ++i) {
         const char* value = nullptr;
-        if (camera->get_BinningValue(static_cast<uint32_t>(i), &value) < 0 || !value) continue;
+        if (camera->GetBinningValue(static_cast<uint32_t>(i), &value) < 0 || !value) continue;
         const int at = number_->Append(wxString::FromUTF8(HwBinValueShown(value, multiply)),
                                        reinterpret_cast<void*>(static_cast<intptr_t>(i)));
         if (current && std::string(current) == value) number_->SetSelection(at);
     }
     method_->Clear();
     const char* name = nullptr;
-    for (uint32_t i = 0; camera->get_BinningMethod(i, &name) >= 0 && name; ++i) {
+    for (uint32_t i = 0; camera->GetBinningMethod(i, &name) >= 0 && name; ++i) {
         const int at = method_->Append(BinLingo(HwBinMethodKey(name)));
         if (currentMethod && std::string(currentMethod) == name) method_->SetSelection(at);
     }
@@ -192,13 +192,13 @@ void CCameraHardwareBinDlg::RefreshValues(bool) {
     if (Choices() == 0) return;
     const char* current = nullptr;
     const char* method = nullptr;
-    if (DriverCamera()->get_Binning(&current, &method) < 0 || !current) return;
+    if (Port<BinningPort>()->GetBinning(&current, &method) < 0 || !current) return;
     const wxString shown = wxString::FromUTF8(HwBinValueShown(current, BinMultiply()));
     for (unsigned i = 0; i < number_->GetCount(); ++i)
         if (number_->GetString(i).StartsWith(shown)) number_->SetSelection(static_cast<int>(i));
     // The entry of the current method's name, wherever the device lists it.
     const char* name = nullptr;
-    for (uint32_t i = 0; method && DriverCamera()->get_BinningMethod(i, &name) >= 0 && name; ++i)
+    for (uint32_t i = 0; method && Port<BinningPort>()->GetBinningMethod(i, &name) >= 0 && name; ++i)
         if (std::string(name) == method) method_->SetSelection(static_cast<int>(i));
 }
 
@@ -206,20 +206,24 @@ void CCameraHardwareBinDlg::OnMethod() {
     const int entry = method_->GetSelection();
     const char* name = nullptr;
     if (Choices() == 0 || entry == wxNOT_FOUND) return;
-    if (DriverCamera()->get_BinningMethod(static_cast<uint32_t>(entry), &name) >= 0 && name)
-        DriverCamera()->put_Binning(nullptr, name);
+    if (Port<BinningPort>()->GetBinningMethod(static_cast<uint32_t>(entry), &name) >= 0 && name)
+        Port<BinningPort>()->SetBinning(nullptr, name);
 }
 
 void CCameraHardwareBinDlg::OnNumber() {
     const int entry = number_->GetSelection();
     if (Choices() == 0 || entry == wxNOT_FOUND) return;
-    ICam* camera = DriverCamera();
+    BinningPort* camera = Port<BinningPort>();
     const auto index = static_cast<uint32_t>(reinterpret_cast<intptr_t>(number_->GetClientData(entry)));
     const char* value = nullptr;
     const char* current = nullptr;
     int x = 0, y = 0;
     // A text whose factors are not 1 to 8 is not a binning the live frame can size: nothing is posted.
-    if (camera->get_BinningValue(index, &value) < 0 || !value || !ParseHwBinText(value, &x, &y)) return;
-    if (camera->get_Binning(&current, nullptr) < 0 || (current && std::string(current) == value)) return;
+    if (camera->GetBinningValue(index, &value) < 0 || !value || !ParseHwBinText(value, &x, &y)) return;
+    if (camera->GetBinning(&current, nullptr) < 0 || (current && std::string(current) == value)) return;
     if (BinningHandlers().hardware) BinningHandlers().hardware(x, y);
 }
+
+const PaneGroupFactory pane_group::kHardwareBin{"ids_hwbin", MakePlainGroup<CCameraHardwareBinDlg>};
+
+const PaneGroupFactory pane_group::kDigitalBin{"ids_digbin", MakePlainGroup<CCameraDigitalBinDlg>};

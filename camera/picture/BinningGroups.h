@@ -10,6 +10,7 @@
 #include <string>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxChoice;
 
@@ -80,3 +81,9 @@ class CCameraHardwareBinDlg : public CCameraBinDlg {
     void OnMethod();
     void OnNumber();
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kHardwareBin;
+extern const PaneGroupFactory kDigitalBin;
+}  // namespace pane_group

@@ -6,6 +6,7 @@
 #include <wx/sizer.h>
 
 #include "camera/RunModeFlags.h"
+#include "camera/levels/CameraHistogramDlg.h"
 #include "capture/CaptureFamilyFlags.h"
 #include "platform/framehub/FramehubEngine.h"
 #include "platform/lingo/Lingo.h"
@@ -143,3 +144,19 @@ void CCameraModeFbsDlg::UpdateControls() {
         button->Enable(read);
     if (read) buttons_[mode]->SetValue(true);
 }
+
+const PaneGroupFactory pane_group::kColourMode{
+    "ids_colorgray", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        // A sam device's histograms follow its switch between colour and grey; 0 (no histogram group) drops
+        // the call.
+        return new CCameraModeDlg(b.Area(), b.Context(), [token = b.HistogramToken()] {
+            QueueGroupCall(
+                *token,
+                [](CCameraBaseDlg& group, intptr_t) {
+                    static_cast<CCameraHistogramDlg&>(group).OnChromeChanged();
+                },
+                0);
+        });
+    }};
+
+const PaneGroupFactory pane_group::kColourModeFbs{"ids_colorgray", MakePlainGroup<CCameraModeFbsDlg>};

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -53,3 +54,9 @@ class CCameraModeFbsDlg : public CCameraBaseDlg {
 
     wxRadioButton* buttons_[3] = {};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kColourMode;
+extern const PaneGroupFactory kColourModeFbs;
+}  // namespace pane_group

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxCheckBox;
 
@@ -12,9 +13,8 @@ enum FlipGroupId : int {
     kFlipVertical = 1398,
 };
 
-// Mirrors the picture of a driver camera (its flip calls), a network camera (parameters 37 and 36) or an
-// engine device (its family's mirror properties, else the engine's flip bits); every change is announced to
-// the live frame, which mirrors the areas the camera does not.
+// Mirrors the picture of the camera through its port (FlipPort); every change is announced to the live
+// frame, which mirrors the areas the camera does not.
 class CCameraFlipDlg : public CCameraBaseDlg {
   public:
     CCameraFlipDlg(wxWindow* parent, const CameraGroupContext& context);
@@ -25,14 +25,17 @@ class CCameraFlipDlg : public CCameraBaseDlg {
     // A network camera reported its vertical (36) or horizontal (37) flip: the box follows, and the live
     // frame hears of it while the camera has the vertical parameter.
     void OnNetParaChanged(int para, int32_t value);
-    // A sam device reported that its mirrors changed: both boxes follow its mirror properties.
-    void ShowSamFlip();
+    // The camera reported that its mirrors changed: both boxes follow what it reads back.
+    void OnMirrorsReported();
 
   private:
     void Write(bool horizontal, bool on);
-    // Whether the camera's state was read; false leaves the boxes as they are.
-    bool Read(bool horizontal, bool* on) const;
 
     wxCheckBox* horizontal_;
     wxCheckBox* vertical_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kFlip;
+}  // namespace pane_group

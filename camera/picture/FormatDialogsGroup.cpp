@@ -48,3 +48,5 @@ void CCameraFormatDlg::Open(int command) {
         if (const auto& open = CurrentCaptureGroupLink().command) open(command);
     });
 }
+
+const PaneGroupFactory pane_group::kEngineFormat{"ids_propfmt", MakePlainGroup<CCameraFormatDlg>};

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxButton;
 
@@ -30,3 +31,8 @@ class CCameraFormatDlg : public CCameraBaseDlg {
     wxButton* properties_ = nullptr;
     wxButton* formats_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kEngineFormat;
+}  // namespace pane_group

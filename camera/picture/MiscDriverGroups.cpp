@@ -320,3 +320,7 @@ void CCameraMiscAstroDlg::Defaults() {
     if (State().camera) TailLightDefault(DriverCamera());
     negative_->SetValue(false);
 }
+
+const PaneGroupFactory pane_group::kMiscAstro{"ids_misc", MakePlainGroup<CCameraMiscAstroDlg>};
+
+const PaneGroupFactory pane_group::kMiscMicro{"ids_misc", MakePlainGroup<CCameraMiscMicroDlg>};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxButton;
 class wxCheckBox;
@@ -86,3 +87,9 @@ class CCameraMiscAstroDlg : public CCameraMiscDriverDlg {
 // The tone-mapping entry of a curve option value (0 off, 1 polynomial, 2 logarithmic), and back.
 int ToneMappingIndex(int32_t curve);
 int32_t ToneMappingCurve(int index);
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kMiscAstro;
+extern const PaneGroupFactory kMiscMicro;
+}  // namespace pane_group

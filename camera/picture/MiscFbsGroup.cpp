@@ -88,3 +88,5 @@ void CCameraMiscFbsDlg::UpdateControls() {
 void CCameraMiscFbsDlg::OnRunModeChanged(uint32_t, uint32_t bits) {
     if (IsFbs() && (bits & kRunRereadEvents)) UpdateControls();
 }
+
+const PaneGroupFactory pane_group::kMiscFbs{"ids_misc", MakePlainGroup<CCameraMiscFbsDlg>};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -27,3 +28,8 @@ class CCameraMiscFbsDlg : public CCameraBaseDlg {
     wxSlider *sharpness_, *denoise_;
     wxStaticText *sharpnessValue_, *denoiseValue_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kMiscFbs;
+}  // namespace pane_group

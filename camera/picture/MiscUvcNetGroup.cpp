@@ -248,3 +248,5 @@ void CCameraMiscUvcNetDlg::Defaults() {
     negative_->SetValue(false);
     if (NegativeApplies()) framehub_put_negative(static_cast<FramehubHandle>(State().captureHandle), 0);
 }
+
+const PaneGroupFactory pane_group::kMiscUvcNet{"ids_misc", MakePlainGroup<CCameraMiscUvcNetDlg>};

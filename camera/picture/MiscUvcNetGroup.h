@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxButton;
 class wxCheckBox;
@@ -68,3 +69,8 @@ class CCameraMiscUvcNetDlg : public CCameraBaseDlg {
     bool sharpnessHeld_ = false, denoiseHeld_ = false;
     bool sharpnessChanging_ = false, denoiseChanging_ = false;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kMiscUvcNet;
+}  // namespace pane_group

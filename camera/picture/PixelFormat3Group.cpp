@@ -5,9 +5,10 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
+#include "camera/CameraPane.h"
 #include "camera/picture/PixelFormatGroups.h"
+#include "camera/ports/PixelFormatPort.h"
 #include "camera/sensor/BitDepthGroup.h"
-#include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -60,18 +61,18 @@ void CCameraPixelFormat3Dlg::InitControls() {
     high_->SetLabel(Format3BitsText(kFormat3HdrBits));
 }
 
-ICam* CCameraPixelFormat3Dlg::Camera() const {
-    return State().caps[CapFormatType] == kFormatTypeThreeButtons ? DriverCamera() : nullptr;
+PixelFormatPort* CCameraPixelFormat3Dlg::Camera() const {
+    return State().caps[CapFormatType] == kFormatTypeThreeButtons ? Port<PixelFormatPort>() : nullptr;
 }
 
 int32_t CCameraPixelFormat3Dlg::DeviceFormat() const {
     int32_t code = -1;
-    ICam* camera = Camera();
-    return camera && camera->get_DevicePixelFormat(0, &code) >= 0 ? code : -1;
+    PixelFormatPort* camera = Camera();
+    return camera && camera->GetDevicePixelFormat(0, &code) >= 0 ? code : -1;
 }
 
 void CCameraPixelFormat3Dlg::UpdateControls() {
-    ICam* camera = Camera();
+    PixelFormatPort* camera = Camera();
     for (wxRadioButton* button : {raw8_, high_, hdr_})
         button->Enable(camera != nullptr);
     if (!camera) return;
@@ -82,17 +83,24 @@ void CCameraPixelFormat3Dlg::UpdateControls() {
     hdr_->SetLabel(
         wxString::Format("%s (%s)", Format3BitsText(kFormat3HdrBits), PixelFormatName(DeviceFormat())));
     int32_t code = kFormat3Raw8Code;
-    if (camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &code) < 0) return;
+    if (camera->GetPixelFormat(&code) < 0) return;
     (code == kFormat3Raw8Code ? raw8_ : PixelFormatIsHdr(code) ? hdr_ : high_)->SetValue(true);
 }
 
 void CCameraPixelFormat3Dlg::Choose(int32_t code) {
-    ICam* camera = Camera();
+    PixelFormatPort* camera = Camera();
     if (!camera || code < 0) return;
     int32_t old = kFormat3Raw8Code;
-    if (camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &old) < 0) old = kFormat3Raw8Code;
+    if (camera->GetPixelFormat(&old) < 0) old = kFormat3Raw8Code;
     // The notice goes out whatever the camera answered: the groups read the camera again.
-    camera->put_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, code);
+    camera->SetPixelFormat(code);
     if (formatChanged_) formatChanged_();
     if (PixelFormatClassChanged(old, code) && refillCaptureFormats_) refillCaptureFormats_();
 }
+
+const PaneGroupFactory pane_group::kPixelFormat3{"ids_pxf", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                     return new CCameraPixelFormat3Dlg(
+                                                         b.Area(), b.Context(),
+                                                         [&pane = b.Pane()] { pane.RefillCaptureFormats(); },
+                                                         b.FormatChangedCall());
+                                                 }};

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
+#include "camera/ports/PixelFormatPort.h"
 
 class wxRadioButton;
 
@@ -32,7 +34,7 @@ class CCameraPixelFormat3Dlg : public CCameraBaseDlg {
 
   private:
     // The driver camera while the pane chooses the format here, else null.
-    ICam* Camera() const;
+    PixelFormatPort* Camera() const;
     // The device's first own format (the HDR format), -1 when it lists none.
     int32_t DeviceFormat() const;
     void Choose(int32_t code);
@@ -43,3 +45,8 @@ class CCameraPixelFormat3Dlg : public CCameraBaseDlg {
     wxRadioButton* high_ = nullptr;
     wxRadioButton* hdr_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kPixelFormat3;
+}  // namespace pane_group

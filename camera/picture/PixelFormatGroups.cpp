@@ -7,8 +7,9 @@
 
 #include <iterator>
 
+#include "camera/CameraPane.h"
 #include "camera/RunModeFlags.h"
-#include "driver/include/zenvoycam.h"
+#include "camera/ports/PixelFormatPort.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -126,7 +127,7 @@ CCameraPixelFormatDlg::CCameraPixelFormatDlg(wxWindow* parent, const CameraGroup
 }
 
 bool CCameraPixelFormatDlg::Applies() const {
-    return DriverCamera() && State().caps[CapFormatType] == kFormatTypeList;
+    return Port<PixelFormatPort>() && State().caps[CapFormatType] == kFormatTypeList;
 }
 
 void CCameraPixelFormatDlg::UpdateControls() {
@@ -135,18 +136,17 @@ void CCameraPixelFormatDlg::UpdateControls() {
 }
 
 void CCameraPixelFormatDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
-    int32_t answer = 0;
     if (Applies() && (changed & kRunEngineStateHandled) &&
-        DriverCamera()->query_Feature("isepf", &answer) >= 0 && answer == 1)
+        Port<PixelFormatPort>()->PixelFormatsFollowRestart())
         Fill();
 }
 
 void CCameraPixelFormatDlg::Fill() {
-    ICam* camera = DriverCamera();
+    PixelFormatPort* camera = Port<PixelFormatPort>();
     const uint64_t flags = State().model.flag;
     list_->Clear();
     auto add = [&](const wxString& text, int32_t code) {
-        if (camera->ReadPtr("checkepf", nullptr, static_cast<uint32_t>(code)) != 0)
+        if (camera->TakesPixelFormat(code))
             list_->Append(text, reinterpret_cast<void*>(static_cast<intptr_t>(code)));
     };
     if (HasFormatBit(flags, kRaw8Bit) || HasFormatBit(flags, kGmcy8Bit)) add(FormatBitsText(8), kRaw8);
@@ -160,17 +160,17 @@ void CCameraPixelFormatDlg::Fill() {
     for (const FormatFlag& f : kNamedFormats)
         if (HasFormatBit(flags, f.bit)) add(kFormats[f.code].name, f.code);
     int32_t count = 0;
-    if (camera->get_DevicePixelFormat(kDeviceFormatCountIndex, &count) >= 0) {
+    if (camera->GetDevicePixelFormat(kDeviceFormatCountIndex, &count) >= 0) {
         for (int32_t i = 0; i < count; ++i) {
             int32_t code = -1;
-            if (camera->get_DevicePixelFormat(i, &code) < 0 || !KnownPixelFormat(code)) continue;
+            if (camera->GetDevicePixelFormat(i, &code) < 0 || !KnownPixelFormat(code)) continue;
             const FormatFacts& f = kFormats[code];
             add(f.hdr ? wxString::Format("%s (%s)", FormatBitsText(f.shownBits), f.name) : wxString(f.name),
                 code);
         }
     }
     int32_t current = -1;
-    if (camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &current) < 0) return;
+    if (camera->GetPixelFormat(&current) < 0) return;
     for (unsigned i = 0; i < list_->GetCount(); ++i)
         if (reinterpret_cast<intptr_t>(list_->GetClientData(i)) == current) {
             list_->SetSelection(static_cast<int>(i));
@@ -180,12 +180,19 @@ void CCameraPixelFormatDlg::Fill() {
 
 void CCameraPixelFormatDlg::OnSelect() {
     if (!Applies() || list_->GetSelection() == wxNOT_FOUND) return;
-    ICam* camera = DriverCamera();
+    PixelFormatPort* camera = Port<PixelFormatPort>();
     int32_t old = kRaw8;
-    if (camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &old) < 0) old = kRaw8;
+    if (camera->GetPixelFormat(&old) < 0) old = kRaw8;
     const auto code =
         static_cast<int32_t>(reinterpret_cast<intptr_t>(list_->GetClientData(list_->GetSelection())));
-    camera->put_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, code);
+    camera->SetPixelFormat(code);
     if (formatChanged_) formatChanged_();
     if (PixelFormatClassChanged(old, code) && refillCaptureFormats_) refillCaptureFormats_();
 }
+
+const PaneGroupFactory pane_group::kPixelFormatByList{
+    "ids_pxf", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return new CCameraPixelFormatDlg(
+            b.Area(), b.Context(), [&pane = b.Pane()] { pane.RefillCaptureFormats(); },
+            b.FormatChangedCall());
+    }};

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxChoice;
 
@@ -53,3 +54,8 @@ class CCameraPixelFormatDlg : public CCameraBaseDlg {
     std::function<void()> formatChanged_;
     wxChoice* list_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kPixelFormatByList;
+}  // namespace pane_group

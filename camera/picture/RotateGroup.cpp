@@ -7,8 +7,8 @@
 #include <iterator>
 
 #include "camera/RunModeFlags.h"
+#include "camera/ports/RotatePort.h"
 #include "camera/trigger/TriggerGroup.h"
-#include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -44,7 +44,7 @@ CCameraRotateDlg::CCameraRotateDlg(wxWindow* parent, const CameraGroupContext& c
         row->Add(buttons_[i], 1, wxALL, 4);
         const int angle = kRotateAngles[i];
         buttons_[i]->Bind(wxEVT_RADIOBUTTON, [this, angle](wxCommandEvent&) {
-            if (DriverCamera()) SetLiveRotation(angle, false);
+            if (Port<RotatePort>()) SetLiveRotation(angle, false);
         });
     }
     SetSizer(row);
@@ -56,33 +56,28 @@ void CCameraRotateDlg::InitTexts() {
         buttons_[i]->SetLabel(wxString::Format("%d%s", kRotateAngles[i], sign));
 }
 
-int32_t CCameraRotateDlg::Rotation() const {
-    int32_t degrees = 0;
-    if (DriverCamera()->get_Option(ZENVOYCAM_OPTION_ROTATE, &degrees) < 0) degrees = 0;
-    return degrees;
-}
-
-void CCameraRotateDlg::ShowRotation() {
-    const int32_t degrees = Rotation();
+void CCameraRotateDlg::ShowRotation(const RotatePort& rotate) {
+    const int32_t degrees = rotate.Rotation();
     for (size_t i = 0; i < std::size(kRotateIds); ++i)
         buttons_[i]->SetValue(degrees == kRotateAngles[i]);
 }
 
 void CCameraRotateDlg::UpdateControls() {
-    const bool driver = DriverCamera() != nullptr;
+    const RotatePort* rotate = Port<RotatePort>();
     for (wxRadioButton* button : buttons_)
-        button->Enable(driver);
-    if (driver) ShowRotation();
+        button->Enable(rotate != nullptr);
+    if (rotate) ShowRotation(*rotate);
 }
 
 void CCameraRotateDlg::RefreshValues(bool) {
     UpdateControls();
     // A loaded preset may have brought a rotation the live frame does not show yet.
-    if (DriverCamera()) SetLiveRotation(Rotation(), true);
+    if (const RotatePort* rotate = Port<RotatePort>()) SetLiveRotation(rotate->Rotation(), true);
 }
 
 void CCameraRotateDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
-    if (!DriverCamera() || !(changed & kRotateRunModeWatched)) return;
+    const RotatePort* rotate = Port<RotatePort>();
+    if (!rotate || !(changed & kRotateRunModeWatched)) return;
     if (AppTriggerSession().state != kTriggerIdle) {
         for (wxRadioButton* button : buttons_)
             button->Disable();
@@ -92,7 +87,9 @@ void CCameraRotateDlg::OnRunModeChanged(uint32_t, uint32_t changed) {
         button->Enable();
     if (!(State().runMode & kRotateRunModeBusy)) return;
     // Only the rotations that keep the picture's width and height.
-    const bool upright = Rotation() % kHalfTurn == 0;
+    const bool upright = rotate->Rotation() % kHalfTurn == 0;
     for (size_t i = 0; i < std::size(kRotateIds); ++i)
         buttons_[i]->Enable((kRotateAngles[i] % kHalfTurn == 0) == upright);
 }
+
+const PaneGroupFactory pane_group::kRotate{"ids_rotate", MakePlainGroup<CCameraRotateDlg>};

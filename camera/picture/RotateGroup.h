@@ -8,7 +8,9 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
+class RotatePort;
 class wxRadioButton;
 
 enum RotateGroupId : int { kRotate0 = 1197, kRotate90 = 1207, kRotate180 = 1206, kRotate270 = 1029 };
@@ -27,8 +29,12 @@ class CCameraRotateDlg : public CCameraBaseDlg {
     void OnRunModeChanged(uint32_t set, uint32_t changed) override;
 
   private:
-    int32_t Rotation() const;
-    void ShowRotation();
+    void ShowRotation(const RotatePort& rotate);
 
     wxRadioButton* buttons_[4] = {};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kRotate;
+}  // namespace pane_group

@@ -216,3 +216,5 @@ void CCameraPresetDlg::OnManagement(wxCommandEvent&) {
     CPresetManDlg dialog(wxGetTopLevelParent(this), presets.preset, hisPresets_);
     if (dialog.ShowModal() == wxID_OK) FillPresetList(0);
 }
+
+const PaneGroupFactory pane_group::kPreset{"ids_preset", MakePlainGroup<CCameraPresetDlg>};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "camera/engine/HisPresetFile.h"
 #include "platform/framehub/Framehub.h"
 
@@ -49,3 +50,8 @@ class CCameraPresetDlg : public CCameraBaseDlg {
     wxChoice* combo_;
     HisPresetList hisPresets_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kPreset;
+}  // namespace pane_group

@@ -6,6 +6,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "camera/ports/OptionPort.h"
 #include "platform/lingo/Lingo.h"
 
 namespace {
@@ -35,18 +36,18 @@ CCameraAntiBloomingDlg::CCameraAntiBloomingDlg(wxWindow* parent, const CameraGro
     column->Add(defaults_, 0, wxALIGN_CENTER | wxALL, 4);
     SetSizer(column);
     slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
-        ICam* camera = DriverCamera();
+        OptionPort* camera = Port<OptionPort>();
         if (!camera) return;
         value_->SetLabel(wxString::Format("%d", slider_->GetValue()));
-        camera->put_Option(ZENVOYCAM_OPTION_ANTI_BLOOMING, slider_->GetValue());
+        camera->PutOption(ZENVOYCAM_OPTION_ANTI_BLOOMING, slider_->GetValue());
     });
     defaults_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        ICam* camera = DriverCamera();
+        OptionPort* camera = Port<OptionPort>();
         if (!camera) return;
         int32_t level = 0;
-        camera->query_Feature("defAntiBlooming", &level);
+        camera->QueryFeature("defAntiBlooming", &level);
         ShowLevel(level);
-        camera->put_Option(ZENVOYCAM_OPTION_ANTI_BLOOMING, level);
+        camera->PutOption(ZENVOYCAM_OPTION_ANTI_BLOOMING, level);
     });
 }
 
@@ -60,10 +61,10 @@ void CCameraAntiBloomingDlg::InitControls() {
 }
 
 void CCameraAntiBloomingDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int32_t maximum = 0, level = 0;
-    const bool read = camera && camera->get_Option(ZENVOYCAM_OPTION_ANTI_BLOOMING_MAX, &maximum) >= 0 &&
-                      camera->get_Option(ZENVOYCAM_OPTION_ANTI_BLOOMING, &level) >= 0;
+    const bool read = camera && camera->GetOption(ZENVOYCAM_OPTION_ANTI_BLOOMING_MAX, &maximum) >= 0 &&
+                      camera->GetOption(ZENVOYCAM_OPTION_ANTI_BLOOMING, &level) >= 0;
     if (read) {
         slider_->SetRange(0, static_cast<int>(static_cast<uint32_t>(maximum) & kBloomRangeMask));
         high_->SetLabel(wxString::Format("%d", maximum));
@@ -77,7 +78,9 @@ void CCameraAntiBloomingDlg::UpdateControls() {
 
 void CCameraAntiBloomingDlg::RefreshValues(bool) {
     int32_t level = 0;
-    if (ICam* camera = DriverCamera();
-        camera && camera->get_Option(ZENVOYCAM_OPTION_ANTI_BLOOMING, &level) >= 0)
+    if (OptionPort* camera = Port<OptionPort>();
+        camera && camera->GetOption(ZENVOYCAM_OPTION_ANTI_BLOOMING, &level) >= 0)
         ShowLevel(level);
 }
+
+const PaneGroupFactory pane_group::kAntiBlooming{"ids_antiblooming", MakePlainGroup<CCameraAntiBloomingDlg>};

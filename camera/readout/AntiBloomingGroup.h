@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxButton;
 class wxSlider;
@@ -32,3 +33,8 @@ class CCameraAntiBloomingDlg : public CCameraBaseDlg {
     wxStaticText* high_;
     wxButton* defaults_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kAntiBlooming;
+}  // namespace pane_group

@@ -6,6 +6,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "camera/ports/OptionPort.h"
 #include "platform/lingo/Lingo.h"
 
 CCameraCdsDlg::CCameraCdsDlg(wxWindow* parent, const CameraGroupContext& context)
@@ -31,22 +32,22 @@ CCameraCdsDlg::CCameraCdsDlg(wxWindow* parent, const CameraGroupContext& context
     column->Add(buttons, 0, wxEXPAND);
     SetSizer(column);
     slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
-        if (!DriverCamera()) return;
+        if (!Port<OptionPort>()) return;
         Write(slider_->GetValue());
         value_->SetLabel(wxString::Format("%d", slider_->GetValue()));
     });
     disable_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (!DriverCamera()) return;
+        if (!Port<OptionPort>()) return;
         slider_->SetValue(0);
         Write(0);
         // The left end's label already says the sampling is off.
         value_->SetLabel("");
     });
     defaults_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        ICam* camera = DriverCamera();
+        OptionPort* camera = Port<OptionPort>();
         if (!camera) return;
         int32_t level = 0;
-        camera->query_Feature("defCDS", &level);
+        camera->QueryFeature("defCDS", &level);
         slider_->SetValue(level);
         Write(level);
         value_->SetLabel(wxString::Format("%d", level));
@@ -54,7 +55,7 @@ CCameraCdsDlg::CCameraCdsDlg(wxWindow* parent, const CameraGroupContext& context
 }
 
 void CCameraCdsDlg::Write(int32_t level) {
-    DriverCamera()->put_Option(ZENVOYCAM_OPTION_CDS, level);
+    Port<OptionPort>()->PutOption(ZENVOYCAM_OPTION_CDS, level);
 }
 
 void CCameraCdsDlg::InitControls() {
@@ -62,15 +63,15 @@ void CCameraCdsDlg::InitControls() {
 }
 
 void CCameraCdsDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int32_t level = 0;
     if (camera) {
         int32_t maximum = 0;
-        camera->query_Feature("maxCDS", &maximum);
+        camera->QueryFeature("maxCDS", &maximum);
         slider_->SetRange(0, maximum);
         high_->SetLabel(wxString::Format("%d", maximum));
     }
-    const bool read = camera && camera->get_Option(ZENVOYCAM_OPTION_CDS, &level) >= 0;
+    const bool read = camera && camera->GetOption(ZENVOYCAM_OPTION_CDS, &level) >= 0;
     if (read) {
         slider_->SetValue(level);
         value_->SetLabel(wxString::Format("%d", level));
@@ -82,3 +83,5 @@ void CCameraCdsDlg::UpdateControls() {
                               static_cast<wxWindow*>(defaults_)})
         control->Enable(read);
 }
+
+const PaneGroupFactory pane_group::kCds{"ids_cds", MakePlainGroup<CCameraCdsDlg>};

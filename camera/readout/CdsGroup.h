@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxButton;
 class wxSlider;
@@ -34,3 +35,8 @@ class CCameraCdsDlg : public CCameraBaseDlg {
     wxButton* disable_;
     wxButton* defaults_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kCds;
+}  // namespace pane_group

@@ -138,3 +138,5 @@ void CCameraCodecDlg::OnNetParaChanged(int para, int32_t value) {
     list_->SetSelection(value);
     SetActiveVideoCodec(value);
 }
+
+const PaneGroupFactory pane_group::kCodec{"ids_codec", MakePlainGroup<CCameraCodecDlg>};

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "platform/framehub/Framehub.h"
 
 class wxButton;
@@ -51,3 +52,8 @@ class CCameraCodecDlg : public CCameraBaseDlg {
     wxChoice* list_;
     wxButton* defaults_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kCodec;
+}  // namespace pane_group

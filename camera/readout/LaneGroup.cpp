@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include "camera/ports/OptionPort.h"
 
 namespace {
 
@@ -22,30 +23,33 @@ CCameraLaneDlg::CCameraLaneDlg(wxWindow* parent, const CameraGroupContext& conte
     column->Add(list_, 0, wxEXPAND | wxALL, 4);
     SetSizer(column);
     list_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        if (ICam* camera = DriverCamera()) camera->put_Option(ZENVOYCAM_OPTION_LANE, list_->GetSelection());
+        if (OptionPort* camera = Port<OptionPort>())
+            camera->PutOption(ZENVOYCAM_OPTION_LANE, list_->GetSelection());
     });
 }
 
 void CCameraLaneDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
-    list_->Enable(camera && camera->get_Option(ZENVOYCAM_OPTION_LANE, nullptr) != kLaneNotImpl);
+    OptionPort* camera = Port<OptionPort>();
+    list_->Enable(camera && camera->GetOption(ZENVOYCAM_OPTION_LANE, nullptr) != kLaneNotImpl);
     list_->Clear();
     if (!camera) return;
     auto count = static_cast<int32_t>(kLaneCountQuery);
-    if (camera->get_Option(ZENVOYCAM_OPTION_LANE, &count) < 0) return;
+    if (camera->GetOption(ZENVOYCAM_OPTION_LANE, &count) < 0) return;
     // A list longer than any sensor's is cut, so a wrong answer cannot stall the pane.
     count = std::clamp(count, 0, kMaxLanes);
     for (int32_t i = 0; i < count; ++i) {
         auto lanes = static_cast<int32_t>(kLaneEntryQuery | static_cast<uint32_t>(i));
-        if (camera->get_Option(ZENVOYCAM_OPTION_LANE, &lanes) < 0) lanes = 0;
+        if (camera->GetOption(ZENVOYCAM_OPTION_LANE, &lanes) < 0) lanes = 0;
         list_->Append(wxString::Format("%u", static_cast<unsigned>(lanes)));
     }
     RefreshValues(false);
 }
 
 void CCameraLaneDlg::RefreshValues(bool) {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int32_t index = 0;
-    if (!camera || camera->get_Option(ZENVOYCAM_OPTION_LANE, &index) < 0) return;
+    if (!camera || camera->GetOption(ZENVOYCAM_OPTION_LANE, &index) < 0) return;
     if (index >= 0 && index < static_cast<int32_t>(list_->GetCount())) list_->SetSelection(index);
 }
+
+const PaneGroupFactory pane_group::kLane{"ids_lane", MakePlainGroup<CCameraLaneDlg>};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxChoice;
 
@@ -20,3 +21,8 @@ class CCameraLaneDlg : public CCameraBaseDlg {
   private:
     wxChoice* list_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kLane;
+}  // namespace pane_group

@@ -1,20 +1,11 @@
-// LightSourceGroup.cpp - the lamp's slider on each road, its notices and the engine devices' polling.
+// LightSourceGroup.cpp - the lamp's slider, and the camera's notices or polling that it follows.
 #include "camera/readout/LightSourceGroup.h"
 
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
-#include "capture/CameraKind.h"
-#include "platform/framehub/FramehubEngine.h"
 #include "platform/orielnam/OrielnamParams.h"
-
-namespace {
-
-constexpr uint32_t kLightFamilyHis = 0x2;
-constexpr uint32_t kLightFamilySam = 0x8;
-
-}  // namespace
 
 CCameraLightSourceDlg::CCameraLightSourceDlg(wxWindow* parent, const CameraGroupContext& context)
     : CCameraBaseDlg(parent, context), poll_(this, kPollTimer) {
@@ -34,7 +25,8 @@ CCameraLightSourceDlg::CCameraLightSourceDlg(wxWindow* parent, const CameraGroup
     // The toolkit's last scroll notice may come after the release: only a held slider marks a drag.
     slider_->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         event.Skip();
-        if (CurrentRoad() == Road::Network) changing_ = true;
+        if (const LightPort* lamp = Lamp(); lamp && lamp->LightFollow() == LightPort::Follow::kNotices)
+            changing_ = true;
     });
     slider_->Bind(wxEVT_LEFT_UP, &CCameraLightSourceDlg::OnRelease, this);
     Bind(
@@ -45,19 +37,13 @@ void CCameraLightSourceDlg::InitControls() {
     poll_.Start(kPollMilliseconds);
 }
 
-CCameraLightSourceDlg::Road CCameraLightSourceDlg::CurrentRoad() const {
-    if (!State().caps[CapSupportLightSource]) return Road::None;
-    if (DriverCamera()) return Road::Driver;
-    if (IsNetwork()) return Road::Network;
-    if (State().kind != CameraEngine || !State().captureHandle) return Road::None;
-    if (State().family & kLightFamilySam) return Road::Sam;
-    return State().family & kLightFamilyHis ? Road::His : Road::None;
+LightPort* CCameraLightSourceDlg::Lamp() const {
+    return State().caps[CapSupportLightSource] ? Port<LightPort>() : nullptr;
 }
 
-bool CCameraLightSourceDlg::ReadEngineLevel(Road road, int32_t* value) const {
-    auto* handle = static_cast<FramehubHandle>(State().captureHandle);
-    return road == Road::Sam ? framehub_get_sam(handle, kSamLightSource, value) >= 0
-                             : framehub_get_his(handle, kHisLightSource, value) >= 0;
+bool CCameraLightSourceDlg::Follows(LightPort::Follow follow) const {
+    const LightPort* lamp = Lamp();
+    return lamp && lamp->LightFollow() == follow;
 }
 
 void CCameraLightSourceDlg::ShowLevel(int32_t level) {
@@ -68,80 +54,49 @@ void CCameraLightSourceDlg::ShowLevel(int32_t level) {
 
 void CCameraLightSourceDlg::UpdateControls() {
     changing_ = false;
-    const Road road = CurrentRoad();
-    bool enable = false;
-    int32_t minimum = 0, maximum = 0, standard = 0, value = 0;
-    if (road == Road::Driver) {
-        ICam* camera = DriverCamera();
-        enable = camera->get_Option(ZENVOYCAM_OPTION_LIGHTSOURCE_MAX, &maximum) >= 0;
-        if (enable) {
-            slider_->SetRange(0, maximum);
-            current_ = -1;
-            if (camera->get_Option(ZENVOYCAM_OPTION_LIGHTSOURCE, &value) >= 0) ShowLevel(value);
-        }
-    } else if (road == Road::Sam || road == Road::His) {
-        auto* handle = static_cast<FramehubHandle>(State().captureHandle);
-        enable = road == Road::Sam
-                     ? framehub_range_sam(handle, kSamLightSource, &minimum, &maximum, &standard) >= 0
-                     : framehub_range_his(handle, kHisLightSource, &minimum, &maximum, &standard) >= 0 &&
-                           minimum < maximum;
-        if (enable) {
-            slider_->SetRange(minimum, maximum);
-            current_ = -1;
-            if (ReadEngineLevel(road, &value)) ShowLevel(value);
-        }
-    } else if (road == Road::Network) {
-        const NetCameraParam* record = Para(kNetParaLight);
-        enable = record != nullptr;
-        if (enable) {
-            slider_->SetRange(record->minimum, record->maximum);
-            current_ = -1;
-            if (GetPara(kNetParaLight, &value)) ShowLevel(value);
-        }
+    const LightPort* lamp = Lamp();
+    const auto range = lamp ? lamp->LightRange() : std::nullopt;
+    if (range) {
+        slider_->SetRange(range->minimum, range->maximum);
+        current_ = -1;
+        if (const auto level = lamp->Light()) ShowLevel(*level);
     }
-    slider_->Enable(enable);
+    slider_->Enable(range.has_value());
 }
 
 void CCameraLightSourceDlg::RefreshValues(bool) {
-    int32_t value = 0;
-    if (CurrentRoad() != Road::Driver) return;
+    if (!Follows(LightPort::Follow::kRefresh)) return;
     current_ = -1;
-    if (DriverCamera()->get_Option(ZENVOYCAM_OPTION_LIGHTSOURCE, &value) >= 0) ShowLevel(value);
+    if (const auto level = Lamp()->Light()) ShowLevel(*level);
 }
 
 void CCameraLightSourceDlg::OnSlider() {
-    const Road road = CurrentRoad();
-    if (road == Road::None) return;
+    LightPort* lamp = Lamp();
+    if (!lamp) return;
     current_ = slider_->GetValue();
     level_->SetLabel(wxString::Format("%d", current_));
-    auto* handle = static_cast<FramehubHandle>(State().captureHandle);
-    if (road == Road::Sam) {
-        framehub_put_sam(handle, kSamLightSource, current_);
-    } else if (road == Road::His) {
-        framehub_put_his(handle, kHisLightSource, current_);
-    } else if (road == Road::Network) {
-        PutPara(kNetParaLight, current_);
-    } else {
-        DriverCamera()->put_Option(ZENVOYCAM_OPTION_LIGHTSOURCE, current_);
-    }
+    lamp->SetLight(current_);
 }
 
 void CCameraLightSourceDlg::OnRelease(wxMouseEvent& event) {
     event.Skip();
     changing_ = false;
-    if (CurrentRoad() != Road::Network || !ParaSupported(kNetParaLight)) return;
-    int32_t value = 0;
+    if (!Follows(LightPort::Follow::kNotices)) return;
     // The camera's own value once the user lets go, unless a new drag has begun meanwhile.
-    if (GetPara(kNetParaLight, &value) && IsNetwork() && !changing_) ShowLevel(value);
+    if (const auto level = Lamp()->LightAfterDrag(); level && !changing_) ShowLevel(*level);
 }
 
 void CCameraLightSourceDlg::OnPoll() {
-    const Road road = CurrentRoad();
-    if ((road != Road::Sam && road != Road::His) || !IsShown()) return;
-    int32_t value = 0;
-    if (ReadEngineLevel(road, &value) && value != current_) ShowLevel(value);
+    if (!Follows(LightPort::Follow::kPoll) || !IsShown()) return;
+    if (const auto level = Lamp()->Light(); level && *level != current_) ShowLevel(*level);
 }
 
 void CCameraLightSourceDlg::OnParaChanged(int para, int32_t value) {
-    if (para == static_cast<int>(kNetParaLight) && IsNetwork() && !changing_) ShowLevel(value);
+    // The notice counts whatever the capability switches say.
+    const LightPort* lamp = Port<LightPort>();
+    if (para == static_cast<int>(kNetParaLight) && lamp &&
+        lamp->LightFollow() == LightPort::Follow::kNotices && !changing_)
+        ShowLevel(value);
 }
+
+const PaneGroupFactory pane_group::kLightSource{"ids_lightsource", MakePlainGroup<CCameraLightSourceDlg>};

@@ -1,15 +1,18 @@
 // LightSourceGroup.h - the light-source group: the level of the lamp built into the camera.
 #pragma once
 
-// The level travels as the driver's light-source option, a sam device's property 39, a his device's
-// property 51 or a network camera's parameter 40. An engine device's level is read again every second
-// while the group is open, as the lamp may be turned at the device.
+// The level travels through the camera's port (LightPort): the driver's light-source option, a sam
+// device's property 39, a his device's property 51 or a network camera's parameter 40. The port says how
+// the level is followed: read again after a preset, polled every second while the group is open, or by
+// the camera's notices.
 
 #include <wx/timer.h>
 
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
+#include "camera/ports/LightPort.h"
 
 class wxSlider;
 class wxStaticText;
@@ -35,10 +38,9 @@ class CCameraLightSourceDlg : public CCameraBaseDlg {
     void OnParaChanged(int para, int32_t value);
 
   private:
-    enum class Road { None, Driver, Sam, His, Network };
-    Road CurrentRoad() const;
-    // Reads the engine device's level into *value; false when it cannot.
-    bool ReadEngineLevel(Road road, int32_t* value) const;
+    // The camera's lamp while the capability switches show one; else null.
+    LightPort* Lamp() const;
+    bool Follows(LightPort::Follow follow) const;
     void ShowLevel(int32_t level);
     void OnSlider();
     void OnRelease(wxMouseEvent& event);
@@ -51,3 +53,8 @@ class CCameraLightSourceDlg : public CCameraBaseDlg {
     // Set while the user holds a network camera's slider: its notices then do not move it.
     bool changing_ = false;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kLightSource;
+}  // namespace pane_group

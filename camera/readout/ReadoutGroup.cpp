@@ -4,6 +4,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
+#include "camera/ports/OptionPort.h"
 #include "platform/lingo/Lingo.h"
 
 CCameraReadoutDlg::CCameraReadoutDlg(wxWindow* parent, const CameraGroupContext& context)
@@ -15,10 +16,10 @@ CCameraReadoutDlg::CCameraReadoutDlg(wxWindow* parent, const CameraGroupContext&
     row->Add(itr_, 1, wxALL, 4);
     SetSizer(row);
     iwr_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-        if (ICam* camera = DriverCamera()) camera->put_Option(ZENVOYCAM_OPTION_READOUT, 0);
+        if (OptionPort* camera = Port<OptionPort>()) camera->PutOption(ZENVOYCAM_OPTION_READOUT, 0);
     });
     itr_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) {
-        if (ICam* camera = DriverCamera()) camera->put_Option(ZENVOYCAM_OPTION_READOUT, 1);
+        if (OptionPort* camera = Port<OptionPort>()) camera->PutOption(ZENVOYCAM_OPTION_READOUT, 1);
     });
 }
 
@@ -28,9 +29,9 @@ void CCameraReadoutDlg::InitControls() {
 }
 
 void CCameraReadoutDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int32_t mode = 0;
-    const bool read = camera && camera->get_Option(ZENVOYCAM_OPTION_READOUT, &mode) >= 0;
+    const bool read = camera && camera->GetOption(ZENVOYCAM_OPTION_READOUT, &mode) >= 0;
     iwr_->Enable(read);
     itr_->Enable(read);
     if (!read) return;
@@ -38,3 +39,5 @@ void CCameraReadoutDlg::UpdateControls() {
     iwr_->SetValue(mode == 0);
     itr_->SetValue(mode == 1);
 }
+
+const PaneGroupFactory pane_group::kReadout{"ids_exporm", MakePlainGroup<CCameraReadoutDlg>};

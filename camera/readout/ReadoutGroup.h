@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -19,3 +20,8 @@ class CCameraReadoutDlg : public CCameraBaseDlg {
     wxRadioButton* iwr_;
     wxRadioButton* itr_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kReadout;
+}  // namespace pane_group

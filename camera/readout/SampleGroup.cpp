@@ -1,18 +1,11 @@
-// SampleGroup.cpp - Bin and Skip on driver and network cameras; the frame rate's range follows them.
+// SampleGroup.cpp - Bin and Skip through the camera's port; the frame rate's range follows them.
 #include "camera/readout/SampleGroup.h"
 
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
 #include "camera/SpeedGroups.h"
-#include "driver/include/ModelFlags.h"
-#include "platform/orielnam/OrielnamParams.h"
-
-namespace {
-
-// Models whose frame rate is set precisely: their frame-rate range depends on the sampling.
-
-}  // namespace
+#include "camera/ports/SamplePort.h"
 
 CCameraSampleDlg::CCameraSampleDlg(wxWindow* parent, const CameraGroupContext& context)
     : CCameraBaseDlg(parent, context) {
@@ -26,19 +19,13 @@ CCameraSampleDlg::CCameraSampleDlg(wxWindow* parent, const CameraGroupContext& c
     skip_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Choose(1); });
 }
 
-bool CCameraSampleDlg::NetworkSampling() const {
-    return IsNetwork() && ParaSupported(kNetParaSampling);
-}
-
 void CCameraSampleDlg::Choose(int32_t skip) {
-    if (ICam* camera = DriverCamera()) {
-        camera->put_Mode(skip);
-        if ((State().model.flag & ModelFlag::kPrecise) && State().caps[CapPrecise])
-            for (wxWindow* sibling : GetParent()->GetChildren())
-                if (auto* rate = dynamic_cast<CCameraFramerateDlg*>(sibling)) rate->RefreshValues(false);
-    } else if (NetworkSampling()) {
-        PutPara(kNetParaSampling, skip);
-    }
+    SamplePort* sample = Port<SamplePort>();
+    if (!sample) return;
+    sample->SetSampling(skip);
+    if (sample->SamplingMovesFrameRate() && State().caps[CapPrecise])
+        for (wxWindow* sibling : GetParent()->GetChildren())
+            if (auto* rate = dynamic_cast<CCameraFramerateDlg*>(sibling)) rate->RefreshValues(false);
 }
 
 void CCameraSampleDlg::ShowSampling(int32_t value) {
@@ -47,13 +34,11 @@ void CCameraSampleDlg::ShowSampling(int32_t value) {
 }
 
 void CCameraSampleDlg::UpdateControls() {
-    int32_t value = 0;
-    bool read = false;
-    if (ICam* camera = DriverCamera())
-        read = camera->get_Mode(&value) >= 0;
-    else if (NetworkSampling())
-        read = GetPara(kNetParaSampling, &value);
-    bin_->Enable(read);
-    skip_->Enable(read);
-    if (read) ShowSampling(value);
+    const SamplePort* sample = Port<SamplePort>();
+    const auto skip = sample ? sample->Sampling() : std::nullopt;
+    bin_->Enable(skip.has_value());
+    skip_->Enable(skip.has_value());
+    if (skip) ShowSampling(*skip);
 }
+
+const PaneGroupFactory pane_group::kSample{"ids_sampling", MakePlainGroup<CCameraSampleDlg>};

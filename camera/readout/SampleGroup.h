@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxRadioButton;
 
@@ -19,9 +20,13 @@ class CCameraSampleDlg : public CCameraBaseDlg {
     void ShowSampling(int32_t value);
 
   private:
-    bool NetworkSampling() const;
     void Choose(int32_t skip);
 
     wxRadioButton* bin_;
     wxRadioButton* skip_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kSample;
+}  // namespace pane_group

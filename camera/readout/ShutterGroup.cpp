@@ -125,3 +125,9 @@ void CCameraShutterDlg::Defaults() {
         mechanical_->SetSelection(0);
     }
 }
+
+const PaneGroupFactory pane_group::kShutter{"ids_shtt", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                auto* shutter = new CCameraShutterDlg(b.Area(), b.Context());
+                                                *b.ShutterToken() = shutter->Token();
+                                                return shutter;
+                                            }};

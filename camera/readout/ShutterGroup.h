@@ -3,6 +3,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxButton;
 class wxCheckBox;
@@ -36,3 +37,8 @@ class CCameraShutterDlg : public CCameraBaseDlg {
     wxChoice* mechanical_;
     wxButton* defaults_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kShutter;
+}  // namespace pane_group

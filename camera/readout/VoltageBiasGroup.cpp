@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
+#include "camera/ports/OptionPort.h"
 
 namespace {
 
@@ -33,17 +34,17 @@ CCameraVoltageBiasDlg::CCameraVoltageBiasDlg(wxWindow* parent, const CameraGroup
     column->Add(defaults_, 0, wxALIGN_CENTER | wxALL, 4);
     SetSizer(column);
     slider_->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
-        ICam* camera = DriverCamera();
+        OptionPort* camera = Port<OptionPort>();
         if (!camera) return;
         value_->SetLabel(wxString::Format("%u", static_cast<unsigned>(slider_->GetValue())));
-        camera->put_Option(ZENVOYCAM_OPTION_VOLTAGE_BIAS, slider_->GetValue());
+        camera->PutOption(ZENVOYCAM_OPTION_VOLTAGE_BIAS, slider_->GetValue());
     });
     defaults_->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        ICam* camera = DriverCamera();
+        OptionPort* camera = Port<OptionPort>();
         if (!camera) return;
         int32_t bias = 0;
-        camera->query_Feature("voltagebiasdef", &bias);
-        camera->put_Option(ZENVOYCAM_OPTION_VOLTAGE_BIAS, bias);
+        camera->QueryFeature("voltagebiasdef", &bias);
+        camera->PutOption(ZENVOYCAM_OPTION_VOLTAGE_BIAS, bias);
         ShowBias(bias);
     });
 }
@@ -54,9 +55,9 @@ void CCameraVoltageBiasDlg::ShowBias(int32_t bias) {
 }
 
 void CCameraVoltageBiasDlg::UpdateControls() {
-    ICam* camera = State().captureHandle ? DriverCamera() : nullptr;
+    OptionPort* camera = State().captureHandle ? Port<OptionPort>() : nullptr;
     int32_t range = 0;
-    const bool read = camera && camera->get_Option(ZENVOYCAM_OPTION_VOLTAGE_BIAS_RANGE, &range) >= 0;
+    const bool read = camera && camera->GetOption(ZENVOYCAM_OPTION_VOLTAGE_BIAS_RANGE, &range) >= 0;
     if (read) {
         const auto word = static_cast<uint32_t>(range);
         const int low = static_cast<int>(word & kBiasHalfMask),
@@ -65,7 +66,7 @@ void CCameraVoltageBiasDlg::UpdateControls() {
         low_->SetLabel(wxString::Format("%d", low));
         slider_->SetRange(low, high);
         int32_t bias = 0;
-        if (camera->get_Option(ZENVOYCAM_OPTION_VOLTAGE_BIAS, &bias) >= 0) ShowBias(bias);
+        if (camera->GetOption(ZENVOYCAM_OPTION_VOLTAGE_BIAS, &bias) >= 0) ShowBias(bias);
     }
     slider_->Enable(read);
     defaults_->Enable(read);
@@ -73,7 +74,9 @@ void CCameraVoltageBiasDlg::UpdateControls() {
 
 void CCameraVoltageBiasDlg::RefreshValues(bool) {
     int32_t bias = 0;
-    if (ICam* camera = DriverCamera();
-        camera && camera->get_Option(ZENVOYCAM_OPTION_VOLTAGE_BIAS, &bias) >= 0)
+    if (OptionPort* camera = Port<OptionPort>();
+        camera && camera->GetOption(ZENVOYCAM_OPTION_VOLTAGE_BIAS, &bias) >= 0)
         ShowBias(bias);
 }
+
+const PaneGroupFactory pane_group::kVoltageBias{"ids_vbias", MakePlainGroup<CCameraVoltageBiasDlg>};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxButton;
 class wxSlider;
@@ -31,3 +32,8 @@ class CCameraVoltageBiasDlg : public CCameraBaseDlg {
     wxStaticText* value_;
     wxButton* defaults_;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kVoltageBias;
+}  // namespace pane_group

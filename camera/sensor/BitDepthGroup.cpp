@@ -4,6 +4,8 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 
+#include "camera/CameraPane.h"
+#include "camera/ports/OptionPort.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
@@ -47,12 +49,12 @@ CCameraBitDepthDlg::CCameraBitDepthDlg(wxWindow* parent, const CameraGroupContex
     high_->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { Choose(kBitDepthWide); });
 }
 
-ICam* CCameraBitDepthDlg::Camera() const {
-    return State().caps[CapFormatType] == kFormatTypeBitDepth ? DriverCamera() : nullptr;
+OptionPort* CCameraBitDepthDlg::Camera() const {
+    return State().caps[CapFormatType] == kFormatTypeBitDepth ? Port<OptionPort>() : nullptr;
 }
 
 void CCameraBitDepthDlg::UpdateControls() {
-    ICam* camera = Camera();
+    OptionPort* camera = Camera();
     eight_->Enable(camera != nullptr);
     high_->Enable(camera != nullptr);
     if (!camera) return;
@@ -61,14 +63,23 @@ void CCameraBitDepthDlg::UpdateControls() {
     if (high.packed) label += "(" + wxString::FromUTF8(lingo_string_utf8("ids_packed")) + ")";
     high_->SetLabel(label);
     int32_t value = kBitDepthNarrow;
-    camera->get_Option(ZENVOYCAM_OPTION_BITDEPTH, &value);
+    camera->GetOption(ZENVOYCAM_OPTION_BITDEPTH, &value);
     (value ? high_ : eight_)->SetValue(true);
 }
 
 void CCameraBitDepthDlg::Choose(int32_t high) {
-    ICam* camera = Camera();
+    OptionPort* camera = Camera();
     if (!camera) return;
     // The notice goes out whatever the camera answered: the groups read the camera again.
-    camera->put_Option(ZENVOYCAM_OPTION_BITDEPTH, high);
+    camera->PutOption(ZENVOYCAM_OPTION_BITDEPTH, high);
     if (formatChanged_) formatChanged_();
 }
+
+const PaneGroupFactory pane_group::kBitDepth{"ids_bitdepth", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                 return new CCameraBitDepthDlg(
+                                                     b.Area(), b.Context(),
+                                                     [&pane = b.Pane(), changed = b.FormatChangedCall()] {
+                                                         changed();
+                                                         pane.RefillCaptureFormats();
+                                                     });
+                                             }};

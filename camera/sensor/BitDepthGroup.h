@@ -9,6 +9,8 @@
 #include <functional>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
+#include "camera/ports/OptionPort.h"
 
 class wxRadioButton;
 
@@ -35,10 +37,15 @@ class CCameraBitDepthDlg : public CCameraBaseDlg {
 
   private:
     // The driver camera while the pane chooses the format here, else null.
-    ICam* Camera() const;
+    OptionPort* Camera() const;
     void Choose(int32_t high);
 
     std::function<void()> formatChanged_;
     wxRadioButton* eight_ = nullptr;
     wxRadioButton* high_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kBitDepth;
+}  // namespace pane_group

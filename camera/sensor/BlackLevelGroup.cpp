@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "camera/picture/PixelFormatGroups.h"
+#include "camera/ports/OptionPort.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
@@ -73,9 +74,9 @@ CCameraBlackLevelDlg::CCameraBlackLevelDlg(wxWindow* parent, const CameraGroupCo
 }
 
 void CCameraBlackLevelDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int32_t level = 0;
-    if (!camera || camera->get_Option(ZENVOYCAM_OPTION_BLACKLEVEL, &level) < 0) {
+    if (!camera || camera->GetOption(ZENVOYCAM_OPTION_BLACKLEVEL, &level) < 0) {
         slider_->Enable(false);
         return;
     }
@@ -84,7 +85,7 @@ void CCameraBlackLevelDlg::UpdateControls() {
     if (AnyBlackLevelFlag(State().model.flag, kBlackLevelWideFlags)) {
         // A failed read leaves the 8-bit format.
         int32_t code = 0;
-        camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &code);
+        camera->GetOption(ZENVOYCAM_OPTION_PIXEL_FORMAT, &code);
         maximum = BlackLevelMaximumOfBits(PixelFormatBits(code));
     }
     slider_->SetRange(0, maximum);
@@ -95,16 +96,21 @@ void CCameraBlackLevelDlg::UpdateControls() {
 }
 
 void CCameraBlackLevelDlg::OnSlide() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     const uint64_t flags = State().model.flag;
     if (!camera || !AnyBlackLevelFlag(flags, kBlackLevelWriteFlags)) return;
     int32_t maximum = kNarrowBlackLevelMaximum;
     int32_t high = 0;
     if (AnyBlackLevelFlag(flags, kBlackLevelWideFlags) &&
-        camera->get_Option(ZENVOYCAM_OPTION_BITDEPTH, &high) >= 0 && high != 0)
+        camera->GetOption(ZENVOYCAM_OPTION_BITDEPTH, &high) >= 0 && high != 0)
         maximum = BlackLevelMaximumOfModel(flags);
     const int32_t level = std::min(slider_->GetValue(), maximum);
-    camera->put_Option(ZENVOYCAM_OPTION_BLACKLEVEL, level);
+    camera->PutOption(ZENVOYCAM_OPTION_BLACKLEVEL, level);
     value_->SetLabel(wxString::Format("%u", static_cast<uint32_t>(level)));
     Layout();
 }
+
+const PaneGroupFactory pane_group::kBlackLevel{
+    "ids_bl", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+        return b.FollowFormat(new CCameraBlackLevelDlg(b.Area(), b.Context()));
+    }};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -32,3 +33,8 @@ class CCameraBlackLevelDlg : public CCameraBaseDlg {
     wxStaticText* value_ = nullptr;
     wxStaticText* maximum_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kBlackLevel;
+}  // namespace pane_group

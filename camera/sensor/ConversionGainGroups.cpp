@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "camera/picture/PixelFormatGroups.h"
+#include "camera/ports/OptionPort.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
@@ -35,30 +36,30 @@ CCameraCGBaseDlg::CCameraCGBaseDlg(wxWindow* parent, const CameraGroupContext& c
     SetSizer(row);
 }
 
-ICam* CCameraCGBaseDlg::Camera() const {
-    return ServesModel(State().model.flag) ? DriverCamera() : nullptr;
+OptionPort* CCameraCGBaseDlg::Camera() const {
+    return ServesModel(State().model.flag) ? Port<OptionPort>() : nullptr;
 }
 
 void CCameraCGBaseDlg::UpdateControls() {
-    ICam* camera = Camera();
+    OptionPort* camera = Camera();
     for (wxRadioButton* button : buttons_)
         button->Enable(camera != nullptr);
     int32_t value = -1;
-    if (!camera || camera->get_Option(ZENVOYCAM_OPTION_CG, &value) < 0) return;
+    if (!camera || camera->GetOption(ZENVOYCAM_OPTION_CG, &value) < 0) return;
     for (size_t i = 0; i < buttons_.size(); ++i)
         if (values_[i] == value) buttons_[i]->SetValue(true);
 }
 
 void CCameraCGBaseDlg::LockInHdrFormats() {
-    ICam* camera = Camera();
+    OptionPort* camera = Camera();
     int32_t code = 0;
-    if (!camera || camera->get_Option(ZENVOYCAM_OPTION_PIXEL_FORMAT, &code) < 0) return;
+    if (!camera || camera->GetOption(ZENVOYCAM_OPTION_PIXEL_FORMAT, &code) < 0) return;
     for (wxRadioButton* button : buttons_)
         button->Enable(!PixelFormatIsHdr(code));
 }
 
 void CCameraCGBaseDlg::Choose(int32_t value) {
-    if (ICam* camera = Camera()) camera->put_Option(ZENVOYCAM_OPTION_CG, value);
+    if (OptionPort* camera = Camera()) camera->PutOption(ZENVOYCAM_OPTION_CG, value);
 }
 
 CCameraCGDlg::CCameraCGDlg(wxWindow* parent, const CameraGroupContext& context)
@@ -106,3 +107,24 @@ CCameraCGBaseDlg* NewConversionGainGroup(int supportCg, wxWindow* parent, const 
             return nullptr;
     }
 }
+
+namespace {
+
+// The conversion-gain group reads its modes again after a format group changed the sample format.
+CCameraBaseDlg* ConversionGainFollowingFormat(PaneGroupBuild& b, int supportCg) {
+    CCameraCGBaseDlg* gain = NewConversionGainGroup(supportCg, b.Area(), b.Context());
+    return b.FollowFormat(gain, [](CCameraBaseDlg& group, intptr_t) {
+        static_cast<CCameraCGBaseDlg&>(group).OnFormatChanged();
+    });
+}
+
+}  // namespace
+
+const PaneGroupFactory pane_group::kConversionGain{
+    "ids_cvtgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return ConversionGainFollowingFormat(b, 1); }};
+
+const PaneGroupFactory pane_group::kConversionGainHdr{
+    "ids_cvtgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return ConversionGainFollowingFormat(b, 2); }};
+
+const PaneGroupFactory pane_group::kConversionGainHml{
+    "ids_cvtgain", [](PaneGroupBuild& b) -> CCameraBaseDlg* { return ConversionGainFollowingFormat(b, 3); }};

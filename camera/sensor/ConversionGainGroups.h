@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
+#include "camera/ports/OptionPort.h"
 
 class wxRadioButton;
 
@@ -43,7 +45,7 @@ class CCameraCGBaseDlg : public CCameraBaseDlg {
                      std::initializer_list<Choice> choices);
     virtual bool ServesModel(uint64_t flags) const = 0;
     // The driver camera when the group serves its model, else null.
-    ICam* Camera() const;
+    OptionPort* Camera() const;
     // Buttons enabled only while the camera's sample format is no HDR format; a failed read changes nothing.
     void LockInHdrFormats();
 
@@ -86,3 +88,10 @@ class CCameraCGHMLDlg : public CCameraCGBaseDlg {
 
 // The group for the pane's conversion-gain switch (1 HCG/LCG, 2 with HDR, 3 HCG/MCG/LCG), or null.
 CCameraCGBaseDlg* NewConversionGainGroup(int supportCg, wxWindow* parent, const CameraGroupContext& context);
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kConversionGain;
+extern const PaneGroupFactory kConversionGainHdr;
+extern const PaneGroupFactory kConversionGainHml;
+}  // namespace pane_group

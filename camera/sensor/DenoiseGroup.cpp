@@ -5,6 +5,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "camera/ports/OptionPort.h"
 #include "driver/include/zenvoycam.h"
 #include "platform/lingo/Lingo.h"
 
@@ -41,9 +42,9 @@ void CCameraNrDlg::InitTexts() {
 }
 
 void CCameraNrDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int32_t value = 0;
-    if (camera && camera->get_Option(ZENVOYCAM_OPTION_DENOISE, &value) >= 0) {
+    if (camera && camera->GetOption(ZENVOYCAM_OPTION_DENOISE, &value) >= 0) {
         slider_->Enable();
         slider_->SetValue(value);
         value_->SetLabel(wxString::Format("%d", value));
@@ -57,8 +58,10 @@ void CCameraNrDlg::UpdateControls() {
 }
 
 void CCameraNrDlg::OnSlide() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     if (!camera) return;
-    camera->put_Option(ZENVOYCAM_OPTION_DENOISE, slider_->GetValue());
+    camera->PutOption(ZENVOYCAM_OPTION_DENOISE, slider_->GetValue());
     value_->SetLabel(wxString::Format("%d", slider_->GetValue()));
 }
+
+const PaneGroupFactory pane_group::kDenoise{"ids_den", MakePlainGroup<CCameraNrDlg>};

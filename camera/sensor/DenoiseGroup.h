@@ -2,6 +2,7 @@
 #pragma once
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -29,3 +30,8 @@ class CCameraNrDlg : public CCameraBaseDlg {
     wxStaticText* value_ = nullptr;
     wxStaticText* low_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kDenoise;
+}  // namespace pane_group

@@ -6,6 +6,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "camera/ports/OptionPort.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
@@ -57,8 +58,8 @@ CCameraDynamicDefectDlg::CCameraDynamicDefectDlg(wxWindow* parent, const CameraG
 
 int32_t CCameraDynamicDefectDlg::ReadWord() const {
     int32_t word = 0;
-    ICam* camera = DriverCamera();
-    if (!camera || camera->get_Option(ZENVOYCAM_OPTION_DYNAMIC_DEFECT, &word) < 0) return 0;
+    OptionPort* camera = Port<OptionPort>();
+    if (!camera || camera->GetOption(ZENVOYCAM_OPTION_DYNAMIC_DEFECT, &word) < 0) return 0;
     return word;
 }
 
@@ -72,25 +73,25 @@ void CCameraDynamicDefectDlg::ShowWord(int32_t word) {
 }
 
 void CCameraDynamicDefectDlg::UpdateControls() {
-    const bool driver = State().captureHandle && DriverCamera();
-    if (driver) ShowWord(ReadWord());
-    EnableItems({kDefectDeadSlider, kDefectHotSlider, kDefectDisable, kDefectDefaults}, driver);
+    const bool served = State().captureHandle && Port<OptionPort>();
+    if (served) ShowWord(ReadWord());
+    EnableItems({kDefectDeadSlider, kDefectHotSlider, kDefectDisable, kDefectDefaults}, served);
 }
 
 void CCameraDynamicDefectDlg::RefreshValues(bool) {
-    if (DriverCamera()) ShowWord(ReadWord());
+    if (Port<OptionPort>()) ShowWord(ReadWord());
 }
 
 void CCameraDynamicDefectDlg::Write(int32_t dead, int32_t hot) {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     if (!camera) return;
     const int32_t word = DynamicDefectWord(dead, hot);
-    camera->put_Option(ZENVOYCAM_OPTION_DYNAMIC_DEFECT, word);
+    camera->PutOption(ZENVOYCAM_OPTION_DYNAMIC_DEFECT, word);
     ShowWord(word);
 }
 
 void CCameraDynamicDefectDlg::OnSlide(bool deadHalf) {
-    if (!DriverCamera()) return;
+    if (!Port<OptionPort>()) return;
     // The camera's word with the moved half replaced: the other half stays as the camera has it.
     const int32_t word = ReadWord();
     const auto dead = static_cast<int32_t>(static_cast<uint32_t>(word) >> kDefectHalfShift);
@@ -100,3 +101,6 @@ void CCameraDynamicDefectDlg::OnSlide(bool deadHalf) {
     else
         Write(dead, hot_->GetValue());
 }
+
+const PaneGroupFactory pane_group::kDynamicDefect{"ids_dynamicdefect",
+                                                  MakePlainGroup<CCameraDynamicDefectDlg>};

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -48,3 +49,8 @@ class CCameraDynamicDefectDlg : public CCameraBaseDlg {
     wxStaticText* deadValue_ = nullptr;
     wxStaticText* hotValue_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kDynamicDefect;
+}  // namespace pane_group

@@ -6,6 +6,7 @@
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
+#include "camera/ports/OptionPort.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
@@ -69,8 +70,8 @@ CCameraHdrDlg::CCameraHdrDlg(wxWindow* parent, const CameraGroupContext& context
 
 int32_t CCameraHdrDlg::ReadKb() const {
     int32_t word = 0;
-    ICam* camera = DriverCamera();
-    if (!camera || camera->get_Option(ZENVOYCAM_OPTION_HDR_KB, &word) < 0) return 0;
+    OptionPort* camera = Port<OptionPort>();
+    if (!camera || camera->GetOption(ZENVOYCAM_OPTION_HDR_KB, &word) < 0) return 0;
     return word;
 }
 
@@ -82,23 +83,23 @@ void CCameraHdrDlg::ShowKb(int32_t word) {
 }
 
 void CCameraHdrDlg::UpdateControls() {
-    const bool driver = State().captureHandle && DriverCamera();
-    if (driver) RefreshValues(false);
-    EnableItems({kHdrKSlider, kHdrBSlider, kHdrThresholdSlider, kHdrDefaults}, driver);
+    const bool served = State().captureHandle && Port<OptionPort>();
+    if (served) RefreshValues(false);
+    EnableItems({kHdrKSlider, kHdrBSlider, kHdrThresholdSlider, kHdrDefaults}, served);
 }
 
 void CCameraHdrDlg::RefreshValues(bool) {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     if (!camera) return;
     ShowKb(ReadKb());
     int32_t threshold = 0;
-    if (camera->get_Option(ZENVOYCAM_OPTION_HDR_THRESHOLD, &threshold) < 0) return;
+    if (camera->GetOption(ZENVOYCAM_OPTION_HDR_THRESHOLD, &threshold) < 0) return;
     threshold_->SetValue(threshold);
     thresholdValue_->SetLabel(wxString::Format("%u", static_cast<unsigned>(threshold)));
 }
 
 void CCameraHdrDlg::OnKbSlide(bool kHalf) {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     if (!camera) return;
     // The camera's word with the moved half replaced: the other half stays as the camera has it.
     const int32_t word = ReadKb();
@@ -108,20 +109,22 @@ void CCameraHdrDlg::OnKbSlide(bool kHalf) {
         kValue_->SetLabel(HdrKText(k_->GetValue()));
     else
         bValue_->SetLabel(wxString::Format("%d", b_->GetValue()));
-    camera->put_Option(ZENVOYCAM_OPTION_HDR_KB, next);
+    camera->PutOption(ZENVOYCAM_OPTION_HDR_KB, next);
 }
 
 void CCameraHdrDlg::OnThresholdSlide() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     if (!camera) return;
     thresholdValue_->SetLabel(wxString::Format("%d", threshold_->GetValue()));
-    camera->put_Option(ZENVOYCAM_OPTION_HDR_THRESHOLD, threshold_->GetValue());
+    camera->PutOption(ZENVOYCAM_OPTION_HDR_THRESHOLD, threshold_->GetValue());
 }
 
 void CCameraHdrDlg::OnDefaults() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     if (!camera) return;
-    camera->put_Option(ZENVOYCAM_OPTION_HDR_KB, kHdrRestore);
-    camera->put_Option(ZENVOYCAM_OPTION_HDR_THRESHOLD, kHdrRestore);
+    camera->PutOption(ZENVOYCAM_OPTION_HDR_KB, kHdrRestore);
+    camera->PutOption(ZENVOYCAM_OPTION_HDR_THRESHOLD, kHdrRestore);
     RefreshValues(false);
 }
+
+const PaneGroupFactory pane_group::kHdr{"ids_hdr", MakePlainGroup<CCameraHdrDlg>};

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -51,3 +52,8 @@ class CCameraHdrDlg : public CCameraBaseDlg {
     wxStaticText* bValue_ = nullptr;
     wxStaticText* thresholdValue_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kHdr;
+}  // namespace pane_group

@@ -8,6 +8,7 @@
 
 #include <iterator>
 
+#include "camera/ports/OptionPort.h"
 #include "driver/include/zenvoycam.h"
 
 namespace {
@@ -69,9 +70,9 @@ void CCameraUsmDlg::ShowSettings(const SharpenSettings& settings) {
 }
 
 void CCameraUsmDlg::UpdateControls() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     int32_t word = 0;
-    const bool read = camera && camera->get_Option(ZENVOYCAM_OPTION_SHARPENING, &word) >= 0;
+    const bool read = camera && camera->GetOption(ZENVOYCAM_OPTION_SHARPENING, &word) >= 0;
     if (read) ShowSettings(SharpenFromWord(word));
     for (wxSlider* slider : sliders_)
         slider->Enable(read);
@@ -80,16 +81,18 @@ void CCameraUsmDlg::UpdateControls() {
 }
 
 void CCameraUsmDlg::OnSlide() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     if (!camera) return;
     const SharpenSettings settings{sliders_[0]->GetValue(), sliders_[1]->GetValue(), sliders_[2]->GetValue()};
-    camera->put_Option(ZENVOYCAM_OPTION_SHARPENING, SharpenWord(settings));
+    camera->PutOption(ZENVOYCAM_OPTION_SHARPENING, SharpenWord(settings));
     ShowSettings(settings);
 }
 
 void CCameraUsmDlg::Defaults() {
-    ICam* camera = DriverCamera();
+    OptionPort* camera = Port<OptionPort>();
     if (!camera) return;
-    camera->put_Option(ZENVOYCAM_OPTION_SHARPENING, SharpenWord(kSharpenDefaultSettings));
+    camera->PutOption(ZENVOYCAM_OPTION_SHARPENING, SharpenWord(kSharpenDefaultSettings));
     ShowSettings(kSharpenDefaultSettings);
 }
+
+const PaneGroupFactory pane_group::kSharpen{"ids_sharpen", MakePlainGroup<CCameraUsmDlg>};

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 
 class wxSlider;
 class wxStaticText;
@@ -45,3 +46,8 @@ class CCameraUsmDlg : public CCameraBaseDlg {
     wxSlider* sliders_[3] = {};
     wxStaticText* values_[3] = {};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kSharpen;
+}  // namespace pane_group

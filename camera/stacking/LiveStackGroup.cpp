@@ -267,3 +267,5 @@ void CCameraLiveStackDlg::OnLiveStackResult(void* context, const uint8_t* bits, 
         group->Token(),
         [](CCameraBaseDlg& self, intptr_t) { static_cast<CCameraLiveStackDlg&>(self).ShowStatus(); }, 0);
 }
+
+const PaneGroupFactory pane_group::kLiveStack{"ids_livestack", MakePlainGroup<CCameraLiveStackDlg>};

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "platform/framehub/Framehub.h"
 
 class wxCheckBox;
@@ -81,3 +82,8 @@ class CCameraLiveStackDlg : public CCameraBaseDlg {
     std::atomic<uint32_t> outputFrames_{0};
     std::atomic<const char*> statusKey_{nullptr};
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kLiveStack;
+}  // namespace pane_group

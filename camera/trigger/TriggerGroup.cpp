@@ -21,6 +21,7 @@
 #include <string>
 
 #include "camera/AeOptionDlg.h"
+#include "camera/CameraPane.h"
 #include "camera/CaptureGroup.h"
 #include "camera/EntryChecks.h"
 #include "camera/ExposureDialogs.h"
@@ -1421,3 +1422,8 @@ void CCameraTriggerDlg::OnDefaults(wxCommandEvent&) {
     gainSlider_->SetValue(gainDefault_);
     ShowGainText(gainDefault_);
 }
+
+const PaneGroupFactory pane_group::kTrigger{"ids_capres", [](PaneGroupBuild& b) -> CCameraBaseDlg* {
+                                                return b.Named().trigger = new CCameraTriggerDlg(
+                                                           b.Area(), b.Context(), b.CaptureButtons());
+                                            }};

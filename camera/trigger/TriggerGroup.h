@@ -9,6 +9,7 @@
 #include <wx/timer.h>
 
 #include "camera/CameraGroup.h"
+#include "camera/PaneGroupFactory.h"
 #include "camera/trigger/TriggerSequencer.h"
 
 class CExposureButton;
@@ -241,3 +242,8 @@ class CCameraTriggerDlg : public CCameraBaseDlg {
     wxStaticText* targetText_ = nullptr;
     wxButton* options_ = nullptr;
 };
+
+// The camera pane's factories of these groups, which its layouts name (PaneLayouts.cpp).
+namespace pane_group {
+extern const PaneGroupFactory kTrigger;
+}  // namespace pane_group
