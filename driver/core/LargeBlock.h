@@ -57,7 +57,7 @@ struct LargeBlockAllocator {
     using value_type = T;
     LargeBlockAllocator() = default;
     template <class U>
-    explicit LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
+    LargeBlockAllocator(const LargeBlockAllocator<U>&) {}
 
     T* allocate(size_t count) {
         if (count > static_cast<size_t>(-1) / sizeof(T)) throw std::bad_array_new_length();

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <vector>
 
-#if defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__)
+#define LARGE_BLOCK_TEST_ASAN 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define LARGE_BLOCK_TEST_ASAN 1
 #endif
