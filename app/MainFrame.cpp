@@ -67,6 +67,7 @@
 #include "platform/framehub/FramehubDeviceName.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
+#include "platform/registry/RegStore.h"
 #include "records/dbframe/DbCommands.h"
 #include "view/CommandIds.h"
 #include "view/DesktopShow.h"
@@ -612,6 +613,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
             return;
         }
     }
+    // The layout and a value per camera-pane group reach the disk in one save.
+    const registry::RegStore::SaveHold settingsSaves;
     if (tabGroups_) tabGroups_->PrepareLayoutSave();
     profile_.WriteString("Workspace", "Panes", manager_.SavePerspective().ToStdString(wxConvUTF8));
     cameraPane_->SaveCollapsedStates();

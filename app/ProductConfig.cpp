@@ -221,8 +221,10 @@ ProductConfigError ParseProductConfig(const std::string& xml, ProductConfig& c) 
     ReadSwitch(root, "rtpoverrtsp", c.rtpOverRtsp);
     ReadSwitch(root, "uvc", c.uvc);
     ReadSwitch(root, "enumname", c.enumByName);
-    ReadSwitch(root, "qvupdate", c.updateCheck);
-    if (c.updateCheck) c.updateText = root.attribute("qvupdate").value();
+    // The update manifest's address: the checker is started with whatever text is given (it starts
+    // nothing for "0" and fetches https addresses only), as a switch's "1" holds no address.
+    ReadText(root, "qvupdate", c.updateText);
+    c.updateCheck = !c.updateText.empty();
     for (const pugi::xml_node child : root.children()) {
         const std::string name = child.name();
         if (name == "oem")

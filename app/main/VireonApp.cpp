@@ -102,6 +102,11 @@ bool VireonApp::OnInit() {
 int VireonApp::OnExit() {
     instanceListener_.reset();
     qvupdate_fini();
-    if (startup_) startup_->Shutdown(state_);
+    {
+        // The exit writes some two hundred settings (measurement defaults, save formats), each of which
+        // would otherwise be a save of its own that waits for the disk: they go in one save.
+        const registry::RegStore::SaveHold settingsSaves;
+        if (startup_) startup_->Shutdown(state_);
+    }
     return wxApp::OnExit();
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "driver/core/LargeBlock.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/pipeline/BandWorkers.h"
 #include "driver/pipeline/HookSlots.h"
@@ -228,7 +229,7 @@ class Pipeline {
     std::shared_ptr<IppLutSpec> ippLutSpec;
 
     // Buffers.
-    std::vector<uint16_t> interBuf;
+    LargeVector<uint16_t> interBuf;
     AlignedBuffer ippScratch1;
     AlignedBuffer ippScratch2;
     // Output-stage work areas, allocated on first use for the model's largest frame.

@@ -50,6 +50,25 @@ TEST(ProductConfigParse, BooleansOnlySwitchOn) {
     EXPECT_TRUE(off.uvc);
 }
 
+TEST(ProductConfigParse, UpdateCheckTakesTheManifestAddressGiven) {
+    const struct {
+        const char* attributes;
+        bool check;
+        const char* text;
+    } cases[] = {
+        {"qvupdate=\"https://updates.example.org/vireon/manifest.xml\"", true,
+         "https://updates.example.org/vireon/manifest.xml"},
+        {"qvupdate=\"0\"", true, "0"},
+        {"qvupdate=\"\"", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        const ProductConfig config = Parse(Root(c.attributes));
+        EXPECT_EQ(config.updateCheck, c.check) << c.attributes;
+        EXPECT_EQ(config.updateText, c.text) << c.attributes;
+    }
+}
+
 TEST(ProductConfigParse, VersionAndRootErrors) {
     Parse("<vireon version=\"02\"/>", ProductConfigError::BadVersion);
     Parse("<vireon/>", ProductConfigError::BadVersion);

@@ -314,7 +314,7 @@ void AhdFrame(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable codes, in
             }
     });
     for (int k = 0; k < 2; ++k) {
-        std::vector<T>& cand = work.candidate[k];
+        auto& cand = work.candidate[k];
         // The raw sample less the candidate's green.
         const auto D = [&](int r, int c) { return R(r, c) - static_cast<int>(cand[3 * at(r, c) + 1]); };
         RunDmRows(split, height - 4, [&](int first, int last) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "driver/core/LargeBlock.h"
 #include "driver/pipeline/RowSplit.h"
 #include "driver/pipeline/demosaic/Demosaic.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -42,11 +43,11 @@ void DemosaicEdgeVector(uint8_t pattern, const ColourCodeTable codes, int width,
 // Work areas of the homogeneity-directed kernel, kept between frames.
 template <typename T>
 struct AhdWork {
-    std::vector<T> candidate[2];  // horizontal, vertical: three samples per pixel in output order, frame rows
-    std::vector<AhdYcc> ycc[2];   // Y, Cb, Cr of each candidate (AhdYccValue)
-    std::vector<uint32_t> lumaLimit;
-    std::vector<uint64_t> chromaLimit;  // the squared chroma distance a neighbour may have
-    std::vector<uint8_t> homogeneity[2];
+    LargeVector<T> candidate[2];  // horizontal, vertical: three samples per pixel in output order, frame rows
+    LargeVector<AhdYcc> ycc[2];   // Y, Cb, Cr of each candidate (AhdYccValue)
+    LargeVector<uint32_t> lumaLimit;
+    LargeVector<uint64_t> chromaLimit;  // the squared chroma distance a neighbour may have
+    LargeVector<uint8_t> homogeneity[2];
     // What each interior site took in the last frame: kAhdHorizontal, kAhdVertical or kAhdBoth (tests
     // look). The vector kernel fills it only when `keepChoice` is set: nothing else reads it, and a frame of
     // it costs a pass of stores to memory.

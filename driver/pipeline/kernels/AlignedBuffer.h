@@ -3,16 +3,24 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 
-// A work area aligned for the vector kernels.
+#include "driver/core/LargeBlock.h"
+
+// Frees a block of AllocateBlock of the size it keeps.
+struct AlignedBlockFree {
+    size_t bytes = 0;
+    void operator()(uint8_t* p) const { FreeBlock(p, bytes); }
+};
+
+// A work area aligned for the vector kernels; frame-sized ones are mapped blocks (LargeBlock.h).
 class AlignedBuffer {
   public:
     AlignedBuffer() = default;
     AlignedBuffer(size_t bytes, size_t alignment)
-        : data_(static_cast<uint8_t*>(std::aligned_alloc(alignment, RoundUp(bytes, alignment)))),
+        : data_(static_cast<uint8_t*>(AllocateBlock(RoundUp(bytes, alignment), alignment)),
+                AlignedBlockFree{RoundUp(bytes, alignment)}),
           size_(bytes) {
         if (!data_) throw std::bad_alloc();
     }
@@ -22,13 +30,10 @@ class AlignedBuffer {
     explicit operator bool() const { return data_ != nullptr; }
 
   private:
-    struct Free {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
     static size_t RoundUp(size_t bytes, size_t alignment) {
         return (bytes + alignment - 1) / alignment * alignment;
     }
 
-    std::unique_ptr<uint8_t, Free> data_;
+    std::unique_ptr<uint8_t, AlignedBlockFree> data_;
     size_t size_ = 0;
 };

@@ -14,8 +14,11 @@
 // astronomy product) it first says, while the image is the only window, the titles of the menu bar, the
 // target list of the toolbar, the file types File > Save As... offers and the choices of the page that
 // Setup > Preferences... opens at, then opens the camera as the plain start does. Each step has a deadline: a
-// step that does not happen ends the program with kAgentFailed and says which. It sees the program only as a
-// user does: windows, their texts and the screen.
+// step that does not happen ends the program with kAgentFailed and says which. With "stalled-update" it
+// chooses File > Exit as soon as the main window shows and the file START_AGENT_WAIT_FILE exists (the test's
+// server makes it once the update check holds a connection to it). The moments File > Exit is clicked and
+// the program's exit has run are said in seconds of the system clock, for a test that times the exit. It sees
+// the program only as a user does: windows, their texts and the screen.
 
 #include <wx/app.h>
 #include <wx/bookctrl.h>
@@ -75,6 +78,24 @@ constexpr auto kFrameReportSpan = std::chrono::seconds(10);
 void Say(const std::string& text) {
     std::fprintf(stderr, "start agent: %s\n", text.c_str());
     std::fflush(stderr);
+}
+
+// Says what happened with the time, in seconds of the system clock.
+void SayWhen(const char* what) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "%s at %.3f", what, now);
+    Say(line);
+}
+
+// Whether the agent runs in this process: the programs the sanitizer starts at exit inherit it unstarted.
+bool agentStarted = false;
+
+// Runs once the program's exit is through its own handlers (registered after this one, they run before it),
+// ahead of the sanitizer's leak check at exit.
+void SayProgramExited() {
+    if (agentStarted) SayWhen("the program's exit ran");
 }
 
 std::string EnvText(const char* name) {
@@ -249,6 +270,8 @@ class MenuWalk {
     }
 
     const std::string& Why() const { return why_; }
+    // Whether the last item of the path was clicked.
+    bool Clicked() const { return clicked_; }
 
   private:
     static wxMenuItem* Item(wxMenu* menu, const wxString& label) {
@@ -279,6 +302,8 @@ class Agent : public wxTimer {
           frameRate_(EnvText("START_AGENT_SCENARIO") == "framerate"),
           liveOnly_(EnvText("START_AGENT_SCENARIO") == "live"),
           astronomy_(EnvText("START_AGENT_SCENARIO") == "astronomy"),
+          stalledUpdate_(EnvText("START_AGENT_SCENARIO") == "stalled-update"),
+          waitFile_(wxString::FromUTF8(EnvText("START_AGENT_WAIT_FILE"))),
           password_(EnvText("START_AGENT_DB_PASSWORD")),
           demosaic_(EnvText("START_AGENT_DEMOSAIC").empty()
                         ? kDefaultMeasuredDemosaic
@@ -289,7 +314,9 @@ class Agent : public wxTimer {
         answers_.dialogsShow = database_;
         answers_.sheetsShow = astronomy_;
         answers_.Register();
-        NextStep(database_ ? "the start asks for the database password" : "the main window lists cameras");
+        NextStep(database_        ? "the start asks for the database password"
+                 : stalledUpdate_ ? "the update check reaches the test's server"
+                                  : "the main window lists cameras");
         Start(kTickMs);
     }
 
@@ -302,6 +329,10 @@ class Agent : public wxTimer {
         }
         if (!top || !top->IsShown()) return;
         if (exitAsked_) return Finish(top);
+        if (stalledUpdate_) {
+            if (wxFileName::FileExists(waitFile_)) Finish(top);
+            return;
+        }
         if (database_) return ConnectDatabase(top);
         if (!list_) return ListCameras(top);
         if (astronomy_ && !astronomySeen_) return SeeAstronomyProduct(top);
@@ -670,7 +701,12 @@ class Agent : public wxTimer {
             Say("choosing File > Exit");
             walk_.emplace(std::vector<wxString>{"File", "Exit"});
         }
-        if (Walked(top)) Stop();
+        const bool walked = Walked(top);
+        if (walk_->Clicked() && !exitClickSaid_) {
+            exitClickSaid_ = true;
+            SayWhen("File > Exit clicked");
+        }
+        if (walked) Stop();
     }
 
     // The main window as the screen shows it, for the person reading the test's result.
@@ -686,6 +722,8 @@ class Agent : public wxTimer {
     const bool frameRate_;
     const bool liveOnly_;
     const bool astronomy_;
+    const bool stalledUpdate_;
+    const wxString waitFile_;
     const std::string password_;
     const wxString demosaic_;
     bool keysSent_ = false;
@@ -712,6 +750,7 @@ class Agent : public wxTimer {
     bool astronomySeen_ = false;
     bool formatsRead_ = false;
     bool exitAsked_ = false;
+    bool exitClickSaid_ = false;
     bool demosaicPicked_ = false;
     std::chrono::steady_clock::time_point countFrom_;
     long countedFrames_ = -1;
@@ -724,7 +763,10 @@ class Agent : public wxTimer {
 // idle time behind it) and ends the program there, for a benchmark of the start.
 class AgentStarter : public wxEventFilter {
   public:
-    AgentStarter() { wxEvtHandler::AddFilter(this); }
+    AgentStarter() {
+        wxEvtHandler::AddFilter(this);
+        std::atexit(SayProgramExited);
+    }
     int FilterEvent(wxEvent& event) override {
         if (startupOnly_) {
             auto* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
@@ -736,6 +778,7 @@ class AgentStarter : public wxEventFilter {
         }
         if (!started_ && wxTheApp && wxTheApp->GetTopWindow()) {
             started_ = true;
+            agentStarted = true;
             wxTheApp->CallAfter([this] {
                 wxEvtHandler::RemoveFilter(this);
                 agent_ = new Agent;

@@ -56,6 +56,10 @@ export LD_PRELOAD=${runtime:+$runtime:}$agent
 
 "$program" "${arguments[@]}" >"$work/output" 2>&1
 status=$?
+# When the program ended, in seconds of the system clock, for tests that time its exit.
+echo "start-program: the program ended at $EPOCHREALTIME" >>"$work/output"
+# The tools below are no programs of ours to preload into.
+unset LD_PRELOAD
 cat "$work/output"
 failed=0
 if [ $status -ne 0 ]; then
