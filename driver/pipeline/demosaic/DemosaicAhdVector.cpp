@@ -150,14 +150,24 @@ void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* c
     AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
+// Whether the counts of a row come from the fused AVX2 build, which finds the vertical steps itself.
+template <typename T>
+bool AhdFusedCounts(int width) {
+    return sizeof(T) == 1 && width >= zv::kAhdFusedCountsWidth && cpuHasAvx2 && !AhdWide();
+}
+
 // AhdTakeRow with the chosen samples straight into the pixels at `out` (column 2) where a build does that for
-// the row (8-bit 3-sample rows wide enough, AVX-512); whether it did.
+// the row (8-bit 3-sample rows wide enough, AVX-512 or AVX2); whether it did.
 template <typename T>
 bool AhdTakePixels(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                    const T* const vPlanes[3], int width, int channels, uint8_t* choice, T* out) {
     if constexpr (sizeof(T) == 1) {
         if (channels == 3 && width >= zv::kAhdTakePixelsWidth && AhdWide()) {
             zv::AhdTakePixelsAvx512(h, v, hPlanes, vPlanes, width, choice, out);
+            return true;
+        }
+        if (channels == 3 && width >= zv::kAhdTakePixelsWidthAvx2 && cpuHasAvx2 && !AhdWide()) {
+            zv::AhdTakePixelsAvx2(h, v, hPlanes, vPlanes, width, choice, out);
             return true;
         }
     }
@@ -278,6 +288,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         for (int k = 0; k < kAhdCandidates; ++k)
             AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.difference[k][slot]);
     };
+    const bool fused = AhdFusedCounts<T>(w);
     int greenDone = std::max(first - 2, 2) - 2;  // the last row of green made
     for (int y = first - 2; y <= last + 1; ++y) {
         const int slot = y % kAhdRing;
@@ -306,7 +317,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         for (int k = 0; k < kAhdCandidates; ++k) {
             T* const* planes = b.candidate[k][slot];
             AhdYccRow<T>(planes[redIndex], planes[1], planes[2 - redIndex], w, f.max, scale, b.ycc[k][slot]);
-            if (y >= first - 1)
+            if (y >= first - 1 && !fused)
                 AhdVerticalStepsRow<T>(b.ycc[k][(y - 1) % kAhdRing], b.ycc[k][slot], w, b.stepLuma[k][slot],
                                        b.stepChroma[k][slot]);
         }
@@ -314,7 +325,19 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         if (r >= first - 1) {
             uint8_t* hCounts = b.homogeneity[0][r % kAhdRing];
             uint8_t* vCounts = b.homogeneity[1][r % kAhdRing];
-            if (interior(r)) {
+            if (interior(r) && fused) {
+                if constexpr (sizeof(T) == 1) {
+                    // Both candidates' Y, Cb and Cr on the rows r - 1 .. r + 1.
+                    const zv::AhdYcc* planes[kAhdCandidates][3][3];
+                    for (int k = 0; k < kAhdCandidates; ++k)
+                        for (int i = 0; i < 3; ++i)
+                            for (int s = 0; s < 3; ++s)
+                                planes[k][i][s] = b.ycc[k][(r - 1 + i) % kAhdRing][s];
+                    zv::AhdFusedCountsRowAvx2(planes[0], planes[1], w, hCounts, vCounts);
+                }
+                for (int c : edges)
+                    hCounts[c] = vCounts[c] = 0;
+            } else if (interior(r)) {
                 const auto steps = [&](int k, int row) {
                     return zv::AhdSteps<T>{b.stepLuma[k][row % kAhdRing], b.stepChroma[k][row % kAhdRing]};
                 };
