@@ -1,8 +1,8 @@
-// DemosaicAhdByteAvx2.cpp - rows of the homogeneity-directed demosaic for 8-bit samples with AVX2: the
-// homogeneity counts of both candidates, 16 columns a step, every step between neighbours found where it is
-// needed instead of stored and read back (the bits of AhdCountsRowBody with the steps of
-// AhdVerticalStepsRowBody), and the choice straight into 3-sample pixels, 32 columns a step (the bits of
-// AhdTakeRowBody).
+// DemosaicAhdByteAvx2.cpp - rows of the homogeneity-directed demosaic for 8-bit samples with AVX2: Y, Cb and
+// Cr of a candidate row, 16 columns a step (the bits of AhdYccRowBody), the homogeneity counts of both
+// candidates, 16 columns a step, every step between neighbours found where it is needed instead of stored and
+// read back (the bits of AhdCountsRowBody with the steps of AhdVerticalStepsRowBody), and the choice straight
+// into 3-sample pixels, 32 columns a step (the bits of AhdTakeRowBody).
 #include <immintrin.h>
 
 #include <cstdint>
@@ -17,9 +17,32 @@ ZV_TARGET_BEGIN("avx2")
 namespace zv {
 namespace {
 
+constexpr int kYccRun = 16;     // columns per step of Y, Cb and Cr: 16 samples of each colour
 constexpr int kCountsRun = 16;  // columns per step of the counts: one 32-byte load of a row of Y, Cb or Cr
 constexpr int kTakeRun = 32;    // columns per step of the choice: one 32-byte load of a row of counts
 static_assert(kAhdTakePixelsWidthAvx2 == kTakeRun + 4);
+static_assert(kAhdYccWidthAvx2 == kYccRun);
+
+// One row of YCbCrFixed as multiply-adds of 16-bit pairs: red with green, blue with green, green's
+// coefficient split in two halves (it alone may not fit 16 bits), and the offset's share of the scale.
+struct YccRowCoefficients {
+    __m256i redGreen;
+    __m256i blueGreen;
+    __m256i offset;
+};
+
+YccRowCoefficients CoefficientsOf(int s, int scale) {
+    using F = YCbCrFixed<uint8_t>;
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto pair = [&](int32_t low, int32_t high) {
+        return _mm256_set1_epi32(
+            static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                                 static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
+    };
+    const int32_t greenLow = F::kRows[s][1] / 2;
+    return {pair(F::kRows[s][0], greenLow), pair(F::kRows[s][2], F::kRows[s][1] - greenLow),
+            _mm256_set1_epi32(F::kRows[s][3] * scale)};
+}
 
 // One candidate's planes around the row: rows r - 1 .. r + 1, each Y, Cb, Cr.
 struct CandidateRows {
@@ -104,6 +127,41 @@ struct Around {
 }
 
 }  // namespace
+
+void AhdYccRowAvx2Byte(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int width, int max,
+                       int scale, AhdYcc* y, AhdYcc* cb, AhdYcc* cr) {
+    constexpr int kShift = YCbCrFixed<uint8_t>::kShift - kAhdYccFraction<uint8_t>;
+    const YccRowCoefficients rows[3] = {CoefficientsOf(0, scale), CoefficientsOf(1, scale),
+                                        CoefficientsOf(2, scale)};
+    const __m256i top = _mm256_set1_epi16(static_cast<int16_t>(max << kAhdYccFraction<uint8_t>));
+    AhdYcc* const to[3] = {y, cb, cr};
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto step = [&](int c) {
+        const auto widen = [&](const uint8_t* at) {
+            return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + c)));
+        };
+        const __m256i r = widen(red), g = widen(green), b = widen(blue);
+        // Columns 0..3 and 8..11 in the low pairs, 4..7 and 12..15 in the high ones; the pack below puts
+        // them back in order.
+        const __m256i redGreen[2] = {_mm256_unpacklo_epi16(r, g), _mm256_unpackhi_epi16(r, g)};
+        const __m256i blueGreen[2] = {_mm256_unpacklo_epi16(b, g), _mm256_unpackhi_epi16(b, g)};
+        for (int s = 0; s < 3; ++s) {
+            __m256i half[2];
+            for (int i = 0; i < 2; ++i) {
+                const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(redGreen[i], rows[s].redGreen),
+                                                     _mm256_madd_epi16(blueGreen[i], rows[s].blueGreen));
+                half[i] = _mm256_srai_epi32(_mm256_add_epi32(sum, rows[s].offset), kShift);
+            }
+            // The unsigned pack raises negative values to 0; the minimum limits from above.
+            const __m256i value = _mm256_min_epu16(_mm256_packus_epi32(half[0], half[1]), top);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to[s] + c), value);
+        }
+    };
+    const int last = width - kYccRun;
+    for (int c = 0; c < last; c += kYccRun)
+        step(c);
+    step(last);
+}
 
 void AhdFusedCountsRowAvx2(const AhdYcc* const h[3][3], const AhdYcc* const v[3][3], int width,
                            uint8_t* hCounts, uint8_t* vCounts) {

@@ -121,6 +121,10 @@ template <typename T>
 void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, int scale,
                zv::AhdYcc* const ycc[3]) {
     if (AhdWide()) return zv::AhdYccRowAvx512(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
+    if constexpr (sizeof(T) == 1) {
+        if (cpuHasAvx2 && width >= zv::kAhdYccWidthAvx2)
+            return zv::AhdYccRowAvx2Byte(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
+    }
     if (cpuHasAvx2) return zv::AhdYccRowAvx2(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
     AhdYccRowBaseline(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
 }

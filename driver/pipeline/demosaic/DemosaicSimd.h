@@ -168,6 +168,10 @@ template <typename T>
 void AhdCountsRowAvx2(const AhdYcc* const h[3], const AhdYcc* const v[3], const AhdSteps<T> vertical[2][2],
                       int width, AhdCalc<T>* luma, AhdDistance<T>* chroma, uint8_t* hCounts,
                       uint8_t* vCounts);
+// AhdYccRowAvx2 for 8-bit samples with intrinsics, for rows of at least kAhdYccWidthAvx2 columns.
+constexpr int kAhdYccWidthAvx2 = 16;
+void AhdYccRowAvx2Byte(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int width, int max,
+                       int scale, AhdYcc* y, AhdYcc* cb, AhdYcc* cr);
 // Both candidates' homogeneity counts of an 8-bit interior row as AhdCountsRowAvx2 gives them, from their Y,
 // Cb, Cr planes on the rows r - 1 .. r + 1 (`h[row][plane]`, `v[row][plane]`) instead of stored steps, for
 // rows of at least kAhdFusedCountsWidth columns.
