@@ -389,7 +389,20 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
                        int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
                        bool topDown, const RowSplit& split) {
     PlaneFrame<T> f{};
-    if (!StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f)) return;
+    if (!StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f,
+                    FrameBorder::kInPieces))
+        return;
+    // The pieces read the border pixels of the rows around them, so the border pass goes first, spread over
+    // the threads too.
+    const auto border = [&f](int from, int to) {
+        DemosaicBorderRows<T>(0, f.codes, f.raw, f.out, f.width, f.height, f.bitDepth,
+                              static_cast<uint8_t>(f.channels), f.topDown, from, to);
+    };
+    if (split) {
+        split(height, border);
+    } else {
+        border(0, height);
+    }
     uint8_t* choice = nullptr;
     if (work.keepChoice) {
         const size_t pixels = static_cast<size_t>(width) * height;
