@@ -22,6 +22,7 @@ constexpr int kCountsRun = 16;  // columns per step of the counts: one 32-byte l
 constexpr int kTakeRun = 32;    // columns per step of the choice: one 32-byte load of a row of counts
 static_assert(kAhdTakePixelsWidthAvx2 == kTakeRun + 4);
 static_assert(kAhdYccWidthAvx2 == kYccRun);
+constexpr int16_t kMostCount = 5;  // a site's homogeneity count with all four neighbours within the limits
 
 // One row of YCbCrFixed as multiply-adds of 16-bit pairs: red with green, blue with green, green's
 // coefficient split in two halves (it alone may not fit 16 bits), and the offset's share of the scale.
@@ -84,13 +85,13 @@ struct Step {
             _mm256_min_epi32(a.chromaHigh, b.chromaHigh)};
 }
 
-// All ones in the 16-bit lanes whose step is within both limits.
-[[gnu::always_inline]] inline __m256i Within(const Step& s, const Step& limit) {
+// All ones in the 16-bit lanes whose step exceeds either limit.
+[[gnu::always_inline]] inline __m256i Beyond(const Step& s, const Step& limit) {
     const __m256i lumaOver = _mm256_cmpgt_epi16(s.luma, limit.luma);
     // The pack of the two chroma masks puts the columns back in order.
     const __m256i chromaOver = _mm256_packs_epi32(_mm256_cmpgt_epi32(s.chromaLow, limit.chromaLow),
                                                   _mm256_cmpgt_epi32(s.chromaHigh, limit.chromaHigh));
-    return _mm256_andnot_si256(_mm256_or_si256(lumaOver, chromaOver), _mm256_set1_epi16(-1));
+    return _mm256_or_si256(lumaOver, chromaOver);
 }
 
 // The four steps of a candidate's sites at columns c .. c + 15 of row r.
@@ -108,10 +109,10 @@ struct Around {
 
 // 1 + the neighbours within the limits, as 16 bytes in the low half.
 [[gnu::always_inline]] inline __m128i CountsOf(const Around& a, const Step& limit) {
-    // Each mask is -1 where its neighbour counts.
-    const __m256i masks = _mm256_add_epi16(_mm256_add_epi16(Within(a.up, limit), Within(a.down, limit)),
-                                           _mm256_add_epi16(Within(a.left, limit), Within(a.right, limit)));
-    const __m256i counts = _mm256_sub_epi16(_mm256_set1_epi16(1), masks);
+    // The site and its four neighbours, less those beyond the limits: each mask is -1 where one is.
+    const __m256i masks = _mm256_add_epi16(_mm256_add_epi16(Beyond(a.up, limit), Beyond(a.down, limit)),
+                                           _mm256_add_epi16(Beyond(a.left, limit), Beyond(a.right, limit)));
+    const __m256i counts = _mm256_add_epi16(_mm256_set1_epi16(kMostCount), masks);
     const __m256i bytes = _mm256_packus_epi16(counts, counts);
     return _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0xD8));
 }
