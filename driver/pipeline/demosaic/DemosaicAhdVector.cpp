@@ -121,6 +121,10 @@ template <typename T>
 void AhdYccRow(const T* red, const T* green, const T* blue, int width, int max, int scale,
                zv::AhdYcc* const ycc[3]) {
     if (AhdWide()) return zv::AhdYccRowAvx512(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
+    if constexpr (sizeof(T) == 1) {
+        if (cpuHasAvx2 && width >= zv::kAhdYccWidthAvx2)
+            return zv::AhdYccRowAvx2Byte(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
+    }
     if (cpuHasAvx2) return zv::AhdYccRowAvx2(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
     AhdYccRowBaseline(red, green, blue, width, max, scale, ycc[0], ycc[1], ycc[2]);
 }
@@ -150,14 +154,24 @@ void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* c
     AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
+// Whether the counts of a row come from the fused AVX2 build, which finds the vertical steps itself.
+template <typename T>
+bool AhdFusedCounts(int width) {
+    return sizeof(T) == 1 && width >= zv::kAhdFusedCountsWidth && cpuHasAvx2 && !AhdWide();
+}
+
 // AhdTakeRow with the chosen samples straight into the pixels at `out` (column 2) where a build does that for
-// the row (8-bit 3-sample rows wide enough, AVX-512); whether it did.
+// the row (8-bit 3-sample rows wide enough, AVX-512 or AVX2); whether it did.
 template <typename T>
 bool AhdTakePixels(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                    const T* const vPlanes[3], int width, int channels, uint8_t* choice, T* out) {
     if constexpr (sizeof(T) == 1) {
         if (channels == 3 && width >= zv::kAhdTakePixelsWidth && AhdWide()) {
             zv::AhdTakePixelsAvx512(h, v, hPlanes, vPlanes, width, choice, out);
+            return true;
+        }
+        if (channels == 3 && width >= zv::kAhdTakePixelsWidthAvx2 && cpuHasAvx2 && !AhdWide()) {
+            zv::AhdTakePixelsAvx2(h, v, hPlanes, vPlanes, width, choice, out);
             return true;
         }
     }
@@ -278,6 +292,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         for (int k = 0; k < kAhdCandidates; ++k)
             AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.difference[k][slot]);
     };
+    const bool fused = AhdFusedCounts<T>(w);
     int greenDone = std::max(first - 2, 2) - 2;  // the last row of green made
     for (int y = first - 2; y <= last + 1; ++y) {
         const int slot = y % kAhdRing;
@@ -306,7 +321,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         for (int k = 0; k < kAhdCandidates; ++k) {
             T* const* planes = b.candidate[k][slot];
             AhdYccRow<T>(planes[redIndex], planes[1], planes[2 - redIndex], w, f.max, scale, b.ycc[k][slot]);
-            if (y >= first - 1)
+            if (y >= first - 1 && !fused)
                 AhdVerticalStepsRow<T>(b.ycc[k][(y - 1) % kAhdRing], b.ycc[k][slot], w, b.stepLuma[k][slot],
                                        b.stepChroma[k][slot]);
         }
@@ -314,7 +329,19 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         if (r >= first - 1) {
             uint8_t* hCounts = b.homogeneity[0][r % kAhdRing];
             uint8_t* vCounts = b.homogeneity[1][r % kAhdRing];
-            if (interior(r)) {
+            if (interior(r) && fused) {
+                if constexpr (sizeof(T) == 1) {
+                    // Both candidates' Y, Cb and Cr on the rows r - 1 .. r + 1.
+                    const zv::AhdYcc* planes[kAhdCandidates][3][3];
+                    for (int k = 0; k < kAhdCandidates; ++k)
+                        for (int i = 0; i < 3; ++i)
+                            for (int s = 0; s < 3; ++s)
+                                planes[k][i][s] = b.ycc[k][(r - 1 + i) % kAhdRing][s];
+                    zv::AhdFusedCountsRowAvx2(planes[0], planes[1], w, hCounts, vCounts);
+                }
+                for (int c : edges)
+                    hCounts[c] = vCounts[c] = 0;
+            } else if (interior(r)) {
                 const auto steps = [&](int k, int row) {
                     return zv::AhdSteps<T>{b.stepLuma[k][row % kAhdRing], b.stepChroma[k][row % kAhdRing]};
                 };
@@ -362,7 +389,20 @@ void DemosaicAhdVector(AhdWork<T>& work, uint8_t pattern, const ColourCodeTable 
                        int width, int height, const T* raw, T* out, uint8_t bitDepth, uint8_t channels,
                        bool topDown, const RowSplit& split) {
     PlaneFrame<T> f{};
-    if (!StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f)) return;
+    if (!StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f,
+                    FrameBorder::kInPieces))
+        return;
+    // The pieces read the border pixels of the rows around them, so the border pass goes first, spread over
+    // the threads too.
+    const auto border = [&f](int from, int to) {
+        DemosaicBorderRows<T>(0, f.codes, f.raw, f.out, f.width, f.height, f.bitDepth,
+                              static_cast<uint8_t>(f.channels), f.topDown, from, to);
+    };
+    if (split) {
+        split(height, border);
+    } else {
+        border(0, height);
+    }
     uint8_t* choice = nullptr;
     if (work.keepChoice) {
         const size_t pixels = static_cast<size_t>(width) * height;

@@ -243,9 +243,18 @@ SplitRawRows<T>& ThreadSplitRows() {
     return rows;
 }
 
-// Interior rows [first, last) of the frame with the gradient kernel; its rows read raw samples only.
+// Interior rows [first, last) of the frame with the gradient kernel; its rows read raw samples only. The
+// border pixels of its rows, and the full border rows above or below it at the frame's top or bottom, are
+// the piece's too, so that the border pass is spread over the threads.
 template <typename T>
 void VngPiece(const PlaneFrame<T>& f, int first, int last) {
+    const auto border = [&f](int from, int to) {
+        zv::DemosaicBorderRows<T>(0, f.codes, f.raw, f.out, f.width, f.height, f.bitDepth,
+                                  static_cast<uint8_t>(f.channels), f.topDown, from, to);
+    };
+    if (first == kBorderRows) border(0, kBorderRows);
+    if (last == f.height - kBorderRows) border(last, f.height);
+    border(first, last);
     RowBuffers<T>& b = ThreadBuffers<T>();
     b.Size(f.width);
     SplitRawRows<T>& split = ThreadSplitRows<T>();
@@ -293,7 +302,8 @@ template <typename T>
 void DemosaicVngVector(uint8_t pattern, const ColourCodeTable codes, int width, int height, const T* raw,
                        T* out, uint8_t bitDepth, uint8_t channels, bool topDown, const RowSplit& split) {
     PlaneFrame<T> f{};
-    if (StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f))
+    if (StartFrame(pattern, codes, width, height, raw, out, bitDepth, channels, topDown, f,
+                   FrameBorder::kInPieces))
         RunPieces(f, split, VngPiece<T>);
 }
 

@@ -34,13 +34,18 @@ template <class L>
     for (int d = 0; d < 8; ++d) {
         const dm_detail::VngGradient& gradient = dirs[d].gradient;
         V sum = L::Zero();
+        // Loops of the tables' full length with the counts as conditions: unrolled whole, every term's
+        // offsets become constants, so the window stays in registers and loads instead of being indexed on
+        // the stack.
 #pragma GCC unroll 4
-        for (int k = 0; k < gradient.fullCount; ++k) {
+        for (int k = 0; k < dm_detail::kVngMaxTerms; ++k) {
+            if (k >= gradient.fullCount) continue;
             const dm_detail::VngTerm& t = gradient.full[k];
             sum = L::Add(sum, L::Abs(L::Sub(x.At(t.ai, t.aj), x.At(t.bi, t.bj))));
         }
 #pragma GCC unroll 4
-        for (int k = 0; k < gradient.halfCount; ++k) {
+        for (int k = 0; k < dm_detail::kVngMaxTerms; ++k) {
+            if (k >= gradient.halfCount) continue;
             const dm_detail::VngTerm& t = gradient.half[k];
             sum = L::Add(sum, L::Shr(L::Abs(L::Sub(x.At(t.ai, t.aj), x.At(t.bi, t.bj))), 1));
         }
@@ -65,8 +70,8 @@ template <class L>
             const dm_detail::VngMean& mean = dirs[d].mean[k];
             V m = x.At(mean.off[0][0], mean.off[0][1]);
 #pragma GCC unroll 3
-            for (int i = 1; i < mean.count; ++i)
-                m = L::Add(m, x.At(mean.off[i][0], mean.off[i][1]));
+            for (int i = 1; i < dm_detail::kVngMaxTerms; ++i)
+                if (i < mean.count) m = L::Add(m, x.At(mean.off[i][0], mean.off[i][1]));
             m = L::Shr(m, mean.count == 4 ? 2 : (mean.count == 2 ? 1 : 0));
             sums[k] = L::Add(sums[k], L::And(taken, m));
         }

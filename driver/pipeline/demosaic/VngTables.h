@@ -6,18 +6,21 @@
 
 namespace zv::dm_detail {
 
+// The most terms of a gradient's full or half list, and the most samples of a mean.
+constexpr int kVngMaxTerms = 4;
+
 struct VngTerm {
     int8_t ai, aj, bi, bj;
 };
 struct VngGradient {
-    VngTerm full[4];
+    VngTerm full[kVngMaxTerms];
     int fullCount;
-    VngTerm half[4];
+    VngTerm half[kVngMaxTerms];
     int halfCount;
 };
 // A contribution: the mean of 1, 2 or 4 raw samples (sum >> log2 of the count).
 struct VngMean {
-    int8_t off[4][2];
+    int8_t off[kVngMaxTerms][2];
     int count;
 };
 struct VngDirection {

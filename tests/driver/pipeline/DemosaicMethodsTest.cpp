@@ -179,9 +179,10 @@ TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
 }
 
 // The vector gradient, edge-directed and homogeneity-directed kernels against their plain loops: every
-// pattern in both byte orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row frames
-// and rows wider than a vector, noise over the whole range (16-bit samples above the depth's largest value
-// too, in every row or in a few), on one thread and in bands, in every build the processor runs.
+// pattern in both byte orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row
+// frames, rows just wide enough for one step of a row loop (20 and 36 columns) and rows wider than a vector,
+// noise over the whole range (16-bit samples above the depth's largest value too, in every row or in a few),
+// on one thread and in bands, in every build the processor runs.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -192,7 +193,8 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     struct Size {
         int w, h;
     };
-    const Size sizes[] = {{1, 1}, {7, 1}, {9, 2}, {5, 5}, {6, 7}, {17, 9}, {70, 6}, {131, 11}, {61, 37}};
+    const Size sizes[] = {{1, 1},  {7, 1},  {9, 2},  {5, 5},    {6, 7},  {17, 9},
+                          {20, 7}, {36, 6}, {70, 6}, {131, 11}, {61, 37}};
     BandWorkers band;
     ASSERT_EQ(band.Start(3), 3u);
     const zv::RowSplit split = [&band](int rows, const std::function<void(int, int)>& body) {

@@ -1,0 +1,230 @@
+// DemosaicAhdByteAvx2.cpp - rows of the homogeneity-directed demosaic for 8-bit samples with AVX2: Y, Cb and
+// Cr of a candidate row, 16 columns a step (the bits of AhdYccRowBody), the homogeneity counts of both
+// candidates, 16 columns a step, every step between neighbours found where it is needed instead of stored and
+// read back (the bits of AhdCountsRowBody with the steps of AhdVerticalStepsRowBody), and the choice straight
+// into 3-sample pixels, 32 columns a step (the bits of AhdTakeRowBody).
+#include <immintrin.h>
+
+#include <cstdint>
+
+#include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/kernels/TargetRegion.h"
+
+ZV_TARGET_BEGIN("avx2")
+
+#include "driver/pipeline/demosaic/InterleaveBlocks.h"
+
+namespace zv {
+namespace {
+
+constexpr int kYccRun = 16;     // columns per step of Y, Cb and Cr: 16 samples of each colour
+constexpr int kCountsRun = 16;  // columns per step of the counts: one 32-byte load of a row of Y, Cb or Cr
+constexpr int kTakeRun = 32;    // columns per step of the choice: one 32-byte load of a row of counts
+static_assert(kAhdTakePixelsWidthAvx2 == kTakeRun + 4);
+static_assert(kAhdYccWidthAvx2 == kYccRun);
+constexpr int16_t kMostCount = 5;  // a site's homogeneity count with all four neighbours within the limits
+
+// One row of YCbCrFixed as multiply-adds of 16-bit pairs: red with green, blue with green, green's
+// coefficient split in two halves (it alone may not fit 16 bits), and the offset's share of the scale.
+struct YccRowCoefficients {
+    __m256i redGreen;
+    __m256i blueGreen;
+    __m256i offset;
+};
+
+YccRowCoefficients CoefficientsOf(int s, int scale) {
+    using F = YCbCrFixed<uint8_t>;
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto pair = [&](int32_t low, int32_t high) {
+        return _mm256_set1_epi32(
+            static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                                 static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
+    };
+    const int32_t greenLow = F::kRows[s][1] / 2;
+    return {pair(F::kRows[s][0], greenLow), pair(F::kRows[s][2], F::kRows[s][1] - greenLow),
+            _mm256_set1_epi32(F::kRows[s][3] * scale)};
+}
+
+// One candidate's planes around the row: rows r - 1 .. r + 1, each Y, Cb, Cr.
+struct CandidateRows {
+    const AhdYcc* const (*rows)[3];
+};
+
+[[gnu::always_inline]] inline __m256i Load(const AhdYcc* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// The luma and chroma steps from column c of row `from` to column c + d of row `to`: the luma step as 16
+// lanes, the squared chroma distance as two vectors of 32-bit lanes, the first holding columns 0..3 and
+// 8..11 of the run, the second 4..7 and 12..15 (the order of the pair's unpack, which the counts undo when
+// they pack their masks). A multiply-add squares and sums Cb and Cr exactly: each difference is at most
+// 32640, and twice its square is below 2^31.
+struct Step {
+    __m256i luma;
+    __m256i chromaLow;
+    __m256i chromaHigh;
+};
+
+[[gnu::always_inline]] inline Step StepOf(const AhdYcc* const from[3], const AhdYcc* const to[3], int c,
+                                          int d) {
+    const __m256i dy = _mm256_sub_epi16(Load(to[0] + c + d), Load(from[0] + c));
+    const __m256i db = _mm256_sub_epi16(Load(to[1] + c + d), Load(from[1] + c));
+    const __m256i dr = _mm256_sub_epi16(Load(to[2] + c + d), Load(from[2] + c));
+    const __m256i low = _mm256_unpacklo_epi16(db, dr);
+    const __m256i high = _mm256_unpackhi_epi16(db, dr);
+    return {_mm256_abs_epi16(dy), _mm256_madd_epi16(low, low), _mm256_madd_epi16(high, high)};
+}
+
+[[gnu::always_inline]] inline Step Larger(const Step& a, const Step& b) {
+    return {_mm256_max_epi16(a.luma, b.luma), _mm256_max_epi32(a.chromaLow, b.chromaLow),
+            _mm256_max_epi32(a.chromaHigh, b.chromaHigh)};
+}
+
+[[gnu::always_inline]] inline Step Smaller(const Step& a, const Step& b) {
+    return {_mm256_min_epi16(a.luma, b.luma), _mm256_min_epi32(a.chromaLow, b.chromaLow),
+            _mm256_min_epi32(a.chromaHigh, b.chromaHigh)};
+}
+
+// All ones in the 16-bit lanes whose step exceeds either limit.
+[[gnu::always_inline]] inline __m256i Beyond(const Step& s, const Step& limit) {
+    const __m256i lumaOver = _mm256_cmpgt_epi16(s.luma, limit.luma);
+    // The pack of the two chroma masks puts the columns back in order.
+    const __m256i chromaOver = _mm256_packs_epi32(_mm256_cmpgt_epi32(s.chromaLow, limit.chromaLow),
+                                                  _mm256_cmpgt_epi32(s.chromaHigh, limit.chromaHigh));
+    return _mm256_or_si256(lumaOver, chromaOver);
+}
+
+// The four steps of a candidate's sites at columns c .. c + 15 of row r.
+struct Around {
+    Step up, down, left, right;
+};
+
+[[gnu::always_inline]] inline Around AroundOf(CandidateRows k, int c) {
+    const AhdYcc* const* above = k.rows[0];
+    const AhdYcc* const* here = k.rows[1];
+    const AhdYcc* const* below = k.rows[2];
+    return {StepOf(here, above, c, 0), StepOf(here, below, c, 0), StepOf(here, here, c, -1),
+            StepOf(here, here, c, 1)};
+}
+
+// 1 + the neighbours within the limits, as 16 bytes in the low half.
+[[gnu::always_inline]] inline __m128i CountsOf(const Around& a, const Step& limit) {
+    // The site and its four neighbours, less those beyond the limits: each mask is -1 where one is.
+    const __m256i masks = _mm256_add_epi16(_mm256_add_epi16(Beyond(a.up, limit), Beyond(a.down, limit)),
+                                           _mm256_add_epi16(Beyond(a.left, limit), Beyond(a.right, limit)));
+    const __m256i counts = _mm256_add_epi16(_mm256_set1_epi16(kMostCount), masks);
+    const __m256i bytes = _mm256_packus_epi16(counts, counts);
+    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0xD8));
+}
+
+[[gnu::always_inline]] inline void CountsRun(CandidateRows h, CandidateRows v, int c, uint8_t* hCounts,
+                                             uint8_t* vCounts) {
+    const Around ah = AroundOf(h, c);
+    const Around av = AroundOf(v, c);
+    // The vertical candidate's steps up and down, the horizontal one's along the row.
+    const Step limit = Smaller(Larger(av.up, av.down), Larger(ah.left, ah.right));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hCounts + c), CountsOf(ah, limit));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(vCounts + c), CountsOf(av, limit));
+}
+
+}  // namespace
+
+void AhdYccRowAvx2Byte(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int width, int max,
+                       int scale, AhdYcc* y, AhdYcc* cb, AhdYcc* cr) {
+    constexpr int kShift = YCbCrFixed<uint8_t>::kShift - kAhdYccFraction<uint8_t>;
+    const YccRowCoefficients rows[3] = {CoefficientsOf(0, scale), CoefficientsOf(1, scale),
+                                        CoefficientsOf(2, scale)};
+    const __m256i top = _mm256_set1_epi16(static_cast<int16_t>(max << kAhdYccFraction<uint8_t>));
+    AhdYcc* const to[3] = {y, cb, cr};
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto step = [&](int c) {
+        const auto widen = [&](const uint8_t* at) {
+            return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + c)));
+        };
+        const __m256i r = widen(red), g = widen(green), b = widen(blue);
+        // Columns 0..3 and 8..11 in the low pairs, 4..7 and 12..15 in the high ones; the pack below puts
+        // them back in order.
+        const __m256i redGreen[2] = {_mm256_unpacklo_epi16(r, g), _mm256_unpackhi_epi16(r, g)};
+        const __m256i blueGreen[2] = {_mm256_unpacklo_epi16(b, g), _mm256_unpackhi_epi16(b, g)};
+        for (int s = 0; s < 3; ++s) {
+            __m256i half[2];
+            for (int i = 0; i < 2; ++i) {
+                const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(redGreen[i], rows[s].redGreen),
+                                                     _mm256_madd_epi16(blueGreen[i], rows[s].blueGreen));
+                half[i] = _mm256_srai_epi32(_mm256_add_epi32(sum, rows[s].offset), kShift);
+            }
+            // The unsigned pack raises negative values to 0; the minimum limits from above.
+            const __m256i value = _mm256_min_epu16(_mm256_packus_epi32(half[0], half[1]), top);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to[s] + c), value);
+        }
+    };
+    const int last = width - kYccRun;
+    for (int c = 0; c < last; c += kYccRun)
+        step(c);
+    step(last);
+}
+
+void AhdFusedCountsRowAvx2(const AhdYcc* const h[3][3], const AhdYcc* const v[3][3], int width,
+                           uint8_t* hCounts, uint8_t* vCounts) {
+    const CandidateRows hRows{h};
+    const CandidateRows vRows{v};
+    // Runs from column 2; the last one moved back to end at width - 3, doing a few columns again alike.
+    const int last = width - 2 - kCountsRun;
+    for (int c = 2; c < last; c += kCountsRun)
+        CountsRun(hRows, vRows, c, hCounts, vCounts);
+    CountsRun(hRows, vRows, last, hCounts, vCounts);
+}
+
+void AhdTakePixelsAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const uint8_t* const hPlanes[3],
+                       const uint8_t* const vPlanes[3], int width, uint8_t* choice, uint8_t* out) {
+    const PixelShuffles32 shuffles;
+    const __m256i margin = _mm256_set1_epi8(kAhdBlendMargin);
+    const __m256i both = _mm256_set1_epi8(kAhdBoth);
+    static_assert(kAhdHorizontal == kAhdBoth - 2 && kAhdVertical == kAhdBoth - 1);
+    // The row pointers held here, so that the stores into the pixels do not make them read again.
+    const uint8_t* const counts[2][3] = {{h[0], h[1], h[2]}, {v[0], v[1], v[2]}};
+    const uint8_t* const planes[2][3] = {{hPlanes[0], hPlanes[1], hPlanes[2]},
+                                         {vPlanes[0], vPlanes[1], vPlanes[2]}};
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto load = [&](const uint8_t* at) {
+        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    };
+    // The 3 x 3 sum of one candidate's counts around columns c..c + 31: each count is at most 5, so the sum
+    // of nine fits a signed byte, and so does the sum with the margin.
+    const auto sum = [&](const uint8_t* const k[3], int c) {
+        __m256i total = _mm256_setzero_si256();
+        for (int i = 0; i < 3; ++i)
+            for (int d = -1; d <= 1; ++d)
+                total = _mm256_add_epi8(total, load(k[i] + c + d));
+        return total;
+    };
+    const auto step = [&](int c) {
+        const __m256i horizontalSum = sum(counts[0], c);
+        const __m256i verticalSum = sum(counts[1], c);
+        // AhdChoiceOf: a candidate whose sum is larger by more than the margin, else the mean of both.
+        const __m256i horizontal = _mm256_cmpgt_epi8(horizontalSum, _mm256_add_epi8(verticalSum, margin));
+        const __m256i vertical = _mm256_cmpgt_epi8(verticalSum, _mm256_add_epi8(horizontalSum, margin));
+        // The masks are -1 where set, and never both.
+        const __m256i chosenWay =
+            _mm256_add_epi8(both, _mm256_add_epi8(_mm256_add_epi8(horizontal, horizontal), vertical));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(choice + c), chosenWay);
+        __m256i chosen[3];
+        for (int s = 0; s < 3; ++s) {
+            const __m256i fromH = load(planes[0][s] + c);
+            const __m256i fromV = load(planes[1][s] + c);
+            // The rounded mean, (h + v + 1) / 2, as AhdRoundedHalf takes it.
+            const __m256i mean = _mm256_avg_epu8(fromH, fromV);
+            chosen[s] = _mm256_blendv_epi8(_mm256_blendv_epi8(mean, fromH, horizontal), fromV, vertical);
+        }
+        StorePixels32(shuffles, chosen[0], chosen[1], chosen[2], out + 3 * (c - 2));
+    };
+    // Runs from column 2, the last moved back to end at width - 3 (writing a few columns again alike).
+    const int last = width - 2 - kTakeRun;
+    for (int c = 2; c < last; c += kTakeRun)
+        step(c);
+    step(last);
+}
+
+}  // namespace zv
+
+ZV_TARGET_END
