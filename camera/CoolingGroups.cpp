@@ -1,6 +1,7 @@
 // CoolingGroups.cpp - the cooler, fan and heater of a driver camera: the cooling and heating groups.
 #include "camera/CoolingGroups.h"
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/msgdlg.h>
 
