@@ -254,7 +254,9 @@ TEST_F(ProfileFrameTest, StatisticsOfAColourProfileFitTheChart) {
     CProfileDlg* dialog = ProfileOfDrawnLine(view);
     ASSERT_NE(dialog, nullptr);
     CGraphImpl* graph = dialog->Graph();
-    if (!graph->IsStatisticsShown()) ASSERT_TRUE(ClickProfileTool(kCmdGraphStatistics));
+    if (!graph->IsStatisticsShown()) {
+        ASSERT_TRUE(ClickProfileTool(kCmdGraphStatistics));
+    }
     ASSERT_TRUE(graph->IsColoured());
     EXPECT_LE(dialog->GetSize().x, 1280);
     EXPECT_LE(dialog->GetSize().y, 800);

@@ -216,10 +216,15 @@ class DialogScreenTest : public LiveFrameFixture {
         for (const MenuDialog& item : items) {
             const std::string name = Joined(item.path);
             SCOPED_TRACE(name);
-            if (item.stage != stage && item.stage == Stage::kMeasured) ASSERT_NO_FATAL_FAILURE(MeasureLine());
-            if (item.stage != stage && item.stage == Stage::kGrey)
+            if (item.stage != stage && item.stage == Stage::kMeasured) {
+                ASSERT_NO_FATAL_FAILURE(MeasureLine());
+            }
+            if (item.stage != stage && item.stage == Stage::kGrey) {
                 ASSERT_NO_FATAL_FAILURE(OpenPicture("grey.png", true));
-            if (item.stage != stage && item.stage == Stage::kLive) ASSERT_NE(OpenCamera(0, 1), nullptr);
+            }
+            if (item.stage != stage && item.stage == Stage::kLive) {
+                ASSERT_NE(OpenCamera(0, 1), nullptr);
+            }
             stage = item.stage;
             Measure(item, name);
         }
@@ -270,9 +275,11 @@ class DialogScreenTest : public LiveFrameFixture {
             return RunOnceShown(dialog, [&](wxDialog* d) {
                 found = MeasureDialog(*d, area_);
                 shown = true;
-                if (item.confirm)
-                    if (wxWindow* ok = d->FindWindow(wxID_OK))
+                if (item.confirm) {
+                    if (wxWindow* ok = d->FindWindow(wxID_OK)) {
                         EXPECT_TRUE(ClickButtonUntilPressed(ok)) << name;
+                    }
+                }
             });
         });
         if (!ClickFrameMenu(frame_, std::vector<wxString>(item.path.begin(), item.path.end()))) {

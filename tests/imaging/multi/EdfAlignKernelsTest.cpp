@@ -72,8 +72,10 @@ TEST(EdfAlignKernels, HalvedRowsAndSplitCellsEqualThePlainLoops) {
             row(top.data(), to.data(), to.data() + n, to.data() + 2 * n, to.data() + 3 * n, n);
         };
         split(edf_base::SplitCellRow, base);
-        if (EdfHasAvx2()) split(edf_avx2::SplitCellRow, avx2);
-        if (EdfHasAvx2()) EXPECT_EQ(avx2, base) << n;
+        if (EdfHasAvx2()) {
+            split(edf_avx2::SplitCellRow, avx2);
+            EXPECT_EQ(avx2, base) << n;
+        }
         EXPECT_EQ(base[size_t(n)], uint8_t(top[0]));
     }
 }
