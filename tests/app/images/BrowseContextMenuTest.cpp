@@ -230,10 +230,14 @@ TEST_F(BrowseContextMenuTest, CacheKeysClearTheThumbnailCache) {
         return n;
     };
     ASSERT_EQ(count(true), 5u);
-    const size_t folders = count(false);
+    std::vector<std::filesystem::path> folders;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(cacheHome_.File("")))
+        if (entry.is_directory()) folders.push_back(entry.path());
     PressKey(view, 'c', wxMOD_CONTROL | wxMOD_ALT | wxMOD_SHIFT);
     EXPECT_TRUE(GuiWaitFor([&] { return count(true) == 0; }));
-    EXPECT_EQ(count(false), folders);
+    // Every folder stays; the loader may already be caching a shown thumbnail again in a folder of its own.
+    for (const std::filesystem::path& folder : folders)
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
     std::lock_guard<std::recursive_mutex> guard(view->list().lock());
     for (const BrowseItemPtr& item : view->list().items())
         EXPECT_FALSE(item->large.empty()) << item->path;
