@@ -6,6 +6,7 @@
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/DemosaicEdgeBorder.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
 #include "driver/pipeline/demosaic/PlaneFrame.h"
@@ -178,8 +179,8 @@ void WritePlanes(const PlaneFrame<T>& f, int r, int q, T* const planes[3]) {
 template <typename T>
 void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
     const auto border = [&f](int from, int to) {
-        zv::DemosaicBorderRows<T>(0, f.codes, f.raw, f.out, f.width, f.height, f.bitDepth,
-                                  static_cast<uint8_t>(f.channels), f.topDown, from, to);
+        for (int r = from; r < to; ++r)
+            EdgeBorderRow(f, r);
     };
     if (first == kBorderRows) border(0, kBorderRows);
     if (last == f.height - kBorderRows) border(last, f.height);
@@ -193,7 +194,7 @@ void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
         FillGreen(f, r + 1, shortRows, slot(r + 1));
         const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
         const T* green[3] = {slot(r - 1), slot(r), slot(r + 1)};
-        border(r, r + 1);
+        EdgeBorderRow(f, r);
         const int greenParity = f.Code(r, 0) == 1 ? 0 : 1;
         const int q = f.Code(r, greenParity ^ 1);
         if (f.channels == 3 && shortRows.Window(r)) {
