@@ -77,6 +77,74 @@ struct EdgeLanes256 {
     }
 };
 
+// Where column c of a 16-column half of a step sits in a packed join: the even columns' eight lanes first,
+// then the odd columns' eight.
+constexpr int kHalfColumns = 16;
+constexpr int kHalfLanes = 8;
+constexpr int kPixelSamples = 3;
+constexpr uint8_t PackedAt(int c) {
+    return static_cast<uint8_t>(c % 2 * kHalfLanes + c / 2);
+}
+
+// Three 16-byte blocks of pixels from three packed planes, in each 128-bit half: the bytes of one plane fall
+// on positions of different residues mod 3 in the three blocks, so one shuffle of each plane serves all of
+// them, and two byte blends per block pick the planes.
+struct PixelTables {
+    uint8_t shuffle[kPixelSamples][kHalfColumns];               // [plane]
+    uint8_t bytes[kPixelSamples][kPixelSamples][kHalfColumns];  // [plane][block]: the block's bytes from it
+};
+constexpr PixelTables kPixelTables = [] {
+    PixelTables t{};
+    for (int block = 0; block < kPixelSamples; ++block)
+        for (int i = 0; i < kHalfColumns; ++i) {
+            const int sample = block * kHalfColumns + i;
+            t.shuffle[sample % kPixelSamples][i] = PackedAt(sample / kPixelSamples);
+            t.bytes[sample % kPixelSamples][block][i] = 0xFF;
+        }
+    return t;
+}();
+
+struct PixelBlends32 {
+    __m256i shuffle[kPixelSamples];   // [plane]
+    __m256i fromMid[kPixelSamples];   // [block]
+    __m256i fromLast[kPixelSamples];  // [block]
+
+    PixelBlends32() {
+        // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+        const auto broadcast = [&](const uint8_t* bytes) {
+            return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+        };
+        for (int i = 0; i < kPixelSamples; ++i) {
+            shuffle[i] = broadcast(kPixelTables.shuffle[i]);
+            fromMid[i] = broadcast(kPixelTables.bytes[1][i]);
+            fromLast[i] = broadcast(kPixelTables.bytes[2][i]);
+        }
+    }
+};
+
+// The pixel rows' operations: Join packs with unsigned saturation, so that it limits the samples from below,
+// in an order of its own that only StorePixels reads.
+struct EdgePixelLanes256 : EdgeLanes256 {
+    using Shuffles = PixelBlends32;
+    static constexpr bool kJoinSaturates = true;
+
+    [[gnu::always_inline]] static V Join(V even, V odd) { return _mm256_packus_epi16(even, odd); }
+    [[gnu::always_inline]] static void StorePixels(const Shuffles& s, V first, V mid, V last, uint8_t* out) {
+        const __m256i planes[kPixelSamples] = {_mm256_shuffle_epi8(first, s.shuffle[0]),
+                                               _mm256_shuffle_epi8(mid, s.shuffle[1]),
+                                               _mm256_shuffle_epi8(last, s.shuffle[2])};
+        __m256i block[kPixelSamples];
+        for (int b = 0; b < kPixelSamples; ++b)
+            block[b] = _mm256_blendv_epi8(_mm256_blendv_epi8(planes[0], planes[1], s.fromMid[b]), planes[2],
+                                          s.fromLast[b]);
+        // Each block holds the first 16 pixels' bytes in its low half and the next 16 pixels' in its high.
+        auto* to = reinterpret_cast<__m256i*>(out);
+        _mm256_storeu_si256(to, _mm256_permute2x128_si256(block[0], block[1], 0x20));
+        _mm256_storeu_si256(to + 1, _mm256_blend_epi32(block[2], block[0], 0xF0));
+        _mm256_storeu_si256(to + 2, _mm256_permute2x128_si256(block[1], block[2], 0x31));
+    }
+};
+
 // A step reads two columns either side of its run, so whole steps need rows this wide.
 constexpr int kMinVectorWidth = EdgeLanes256::kRun + 4;
 constexpr int kMinWideWidth = kEdgeWideRun + 4;
@@ -111,7 +179,8 @@ void EdgeShortPixelRowAvx2(const uint8_t* const raw[5], const uint8_t* const gre
         return EdgeShortPixelRowAvx512(raw, green, width, max, greenParity, ownFirst, planes, out);
     }
     if (width >= kMinVectorWidth)
-        return EdgeByteOutput<EdgeLanes256, true>(raw, green, width, max, greenParity, ownFirst, planes, out);
+        return EdgeByteOutput<EdgePixelLanes256, true>(raw, green, width, max, greenParity, ownFirst, planes,
+                                                       out);
     EdgeOutputRowBody(raw, green, 2, width, max, greenParity, planes[0], planes[1], planes[2]);
     InterleavePlanes3(ownFirst ? planes[0] : planes[2], planes[1], ownFirst ? planes[2] : planes[0], width,
                       out);

@@ -58,9 +58,9 @@ template <typename Lanes>
     const V twiceOff = Lanes::Sub(EdgeTwice<Lanes>(rise), span);
     const V offMagnitude = Lanes::Abs(twiceOff);
     const auto monotonic = Lanes::Greater(Lanes::Abs(span), offMagnitude);
-    // Lanes outside the monotonic case are dropped below; their divisor only has to be nonzero.
-    const V divisor = Lanes::Pick(monotonic, span, Lanes::Set(1));
-    const V linear = Lanes::Add(pA, Lanes::Quotient(rise, Lanes::Sub(pB, pA), divisor));
+    // Lanes outside the monotonic case are dropped below, so a zero span there (a quotient of no value,
+    // under the processor's default masked exceptions) costs nothing.
+    const V linear = Lanes::Add(pA, Lanes::Quotient(rise, Lanes::Sub(pB, pA), span));
     // (2a - gA - gB) / 4 truncated toward zero: the quarter of its magnitude with its sign.
     const V d = Lanes::NegateWhereNegative(Lanes::template ShiftRight<2>(offMagnitude), twiceOff);
     const V mean = Lanes::Add(d, Lanes::template ShiftRight<1>(Lanes::Add(pA, pB)));
