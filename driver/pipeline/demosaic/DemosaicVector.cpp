@@ -194,16 +194,17 @@ void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
         FillGreen(f, r + 1, shortRows, slot(r + 1));
         const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
         const T* green[3] = {slot(r - 1), slot(r), slot(r + 1)};
-        EdgeBorderRow(f, r);
         const int greenParity = f.Code(r, 0) == 1 ? 0 : 1;
         const int q = f.Code(r, greenParity ^ 1);
         if (f.channels == 3 && shortRows.Window(r)) {
             zv::EdgeShortPixelRowAvx2(rows, green, f.width, f.max, greenParity, q == 0, b.plane,
                                       f.OutRow(r) + 2 * f.channels);
-            continue;
+        } else {
+            OutputRow(rows, green, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
+            WritePlanes(f, r, q, b.plane);
         }
-        OutputRow(rows, green, f.width, f.max, greenParity, b.plane[0], b.plane[1], b.plane[2]);
-        WritePlanes(f, r, q, b.plane);
+        // After the interior, whose stores have brought the ends' cache lines in.
+        EdgeBorderRow(f, r);
     }
 }
 
