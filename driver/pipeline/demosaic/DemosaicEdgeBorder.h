@@ -19,9 +19,31 @@ struct EdgeBorderGroup {
 
 constexpr int kEdgeBorderColours = 3;
 constexpr int kEdgeBorderGroups = 3;
+constexpr int kEdgeBorderMaxCount = 8;
+
+// ceil(2^32 / n): (x * it) >> 32 is x / n truncated for every x below 2^29 (the error stays below x / 2^32,
+// under 1 / n), far above any sum of eight samples; a division would wait for the divider at every sample.
+constexpr auto kEdgeBorderReciprocals = [] {
+    struct {
+        uint64_t of[kEdgeBorderMaxCount + 1];
+    } r{};
+    for (int n = 1; n <= kEdgeBorderMaxCount; ++n)
+        r.of[n] = ((uint64_t{1} << 32) + static_cast<uint64_t>(n) - 1) / static_cast<uint64_t>(n);
+    return r;
+}();
+
+// What a pixel of one column parity with both row neighbours inside the frame takes: which of the three
+// groups (along, across, diagonal) count towards each colour, and the reciprocal of their count.
+struct EdgeBorderPlan {
+    int own;
+    bool write[kEdgeBorderColours];
+    bool uses[kEdgeBorderColours][kEdgeBorderGroups];
+    uint64_t reciprocal[kEdgeBorderColours];
+};
 
 // The border pass's pixels of frame row r: every pixel of the two rows at the top and at the bottom,
-// columns 0, 1, width - 2 and width - 1 of the others. Needs a frame of at least two rows and columns.
+// columns 0, 1, width - 2 and width - 1 of the others. Needs a frame with an interior (five rows and columns
+// at least).
 template <typename T>
 void EdgeBorderRow(const PlaneFrame<T>& f, int r) {
     const T* row = f.RawRow(r);
@@ -30,6 +52,11 @@ void EdgeBorderRow(const PlaneFrame<T>& f, int r) {
     const int across = (up ? 1 : 0) + (down ? 1 : 0);
     const auto column = [&](int c) { return (up ? int{up[c]} : 0) + (down ? int{down[c]} : 0); };
     T* out = f.OutRow(r);
+    const auto write = [&](T* px, int k, int sum, uint64_t reciprocal) {
+        const auto mean = static_cast<int>((static_cast<uint64_t>(sum) * reciprocal) >> 32);
+        px[k] = static_cast<T>(std::min(mean, f.max));
+    };
+    // Any pixel, the first and last columns included.
     const auto pixel = [&](int c) {
         const bool left = c > 0, right = c + 1 < f.width;
         const int along = (left ? 1 : 0) + (right ? 1 : 0);
@@ -49,14 +76,51 @@ void EdgeBorderRow(const PlaneFrame<T>& f, int r) {
                 sum += ofK ? g.sum : 0;
                 count += ofK ? g.count : 0;
             }
-            if (k != own && count != 0) px[k] = static_cast<T>(std::min(sum / count, f.max));
+            if (k != own && count != 0) write(px, k, sum, kEdgeBorderReciprocals.of[count]);
+        }
+    };
+    // Pixels with both row neighbours inside take the plan of their column parity.
+    EdgeBorderPlan plans[2];
+    for (int parity = 0; parity < 2; ++parity) {
+        EdgeBorderPlan& plan = plans[parity];
+        const int codes[kEdgeBorderGroups] = {f.Code(r, parity + 1), f.Code(r + 1, parity),
+                                              f.Code(r + 1, parity + 1)};
+        const int counts[kEdgeBorderGroups] = {2, across, 2 * across};
+        plan.own = f.Code(r, parity);
+        for (int k = 0; k < kEdgeBorderColours; ++k) {
+            int count = 0;
+            for (int g = 0; g < kEdgeBorderGroups; ++g) {
+                plan.uses[k][g] = codes[g] == k;
+                count += plan.uses[k][g] ? counts[g] : 0;
+            }
+            plan.write[k] = k != plan.own && count != 0;
+            plan.reciprocal[k] = kEdgeBorderReciprocals.of[count];
+        }
+    }
+    const auto inner = [&](int c) {
+        const EdgeBorderPlan& plan = plans[c & 1];
+        const int sums[kEdgeBorderGroups] = {row[c - 1] + row[c + 1], column(c),
+                                             column(c - 1) + column(c + 1)};
+        T* px = out + static_cast<size_t>(c) * f.channels;
+        px[plan.own] = row[c];
+        for (int k = 0; k < kEdgeBorderColours; ++k) {
+            if (!plan.write[k]) continue;
+            int sum = 0;
+            for (int g = 0; g < kEdgeBorderGroups; ++g)
+                sum += plan.uses[k][g] ? sums[g] : 0;
+            write(px, k, sum, plan.reciprocal[k]);
         }
     };
     const bool whole = r < kBorderRows || r >= f.height - kBorderRows;
-    for (int c = 0; c < f.width; ++c) {
-        if (!whole && c == kBorderRows) c = f.width - kBorderRows;
-        pixel(c);
+    pixel(0);
+    if (whole) {
+        for (int c = 1; c <= f.width - 2; ++c)
+            inner(c);
+    } else {
+        inner(1);
+        inner(f.width - 2);
     }
+    pixel(f.width - 1);
 }
 
 }  // namespace
