@@ -215,7 +215,7 @@ void RunDepth(int bitDepth, int threads) {
         };
         // OpenCV's VNG takes 8-bit samples only.
         if constexpr (sizeof(T) == 1) pair("VNG vs OpenCV VNG", runVng, vng, "<= 1.5");
-        const double edgePsnr = pair("edge-directed vs OpenCV EA", runEdge, ea, "<= 1.5");
+        const double edgePsnr = pair("edge-directed vs OpenCV EA", runEdge, ea, "<= 1.2");
         const double ahdPsnr = pair("AHD vs OpenCV EA", runAhd, ea, "<= 3");
         if (!banded) {
             LibRawPair("AHD vs LibRaw AHD", f, bitDepth, LibRawMethod::kAhd, runAhd);
