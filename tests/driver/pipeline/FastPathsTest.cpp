@@ -184,8 +184,9 @@ TEST(FastPathIdentity, FinishInto8BitsThroughAToneLineEqualsTheLookups) {
         int contrast, brightness, gamma;
         bool line;
     };
-    constexpr Tone kTones[] = {{20, 0, 100, true},  {-60, 0, 100, true},  {255, 0, 100, true},
-                               {0, 40, 100, false}, {0, -50, 100, false}, {30, 0, 140, false}};
+    constexpr Tone kTones[] = {{20, 0, 100, true},   {-60, 0, 100, true},  {255, 0, 100, true},
+                               {0, 40, 100, false},  {0, -50, 100, false}, {30, 0, 140, false},
+                               {255, -30, 100, true}};
     const zv::MatrixCoef k = zv::CombineColourMatrix(zv::HueSatMatrix(20, 150), {1, 0, 0, 0, 1, 0, 0, 0, 1});
     for (int depth : {10, 12, 14}) {
         const uint32_t max = zv::MaxSample<uint16_t>(depth);
