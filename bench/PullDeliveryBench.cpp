@@ -5,8 +5,8 @@
 // pipeline working alone and with its band workers, with the colour stages on (12-bit samples through the
 // 16-bit pipeline, hue for the colour matrix, contrast for the tone table, together and each alone), and
 // with the process narrowed to 1, 2, 4 and 8 of its processors; and the 12-bit pull with both colour stages
-// against the 8-bit pull. A round of a pull case opens and starts the camera, pulls one frame untimed, times
-// the next few frames and stops; many short rounds alternate with those of the other side
+// against the 8-bit pull. A round of a pull case opens and starts the camera, pulls a few frames untimed,
+// times the next few and stops; many short rounds alternate with those of the other side
 // (bench/PairRounds.h), and each pair prints the median and the minimum, the processors each side kept busy
 // and those other programs took of the allowed ones meanwhile (bench/OtherLoad.h). Then the processor time a
 // pulled frame costs the whole process (grab, pipeline and pull threads) against that of the frame path
@@ -64,6 +64,8 @@ constexpr int kRoundFrames = 12;
 // only how the rate rises with the processors); odd, so the median is a round's own.
 constexpr int kPullRounds = 15;
 constexpr int kShortPullRounds = 5;
+// Frames pulled untimed at the start of a round: more than the driver's and the simulator's buffers hold.
+constexpr int kSettleFrames = 6;
 
 double ProcessCpuSeconds() {
     timespec t{};
@@ -102,9 +104,10 @@ struct Buffers {
     std::vector<uint8_t> to = std::vector<uint8_t>(kFrameBytes, 4);
 };
 
-// One round of a pull case: the camera opened, set up and started, one frame pulled untimed (it carries the
-// start-up), then kRoundFrames timed; false when the camera failed. `cpuSeconds` gets the process's
-// processor time of the timed part.
+// One round of a pull case: the camera opened, set up and started, kSettleFrames pulled untimed (the first
+// carries the start-up, the others drain frames made ahead meanwhile, which would make a short round look
+// faster than the stream), then kRoundFrames timed; false when the camera failed. `cpuSeconds` gets the
+// process's processor time of the timed part.
 bool PullRound(PullCase which, Buffers& buffers, double& seconds, double& cpuSeconds, OtherLoad& load) {
     ZenvoycamDeviceV2 list[ZENVOYCAM_MAX];
     if (Zenvoycam_EnumV2(list) == 0) return false;
@@ -125,7 +128,8 @@ bool PullRound(PullCase which, Buffers& buffers, double& seconds, double& cpuSec
     if (hr >= 0 && WithContrast(which)) hr = Zenvoycam_put_Contrast(h, 20);
     if (hr >= 0) hr = Zenvoycam_StartPullModeWithCallback(h, Announced, nullptr);
     ZenvoycamFrameInfoV4 info{};
-    if (hr >= 0) hr = Zenvoycam_WaitImageV4(h, kWaitMs, buffers.pulled.data(), 0, 24, 0, &info);
+    for (int frame = 0; hr >= 0 && frame < kSettleFrames; ++frame)
+        hr = Zenvoycam_WaitImageV4(h, kWaitMs, buffers.pulled.data(), 0, 24, 0, &info);
     load.Begin();
     const double cpuStart = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
