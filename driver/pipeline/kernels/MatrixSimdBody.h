@@ -167,8 +167,8 @@ struct LineConsts {
           top(Ops::Set32(static_cast<int32_t>(line.top))) {}
 };
 
-// Which steps of the tone line the sums need, found once a frame. The final limit to the top level goes when
-// the top is 255: the packing to bytes saturates there. The limit to the high end goes when no sum the
+// Which steps of the tone line the sums need, found before the rows. The final limit to the top level goes
+// when the top is 255: the packing to bytes saturates there. The limit to the high end goes when no sum the
 // coefficients can give from samples up to max, put through the line unlimited, passes 32 bits: the line
 // never falls, so above the high end it stays at or over the top level, which the result is limited to.
 struct LineSteps {
@@ -194,8 +194,8 @@ inline LineSteps LineStepsFor(const MatrixSimdCoef& k, const ToneLine& line, uin
     return steps;
 }
 
-// Four 8-bit results of four G: the sums limited to the line's flat ends (which lie within 0..max, so this
-// also limits them to the samples' range) and put through the line.
+// Four 8-bit results of four G: the sums limited to the line's low end and, where LineSteps needs it, to its
+// high end (both within 0..max), then put through the line.
 template <int G, bool LimitHigh, bool LimitTop, typename Ops, typename V = typename Ops::V>
 [[gnu::always_inline]] inline V MatrixLineQuad(const MatrixConsts<Ops, uint16_t>& c, const LineConsts<Ops>& l,
                                                const uint16_t* px) {
