@@ -4,13 +4,15 @@
 // picture written, then that picture copied out, with no arithmetic (the bound no pull can pass): with the
 // pipeline working alone and with its band workers, with the colour stages on (12-bit samples through the
 // 16-bit pipeline, hue for the colour matrix, contrast for the tone table, together and each alone), and
-// with the process narrowed to 1, 2, 4 and 8 of its processors. A round of a pull case opens and starts the
-// camera, pulls one frame untimed, times the next frames and stops; the rounds alternate with those of the
-// ceiling (bench/PairRounds.h). Then the processor time a pulled frame costs the
-// whole process (grab, pipeline and pull threads) against that of the frame path alone (the pipeline linked
-// in, its band workers on), and the same camera through the capture engine drawn as the live view draws
-// each frame. The program runs itself again with the simulator switched on and the settings kept in a
-// temporary folder, as the library reads both when it loads.
+// with the process narrowed to 1, 2, 4 and 8 of its processors; and the 12-bit pull with both colour stages
+// against the 8-bit pull. A round of a pull case opens and starts the camera, pulls a few frames untimed,
+// times the next few and stops; many short rounds alternate with those of the other side
+// (bench/PairRounds.h), and each pair prints the median and the minimum, the processors each side kept busy
+// and those other programs took of the allowed ones meanwhile (bench/OtherLoad.h). Then the processor time a
+// pulled frame costs the whole process (grab, pipeline and pull threads) against that of the frame path
+// alone (the pipeline linked in, its band workers on), and the same camera through the capture engine drawn
+// as the live view draws each frame. The program runs itself again with the simulator switched on and the
+// settings kept in a temporary folder, as the library reads both when it loads.
 #include <sched.h>
 #include <unistd.h>
 
@@ -34,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/OtherLoad.h"
 #include "bench/PairRounds.h"
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
@@ -54,10 +57,15 @@ constexpr const char* kFolderPrefix = "/tmp/zenvoycam-bench-";
 constexpr int kWidth = 3840;
 constexpr int kHeight = 2160;
 constexpr size_t kFrameBytes = size_t{kWidth} * 3 * kHeight;
-// Frames timed in one round of a pull case (and copies in one round of the reference).
-constexpr int kRoundFrames = 40;
-// Rounds of each pair: more than the least, as a pull round is short and the machine shared.
-constexpr int kPullRounds = 5;
+// Frames timed in one round of a pull case (and copies in one round of the reference): short rounds, many
+// of them, so that a change of the shared machine's load falls on both sides alike.
+constexpr int kRoundFrames = 12;
+// Rounds of each side of a pair whose ratio has a goal, and of the others (the narrowed runs, which show
+// only how the rate rises with the processors); odd, so the median is a round's own.
+constexpr int kPullRounds = 15;
+constexpr int kShortPullRounds = 5;
+// Frames pulled untimed at the start of a round: more than the driver's and the simulator's buffers hold.
+constexpr int kSettleFrames = 6;
 
 double ProcessCpuSeconds() {
     timespec t{};
@@ -96,10 +104,11 @@ struct Buffers {
     std::vector<uint8_t> to = std::vector<uint8_t>(kFrameBytes, 4);
 };
 
-// One round of a pull case: the camera opened, set up and started, one frame pulled untimed (it carries the
-// start-up), then kRoundFrames timed; false when the camera failed. `cpuSeconds` gets the process's
-// processor time of the timed part.
-bool PullRound(PullCase which, Buffers& buffers, double& seconds, double& cpuSeconds) {
+// One round of a pull case: the camera opened, set up and started, kSettleFrames pulled untimed (the first
+// carries the start-up, the others drain frames made ahead meanwhile, which would make a short round look
+// faster than the stream), then kRoundFrames timed; false when the camera failed. `cpuSeconds` gets the
+// process's processor time of the timed part.
+bool PullRound(PullCase which, Buffers& buffers, double& seconds, double& cpuSeconds, OtherLoad& load) {
     ZenvoycamDeviceV2 list[ZENVOYCAM_MAX];
     if (Zenvoycam_EnumV2(list) == 0) return false;
     HZenvoycam h = Zenvoycam_Open(list[0].id);
@@ -119,7 +128,9 @@ bool PullRound(PullCase which, Buffers& buffers, double& seconds, double& cpuSec
     if (hr >= 0 && WithContrast(which)) hr = Zenvoycam_put_Contrast(h, 20);
     if (hr >= 0) hr = Zenvoycam_StartPullModeWithCallback(h, Announced, nullptr);
     ZenvoycamFrameInfoV4 info{};
-    if (hr >= 0) hr = Zenvoycam_WaitImageV4(h, kWaitMs, buffers.pulled.data(), 0, 24, 0, &info);
+    for (int frame = 0; hr >= 0 && frame < kSettleFrames; ++frame)
+        hr = Zenvoycam_WaitImageV4(h, kWaitMs, buffers.pulled.data(), 0, 24, 0, &info);
+    load.Begin();
     const double cpuStart = ProcessCpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; hr >= 0 && frame < kRoundFrames; ++frame) {
@@ -128,6 +139,7 @@ bool PullRound(PullCase which, Buffers& buffers, double& seconds, double& cpuSec
     }
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpuSeconds = ProcessCpuSeconds() - cpuStart;
+    load.End();
     Zenvoycam_Stop(h);
     Zenvoycam_Close(h);
     return hr >= 0;
@@ -159,30 +171,34 @@ void CeilingRound(Buffers& buffers, BandWorkers& band, size_t rawSampleBytes) {
 
 // Processor milliseconds per pulled frame of the last pair of each case, for the ratios at the end.
 double pulledCpuMs[5] = {};
-// Frames a second (median) of the last pair of each case.
-double pulledFps[5] = {};
 
-// A pull case against the memory ceiling in alternating rounds, per frame; false when the camera failed.
-bool PullPair(const std::string& what, PullCase which, Buffers& buffers, const char* goal) {
+// A pull case against the memory ceiling in `rounds` alternating rounds, per frame; false when the camera
+// failed. Besides the processors each side kept busy, prints those that other programs took of the allowed
+// ones during each side's rounds: a ratio is trustworthy when both sides met about the same.
+bool PullPair(const std::string& what, PullCase which, Buffers& buffers, const char* goal,
+              int rounds = kPullRounds) {
     const int threads = PipelineThreads(which != PullCase::PipelineAlone);
     BandWorkers band;
     const int ceilingThreads = static_cast<int>(band.Start(static_cast<uint32_t>(threads - 1))) + 1;
     const size_t rawSampleBytes = TwelveBit(which) ? 2 : 1;
     std::vector<TimedRun> pulls, ceilings;
     std::vector<double> cpu;
+    OtherLoad pullLoad, ceilingLoad;
     bool ok = true;
     const auto pull = [&] {
         double seconds = 0, cpuSeconds = 0;
-        ok = PullRound(which, buffers, seconds, cpuSeconds) && ok;
+        ok = PullRound(which, buffers, seconds, cpuSeconds, pullLoad) && ok;
         pulls.push_back({seconds / kRoundFrames, cpuSeconds / kRoundFrames});
         cpu.push_back(cpuSeconds / kRoundFrames);
     };
     const auto ceiling = [&] {
+        ceilingLoad.Begin();
         const TimedRun run = TimedRunOf([&] { CeilingRound(buffers, band, rawSampleBytes); });
+        ceilingLoad.End();
         ceilings.push_back({run.wall / kRoundFrames, run.processor / kRoundFrames});
     };
     CeilingRound(buffers, band, rawSampleBytes);
-    for (int round = 0; round < kPullRounds && ok; ++round) {
+    for (int round = 0; round < rounds && ok; ++round) {
         if (round % 2 == 0) {
             pull();
             ceiling();
@@ -199,9 +215,46 @@ bool PullPair(const std::string& what, PullCase which, Buffers& buffers, const c
     pulledCpuMs[static_cast<int>(which)] = MinAndMedian(cpu).median * 1e3;
     const PairTimes t{RoundsOf(pulls), RoundsOf(ceilings)};
     PrintPair(what, t, threads, ceilingThreads, goal);
-    pulledFps[static_cast<int>(which)] = 1 / t.ours.median;
-    std::printf("%-40s %7.1f fps pulled, %7.1f fps at the memory ceiling (medians): %.2f of it\n", "",
-                1 / t.ours.median, 1 / t.reference.median, t.reference.median / t.ours.median);
+    std::printf(
+        "%-40s %7.1f fps pulled, %7.1f fps at the memory ceiling (medians): %.2f of it (minimums: %.2f); "
+        "other programs took %.1f / %.1f of the %ld allowed CPUs during the rounds\n",
+        "", 1 / t.ours.median, 1 / t.reference.median, t.reference.median / t.ours.median,
+        t.reference.min / t.ours.min, pullLoad.Processors(), ceilingLoad.Processors(), AllowedCpus());
+    return true;
+}
+
+// The 12-bit pull with hue and contrast against the 8-bit pull with band workers, in `rounds` alternating
+// rounds of each; the goal is on frames a second, the inverse of the times printed.
+bool ColourAgainstEightBit(Buffers& buffers, int rounds = kPullRounds) {
+    std::vector<TimedRun> colour, eight;
+    OtherLoad colourLoad, eightLoad;
+    bool ok = true;
+    const auto pull = [&](PullCase which, std::vector<TimedRun>& runs, OtherLoad& load) {
+        double seconds = 0, cpuSeconds = 0;
+        ok = PullRound(which, buffers, seconds, cpuSeconds, load) && ok;
+        runs.push_back({seconds / kRoundFrames, cpuSeconds / kRoundFrames});
+    };
+    for (int round = 0; round < rounds && ok; ++round) {
+        if (round % 2 == 0) {
+            pull(PullCase::ColourStages, colour, colourLoad);
+            pull(PullCase::BandWorkers, eight, eightLoad);
+        } else {
+            pull(PullCase::BandWorkers, eight, eightLoad);
+            pull(PullCase::ColourStages, colour, colourLoad);
+        }
+    }
+    if (!ok) {
+        std::printf("12-bit against 8-bit pull: the simulated camera failed\n");
+        return false;
+    }
+    const int threads = PipelineThreads(true);
+    const PairTimes t{RoundsOf(colour), RoundsOf(eight)};
+    PrintPair("pull 12-bit hue and contrast vs 8-bit", t, threads, threads, "<= 1.67 (fps >= 0.6 of 8-bit)");
+    std::printf(
+        "%-40s %7.1f fps 12-bit, %7.1f fps 8-bit (medians): %.2f of the 8-bit pull's frames a second "
+        "(minimums: %.2f); other programs took %.1f / %.1f of the %ld allowed CPUs during the rounds\n",
+        "", 1 / t.ours.median, 1 / t.reference.median, t.reference.median / t.ours.median,
+        t.reference.min / t.ours.min, colourLoad.Processors(), eightLoad.Processors(), AllowedCpus());
     return true;
 }
 
@@ -379,20 +432,18 @@ int main(int argc, char** argv) {
     PullPair("pull 4K RGB24, 8-bit, frame thread alone", PullCase::PipelineAlone, buffers, "none");
     PullPair("pull 4K RGB24, 8-bit, band workers", PullCase::BandWorkers, buffers,
              "<= 1.18 (fps >= 0.85 of the ceiling's)");
-    PullPair("pull 4K RGB24, 12-bit, hue and contrast", PullCase::ColourStages, buffers, "none");
-    const double eightBit = pulledFps[static_cast<int>(PullCase::BandWorkers)];
-    if (eightBit > 0)
-        std::printf("%-40s %.2f of the 8-bit pull's frames a second, goal >= 0.6\n", "",
-                    pulledFps[static_cast<int>(PullCase::ColourStages)] / eightBit);
-    PullPair("pull 4K RGB24, 12-bit, hue alone", PullCase::MatrixStage, buffers, "none");
-    PullPair("pull 4K RGB24, 12-bit, contrast alone", PullCase::ToneStage, buffers, "none");
+    ColourAgainstEightBit(buffers);
+    PullPair("pull 4K RGB24, 12-bit, hue and contrast", PullCase::ColourStages, buffers, "none",
+             kShortPullRounds);
+    PullPair("pull 4K RGB24, 12-bit, hue alone", PullCase::MatrixStage, buffers, "none", kShortPullRounds);
+    PullPair("pull 4K RGB24, 12-bit, contrast alone", PullCase::ToneStage, buffers, "none", kShortPullRounds);
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
         for (int cpus : {1, 2, 4, 8})
             if (NarrowTo(allowed, cpus))
                 PullPair("pull 4K RGB24, 8-bit, at " + std::to_string(cpus) + " CPUs", PullCase::BandWorkers,
-                         buffers, "rises with the CPUs");
+                         buffers, "rises with the CPUs", kShortPullRounds);
         sched_setaffinity(0, sizeof allowed, &allowed);
     }
     std::printf("processor time per frame, pull / frame path alone (medians of %d rounds):\n", kPullRounds);

@@ -309,7 +309,6 @@ template <typename T>
 void DemosaicFinishInRuns(FrameJob<T>& job, bool reduce) {
     Pipeline<T>& p = job.p;
     const bool mono = p.settings.mono != 0;
-    const size_t pitch = zv::RowPitch<T>(job.width, p.comp);
     const size_t pitch8 = zv::RowPitch8(job.width, p.comp);
     // When the finishing is the colour matrix and tone table alone and nothing reads the 16-bit picture
     // afterwards (no 16-bit output, no second histogram), each row goes to the 8-bit picture as it is
@@ -319,22 +318,24 @@ void DemosaicFinishInRuns(FrameJob<T>& job, bool reduce) {
         colourTo8 = reduce && !job.out16 && !p.hist2Callback && FinishIsColourTo8(p, job.roi);
     PL_ClearBandHistograms(p);
     p.finishFrame = job.picture;
-    DemosaicInRuns(p, job.bayerCode, job.width, job.height, job.raw, job.picture,
-                   [&](int first, int rows, uint32_t band) {
-                       T* at = job.picture + pitch * static_cast<size_t>(first);
-                       uint8_t* at8 = job.out + pitch8 * static_cast<size_t>(first);
-                       if constexpr (sizeof(T) == 2) {
-                           if (colourTo8) {
-                               FinishTo8(p, job.width, rows, at, at8);
-                               return;
-                           }
-                       }
-                       if (FinishBand(p, mono, job.roi, job.width, rows, at, band, PL_BandHistogram(p, band)))
-                           return;
-                       if constexpr (sizeof(T) == 2) {
-                           if (reduce) zv::Rows16To8(at, at8, job.width, rows, p.comp, p.bitDepth, p.useSimd);
-                       }
-                   });
+    // Only the finishing reads the 16-bit rows on their way to the 8-bit picture: they stay in each thread's
+    // own rows instead of a whole 16-bit picture written out to memory.
+    DemosaicInRuns<T>(
+        p, job.bayerCode, job.width, job.height, job.raw, job.picture,
+        [&](int first, int rows, uint32_t band, T* at) {
+            uint8_t* at8 = job.out + pitch8 * static_cast<size_t>(first);
+            if constexpr (sizeof(T) == 2) {
+                if (colourTo8) {
+                    FinishTo8(p, job.width, rows, at, at8);
+                    return;
+                }
+            }
+            if (FinishBand(p, mono, job.roi, job.width, rows, at, band, PL_BandHistogram(p, band))) return;
+            if constexpr (sizeof(T) == 2) {
+                if (reduce) zv::Rows16To8(at, at8, job.width, rows, p.comp, p.bitDepth, p.useSimd);
+            }
+        },
+        colourTo8);
     p.finishFrame = nullptr;
     PL_MergeBandHistograms(p);
 }

@@ -230,6 +230,7 @@ class Pipeline {
 
     // Buffers.
     LargeVector<uint16_t> interBuf;
+    std::vector<T> runRows;  // each band thread's rows of a demosaic run that only its finishing reads
     AlignedBuffer ippScratch1;
     AlignedBuffer ippScratch2;
     // Output-stage work areas, allocated on first use for the model's largest frame.

@@ -273,15 +273,40 @@ bool DemosaicRunsApply(const Pipeline<T>& p, uint8_t method, int width, int heig
 
 template <typename T>
 void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T* raw, T* out,
-                    const PictureRowRun& run) {
+                    const PictureRowRun<T>& run, bool scratch) {
     const bool simd = LogOn(USE_SIMD);
+    const size_t pitch = zv::RowPitch<T>(width, p.comp);
     // Frame rows [from, to) are the same picture rows top-down, mirrored otherwise.
+    const auto pictureRow = [&](int from, int to) { return p.upsideDown ? from : height - to; };
     const auto handOn = [&](int from, int to, uint32_t band) {
-        run(p.upsideDown ? from : height - to, to - from, band);
+        const int first = pictureRow(from, to);
+        run(first, to - from, band, out + pitch * static_cast<size_t>(first));
+    };
+    // A run of cell rows [from, to) in the thread's own rows: the frame from raw row 2 from on, 2 (to - from)
+    // + 4 rows high, has the same Bayer pattern (it starts on an even row) and its cell rows and border ends
+    // read and give what the whole frame's do; its rows 2 to 2 (to - from) + 1 hold the run either way up.
+    const size_t scratchRows = 2 * kRunCellRows + 4;
+    if (scratch) {
+        const size_t wanted = scratchRows * pitch * (p.band.workerCount() + 1);
+        if (p.runRows.size() < wanted) p.runRows.resize(wanted);
+    }
+    const auto cellsInScratch = [&](int from, int to, uint32_t band) {
+        T* rows = p.runRows.data() + scratchRows * pitch * band;
+        const int n = to - from;
+        const T* part = raw + static_cast<size_t>(width) * static_cast<size_t>(2 * from);
+        zv::DemosaicBorderRowEnds<T>(code, p.channelPos, part, rows, width, 2 * n + 4, p.bitDepth, p.comp,
+                                     p.upsideDown, 0, n);
+        zv::DemosaicBilinearCells<T>(p.bgr, code, width, 2 * n + 4, part, rows, p.comp, p.upsideDown, 0, n,
+                                     simd);
+        run(pictureRow(2 + 2 * from, 2 + 2 * to), 2 * n, band, rows + 2 * pitch);
     };
     const auto cells = [&](int first, int last, uint32_t band) {
         for (int from = first; from < last; from += kRunCellRows) {
             const int to = std::min(from + kRunCellRows, last);
+            if (scratch) {
+                cellsInScratch(from, to, band);
+                continue;
+            }
             zv::DemosaicBorderRowEnds<T>(code, p.channelPos, raw, out, width, height, p.bitDepth, p.comp,
                                          p.upsideDown, from, to);
             zv::DemosaicBilinearCells<T>(p.bgr, code, width, height, raw, out, p.comp, p.upsideDown, from, to,
@@ -321,17 +346,18 @@ void MonoExpand(Pipeline<T>& p, bool still, int width, int height, T* raw, T* ou
     CopyGreyRows(p, width, height, raw, out);
 }
 
-#define INSTANTIATE_RAW_STAGES(T)                                                                \
-    template void RawBlackSubtract<T>(uint8_t, const T[3], int, int, T*);                        \
-    template void RgbBlackSubtract<T>(const T[3], int, int, T*, int, bool);                      \
-    template void RawChannelTables<T>(uint8_t, const T*, const T*, const T*, int, int, T*, bool, \
-                                      const zv::ToneLine*);                                      \
-    template void RgbChannelTables<T>(const T*, const T*, const T*, int, int, T*, int, bool);    \
-    template void RawTable<T>(const T*, uint8_t, size_t, T*);                                    \
-    template void DemosaicDispatch<T>(Pipeline<T>&, bool, uint8_t, uint8_t, int, int, T*, T*);   \
-    template void MonoExpand<T>(Pipeline<T>&, bool, int, int, T*, T*);                           \
-    template bool DemosaicRunsApply<T>(const Pipeline<T>&, uint8_t, int, int);                   \
-    template void DemosaicInRuns<T>(Pipeline<T>&, uint8_t, int, int, const T*, T*, const PictureRowRun&);
+#define INSTANTIATE_RAW_STAGES(T)                                                                           \
+    template void RawBlackSubtract<T>(uint8_t, const T[3], int, int, T*);                                   \
+    template void RgbBlackSubtract<T>(const T[3], int, int, T*, int, bool);                                 \
+    template void RawChannelTables<T>(uint8_t, const T*, const T*, const T*, int, int, T*, bool,            \
+                                      const zv::ToneLine*);                                                 \
+    template void RgbChannelTables<T>(const T*, const T*, const T*, int, int, T*, int, bool);               \
+    template void RawTable<T>(const T*, uint8_t, size_t, T*);                                               \
+    template void DemosaicDispatch<T>(Pipeline<T>&, bool, uint8_t, uint8_t, int, int, T*, T*);              \
+    template void MonoExpand<T>(Pipeline<T>&, bool, int, int, T*, T*);                                      \
+    template bool DemosaicRunsApply<T>(const Pipeline<T>&, uint8_t, int, int);                              \
+    template void DemosaicInRuns<T>(Pipeline<T>&, uint8_t, int, int, const T*, T*, const PictureRowRun<T>&, \
+                                    bool);
 
 INSTANTIATE_RAW_STAGES(uint8_t)
 INSTANTIATE_RAW_STAGES(uint16_t)

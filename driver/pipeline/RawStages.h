@@ -54,12 +54,16 @@ template <typename T>
 bool DemosaicRunsApply(const Pipeline<T>& pipeline, uint8_t method, int width, int height);
 
 // The bilinear kernel a few rows at a time (on the band workers when there are any), each run of picture
-// rows handed to `run(firstRow, rows, band)` as soon as it is written, while it is still in the thread's
-// cache; runs never overlap and together cover the picture, and `band` names the thread as in DispatchRange.
-using PictureRowRun = std::function<void(int firstRow, int rows, uint32_t band)>;
+// rows handed to `run(firstRow, rows, band, samples)` as soon as it is written, while it is still in the
+// thread's cache; runs never overlap and together cover the picture, `band` names the thread as in
+// DispatchRange, and `samples` is the run's first row. With `scratch` the runs of cell rows are written in
+// rows of the thread's own that are used again for its next run, not in `out` (which then gets the four
+// border rows alone): for a picture whose rows are read only by `run`, so it never goes to memory.
+template <typename T>
+using PictureRowRun = std::function<void(int firstRow, int rows, uint32_t band, T* samples)>;
 template <typename T>
 void DemosaicInRuns(Pipeline<T>& pipeline, uint8_t code, int width, int height, const T* raw, T* out,
-                    const PictureRowRun& run);
+                    const PictureRowRun<T>& run, bool scratch = false);
 
 // Copies grey raw rows into the picture (the value in the first three samples, 0 in a fourth), or hands
 // the frame to the caller's demosaic hook.

@@ -167,24 +167,50 @@ struct LineConsts {
           top(Ops::Set32(static_cast<int32_t>(line.top))) {}
 };
 
-// Four 8-bit results of four G: the sums limited to the line's flat ends (which lie within 0..max, so this
-// also limits them to the samples' range) and put through the line.
-template <int G, typename Ops, typename V = typename Ops::V>
-[[gnu::always_inline]] inline V MatrixLineQuad(const MatrixConsts<Ops, uint16_t>& c, const LineConsts<Ops>& l,
-                                               const uint16_t* px) {
-    const V at = Ops::Min32(Ops::Max32(MatrixQuad<G>(c, px), l.low), l.high);
-    return Ops::Min32(Ops::Srl32(Ops::Add32(Ops::Mul32(at, l.slope), l.offset), ToneLine::kShift), l.top);
+// Which steps of the tone line the sums need, found before the rows. The final limit to the top level goes
+// when the top is 255: the packing to bytes saturates there. The limit to the high end goes when no sum the
+// coefficients can give from samples up to max, put through the line unlimited, passes 32 bits: the line
+// never falls, so above the high end it stays at or over the top level, which the result is limited to.
+struct LineSteps {
+    bool limitHigh = true;
+    bool limitTop = true;
+};
+
+inline LineSteps LineStepsFor(const MatrixSimdCoef& k, const ToneLine& line, uint32_t max) {
+    LineSteps steps;
+    steps.limitTop = line.top < 255;
+    int64_t largest = 0;
+    for (int row = 0; row < 3; ++row) {
+        int64_t sum = 0;
+        for (int column = 0; column < 3; ++column)
+            sum += k.c[3 * row + column] > 0 ? int64_t{k.c[3 * row + column]} * max : 0;
+        largest = sum > largest ? sum : largest;
+    }
+    largest >>= 14;
+    // The sum at the low end lies within 32 bits, so it gives the offset as the line adds it.
+    const int64_t atLow = (int64_t{line.low} * line.slope + line.offset) & 0xFFFFFFFF;
+    const int64_t offset = atLow - int64_t{line.low} * line.slope;
+    steps.limitHigh = largest > line.high && largest * line.slope + offset >= (int64_t{1} << 32);
+    return steps;
 }
 
-template <typename Ops>
-void MatrixLineFrameBody(const MatrixSimdCoef& k, const ToneLine& line, int width, int height,
-                         uint16_t* frame, uint8_t* out, uint32_t max, bool bgr,
-                         const MatrixLinePixelsFn& rest) {
+// Four 8-bit results of four G: the sums limited to the line's low end and, where LineSteps needs it, to its
+// high end (both within 0..max), then put through the line.
+template <int G, bool LimitHigh, bool LimitTop, typename Ops, typename V = typename Ops::V>
+[[gnu::always_inline]] inline V MatrixLineQuad(const MatrixConsts<Ops, uint16_t>& c, const LineConsts<Ops>& l,
+                                               const uint16_t* px) {
+    V at = Ops::Max32(MatrixQuad<G>(c, px), l.low);
+    if constexpr (LimitHigh) at = Ops::Min32(at, l.high);
+    const V value = Ops::Srl32(Ops::Add32(Ops::Mul32(at, l.slope), l.offset), ToneLine::kShift);
+    if constexpr (LimitTop) return Ops::Min32(value, l.top);
+    return value;
+}
+
+template <typename Ops, bool LimitHigh, bool LimitTop>
+void MatrixLineRows(const MatrixConsts<Ops, uint16_t>& c, const LineConsts<Ops>& l, int width, int height,
+                    uint16_t* frame, uint8_t* out, bool checkOver, const MatrixLinePixelsFn& rest) {
     using V = typename Ops::V;
     constexpr int step = Ops::kPixels;
-    const MatrixConsts<Ops, uint16_t> c(k, max, bgr);
-    const LineConsts<Ops> l(line);
-    const bool checkOver = max < 65535u;
     const size_t pitch16 = RowPitch16(width, 3);
     const size_t pitch8 = RowPitch8(width, 3);
     for (int y = 0; y < height; ++y) {
@@ -195,9 +221,12 @@ void MatrixLineFrameBody(const MatrixSimdCoef& k, const ToneLine& line, int widt
             for (; x + step <= width; x += step) {
                 const uint16_t* px = row + 3 * static_cast<size_t>(x);
                 if (checkOver && Ops::AnyAbove(px, c.max)) break;
-                const V eight[3] = {Ops::PackUs32(MatrixLineQuad<0>(c, l, px), MatrixLineQuad<1>(c, l, px)),
-                                    Ops::PackUs32(MatrixLineQuad<2>(c, l, px), MatrixLineQuad<3>(c, l, px)),
-                                    Ops::PackUs32(MatrixLineQuad<4>(c, l, px), MatrixLineQuad<5>(c, l, px))};
+                const V eight[3] = {Ops::PackUs32(MatrixLineQuad<0, LimitHigh, LimitTop>(c, l, px),
+                                                  MatrixLineQuad<1, LimitHigh, LimitTop>(c, l, px)),
+                                    Ops::PackUs32(MatrixLineQuad<2, LimitHigh, LimitTop>(c, l, px),
+                                                  MatrixLineQuad<3, LimitHigh, LimitTop>(c, l, px)),
+                                    Ops::PackUs32(MatrixLineQuad<4, LimitHigh, LimitTop>(c, l, px),
+                                                  MatrixLineQuad<5, LimitHigh, LimitTop>(c, l, px))};
                 Ops::Store(to + 3 * static_cast<size_t>(x), eight);
             }
             const int plain = width - x < step ? width - x : step;
@@ -205,6 +234,24 @@ void MatrixLineFrameBody(const MatrixSimdCoef& k, const ToneLine& line, int widt
             x += plain;
         }
     }
+}
+
+template <typename Ops>
+void MatrixLineFrameBody(const MatrixSimdCoef& k, const ToneLine& line, int width, int height,
+                         uint16_t* frame, uint8_t* out, uint32_t max, bool bgr,
+                         const MatrixLinePixelsFn& rest) {
+    const MatrixConsts<Ops, uint16_t> c(k, max, bgr);
+    const LineConsts<Ops> l(line);
+    const bool checkOver = max < 65535u;
+    const LineSteps steps = LineStepsFor(k, line, max);
+    if (steps.limitHigh && steps.limitTop)
+        MatrixLineRows<Ops, true, true>(c, l, width, height, frame, out, checkOver, rest);
+    else if (steps.limitHigh)
+        MatrixLineRows<Ops, true, false>(c, l, width, height, frame, out, checkOver, rest);
+    else if (steps.limitTop)
+        MatrixLineRows<Ops, false, true>(c, l, width, height, frame, out, checkOver, rest);
+    else
+        MatrixLineRows<Ops, false, false>(c, l, width, height, frame, out, checkOver, rest);
 }
 
 }  // namespace

@@ -184,8 +184,9 @@ TEST(FastPathIdentity, FinishInto8BitsThroughAToneLineEqualsTheLookups) {
         int contrast, brightness, gamma;
         bool line;
     };
-    constexpr Tone kTones[] = {{20, 0, 100, true},  {-60, 0, 100, true},  {255, 0, 100, true},
-                               {0, 40, 100, false}, {0, -50, 100, false}, {30, 0, 140, false}};
+    constexpr Tone kTones[] = {{20, 0, 100, true},   {-60, 0, 100, true},  {255, 0, 100, true},
+                               {0, 40, 100, false},  {0, -50, 100, false}, {30, 0, 140, false},
+                               {255, -30, 100, true}};
     const zv::MatrixCoef k = zv::CombineColourMatrix(zv::HueSatMatrix(20, 150), {1, 0, 0, 0, 1, 0, 0, 0, 1});
     for (int depth : {10, 12, 14}) {
         const uint32_t max = zv::MaxSample<uint16_t>(depth);
@@ -319,15 +320,17 @@ void KeepCounts(const uint32_t* counts, uint32_t flag, void* context) {
 // The finishing `finish` on the frame thread alone or three workers, through the runs or (with the hook) the
 // passes: the 8-bit picture, and with `wide` the 16-bit one too (of a 48-bit output, or with the other
 // finishes the 16-bit copy a 24-bit output may come with), and the histograms. The raw frame holds samples
-// above the largest 12-bit value, which only the tone table's limit keeps within it.
+// above the largest 12-bit value, which only the tone table's limit keeps within it. Frames arrive bottom-up
+// (`upsideDown`) or top-down, which mirrors the picture's rows.
 template <typename T>
 std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes, bool wide,
-                                          Finish finish = Finish::All) {
+                                          Finish finish = Finish::All, bool upsideDown = false) {
     const ModelInfo model = TestModel();
     PipelineParams params = TestParams(model, s.w, s.h, sizeof(T) == 1 ? kRawKind8 : kRawKind12,
                                        wide && finish == Finish::All ? kRgb48 : kRgb24);
     params.multiThread = true;
     params.bgr = true;
+    params.upsideDown = upsideDown;
     auto p = PL_New<T>(params);
     if (workers) {
         EXPECT_EQ(PL_Start(*p, 4), 3u);
@@ -374,7 +377,8 @@ std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes
 }
 
 // A 4K-wide strip (pieces of the workers shorter than a run), a narrow tall frame (several runs a piece) and
-// a small one; the runs need even sizes.
+// a small one; the runs need even sizes. The finishes straight to 8 bits keep the 16-bit rows of a run in
+// each thread's own rows, whichever way up the frame arrives.
 TEST(FastPathIdentity, DemosaicFinishAndReductionInRunsEqualWholePicturePasses) {
     for (const FrameSize s : {FrameSize{3840, 70}, FrameSize{64, 200}, FrameSize{40, 24}}) {
         for (bool workers : {false, true}) {
@@ -388,6 +392,11 @@ TEST(FastPathIdentity, DemosaicFinishAndReductionInRunsEqualWholePicturePasses) 
                               RunsOrPassesPicture<uint16_t>(s, workers, true, wide, finish))
                         << "12-bit " << s.w << " x " << s.h << ", workers " << workers << ", 48-bit " << wide
                         << ", finish " << static_cast<int>(finish);
+            for (Finish finish : {Finish::MatrixAndTone, Finish::ToneAlone, Finish::MatrixAlone})
+                EXPECT_EQ(RunsOrPassesPicture<uint16_t>(s, workers, false, false, finish, true),
+                          RunsOrPassesPicture<uint16_t>(s, workers, true, false, finish, true))
+                    << "12-bit bottom-up " << s.w << " x " << s.h << ", workers " << workers << ", finish "
+                    << static_cast<int>(finish);
         }
     }
 }
