@@ -279,14 +279,15 @@ bool CMainFrame::LoadFrame(int resource) {
     for (int command : kReticleCommands)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
     imageFrames_ = std::make_unique<ImageFrames>(*this, state_, profile_);
+    // Groups built after the style was applied (for the profile's layout, when first expanded, for a camera
+    // opened later) take the style chosen since start-up.
+    cameraPane_->SetGroupSkin(SkinWindowTree);
     cameraPane_->AttachProfile(imageFrames_->settings(), state_.astronomy());
     // A renamed camera shows its new name once the cameras are enumerated again.
     cameraPane_->SetDeviceNameProbe(
         [](void* handle) { return framehub_enum_name(static_cast<FramehubHandle>(handle)) != 0; });
     cameraPane_->SetCamerasRenamedHandler(
         [this] { PostFrameMessage(this, DeviceChangeTimers::kFirstTimer, 0, 0); });
-    // Groups built for a camera opened later take the style chosen since start-up.
-    cameraPane_->SetGroupSkin(SkinWindowTree);
     liveFrames_ = std::make_unique<LiveFrames>(*this, state_, cameraPane_);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { imageFrames_->OpenImageDialog(); }, WxCommandId(kCmdOpen));

@@ -156,11 +156,14 @@ void CCameraPane::SetCamera(void* captureHandle, void* camera, int kind, uint32_
         ProbeEngineRanges(engine, family, s.caps);
     }
     const bool rebuilt = probed && SaveCaps();
+    // Made before the camera is recorded, as a layout rebuilt for it is.
+    if (captureHandle) BuildAllGroups();
     s.kind = kind;
     s.captureHandle = captureHandle;
     s.camera = camera;
     if (rebuilt) OnGroupsCollapsedChanged();
-    for (CCameraBaseDlg* group : Groups()) {
+    // Without a camera, a group made later sets itself up as these calls would.
+    for (CCameraBaseDlg* group : BuiltGroups()) {
         group->OnCameraOpened();
         group->UpdateControls();
     }
@@ -206,18 +209,21 @@ void CCameraPane::LayoutGroups() {
     switchedOff_.clear();
     groupSlots_.clear();
     named_ = {};
+    groupBuild_.reset();
     MakeGroups(factories);
     RelayoutGroups();
 }
 
 void CCameraPane::MakeGroups(const std::vector<const PaneGroupFactory*>& factories) {
-    PaneGroupBuild build(*this, groupArea_, {state_, net_, store_},
-                         IsDriverDevice(state_.caps[CapDeviceType]));
+    groupBuild_ =
+        std::make_unique<PaneGroupBuild>(*this, groupArea_, CameraGroupContext{state_, net_, store_},
+                                         IsDriverDevice(state_.caps[CapDeviceType]));
     for (const PaneGroupFactory* factory : factories)
-        AddGroup(factory->caption, factory->make(build));
+        AddGroup(*factory);
 }
 
 void CCameraPane::RefillCaptureFormats() {
+    BuildAllGroups();
     if (named_.capture) named_.capture->FillCaptureFormats();
     if (named_.trigger) named_.trigger->FillCaptureFormats();
 }
@@ -237,6 +243,7 @@ void CCameraPane::OnPresetLoaded(bool factory, int oldFormat, int newFormat) {
 }
 
 bool CCameraPane::SetExposure(uint32_t exposure, uint32_t gain, bool automatic) {
+    BuildAllGroups();
     // A driver camera's gain is 16 bits wide; a larger one is out of every range.
     const auto driverGain =
         static_cast<uint16_t>(std::min<uint32_t>(gain, std::numeric_limits<uint16_t>::max()));
@@ -262,6 +269,7 @@ void CCameraPane::RefreshTemperatureUnit() {
 }
 
 void CCameraPane::RefreshGainDisplay() {
+    BuildAllGroups();
     if (named_.trigger) named_.trigger->RefreshGainText();
     for (CCameraBaseDlg* group : Groups())
         if (auto* exposure = dynamic_cast<CCameraExposureDlg*>(group)) exposure->RefreshGainText();
@@ -273,16 +281,13 @@ bool CCameraPane::IsIspEnabled() const {
     return named_.capture && named_.capture->NeedsStillCapture();
 }
 
-std::vector<CCameraBaseDlg*> CCameraPane::Groups() const {
-    std::vector<CCameraBaseDlg*> groups;
-    for (wxWindow* window : groupWindows_)
-        if (auto* group = dynamic_cast<CCameraBaseDlg*>(window);
-            group && std::find(switchedOff_.begin(), switchedOff_.end(), window) == switchedOff_.end())
-            groups.push_back(group);
-    return groups;
+std::vector<CCameraBaseDlg*> CCameraPane::Groups() {
+    BuildAllGroups();
+    return BuiltGroups();
 }
 
 void CCameraPane::OnNetParaChanged(int para, int32_t value) {
+    BuildAllGroups();
     // A network camera's notice of a parameter its record marks unsupported changes nothing.
     if (state_.kind == CameraNetwork)
         if (const NetCameraParam* record = NetCameraParamFor(state_.netInfo, para);

@@ -104,29 +104,35 @@ class CCameraPane : public wxPanel {
     void OnCameraEvent(uint32_t bits);
 
     // The exposure and gain group, when the layout has one.
-    CCameraExposureBaseDlg* ExposureGroup() const { return named_.exposure; }
+    CCameraExposureBaseDlg* ExposureGroup() { return NamedGroup(&PaneNamedGroups::exposure); }
     // The capture group (Snap, Record, resolutions, capture format), when the layout has one.
-    CCameraPreviewDlg* CaptureGroup() const { return named_.capture; }
+    CCameraPreviewDlg* CaptureGroup() { return NamedGroup(&PaneNamedGroups::capture); }
     // Whether a picture of the live frame must come from the camera's still capture.
     bool IsIspEnabled() const;
     // The trigger group of trigger cameras, when the layout has one.
-    CCameraTriggerDlg* TriggerGroup() const { return named_.trigger; }
+    CCameraTriggerDlg* TriggerGroup() { return NamedGroup(&PaneNamedGroups::trigger); }
     // The white-balance group, when the layout has one.
-    CCameraWBBaseDlg* WhiteBalanceGroup() const { return named_.whiteBalance; }
-    CCameraWBRgbgainDlg* WhiteBalanceGainGroup() const { return named_.whiteBalanceGains; }
+    CCameraWBBaseDlg* WhiteBalanceGroup() { return NamedGroup(&PaneNamedGroups::whiteBalance); }
+    CCameraWBRgbgainDlg* WhiteBalanceGainGroup() { return NamedGroup(&PaneNamedGroups::whiteBalanceGains); }
     // The black-balance group, when the layout has one.
-    CCameraAbbBaseDlg* BlackBalanceGroup() const { return named_.blackBalance; }
+    CCameraAbbBaseDlg* BlackBalanceGroup() { return NamedGroup(&PaneNamedGroups::blackBalance); }
     // The ROI group, when the layout has one.
-    CCameraRoiDlg* RoiGroup() const { return named_.roi; }
+    CCameraRoiDlg* RoiGroup() { return NamedGroup(&PaneNamedGroups::roi); }
     // The groups of the engine's fbs, his and sam devices, when the layout has them.
-    CCameraExposureFbsHisSamDlg* EngineExposureGroup() const { return named_.engineExposure; }
-    CCameraWBFbsHisBaseDlg* EngineWhiteBalanceGroup() const { return named_.engineWhiteBalance; }
-    CCameraWBSamDlg* SamWhiteBalanceGroup() const { return named_.samWhiteBalance; }
-    // The nosepiece group, shown first while the nosepiece configuration is complete (microscope mode).
+    CCameraExposureFbsHisSamDlg* EngineExposureGroup() {
+        return NamedGroup(&PaneNamedGroups::engineExposure);
+    }
+    CCameraWBFbsHisBaseDlg* EngineWhiteBalanceGroup() {
+        return NamedGroup(&PaneNamedGroups::engineWhiteBalance);
+    }
+    CCameraWBSamDlg* SamWhiteBalanceGroup() { return NamedGroup(&PaneNamedGroups::samWhiteBalance); }
+    // The nosepiece group, shown first while the nosepiece configuration is complete (microscope mode),
+    // so never left to be built later.
     CCameraNoseDlg* NoseGroup() const { return named_.nose; }
     // The nosepiece group's "Calibrate..." follows the port, the live video and the Nosepieces dialog.
     void UpdateNoseCalibrateButton();
-    std::vector<CCameraBaseDlg*> Groups() const;
+    // Every group of the layout, the ones not built yet built first.
+    std::vector<CCameraBaseDlg*> Groups();
     // Exposure (µs), gain and auto exposure from elsewhere in the program (the live colour composite),
     // through the group that shows them for the device: the trigger group, the exposure group or the
     // engine's exposure group. False when the layout has none of them.
@@ -156,7 +162,8 @@ class CCameraPane : public wxPanel {
     void SetGroupSkin(std::function<void(wxWindow* group)> skin) { skinGroup_ = std::move(skin); }
 
     // Collapsing and expanding the groups (CameraPaneGroups.cpp). A collapsed group shows only its
-    // caption. Task-group indices count the camera list as 0, so the first group is 1.
+    // caption; its window is made when it is first expanded, when a camera is attached or when the
+    // program asks for it. Task-group indices count the camera list as 0, so the first group is 1.
     int GroupCount() const { return static_cast<int>(groupSlots_.size()); }
     // The group number (0..45, which names it in the profile) at a task-group index, or -1.
     int GroupNumberAt(int index) const;
@@ -205,10 +212,24 @@ class CCameraPane : public wxPanel {
     void LayoutGroups();
     // The factories fill in the named groups and read how the capture buttons show.
     friend class PaneGroupBuild;
-    // Makes and adds the groups of a layout in order.
+    // Adds the captions of a layout's groups in order (the groups switched off: the groups themselves).
     void MakeGroups(const std::vector<const PaneGroupFactory*>& factories);
-    // Adds a group below the others with its caption; the caption key names its group number.
-    void AddGroup(const char* caption, CCameraBaseDlg* group);
+    // Adds a group's caption below the others; the caption key names its group number.
+    void AddGroup(const PaneGroupFactory& factory);
+    // Makes the group of the slot at a task-group index below its caption, shown as its caption says.
+    void BuildGroup(int index);
+    // Makes every group not made yet: the camera's groups each set the camera up as they always did.
+    void BuildAllGroups();
+    // Makes the groups left expanded once a layout's collapsed states are set (every group while a
+    // camera is attached); whether it made any.
+    bool BuildExpandedGroups();
+    // The groups made so far, in the pane's order.
+    std::vector<CCameraBaseDlg*> BuiltGroups() const;
+    template <class Group>
+    Group* NamedGroup(Group* PaneNamedGroups::*which) {
+        if (!(named_.*which)) BuildAllGroups();
+        return named_.*which;
+    }
     // The wheel over the window and its children scrolls the group area unless the control has the focus.
     void ScrollPaneOnWheel(wxWindow* window);
     void ScrollGroupsByWheel(const wxMouseEvent& event);
@@ -253,10 +274,13 @@ class CCameraPane : public wxPanel {
     std::vector<wxWindow*> switchedOff_;
     struct GroupSlot {
         int number;
+        const PaneGroupFactory* factory;
         CCameraGroupCaption* caption;
-        CCameraBaseDlg* group;
+        CCameraBaseDlg* group;  // null until made
     };
     std::vector<GroupSlot> groupSlots_;
+    // What the factories of the current layout share, kept for the groups made later.
+    std::unique_ptr<PaneGroupBuild> groupBuild_;
     // The focus groups in the order they decide, with their task-group indices (0: not shown).
     int FirstFocusGroupIndex() const;
     wxTimer focusTimer_;

@@ -24,6 +24,7 @@ constexpr uint32_t kPaneEventRecord = 0x400;
 }  // namespace
 
 void CCameraPane::OnCameraEvent(uint32_t bits) {
+    BuildAllGroups();
     // A sam device's automatic white balance changed its gains.
     if ((bits & kPaneEventWhiteBalance) && named_.samWhiteBalance) named_.samWhiteBalance->RefreshGains();
     // The flat field the engine averaged is ready.

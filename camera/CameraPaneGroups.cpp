@@ -64,32 +64,76 @@ std::string PaneCollapseValueName(int number) {
 
 }  // namespace
 
-void CCameraPane::AddGroup(const char* caption, CCameraBaseDlg* group) {
+void CCameraPane::AddGroup(const PaneGroupFactory& factory) {
+    const int number = PaneGroupNumberOfCaption(factory.caption);
     // A group the user switched off stays out of the pane until the next layout.
-    if (!IsCameraGroupEnabled(store_, PaneGroupNumberOfCaption(caption))) {
+    if (!IsCameraGroupEnabled(store_, number)) {
+        CCameraBaseDlg* group = factory.make(*groupBuild_);
         group->Hide();
         groupWindows_.push_back(group);
         switchedOff_.push_back(group);
         return;
     }
     // A click on the caption collapses or expands its group, then the pane follows as after any click.
-    auto toggle = [this, group] {
-        for (size_t i = 0; i < groupSlots_.size(); ++i)
-            if (groupSlots_[i].group == group) SetGroupCollapsed(static_cast<int>(i) + 1, group->IsShown());
+    auto toggle = [this, index = GroupCount() + 1] {
+        SetGroupCollapsed(index, !IsGroupCollapsed(index));
         OnGroupsCollapsedChanged();
     };
-    auto* title = new CCameraGroupCaption(groupArea_, wxString::FromUTF8(lingo_string_utf8(caption)), toggle);
+    auto* title =
+        new CCameraGroupCaption(groupArea_, wxString::FromUTF8(lingo_string_utf8(factory.caption)), toggle);
     groupArea_->GetSizer()->Add(title, 0, wxEXPAND | wxTOP, 2);
-    groupArea_->GetSizer()->Add(group, 0, wxEXPAND);
     groupWindows_.push_back(title);
+    groupSlots_.push_back({number, &factory, title, nullptr});
+    ScrollPaneOnWheel(title);
+}
+
+void CCameraPane::BuildGroup(int index) {
+    GroupSlot& slot = groupSlots_[size_t(index) - 1];
+    CCameraBaseDlg* group = slot.factory->make(*groupBuild_);
+    // A group made folded sets itself up as folded, as one folded before a camera came does.
+    if (!slot.caption->IsExpanded()) group->Hide();
+    wxSizer* sizer = groupArea_->GetSizer();
+    size_t position = 0;
+    while (sizer->GetItem(position)->GetWindow() != slot.caption)
+        ++position;
+    sizer->Insert(position + 1, group, 0, wxEXPAND);
+    // Keyboard navigation passes the groups in the pane's order, whenever each was made.
+    group->MoveAfterInTabOrder(slot.caption);
     groupWindows_.push_back(group);
-    groupSlots_.push_back({PaneGroupNumberOfCaption(caption), title, group});
+    groupSlots_[size_t(index) - 1].group = group;
     group->InitTexts();
     group->InitControls();
     group->UpdateControls();
     if (skinGroup_) skinGroup_(group);
-    ScrollPaneOnWheel(title);
     ScrollPaneOnWheel(group);
+}
+
+void CCameraPane::BuildAllGroups() {
+    for (int index = 1; index <= GroupCount(); ++index)
+        if (!groupSlots_[size_t(index) - 1].group) BuildGroup(index);
+}
+
+bool CCameraPane::BuildExpandedGroups() {
+    // With a camera attached, the rebuilt layout serves it at once.
+    if (state_.captureHandle) {
+        BuildAllGroups();
+        return true;
+    }
+    bool made = false;
+    for (int index = 1; index <= GroupCount(); ++index) {
+        const GroupSlot& slot = groupSlots_[size_t(index) - 1];
+        if (slot.group || !slot.caption->IsExpanded()) continue;
+        BuildGroup(index);
+        made = true;
+    }
+    return made;
+}
+
+std::vector<CCameraBaseDlg*> CCameraPane::BuiltGroups() const {
+    std::vector<CCameraBaseDlg*> groups;
+    for (const GroupSlot& slot : groupSlots_)
+        if (slot.group) groups.push_back(slot.group);
+    return groups;
 }
 
 void CCameraPane::ScrollPaneOnWheel(wxWindow* window) {
@@ -124,7 +168,9 @@ int CCameraPane::GroupNumberAt(int index) const {
 }
 
 bool CCameraPane::IsGroupCollapsed(int index) const {
-    return index >= 1 && index <= GroupCount() && !groupSlots_[index - 1].group->IsShown();
+    if (index < 1 || index > GroupCount()) return false;
+    const GroupSlot& slot = groupSlots_[size_t(index) - 1];
+    return slot.group ? !slot.group->IsShown() : !slot.caption->IsExpanded();
 }
 
 wxWindow* CCameraPane::GroupCaption(const CCameraBaseDlg* group) const {
@@ -141,8 +187,14 @@ int CCameraPane::IndexOfGroupNumber(int number) const {
 
 bool CCameraPane::ShowGroupCollapsed(int index, bool collapsed) {
     if (index < 1 || index > GroupCount()) return false;
-    GroupSlot& slot = groupSlots_[index - 1];
+    GroupSlot& slot = groupSlots_[size_t(index) - 1];
     slot.caption->SetExpanded(!collapsed);
+    // A group not made yet is made when it is first shown.
+    if (!slot.group) {
+        if (collapsed) return false;
+        BuildGroup(index);
+        return true;
+    }
     if (slot.group->IsShown() == !collapsed) return false;
     slot.group->Show(!collapsed);
     return true;
@@ -181,6 +233,7 @@ void CCameraPane::CollapseAfterRebuild() {
     bool changed = false;
     for (int index = 1; index <= GroupCount(); ++index)
         changed |= ShowGroupCollapsed(index, index >= firstCollapsed);
+    changed |= BuildExpandedGroups();
     if (changed) RelayoutGroups();
     for (int& state : tracked_)
         state = 1;
@@ -196,6 +249,7 @@ void CCameraPane::RestoreCollapsedStates() {
         const int stored = store_ ? store_->GetInt("CameraPane", PaneCollapseValueName(number), 1) : 1;
         changed |= ShowGroupCollapsed(index, stored != 0);
     }
+    changed |= BuildExpandedGroups();
     if (changed) RelayoutGroups();
     // The tracked states start from the groups as they are now.
     const int type = state_.caps[CapDeviceType];
@@ -271,7 +325,8 @@ void CCameraPane::OnGroupsCollapsedChanged() {
         if (tracked_[blackBalance] != before[blackBalance])
             PostLiveAreaState(!tracked_[blackBalance], kBlackBalanceArea);
     }
-    for (CCameraBaseDlg* group : Groups())
+    // A group made later sets itself up for the states as they are then.
+    for (CCameraBaseDlg* group : BuiltGroups())
         group->OnGroupExpandChanged();
     RefreshFocusPosition();
 }

@@ -1,7 +1,6 @@
 // The main toolbar's zoom, length-unit, magnification, target and image-type combos.
 #include "app/chrome/ToolbarControls.h"
 
-#include <wx/dcclient.h>
 #include <wx/mdi.h>
 
 #include <algorithm>
@@ -163,9 +162,8 @@ int TargetComboSelection(const std::vector<std::string>& targets, const std::str
 }
 
 int MainToolbarControls::TextWidth(const wxString& text) const {
-    wxClientDC dc(&main_);
-    dc.SetFont(main_.GetFont());
-    return dc.GetTextExtent(text).x;
+    // The window measures in its own font without a drawing context of its own for each text.
+    return main_.GetTextExtent(text).x;
 }
 
 bool MainToolbarControls::AddControl(wxToolBar* bar, int command) {

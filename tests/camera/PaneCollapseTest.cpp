@@ -8,12 +8,14 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "camera/CameraGroupCaption.h"
 #include "camera/ExposureGroup.h"
 #include "camera/PaneMenu.h"
 #include "camera/RoiGroup.h"
@@ -92,6 +94,80 @@ TEST_F(CameraPaneCollapseTest, AttachingLeavesOnlyTheCaptureGroupOpenAndCaptions
     ClickGroupCaption(caption);
     EXPECT_FALSE(roi->IsShown());
     EXPECT_EQ(pane_->TrackedCollapsed(CCameraPane::kTrackRoi), 1);
+}
+
+namespace {
+
+// The captions of the pane's groups in the pane's order.
+std::vector<CCameraGroupCaption*> GroupCaptions(wxWindow* window) {
+    std::vector<CCameraGroupCaption*> captions;
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* caption = dynamic_cast<CCameraGroupCaption*>(child)) captions.push_back(caption);
+        const std::vector<CCameraGroupCaption*> inside = GroupCaptions(child);
+        captions.insert(captions.end(), inside.begin(), inside.end());
+    }
+    return captions;
+}
+
+// The group windows standing beside the captions, in the order they were made.
+std::vector<CCameraBaseDlg*> MadeGroups(wxWindow* groupArea) {
+    std::vector<CCameraBaseDlg*> groups;
+    for (wxWindow* child : groupArea->GetChildren())
+        if (auto* group = dynamic_cast<CCameraBaseDlg*>(child)) groups.push_back(group);
+    return groups;
+}
+
+}  // namespace
+
+// Without a camera only the open groups have windows; a collapsed group gets its window when its caption
+// first opens it, between its caption and the next one, and attaching a camera makes every group.
+TEST_F(CameraPaneCollapseTest, CollapsedGroupsAreMadeWhenFirstOpenedAndAllForACamera) {
+    frame_ = new wxFrame(nullptr, wxID_ANY, "pane", wxPoint(20, 20), wxSize(640, 760));
+    pane_ = new CCameraPane(frame_, "", 0);
+    pane_->AttachProfile(profile_, false);
+    frame_->Show();
+    frame_->Raise();
+    GuiSettle(kGuiStepSettleRounds);
+    const std::vector<CCameraGroupCaption*> captions = GroupCaptions(pane_);
+    ASSERT_GE(pane_->GroupCount(), 4);
+    ASSERT_EQ(int(captions.size()), pane_->GroupCount());
+    wxWindow* area = captions.front()->GetParent();
+    ASSERT_EQ(MadeGroups(area).size(), 1u);
+    EXPECT_EQ(pane_->GroupCaption(MadeGroups(area).front()), captions.front());
+    EXPECT_TRUE(MadeGroups(area).front()->IsShownOnScreen());
+
+    for (const int index : {pane_->GroupCount(), 2}) {
+        CCameraGroupCaption* caption = captions[size_t(index) - 1];
+        ASSERT_TRUE(pane_->IsGroupCollapsed(index));
+        ScrollPaneGroupsTo(caption, 30);
+        GuiSettle(kGuiStepSettleRounds);
+        ClickGroupCaption(caption);
+        ASSERT_TRUE(GuiWaitFor([&] { return !pane_->IsGroupCollapsed(index); })) << "group " << index;
+        // The group follows its caption in the keyboard's order too.
+        const std::vector<CCameraBaseDlg*> groups = MadeGroups(area);
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](CCameraBaseDlg* group) {
+            return pane_->GroupCaption(group) == caption;
+        });
+        ASSERT_NE(found, groups.end()) << "group " << index;
+        CCameraBaseDlg* made = *found;
+        EXPECT_EQ(caption->GetNextSibling(), made);
+        EXPECT_TRUE(made->IsShownOnScreen());
+        EXPECT_FALSE(made->GetChildren().empty());
+        EXPECT_GE(made->GetPosition().y, caption->GetRect().GetBottom());
+        if (index < pane_->GroupCount()) {
+            EXPECT_GE(captions[size_t(index)]->GetPosition().y, made->GetRect().GetBottom());
+        }
+    }
+    EXPECT_EQ(MadeGroups(area).size(), 3u);
+    pane_->SaveCollapsedStates();
+    EXPECT_EQ(profile_.ints["CameraPane\\Collapse" + std::to_string(pane_->GroupNumberAt(2))], 0);
+    EXPECT_EQ(profile_.ints["CameraPane\\Collapse" + std::to_string(pane_->GroupNumberAt(3))], 1);
+
+    pane_->SetCamera(camera_, camera_, CameraDriver, 0, model_);
+    GuiSettle(kGuiStepSettleRounds);
+    const std::vector<CCameraGroupCaption*> attached = GroupCaptions(pane_);
+    ASSERT_FALSE(attached.empty());
+    EXPECT_EQ(int(MadeGroups(attached.front()->GetParent()).size()), pane_->GroupCount());
 }
 
 namespace {
