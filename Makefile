@@ -1,5 +1,8 @@
 # Top-level commands: `make test` and `make run` (see README.md).
 JOBS     ?= $(shell nproc)
+# Tests run in more jobs than a small machine has processors: a window test often waits on the toolkit and
+# the X server, which left a quarter of two processors idle; a larger machine keeps one job per processor.
+TEST_JOBS ?= $(shell n=$(JOBS); echo $$((n <= 4 ? 2 * n : n)))
 BUILD    ?= build
 RELEASE  ?= build-release
 # The product `make run` starts: microscope (`vireon`) or astronomy (`astryn`).
@@ -64,7 +67,7 @@ test: deps
 	$(MAKE) --no-print-directory style-check build; status=$$?; \
 	built=$$(date +%s); set -- $$(children); cpu_built="$$1 $$2"; \
 	if [ $$status -eq 0 ]; then \
-	  bash scripts/run-tests.sh $(BUILD) $(JOBS); \
+	  bash scripts/run-tests.sh $(BUILD) $(TEST_JOBS); \
 	  status=$$?; \
 	fi; \
 	done=$$(date +%s); set -- $$(children); cpu_done="$$1 $$2"; \

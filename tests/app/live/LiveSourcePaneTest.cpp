@@ -214,6 +214,9 @@ class LiveSourcePaneTest : public ::testing::Test {
     AppState state_;
     MemoryProfile profile_;
     FrameScratchFolder scratch_;
+    // A loaded machine drops frames of a recording, and the program says so in a message box: it is
+    // answered, as a user would, so that the test goes on; the program's own dialogs show.
+    DialogAnswers answers_{LetDialogShow};
     CMainFrame* frame_ = nullptr;
 };
 
