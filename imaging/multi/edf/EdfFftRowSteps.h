@@ -71,3 +71,26 @@ void CrossPowerRun(const float* __restrict reference, float* __restrict spectrum
         spectrum[2 * i + 1] = float(im * scale);
     }
 }
+
+// A row moved by a fraction of a pixel: each byte from the two rows' bytes under it and a pixel (three
+// bytes) on.
+void BlendRow(const uint8_t* __restrict upper, const uint8_t* __restrict lower, uint8_t* __restrict to,
+              int bytes, const int32_t* __restrict weights) {
+    for (int i = 0; i < bytes; ++i)
+        to[i] = EdfBlendByte(upper[i], upper[i + kFftChannels], lower[i], lower[i + kFftChannels], weights);
+}
+
+// Partial maxima side by side, one a vector lane, so that the loop runs on vectors.
+constexpr int kMaxLanes = 8;
+
+float RowMax(const float* __restrict values, int n) {
+    float lanes[kMaxLanes];
+    std::fill_n(lanes, kMaxLanes, values[0]);
+    int i = 0;
+    for (; i + kMaxLanes <= n; i += kMaxLanes)
+        for (int j = 0; j < kMaxLanes; ++j)
+            lanes[j] = std::max(lanes[j], values[i + j]);
+    for (; i < n; ++i)
+        lanes[0] = std::max(lanes[0], values[i]);
+    return *std::max_element(lanes, lanes + kMaxLanes);
+}

@@ -13,6 +13,8 @@ namespace edf_base {
 
 EdfFftRows EdfFftRowsForProcessor() {
     if (EdfHasAvx2())
-        return {edf_avx2::MeasureRow, edf_avx2::AccumulateRow, edf_avx2::SmoothRow, edf_avx2::CrossPowerRun};
-    return {edf_base::MeasureRow, edf_base::AccumulateRow, edf_base::SmoothRow, edf_base::CrossPowerRun};
+        return {edf_avx2::MeasureRow,    edf_avx2::AccumulateRow, edf_avx2::SmoothRow,
+                edf_avx2::CrossPowerRun, edf_avx2::BlendRow,      edf_avx2::RowMax};
+    return {edf_base::MeasureRow,    edf_base::AccumulateRow, edf_base::SmoothRow,
+            edf_base::CrossPowerRun, edf_base::BlendRow,      edf_base::RowMax};
 }

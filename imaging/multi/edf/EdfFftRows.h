@@ -4,6 +4,16 @@
 
 #include <cstdint>
 
+// A byte between two rows and two neighbouring pixels: the four bytes weighted in 1/1024 (the weights sum
+// to 1024), rounded.
+constexpr int kEdfBlendBits = 10;
+inline uint8_t EdfBlendByte(int32_t upper, int32_t upperNext, int32_t lower, int32_t lowerNext,
+                            const int32_t* weights) {
+    return uint8_t((weights[0] * upper + weights[1] * upperNext + weights[2] * lower +
+                    weights[3] * lowerNext + (1 << (kEdfBlendBits - 1))) >>
+                   kEdfBlendBits);
+}
+
 namespace edf_base {
 // The focus measure of a row of 24-bit pixels against its sharpened copy.
 void MeasureRow(const uint8_t* original, const uint8_t* sharpened, int32_t* measure, int width);
@@ -15,6 +25,11 @@ void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int3
                int n);
 // The phase correlation's normalised cross-power of a run of spectrum cells against the reference's.
 void CrossPowerRun(const float* reference, float* spectrum, int cells);
+// `bytes` bytes of a 24-bit row blended from the rows `upper` and `lower`, each byte with the one a pixel
+// on (EdfBlendByte).
+void BlendRow(const uint8_t* upper, const uint8_t* lower, uint8_t* to, int bytes, const int32_t* weights);
+// The largest of n (at least 1) values.
+float RowMax(const float* values, int n);
 }  // namespace edf_base
 
 namespace edf_avx2 {
@@ -24,6 +39,8 @@ void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* wei
 void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int32_t* column, int32_t* to,
                int n);
 void CrossPowerRun(const float* reference, float* spectrum, int cells);
+void BlendRow(const uint8_t* upper, const uint8_t* lower, uint8_t* to, int bytes, const int32_t* weights);
+float RowMax(const float* values, int n);
 }  // namespace edf_avx2
 
 // The loops of the processor's instruction set.
@@ -32,5 +49,7 @@ struct EdfFftRows {
     decltype(&edf_base::AccumulateRow) accumulate;
     decltype(&edf_base::SmoothRow) smooth;
     decltype(&edf_base::CrossPowerRun) crossPower;
+    decltype(&edf_base::BlendRow) blend;
+    decltype(&edf_base::RowMax) rowMax;
 };
 EdfFftRows EdfFftRowsForProcessor();

@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "imaging/multi/edf/EdfFftRows.h"
-#include "imaging/ops/ImageBands.h"
-#include "platform/pixwork/Pixwork.h"
+#include "imaging/multi/edf/EdfTranslate.h"
 
 namespace {
 
@@ -74,49 +73,39 @@ void EdfPhaseMatch::LoadLuminance(const uint8_t* pixels) {
     });
 }
 
-int EdfPhaseMatch::Align(uint8_t* moving) {
+int EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
     if (!reference_ || !transform_.Ready() || width_ < 2 || height_ < 2) return -1;
     LoadLuminance(moving);
     // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
     const size_t stride = transform_.ColumnStride();
-    const auto crossPower = EdfFftRowsForProcessor().crossPower;
+    const EdfFftRows rows = EdfFftRowsForProcessor();
     transform_.ColumnPass(
         [&](int, int x, int count, fftwf_complex* cells) {
             for (int j = 0; j < count; ++j)
-                crossPower(reference_[size_t(x + j) * stride], cells[size_t(j) * stride], height_);
+                rows.crossPower(reference_[size_t(x + j) * stride], cells[size_t(j) * stride], height_);
         },
         true);
-    transform_.BackwardRows([&](int, int y, const float* const* rows) {
-        std::memcpy(plane_ + size_t(y) * size_t(width_), rows[0], size_t(width_) * sizeof(float));
+    rowPeaks_.resize(size_t(height_));
+    transform_.BackwardRows([&](int, int y, const float* const* planes) {
+        std::memcpy(plane_ + size_t(y) * size_t(width_), planes[0], size_t(width_) * sizeof(float));
+        rowPeaks_[size_t(y)] = rows.rowMax(planes[0], width_);
     });
     // The correlation with its zero shift moved to the centre cell (cx, cy): centred cell x is cell (x - cx)
     // mod width, and so for rows.
     const int cx = width_ / 2, cy = height_ / 2;
+    const auto rowOf = [&](int y) { return (y + height_ - cy) % height_; };
     const auto at = [&](int x, int y) {
-        return plane_[size_t((y + height_ - cy) % height_) * size_t(width_) +
-                      size_t((x + width_ - cx) % width_)];
+        return plane_[size_t(rowOf(y)) * size_t(width_) + size_t((x + width_ - cx) % width_)];
     };
-    // The first largest cell in row order: each band finds its own, and a later band's counts only when it
-    // is larger.
-    struct Peak {
-        float value = 0;
-        int x = -1, y = -1;
-    };
-    std::vector<Peak> peaks(static_cast<size_t>(ImageBandCount()));
-    const int bands = ForImageBands(height_, int64_t(width_) * height_, [&](int band, int first, int last) {
-        Peak& best = peaks[size_t(band)];
-        for (int y = first; y < last; ++y) {
-            const float* row = plane_ + size_t((y + height_ - cy) % height_) * size_t(width_);
-            for (int x = 0; x < width_; ++x) {
-                const float v = x < cx ? row[x + width_ - cx] : row[x - cx];
-                if (best.x < 0 || v > best.value) best = {v, x, y};
-            }
-        }
-    });
-    Peak peak = peaks[0];
-    for (int band = 1; band < bands; ++band)
-        if (peaks[size_t(band)].x >= 0 && peaks[size_t(band)].value > peak.value) peak = peaks[size_t(band)];
-    const int peakX = peak.x, peakY = peak.y;
+    // The peak is the first largest cell in centred row order: in the first row holding the largest value,
+    // its first cell of that value.
+    int peakY = 0;
+    for (int y = 1; y < height_; ++y)
+        if (rowPeaks_[size_t(rowOf(y))] > rowPeaks_[size_t(rowOf(peakY))]) peakY = y;
+    const float largest = rowPeaks_[size_t(rowOf(peakY))];
+    int peakX = 0;
+    while (peakX < width_ - 1 && !(at(peakX, peakY) == largest))
+        ++peakX;
     double sum = 0, sumX = 0, sumY = 0;
     for (int y = std::max(peakY - kPeakReach, 0); y <= std::min(peakY + kPeakReach, height_ - 1); ++y)
         for (int x = std::max(peakX - kPeakReach, 0); x <= std::min(peakX + kPeakReach, width_ - 1); ++x) {
@@ -126,5 +115,8 @@ int EdfPhaseMatch::Align(uint8_t* moving) {
             sumY += y * v;
         }
     sum += DBL_EPSILON;
-    return pwx_shift(moving, width_, height_, cx - sumX / sum, cy - sumY / sum);
+    return TranslateEdfImage(moving, registered, width_, height_, rowLength_, cx - sumX / sum,
+                             cy - sumY / sum)
+               ? 0
+               : -1;
 }

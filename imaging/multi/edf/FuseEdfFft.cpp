@@ -1,6 +1,5 @@
 // FuseEdfFft.cpp - focus-stacking method 2: focus-weighted mean of the registered images, sharpened.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -100,7 +99,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     job.Progress(kEdfDone);
     if (const int e = fft.BuildFilter(); e < 0) return fail(e);
 
-    // Every image is registered to the first, whose spectrum the matcher keeps, in one copy made once.
+    // Every image is registered to the first, whose spectrum the matcher keeps, into one buffer made once.
     EdfPhaseMatch matcher;
     const std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
     if (!copy || !matcher.Setup(images[0], width, height, rowLength)) return fail(kEdfNoMemory);
@@ -109,10 +108,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
-                std::memcpy(copy.get() + y * rowLength, images[k] + y * rowLength, rowLength);
-            });
-            if (matcher.Align(copy.get()) != 0) continue;
+            if (matcher.Align(images[k], copy.get()) != 0) continue;
             registered = true;
             image = copy.get();
         }

@@ -1,6 +1,7 @@
 // EdfFftRowsTest.cpp - the AVX2 build of the transform method's row loops against the baseline build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -23,7 +24,7 @@ std::vector<T> Random(size_t count, int low, int high, uint32_t seed) {
 
 }  // namespace
 
-TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansAndCrossPowers) {
+TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsAndMaxima) {
     if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     // An odd width leaves a partial vector; bright bytes reach the tone curve's knee.
     constexpr int kWidth = 37;
@@ -63,4 +64,24 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansAndCrossPowers) {
     EXPECT_EQ(powerAvx2, powerBase);
     EXPECT_EQ(powerBase[0], 0.0f);
     EXPECT_NEAR(std::hypot(powerBase[2], powerBase[3]), 1.0, 1e-6);
+
+    // Blending: weights of two 1/32 steps, summing to 1024; bytes to 255 reach the largest sums.
+    const auto upper = Random<uint8_t>(3 * kWidth + 3, 0, 255, 8),
+               lower = Random<uint8_t>(3 * kWidth + 3, 0, 255, 9);
+    const int32_t weights[4] = {23 * 27, 9 * 27, 23 * 5, 9 * 5};
+    std::vector<uint8_t> blendBase(3 * kWidth), blendAvx2(3 * kWidth);
+    edf_base::BlendRow(upper.data(), lower.data(), blendBase.data(), 3 * kWidth, weights);
+    edf_avx2::BlendRow(upper.data(), lower.data(), blendAvx2.data(), 3 * kWidth, weights);
+    EXPECT_EQ(blendAvx2, blendBase);
+    EXPECT_EQ(blendBase[4], EdfBlendByte(upper[4], upper[7], lower[4], lower[7], weights));
+
+    // The largest value in the partial vector at the end, and in the first lane.
+    std::vector<float> values(referenceCells);
+    for (const size_t at : {size_t(0), values.size() - 1}) {
+        values[at] = 1e6f;
+        EXPECT_EQ(edf_base::RowMax(values.data(), int(values.size())), 1e6f);
+        EXPECT_EQ(edf_avx2::RowMax(values.data(), int(values.size())), 1e6f);
+        values[at] = 0;
+    }
+    EXPECT_EQ(edf_avx2::RowMax(values.data(), 3), *std::max_element(values.begin(), values.begin() + 3));
 }

@@ -176,8 +176,8 @@ TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
             cv::Mat moved;
             const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, shift.x, 0, 1, shift.y);
             cv::warpAffine(still, moved, by, still.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-            cv::Mat ours = moved.clone(), theirs = moved.clone();
-            ASSERT_EQ(match.Align(ours.data), 0);
+            cv::Mat ours(moved.size(), CV_8UC3), theirs = moved.clone();
+            ASSERT_EQ(match.Align(moved.data, ours.data), 0);
             ASSERT_EQ(pwx_matcher(theirs.data, still.data, still.cols, still.rows), 0);
             cv::Mat difference;
             cv::absdiff(ours, theirs, difference);
@@ -190,8 +190,8 @@ TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
     const cv::Mat odd = TexturedPicture(252, 191);
     EdfPhaseMatch oddMatch;
     ASSERT_TRUE(oddMatch.Setup(odd.data, odd.cols, odd.rows, odd.step));
-    cv::Mat same = odd.clone();
-    ASSERT_EQ(oddMatch.Align(same.data), 0);
+    cv::Mat same(odd.size(), CV_8UC3);
+    ASSERT_EQ(oddMatch.Align(odd.data, same.data), 0);
     EXPECT_EQ(cv::norm(same, odd, cv::NORM_INF), 0.0);
 }
 
