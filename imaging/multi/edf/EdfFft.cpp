@@ -8,6 +8,7 @@
 #include <new>
 #include <numbers>
 
+#include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/ops/ImageBands.h"
 
 namespace {
@@ -39,7 +40,7 @@ int EdfFft::Setup(int width, int height) {
     width_ = width;
     height_ = height;
     if (!planes_.Setup(width, height, kChannels)) return kEdfNotFused;
-    filter_ = EdfLineAlignedFloats(filterStore_, size_t(planes_.Columns()) * planes_.ColumnStride());
+    filter_ = EdfLineAlignedFloats(filterStore_, size_t(planes_.Blocks()) * size_t(height) * kEdfFftLanes);
     try {
         bandRows_.assign(size_t(ImageBandCount()), std::vector<uint8_t>(size_t(width) * kChannels));
     } catch (const std::bad_alloc&) {
@@ -51,9 +52,11 @@ int EdfFft::Setup(int width, int height) {
 int EdfFft::BuildFilter() {
     if (const int e = Check(); e != 0) return e;
     const int columns = planes_.Columns();
-    const size_t stride = planes_.ColumnStride();
-    ForImageBands(columns, int64_t(columns) * height_, [&](int, int first, int last) {
+    const int lanes = planes_.Blocks() * kEdfFftLanes;
+    ForImageBands(lanes, int64_t(lanes) * height_, [&](int, int first, int last) {
         for (int x = first; x < last; ++x) {
+            float* lane =
+                filter_ + size_t(x / kEdfFftLanes) * size_t(height_) * kEdfFftLanes + x % kEdfFftLanes;
             const float u = 1.0f - 2.0f * float(x) / float(width_);
             for (int y = 0; y < height_; ++y) {
                 const float v = 1.0f - 2.0f * float(y) / float(height_);
@@ -61,8 +64,9 @@ int EdfFft::BuildFilter() {
                 float h =
                     1.0f +
                     std::sin(float(double(r) * (std::numbers::pi / 2) / kTransition - std::numbers::pi));
-                if (h < 0 || r > kTransition) h = 0;
-                filter_[size_t(x) * stride + size_t(y)] = h;
+                // Lanes past the last column hold no frequency.
+                if (h < 0 || r > kTransition || x >= columns) h = 0;
+                lane[size_t(y) * kEdfFftLanes] = h;
             }
         }
     });
@@ -95,18 +99,11 @@ int EdfFft::TransformPlanes(const float* const planes[kChannels]) {
 int EdfFft::ApplyFilter() {
     if (const int e = Check(); e != 0) return e;
     const float gain = filter_[0] > kSmallestCentreGain ? 1.0f / filter_[0] : 1.0f;
-    const size_t stride = planes_.ColumnStride();
+    const auto filter = EdfFftRowsForProcessor().filter;
+    const size_t blockFilter = size_t(height_) * kEdfFftLanes;
     planes_.ColumnPass(
-        [&](int, int x, int count, fftwf_complex* cells) {
-            for (int j = 0; j < count; ++j) {
-                const float* filter = filter_ + size_t(x + j) * stride;
-                fftwf_complex* column = cells + size_t(j) * stride;
-                for (int y = 0; y < height_; ++y) {
-                    const float f = gain * filter[y];
-                    column[y][0] *= f;
-                    column[y][1] *= f;
-                }
-            }
+        [&](int, int block, float* cells) {
+            filter(filter_ + size_t(block) * blockFilter, gain, cells, height_);
         },
         true);
     return 0;

@@ -48,7 +48,7 @@ class EdfFft {
     int height_ = 0;
     EdfPlaneFft planes_;
     EdfFloats filterStore_;
-    float* filter_ = nullptr;  // column by column, as the spectra
+    float* filter_ = nullptr;  // block by block as the spectra, a value for each lane of a row
     std::vector<std::vector<uint8_t>> bandRows_;
 };
 

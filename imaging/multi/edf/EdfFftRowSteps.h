@@ -58,20 +58,6 @@ void SmoothRow(const int32_t* __restrict up, const int32_t* __restrict here, con
     to[n - 1] = here[n - 1];
 }
 
-// The normalised cross-power of `cells` spectrum cells (real and imaginary floats) against the reference's:
-// the reference times the conjugate of the cell, over its magnitude, worked in double precision.
-void CrossPowerRun(const float* __restrict reference, float* __restrict spectrum, int cells) {
-    for (int i = 0; i < cells; ++i) {
-        const double r0 = reference[2 * i], r1 = reference[2 * i + 1];
-        const double s0 = spectrum[2 * i], s1 = spectrum[2 * i + 1];
-        const double re = r0 * s0 + r1 * s1;
-        const double im = r1 * s0 - r0 * s1;
-        const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
-        spectrum[2 * i] = float(re * scale);
-        spectrum[2 * i + 1] = float(im * scale);
-    }
-}
-
 // A row moved by a fraction of a pixel: each byte from the two rows' bytes under it and a pixel (three
 // bytes) on.
 void BlendRow(const uint8_t* __restrict upper, const uint8_t* __restrict lower, uint8_t* __restrict to,

@@ -4,17 +4,25 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "imaging/multi/edf/EdfPyramidVariants.h"
 
 namespace edf_base {
+// The floats of a vector register.
+constexpr int kVectorFloats = 4;
+#include "imaging/multi/edf/EdfColumnFftSteps.h"
 #include "imaging/multi/edf/EdfFftRowSteps.h"
 }  // namespace edf_base
 
 EdfFftRows EdfFftRowsForProcessor() {
     if (EdfHasAvx2())
-        return {edf_avx2::MeasureRow,    edf_avx2::AccumulateRow, edf_avx2::SmoothRow,
-                edf_avx2::CrossPowerRun, edf_avx2::BlendRow,      edf_avx2::RowMax};
-    return {edf_base::MeasureRow,    edf_base::AccumulateRow, edf_base::SmoothRow,
-            edf_base::CrossPowerRun, edf_base::BlendRow,      edf_base::RowMax};
+        return {edf_avx2::MeasureRow,      edf_avx2::AccumulateRow,   edf_avx2::SmoothRow,
+                edf_avx2::CrossPowerBlock, edf_avx2::BlendRow,        edf_avx2::RowMax,
+                edf_avx2::ColumnStage,     edf_avx2::SplitIntoBlocks, edf_avx2::JoinFromBlocks,
+                edf_avx2::FilterBlock};
+    return {edf_base::MeasureRow,      edf_base::AccumulateRow,   edf_base::SmoothRow,
+            edf_base::CrossPowerBlock, edf_base::BlendRow,        edf_base::RowMax,
+            edf_base::ColumnStage,     edf_base::SplitIntoBlocks, edf_base::JoinFromBlocks,
+            edf_base::FilterBlock};
 }

@@ -2,7 +2,13 @@
 // which give the same values; the method runs the AVX2 ones where the processor has it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+// The column transforms work on blocks of this many columns, each row of a block holding the columns' real
+// parts and then their imaginary parts: a vector of floats for each.
+constexpr int kEdfFftLanes = 8;
+constexpr int kEdfBlockRow = 2 * kEdfFftLanes;
 
 // A byte between two rows and two neighbouring pixels: the four bytes weighted in 1/1024 (the weights sum
 // to 1024), rounded.
@@ -23,8 +29,15 @@ void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* wei
 // One row of the 3 by 3 mean of the measures, `column` a row of scratch.
 void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int32_t* column, int32_t* to,
                int n);
-// The phase correlation's normalised cross-power of a run of spectrum cells against the reference's.
-void CrossPowerRun(const float* reference, float* spectrum, int cells);
+// One radix stage of the column transforms (2, 3, 4 or 5) from block `from` into block `to`, the backward
+// transform's when `inverse` is set: output q + s (radix p + j) from the inputs q + s (p + k m).
+void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles);
+// A row spectrum's `columns` cells (real, imaginary) into row `row` of the blocks, and back.
+void SplitIntoBlocks(const float* cells, int columns, float* blocks, size_t blockStride, int row);
+void JoinFromBlocks(const float* blocks, size_t blockStride, int row, int columns, float* cells);
+// Block cells times the gain and their filter values; the normalised cross-power against a reference block.
+void FilterBlock(const float* filter, float gain, float* block, int rows);
+void CrossPowerBlock(const float* reference, float* block, int rows);
 // `bytes` bytes of a 24-bit row blended from the rows `upper` and `lower`, each byte with the one a pixel
 // on (EdfBlendByte).
 void BlendRow(const uint8_t* upper, const uint8_t* lower, uint8_t* to, int bytes, const int32_t* weights);
@@ -38,7 +51,11 @@ void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* wei
                    float* green, float* blue, int width);
 void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int32_t* column, int32_t* to,
                int n);
-void CrossPowerRun(const float* reference, float* spectrum, int cells);
+void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles);
+void SplitIntoBlocks(const float* cells, int columns, float* blocks, size_t blockStride, int row);
+void JoinFromBlocks(const float* blocks, size_t blockStride, int row, int columns, float* cells);
+void FilterBlock(const float* filter, float gain, float* block, int rows);
+void CrossPowerBlock(const float* reference, float* block, int rows);
 void BlendRow(const uint8_t* upper, const uint8_t* lower, uint8_t* to, int bytes, const int32_t* weights);
 float RowMax(const float* values, int n);
 }  // namespace edf_avx2
@@ -48,8 +65,12 @@ struct EdfFftRows {
     decltype(&edf_base::MeasureRow) measure;
     decltype(&edf_base::AccumulateRow) accumulate;
     decltype(&edf_base::SmoothRow) smooth;
-    decltype(&edf_base::CrossPowerRun) crossPower;
+    decltype(&edf_base::CrossPowerBlock) crossPower;
     decltype(&edf_base::BlendRow) blend;
     decltype(&edf_base::RowMax) rowMax;
+    decltype(&edf_base::ColumnStage) columnStage;
+    decltype(&edf_base::SplitIntoBlocks) split;
+    decltype(&edf_base::JoinFromBlocks) join;
+    decltype(&edf_base::FilterBlock) filter;
 };
 EdfFftRows EdfFftRowsForProcessor();

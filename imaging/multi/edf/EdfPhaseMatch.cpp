@@ -33,9 +33,8 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     window_ = EdfLineAlignedFloats(windowStore_, cells);
     plane_ = EdfLineAlignedFloats(planeStore_, cells);
     if (!window_ || !plane_ || !transform_.Setup(width, height, 1)) return false;
-    const size_t stride = transform_.ColumnStride();
-    reference_ = reinterpret_cast<fftwf_complex*>(
-        EdfLineAlignedFloats(referenceStore_, size_t(transform_.Columns()) * stride * 2));
+    const size_t stride = transform_.BlockStride();
+    reference_ = EdfLineAlignedFloats(referenceStore_, size_t(transform_.Blocks()) * stride);
     if (!reference_) return false;
     // The square root of a Hann window along each axis, multiplied.
     std::vector<double> across(size_t(width), 1.0);
@@ -51,9 +50,9 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     }
     LoadLuminance(reference);
     transform_.ColumnPass(
-        [&](int, int x, int count, fftwf_complex* cells) {
-            std::memcpy(reference_ + size_t(x) * stride, cells,
-                        size_t(count) * stride * sizeof(fftwf_complex));
+        [&](int, int block, float* cells) {
+            std::memcpy(reference_ + size_t(block) * stride, cells,
+                        size_t(height) * kEdfBlockRow * sizeof(float));
         },
         false);
     return true;
@@ -77,12 +76,11 @@ int EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
     if (!reference_ || !transform_.Ready() || width_ < 2 || height_ < 2) return -1;
     LoadLuminance(moving);
     // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
-    const size_t stride = transform_.ColumnStride();
+    const size_t stride = transform_.BlockStride();
     const EdfFftRows rows = EdfFftRowsForProcessor();
     transform_.ColumnPass(
-        [&](int, int x, int count, fftwf_complex* cells) {
-            for (int j = 0; j < count; ++j)
-                rows.crossPower(reference_[size_t(x + j) * stride], cells[size_t(j) * stride], height_);
+        [&](int, int block, float* cells) {
+            rows.crossPower(reference_ + size_t(block) * stride, cells, height_);
         },
         true);
     rowPeaks_.resize(size_t(height_));

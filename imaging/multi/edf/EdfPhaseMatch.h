@@ -35,8 +35,8 @@ class EdfPhaseMatch {
     size_t rowLength_ = 0;
     EdfFloats windowStore_, planeStore_, referenceStore_;
     float* window_ = nullptr;
-    float* plane_ = nullptr;              // the correlation
-    std::vector<float> rowPeaks_;         // the largest value of each of its rows
-    fftwf_complex* reference_ = nullptr;  // column by column, as the transforms keep it
+    float* plane_ = nullptr;       // the correlation
+    std::vector<float> rowPeaks_;  // the largest value of each of its rows
+    float* reference_ = nullptr;   // block by block, as the transforms keep it
     EdfPlaneFft transform_;
 };

@@ -54,16 +54,22 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsAndMaxim
     EXPECT_EQ(meanAvx2, meanBase);
     EXPECT_EQ(meanBase[0], rows[kWidth]);
 
-    const auto reference = Random<int32_t>(2 * kWidth, -30000, 30000, 6);
-    const auto spectrum = Random<int32_t>(2 * kWidth, -30000, 30000, 7);
+    // The cross-power over a block whose rows hold kEdfFftLanes real parts, then as many imaginary parts.
+    constexpr int kRows = 5;
+    const auto reference = Random<int32_t>(kRows * kEdfBlockRow, -30000, 30000, 6);
+    const auto spectrum = Random<int32_t>(kRows * kEdfBlockRow, -30000, 30000, 7);
     std::vector<float> referenceCells(reference.begin(), reference.end());
     std::vector<float> powerBase(spectrum.begin(), spectrum.end()), powerAvx2 = powerBase;
-    powerBase[0] = powerBase[1] = powerAvx2[0] = powerAvx2[1] = 0;  // a zero cell stays zero
-    edf_base::CrossPowerRun(referenceCells.data(), powerBase.data(), kWidth);
-    edf_avx2::CrossPowerRun(referenceCells.data(), powerAvx2.data(), kWidth);
+    powerBase[0] = powerBase[kEdfFftLanes] = powerAvx2[0] = powerAvx2[kEdfFftLanes] =
+        0;  // a zero cell stays zero
+    edf_base::CrossPowerBlock(referenceCells.data(), powerBase.data(), kRows);
+    edf_avx2::CrossPowerBlock(referenceCells.data(), powerAvx2.data(), kRows);
     EXPECT_EQ(powerAvx2, powerBase);
     EXPECT_EQ(powerBase[0], 0.0f);
-    EXPECT_NEAR(std::hypot(powerBase[2], powerBase[3]), 1.0, 1e-6);
+    EXPECT_NEAR(std::hypot(powerBase[1], powerBase[kEdfFftLanes + 1]), 1.0, 1e-6);
+    const double re =
+        double(reference[1]) * spectrum[1] + double(reference[kEdfFftLanes + 1]) * spectrum[kEdfFftLanes + 1];
+    EXPECT_EQ(powerBase[1] > 0, re > 0);
 
     // Blending: weights of two 1/32 steps, summing to 1024; bytes to 255 reach the largest sums.
     const auto upper = Random<uint8_t>(3 * kWidth + 3, 0, 255, 8),

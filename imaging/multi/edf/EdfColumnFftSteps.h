@@ -1,0 +1,278 @@
+// EdfColumnFftSteps.h - the column transforms of focus-stacking method 2 on blocks of kFftLanes columns kept
+// row by row (the lanes' real parts, then their imaginary parts), so that one vector holds a row of every
+// column of a block: the radix stages of a self-sorting transform, the copies between row spectra and
+// blocks, the filter and the cross-power. Compiled once for the baseline instruction set and once for AVX2
+// (included inside each build's namespace); each lane loop is the vector the compiler makes.
+
+constexpr int kFftLanes = kEdfFftLanes;
+constexpr int kBlockRow = kEdfBlockRow;
+
+// kVectorFloats, set by the including file, is the floats of a vector register of its instruction set.
+using Floats = float __attribute__((vector_size(kVectorFloats * sizeof(float))));
+
+inline Floats LoadFloats(const float* p) {
+    Floats v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreFloats(float* p, Floats v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// A stage's twiddle for output j at position p, conjugated for the inverse.
+template <bool kInverse>
+struct Twiddle {
+    float re, im;
+    Twiddle(const float* pairs, int j)
+        : re(pairs[2 * (j - 1)]), im(kInverse ? -pairs[2 * (j - 1) + 1] : pairs[2 * (j - 1) + 1]) {}
+};
+
+// The lanes of one complex value of a block row: real and imaginary parts.
+struct Cell {
+    Floats re, im;
+};
+
+inline Cell LoadCell(const float* row) {
+    return {LoadFloats(row), LoadFloats(row + kFftLanes)};
+}
+
+inline void StoreCell(float* row, Cell c) {
+    StoreFloats(row, c.re);
+    StoreFloats(row + kFftLanes, c.im);
+}
+
+inline Cell operator+(Cell a, Cell b) {
+    return {a.re + b.re, a.im + b.im};
+}
+
+inline Cell operator-(Cell a, Cell b) {
+    return {a.re - b.re, a.im - b.im};
+}
+
+inline Cell Scaled(Cell a, float f) {
+    return {a.re * f, a.im * f};
+}
+
+// Times i for the inverse, times -i for the forward transform: a quarter turn its way.
+template <bool kInverse>
+inline Cell Quarter(Cell a) {
+    if constexpr (kInverse) return {-a.im, a.re};
+    return {a.im, -a.re};
+}
+
+template <bool kInverse>
+inline void StoreTurned(float* row, Cell c, const Twiddle<kInverse>& w) {
+    StoreCell(row, {c.re * w.re - c.im * w.im, c.re * w.im + c.im * w.re});
+}
+
+// One stage of radix r: output q + s (r p + j) from inputs q + s (p + k m), for k, j < r, p < m, q < s, each
+// a row of the block, every lane at once.
+template <bool kInverse>
+void Radix2(const float* __restrict from, float* __restrict to, int m, int s,
+            const float* __restrict twiddles) {
+    const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
+    for (int p = 0; p < m; ++p) {
+        const Twiddle<kInverse> w1(twiddles + 2 * p, 1);
+        for (int q = 0; q < s; ++q) {
+            const float* a = from + size_t(q + s * p) * kBlockRow;
+            float* b = to + size_t(q + 2 * s * p) * kBlockRow;
+            for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+                const Cell a0 = LoadCell(a + l), a1 = LoadCell(a + in + l);
+                StoreCell(b + l, a0 + a1);
+                StoreTurned(b + out + l, a0 - a1, w1);
+            }
+        }
+    }
+}
+
+template <bool kInverse>
+void Radix3(const float* __restrict from, float* __restrict to, int m, int s,
+            const float* __restrict twiddles) {
+    constexpr float kCos = -0.5f;
+    constexpr float kSin = 0.866025403784438646763723170752936183f;
+    const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
+    for (int p = 0; p < m; ++p) {
+        const Twiddle<kInverse> w1(twiddles + 4 * p, 1), w2(twiddles + 4 * p, 2);
+        for (int q = 0; q < s; ++q) {
+            const float* a = from + size_t(q + s * p) * kBlockRow;
+            float* b = to + size_t(q + 3 * s * p) * kBlockRow;
+            for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+                const Cell a0 = LoadCell(a + l), a1 = LoadCell(a + in + l), a2 = LoadCell(a + 2 * in + l);
+                const Cell sum = a1 + a2;
+                const Cell mid = a0 + Scaled(sum, kCos);
+                const Cell turn = Quarter<kInverse>(Scaled(a1 - a2, kSin));
+                StoreCell(b + l, a0 + sum);
+                StoreTurned(b + out + l, mid + turn, w1);
+                StoreTurned(b + 2 * out + l, mid - turn, w2);
+            }
+        }
+    }
+}
+
+template <bool kInverse>
+void Radix4(const float* __restrict from, float* __restrict to, int m, int s,
+            const float* __restrict twiddles) {
+    const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
+    for (int p = 0; p < m; ++p) {
+        const Twiddle<kInverse> w1(twiddles + 6 * p, 1), w2(twiddles + 6 * p, 2), w3(twiddles + 6 * p, 3);
+        for (int q = 0; q < s; ++q) {
+            const float* a = from + size_t(q + s * p) * kBlockRow;
+            float* b = to + size_t(q + 4 * s * p) * kBlockRow;
+            for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+                const Cell a0 = LoadCell(a + l), a1 = LoadCell(a + in + l);
+                const Cell a2 = LoadCell(a + 2 * in + l), a3 = LoadCell(a + 3 * in + l);
+                const Cell t0 = a0 + a2, t1 = a0 - a2, t2 = a1 + a3, t3 = Quarter<kInverse>(a1 - a3);
+                StoreCell(b + l, t0 + t2);
+                StoreTurned(b + out + l, t1 + t3, w1);
+                StoreTurned(b + 2 * out + l, t0 - t2, w2);
+                StoreTurned(b + 3 * out + l, t1 - t3, w3);
+            }
+        }
+    }
+}
+
+template <bool kInverse>
+void Radix5(const float* __restrict from, float* __restrict to, int m, int s,
+            const float* __restrict twiddles) {
+    constexpr float kCos1 = 0.309016994374947424102293417182819059f;
+    constexpr float kCos2 = -0.809016994374947424102293417182819059f;
+    constexpr float kSin1 = 0.951056516295153572116439333379382143f;
+    constexpr float kSin2 = 0.587785252292473129168705954639072769f;
+    const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
+    for (int p = 0; p < m; ++p) {
+        const float* pairs = twiddles + 8 * p;
+        const Twiddle<kInverse> w1(pairs, 1), w2(pairs, 2), w3(pairs, 3), w4(pairs, 4);
+        for (int q = 0; q < s; ++q) {
+            const float* a = from + size_t(q + s * p) * kBlockRow;
+            float* b = to + size_t(q + 5 * s * p) * kBlockRow;
+            for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+                const Cell a0 = LoadCell(a + l), a1 = LoadCell(a + in + l), a2 = LoadCell(a + 2 * in + l);
+                const Cell a3 = LoadCell(a + 3 * in + l), a4 = LoadCell(a + 4 * in + l);
+                const Cell s1 = a1 + a4, s2 = a2 + a3, d1 = a1 - a4, d2 = a2 - a3;
+                const Cell m1 = a0 + Scaled(s1, kCos1) + Scaled(s2, kCos2);
+                const Cell m2 = a0 + Scaled(s1, kCos2) + Scaled(s2, kCos1);
+                // The sine sums turned by a quarter.
+                const Cell t1 = Quarter<kInverse>(Scaled(d1, kSin1) + Scaled(d2, kSin2));
+                const Cell t2 = Quarter<kInverse>(Scaled(d1, kSin2) - Scaled(d2, kSin1));
+                StoreCell(b + l, a0 + s1 + s2);
+                StoreTurned(b + out + l, m1 + t1, w1);
+                StoreTurned(b + 2 * out + l, m2 + t2, w2);
+                StoreTurned(b + 3 * out + l, m2 - t2, w3);
+                StoreTurned(b + 4 * out + l, m1 - t1, w4);
+            }
+        }
+    }
+}
+
+template <bool kInverse>
+void StageIn(int radix, const float* from, float* to, int m, int s, const float* twiddles) {
+    switch (radix) {
+        case 2:
+            return Radix2<kInverse>(from, to, m, s, twiddles);
+        case 3:
+            return Radix3<kInverse>(from, to, m, s, twiddles);
+        case 4:
+            return Radix4<kInverse>(from, to, m, s, twiddles);
+        default:
+            return Radix5<kInverse>(from, to, m, s, twiddles);
+    }
+}
+
+void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles) {
+    if (inverse)
+        StageIn<true>(radix, from, to, m, s, twiddles);
+    else
+        StageIn<false>(radix, from, to, m, s, twiddles);
+}
+
+// Vectors of interleaved cells (real, imaginary, ...) to a vector of real parts and one of imaginary parts,
+// and back.
+// (Templates, so that only the shuffles of the build's vector width are compiled.)
+template <typename V>
+inline Cell Deinterleave(V a, V b) {
+    if constexpr (sizeof(V) == 8 * sizeof(float))
+        return {__builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14),
+                __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15)};
+    else
+        return {__builtin_shufflevector(a, b, 0, 2, 4, 6), __builtin_shufflevector(a, b, 1, 3, 5, 7)};
+}
+
+template <typename C>
+inline void Interleave(C c, float* cells) {
+    if constexpr (sizeof(c.re) == 8 * sizeof(float)) {
+        StoreFloats(cells, __builtin_shufflevector(c.re, c.im, 0, 8, 1, 9, 2, 10, 3, 11));
+        StoreFloats(cells + kVectorFloats, __builtin_shufflevector(c.re, c.im, 4, 12, 5, 13, 6, 14, 7, 15));
+    } else {
+        StoreFloats(cells, __builtin_shufflevector(c.re, c.im, 0, 4, 1, 5));
+        StoreFloats(cells + kVectorFloats, __builtin_shufflevector(c.re, c.im, 2, 6, 3, 7));
+    }
+}
+
+// Row spectrum cells (real and imaginary floats) x, x + 1, ... into row `row` of each block; lanes past the
+// last column are zero.
+void SplitIntoBlocks(const float* __restrict cells, int columns, float* __restrict blocks, size_t blockStride,
+                     int row) {
+    int x = 0, block = 0;
+    for (; x + kFftLanes <= columns; x += kFftLanes, ++block) {
+        float* to = blocks + size_t(block) * blockStride + size_t(row) * kBlockRow;
+        for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+            const float* from = cells + 2 * (x + l);
+            StoreCell(to + l, Deinterleave(LoadFloats(from), LoadFloats(from + kVectorFloats)));
+        }
+    }
+    if (x < columns) {
+        float* to = blocks + size_t(block) * blockStride + size_t(row) * kBlockRow;
+        for (int l = 0; l < kFftLanes; ++l) {
+            const bool inside = x + l < columns;
+            to[l] = inside ? cells[2 * (x + l)] : 0.0f;
+            to[l + kFftLanes] = inside ? cells[2 * (x + l) + 1] : 0.0f;
+        }
+    }
+}
+
+// The way back: row `row` of each block into the row spectrum's cells.
+void JoinFromBlocks(const float* __restrict blocks, size_t blockStride, int row, int columns,
+                    float* __restrict cells) {
+    int x = 0, block = 0;
+    for (; x + kFftLanes <= columns; x += kFftLanes, ++block) {
+        const float* from = blocks + size_t(block) * blockStride + size_t(row) * kBlockRow;
+        for (int l = 0; l < kFftLanes; l += kVectorFloats)
+            Interleave(LoadCell(from + l), cells + 2 * (x + l));
+    }
+    const float* from = blocks + size_t(block) * blockStride + size_t(row) * kBlockRow;
+    for (int l = 0; x + l < columns; ++l) {
+        cells[2 * (x + l)] = from[l];
+        cells[2 * (x + l) + 1] = from[l + kFftLanes];
+    }
+}
+
+// Every cell of `rows` block rows times the gain times its filter value (kFftLanes a row).
+void FilterBlock(const float* __restrict filter, float gain, float* __restrict block, int rows) {
+    for (int y = 0; y < rows; ++y) {
+        float* row = block + size_t(y) * kBlockRow;
+        for (int l = 0; l < kFftLanes; ++l) {
+            const float f = gain * filter[size_t(y) * kFftLanes + l];
+            row[l] *= f;
+            row[l + kFftLanes] *= f;
+        }
+    }
+}
+
+// The normalised cross-power of `rows` block rows against the reference's: the reference times the
+// conjugate of the cell, over its magnitude, worked in double precision.
+void CrossPowerBlock(const float* __restrict reference, float* __restrict block, int rows) {
+    for (int y = 0; y < rows; ++y) {
+        const float* ref = reference + size_t(y) * kBlockRow;
+        float* cells = block + size_t(y) * kBlockRow;
+        for (int l = 0; l < kFftLanes; ++l) {
+            const double r0 = ref[l], r1 = ref[l + kFftLanes];
+            const double s0 = cells[l], s1 = cells[l + kFftLanes];
+            const double re = r0 * s0 + r1 * s1;
+            const double im = r1 * s0 - r0 * s1;
+            const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
+            cells[l] = float(re * scale);
+            cells[l + kFftLanes] = float(im * scale);
+        }
+    }
+}
