@@ -209,41 +209,47 @@ inline void Interleave(C c, float* cells) {
     }
 }
 
-// Row spectrum cells (real and imaginary floats) x, x + 1, ... into row `row` of each block; lanes past the
-// last column are zero.
-void SplitIntoBlocks(const float* __restrict cells, int columns, float* __restrict blocks, size_t blockStride,
-                     int row) {
-    int x = 0, block = 0;
-    for (; x + kFftLanes <= columns; x += kFftLanes, ++block) {
-        float* to = blocks + size_t(block) * blockStride + size_t(row) * kBlockRow;
-        for (int l = 0; l < kFftLanes; l += kVectorFloats) {
-            const float* from = cells + 2 * (x + l);
-            StoreCell(to + l, Deinterleave(LoadFloats(from), LoadFloats(from + kVectorFloats)));
-        }
-    }
-    if (x < columns) {
-        float* to = blocks + size_t(block) * blockStride + size_t(row) * kBlockRow;
-        for (int l = 0; l < kFftLanes; ++l) {
-            const bool inside = x + l < columns;
-            to[l] = inside ? cells[2 * (x + l)] : 0.0f;
-            to[l + kFftLanes] = inside ? cells[2 * (x + l) + 1] : 0.0f;
+// `count` row spectra (real and imaginary floats, `rowStride` floats apart) into rows `top` onwards of each
+// block, block by block so that each block's rows are written as one run; lanes past the last column are
+// zero.
+void SplitIntoBlocks(const float* __restrict rows, size_t rowStride, int count, int columns,
+                     float* __restrict blocks, size_t blockStride, int top) {
+    for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
+        float* to = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
+        for (int r = 0; r < count; ++r, to += kBlockRow) {
+            const float* cells = rows + size_t(r) * rowStride + 2 * size_t(x);
+            if (x + kFftLanes <= columns) {
+                for (int l = 0; l < kFftLanes; l += kVectorFloats)
+                    StoreCell(to + l, Deinterleave(LoadFloats(cells + 2 * l),
+                                                   LoadFloats(cells + 2 * l + kVectorFloats)));
+            } else {
+                for (int l = 0; l < kFftLanes; ++l) {
+                    const bool inside = x + l < columns;
+                    to[l] = inside ? cells[2 * l] : 0.0f;
+                    to[l + kFftLanes] = inside ? cells[2 * l + 1] : 0.0f;
+                }
+            }
         }
     }
 }
 
-// The way back: row `row` of each block into the row spectrum's cells.
-void JoinFromBlocks(const float* __restrict blocks, size_t blockStride, int row, int columns,
-                    float* __restrict cells) {
-    int x = 0, block = 0;
-    for (; x + kFftLanes <= columns; x += kFftLanes, ++block) {
-        const float* from = blocks + size_t(block) * blockStride + size_t(row) * kBlockRow;
-        for (int l = 0; l < kFftLanes; l += kVectorFloats)
-            Interleave(LoadCell(from + l), cells + 2 * (x + l));
-    }
-    const float* from = blocks + size_t(block) * blockStride + size_t(row) * kBlockRow;
-    for (int l = 0; x + l < columns; ++l) {
-        cells[2 * (x + l)] = from[l];
-        cells[2 * (x + l) + 1] = from[l + kFftLanes];
+// The way back: rows `top` to top + count - 1 of each block into `count` row spectra.
+void JoinFromBlocks(const float* __restrict blocks, size_t blockStride, int top, int count, int columns,
+                    float* __restrict rows, size_t rowStride) {
+    for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
+        const float* from = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
+        for (int r = 0; r < count; ++r, from += kBlockRow) {
+            float* cells = rows + size_t(r) * rowStride + 2 * size_t(x);
+            if (x + kFftLanes <= columns) {
+                for (int l = 0; l < kFftLanes; l += kVectorFloats)
+                    Interleave(LoadCell(from + l), cells + 2 * l);
+            } else {
+                for (int l = 0; x + l < columns; ++l) {
+                    cells[2 * l] = from[l];
+                    cells[2 * l + 1] = from[l + kFftLanes];
+                }
+            }
+        }
     }
 }
 

@@ -32,9 +32,11 @@ void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int3
 // One radix stage of the column transforms (2, 3, 4 or 5) from block `from` into block `to`, the backward
 // transform's when `inverse` is set: output q + s (radix p + j) from the inputs q + s (p + k m).
 void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles);
-// A row spectrum's `columns` cells (real, imaginary) into row `row` of the blocks, and back.
-void SplitIntoBlocks(const float* cells, int columns, float* blocks, size_t blockStride, int row);
-void JoinFromBlocks(const float* blocks, size_t blockStride, int row, int columns, float* cells);
+// `count` row spectra of `columns` cells (real, imaginary) into rows `top` onwards of the blocks, and back.
+void SplitIntoBlocks(const float* rows, size_t rowStride, int count, int columns, float* blocks,
+                     size_t blockStride, int top);
+void JoinFromBlocks(const float* blocks, size_t blockStride, int top, int count, int columns, float* rows,
+                    size_t rowStride);
 // Block cells times the gain and their filter values; the normalised cross-power against a reference block.
 void FilterBlock(const float* filter, float gain, float* block, int rows);
 void CrossPowerBlock(const float* reference, float* block, int rows);
@@ -52,8 +54,10 @@ void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* wei
 void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int32_t* column, int32_t* to,
                int n);
 void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles);
-void SplitIntoBlocks(const float* cells, int columns, float* blocks, size_t blockStride, int row);
-void JoinFromBlocks(const float* blocks, size_t blockStride, int row, int columns, float* cells);
+void SplitIntoBlocks(const float* rows, size_t rowStride, int count, int columns, float* blocks,
+                     size_t blockStride, int top);
+void JoinFromBlocks(const float* blocks, size_t blockStride, int top, int count, int columns, float* rows,
+                    size_t rowStride);
 void FilterBlock(const float* filter, float gain, float* block, int rows);
 void CrossPowerBlock(const float* reference, float* block, int rows);
 void BlendRow(const uint8_t* upper, const uint8_t* lower, uint8_t* to, int bytes, const int32_t* weights);

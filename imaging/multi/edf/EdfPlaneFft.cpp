@@ -4,6 +4,7 @@
 #include "imaging/multi/edf/EdfPlaneFft.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <new>
 
@@ -55,8 +56,9 @@ bool EdfPlaneFft::Ready() const {
     return !rows_.empty();
 }
 
-float* EdfPlaneFft::Spectrum(int band, int plane) const {
-    return reinterpret_cast<float*>(spectrumRows_[size_t(band)]) + size_t(plane) * spectrumStride_;
+float* EdfPlaneFft::Spectrum(int band, int plane, int row) const {
+    return reinterpret_cast<float*>(spectrumRows_[size_t(band)]) +
+           size_t(plane * kRowGroup + row) * spectrumStride_;
 }
 
 float* EdfPlaneFft::ScratchRow(int band, int plane) const {
@@ -82,7 +84,7 @@ bool EdfPlaneFft::Setup(int width, int height, int planes) {
         spectra_[p] = EdfLineAlignedFloats(spectrumStore_[p], size_t(Blocks()) * blockStride_);
     const int bands = ImageBandCount();
     for (int band = 0; band < bands; ++band) {
-        spectrumRows_.push_back(fftwf_alloc_complex(size_t(planes_) * spectrumStride_ / 2));
+        spectrumRows_.push_back(fftwf_alloc_complex(size_t(planes_ * kRowGroup) * spectrumStride_ / 2));
         rows_.push_back(fftwf_alloc_real(size_t(planes_) * rowStride_));
         scratch_.push_back(fftwf_alloc_real(size_t(height) * kEdfBlockRow));
     }
@@ -98,53 +100,66 @@ bool EdfPlaneFft::Setup(int width, int height, int planes) {
     return Ready();
 }
 
-void EdfPlaneFft::RowsInBands(const std::function<void(int band, int y)>& row) const {
-    ForImageBands(height_, int64_t(width_) * height_, [&](int band, int first, int last) {
-        for (int y = first; y < last; ++y)
-            row(band, y);
+void EdfPlaneFft::UnitsInBands(int units, const std::function<void(int band, int unit)>& work) const {
+    std::atomic<int> next{0};
+    ForImageBands(std::min(units, ImageBandCount()), int64_t(width_) * height_ * planes_,
+                  [&](int band, int, int) {
+                      for (int unit = next.fetch_add(1); unit < units; unit = next.fetch_add(1))
+                          work(band, unit);
+                  });
+}
+
+void EdfPlaneFft::RowGroupsInBands(const std::function<void(int band, int top, int count)>& group) const {
+    UnitsInBands((height_ + kRowGroup - 1) / kRowGroup, [&](int band, int g) {
+        group(band, g * kRowGroup, std::min(kRowGroup, height_ - g * kRowGroup));
     });
 }
 
 void EdfPlaneFft::ForwardRows(const RowLoader& load) {
     const EdfFftRows kernels = EdfFftRowsForProcessor();
     const int columns = Columns();
-    RowsInBands([&](int band, int y) {
+    RowGroupsInBands([&](int band, int top, int count) {
         float* rows[kMaxPlanes] = {};
         for (int p = 0; p < planes_; ++p)
             rows[p] = ScratchRow(band, p);
-        load(y, rows);
-        for (int p = 0; p < planes_; ++p) {
-            float* spectrum = Spectrum(band, p);
-            fftwf_execute_dft_r2c(rowForward_, rows[p], reinterpret_cast<fftwf_complex*>(spectrum));
-            kernels.split(spectrum, columns, spectra_[p], blockStride_, y);
+        for (int r = 0; r < count; ++r) {
+            load(top + r, rows);
+            for (int p = 0; p < planes_; ++p)
+                fftwf_execute_dft_r2c(rowForward_, rows[p],
+                                      reinterpret_cast<fftwf_complex*>(Spectrum(band, p, r)));
         }
+        for (int p = 0; p < planes_; ++p)
+            kernels.split(Spectrum(band, p, 0), spectrumStride_, count, columns, spectra_[p], blockStride_,
+                          top);
     });
 }
 
 void EdfPlaneFft::ColumnPass(const ColumnStep& step, bool back) {
     const int blocks = Blocks();
-    ForImageBands(planes_ * blocks, int64_t(width_) * height_ * planes_, [&](int band, int first, int last) {
-        for (int unit = first; unit < last; ++unit) {
-            const int plane = unit / blocks, block = unit % blocks;
-            float* cells = Block(plane, block);
-            columns_.Run(cells, scratch_[size_t(band)], false);
-            step(plane, block, cells);
-            if (back) columns_.Run(cells, scratch_[size_t(band)], true);
-        }
+    UnitsInBands(planes_ * blocks, [&](int band, int unit) {
+        const int plane = unit / blocks, block = unit % blocks;
+        float* cells = Block(plane, block);
+        columns_.Run(cells, scratch_[size_t(band)], false);
+        step(plane, block, cells);
+        if (back) columns_.Run(cells, scratch_[size_t(band)], true);
     });
 }
 
 void EdfPlaneFft::BackwardRows(const RowStore& store) {
     const EdfFftRows kernels = EdfFftRowsForProcessor();
     const int columns = Columns();
-    RowsInBands([&](int band, int y) {
+    RowGroupsInBands([&](int band, int top, int count) {
         float* rows[kMaxPlanes] = {};
         for (int p = 0; p < planes_; ++p) {
             rows[p] = ScratchRow(band, p);
-            float* spectrum = Spectrum(band, p);
-            kernels.join(spectra_[p], blockStride_, y, columns, spectrum);
-            fftwf_execute_dft_c2r(rowBackward_, reinterpret_cast<fftwf_complex*>(spectrum), rows[p]);
+            kernels.join(spectra_[p], blockStride_, top, count, columns, Spectrum(band, p, 0),
+                         spectrumStride_);
         }
-        store(band, y, rows);
+        for (int r = 0; r < count; ++r) {
+            for (int p = 0; p < planes_; ++p)
+                fftwf_execute_dft_c2r(rowBackward_, reinterpret_cast<fftwf_complex*>(Spectrum(band, p, r)),
+                                      rows[p]);
+            store(band, top + r, rows);
+        }
     });
 }

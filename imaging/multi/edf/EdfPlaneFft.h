@@ -57,10 +57,17 @@ class EdfPlaneFft {
     void BackwardRows(const RowStore& store);
 
   private:
-    float* Spectrum(int band, int plane) const;
+    // Rows transformed together, whose spectra go into the blocks as runs of this many block rows.
+    static constexpr int kRowGroup = 16;
+
+    float* Spectrum(int band, int plane, int row) const;
     float* ScratchRow(int band, int plane) const;
     float* Block(int plane, int block) const;
-    void RowsInBands(const std::function<void(int band, int y)>& row) const;
+    // Runs work(band, unit) for units 0 to units - 1 on the image bands, each band taking the next unit as
+    // soon as it finishes one, so that a band held up on a busy machine leaves its share to the others.
+    void UnitsInBands(int units, const std::function<void(int band, int unit)>& work) const;
+    // Runs group(band, top, count) on every group of kRowGroup rows (fewer at the bottom).
+    void RowGroupsInBands(const std::function<void(int band, int top, int count)>& group) const;
 
     int width_ = 0;
     int height_ = 0;
@@ -70,7 +77,7 @@ class EdfPlaneFft {
     size_t rowStride_ = 0;  // width rounded up to whole vectors
     EdfFloats spectrumStore_[kMaxPlanes];
     float* spectra_[kMaxPlanes] = {};
-    std::vector<fftwf_complex*> spectrumRows_;  // per band: one row spectrum of every plane
+    std::vector<fftwf_complex*> spectrumRows_;  // per band: kRowGroup row spectra of every plane
     std::vector<float*> rows_;                  // per band: one row of every plane
     std::vector<float*> scratch_;               // per band: one block
     EdfColumnFft columns_;

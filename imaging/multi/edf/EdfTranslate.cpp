@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "imaging/multi/edf/EdfFftRows.h"
-#include "imaging/ops/ImageBands.h"
+#include "imaging/multi/edf/EdfSpreadRows.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool TranslateEdfImage(const uint8_t* from, uint8_t* to, int width, int height, 
     const int first = std::clamp(-offset, 0, width);
     const int last = std::clamp(width - 1 - offset, first, width);
     const auto blend = EdfFftRowsForProcessor().blend;
-    ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+    EdfSpreadRows(width, height, [&](int y) {
         const int down = Position(double(y) + dy);
         const int sy = Whole(down), fy = Step(down);
         const uint8_t* upper = from + size_t(std::clamp(sy, 0, height - 1)) * rowLength;

@@ -7,7 +7,7 @@
 #include "imaging/multi/edf/EdfFft.h"
 #include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/multi/edf/EdfPhaseMatch.h"
-#include "imaging/ops/ImageBands.h"
+#include "imaging/multi/edf/EdfSpreadRows.h"
 
 namespace {
 
@@ -23,13 +23,15 @@ void SmoothPass(const EdfFftRows& rows, Measures& m, Measures& next, int w, int 
     if (h > 2 && w > 2) {
         // The 3 by 3 sum as three column sums of the three rows added side by side: the same integers
         // with fewer additions.
-        ForImageBands(h - 2, int64_t(w) * (h - 2), [&](int, int first, int last) {
+        ForSpreadImageRows(h - 2, int64_t(w) * (h - 2), [&](SpreadRows& spread) {
             std::vector<int32_t> columns(static_cast<size_t>(w));
-            for (int row = first; row < last; ++row) {
-                const size_t y = size_t(row) + 1;
-                const int32_t* up = m.data() + (y - 1) * size_t(w);
-                rows.smooth(up, up + w, up + 2 * w, columns.data(), next.data() + y * size_t(w), w);
-            }
+            spread.ForEachRun([&](int first, int last) {
+                for (int row = first; row < last; ++row) {
+                    const size_t y = size_t(row) + 1;
+                    const int32_t* up = m.data() + (y - 1) * size_t(w);
+                    rows.smooth(up, up + w, up + 2 * w, columns.data(), next.data() + y * size_t(w), w);
+                }
+            });
         });
         std::copy_n(m.data(), w, next.data());
         std::copy_n(m.data() + size_t(h - 1) * size_t(w), w, next.data() + size_t(h - 1) * size_t(w));
@@ -124,15 +126,15 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         for (int pass = 0; pass < kSmoothingPasses; ++pass)
             SmoothPass(rows, measure, before, width, height);
-        ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+        EdfSpreadRows(width, height, [&](int y) {
             const size_t i = size_t(y) * size_t(width);
-            rows.accumulate(image + y * rowLength, measure.data() + i, weightSum.data() + i,
+            rows.accumulate(image + size_t(y) * rowLength, measure.data() + i, weightSum.data() + i,
                             sums[0].data() + i, sums[1].data() + i, sums[2].data() + i, width);
         });
         job.Progress(step + 400);
     }
     if (!registered) return fail(kEdfNotFused);
-    ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+    EdfSpreadRows(width, height, [&](int y) {
         for (size_t i = size_t(y) * width, end = i + size_t(width); i < end; ++i)
             for (auto& s : sums)
                 s[i] /= float(weightSum[i]);
