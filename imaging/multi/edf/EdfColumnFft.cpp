@@ -11,7 +11,7 @@
 namespace {
 
 // Radices of the stages, tried in this order; a length left with another factor goes to FFTW.
-constexpr int kRadices[] = {4, 2, 3, 5};
+constexpr int kRadices[] = {8, 4, 2, 3, 5};
 
 }  // namespace
 

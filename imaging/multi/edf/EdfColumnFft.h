@@ -1,5 +1,5 @@
 // EdfColumnFft.h - one-dimensional transforms down the columns of a block of kEdfFftLanes columns, all
-// lanes at once: self-sorting radix 2, 3, 4 and 5 stages for lengths made of those factors, FFTW's split
+// lanes at once: self-sorting radix 2, 3, 4, 5 and 8 stages for lengths made of those factors, FFTW's split
 // transforms of the same block for other lengths.
 #pragma once
 

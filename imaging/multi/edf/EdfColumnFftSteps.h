@@ -61,6 +61,14 @@ inline Cell Quarter(Cell a) {
     return {a.im, -a.re};
 }
 
+// Times e^(-i pi / 4) for the forward transform, e^(i pi / 4) for the inverse: an eighth of a turn.
+template <bool kInverse>
+inline Cell Eighth(Cell a) {
+    constexpr float kHalfRoot = 0.707106781186547524400844362104849039f;
+    if constexpr (kInverse) return {(a.re - a.im) * kHalfRoot, (a.re + a.im) * kHalfRoot};
+    return {(a.re + a.im) * kHalfRoot, (a.im - a.re) * kHalfRoot};
+}
+
 template <bool kInverse>
 inline void StoreTurned(float* row, Cell c, const Twiddle<kInverse>& w) {
     StoreCell(row, {c.re * w.re - c.im * w.im, c.re * w.im + c.im * w.re});
@@ -165,6 +173,42 @@ void Radix5(const float* __restrict from, float* __restrict to, int m, int s,
     }
 }
 
+// Radix 8 as two radix-4 transforms of the even and the odd inputs, the odd ones turned by eighths.
+template <bool kInverse>
+void Radix8(const float* __restrict from, float* __restrict to, int m, int s,
+            const float* __restrict twiddles) {
+    const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
+    for (int p = 0; p < m; ++p) {
+        const float* pairs = twiddles + 14 * p;
+        const Twiddle<kInverse> w1(pairs, 1), w2(pairs, 2), w3(pairs, 3), w4(pairs, 4), w5(pairs, 5),
+            w6(pairs, 6), w7(pairs, 7);
+        for (int q = 0; q < s; ++q) {
+            const float* a = from + size_t(q + s * p) * kBlockRow;
+            float* b = to + size_t(q + 8 * s * p) * kBlockRow;
+            for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+                const Cell a0 = LoadCell(a + l), a2 = LoadCell(a + 2 * in + l);
+                const Cell a4 = LoadCell(a + 4 * in + l), a6 = LoadCell(a + 6 * in + l);
+                const Cell e0 = a0 + a4, e1 = a0 - a4, e2 = a2 + a6, e3 = Quarter<kInverse>(a2 - a6);
+                const Cell even0 = e0 + e2, even1 = e1 + e3, even2 = e0 - e2, even3 = e1 - e3;
+                const Cell a1 = LoadCell(a + in + l), a3 = LoadCell(a + 3 * in + l);
+                const Cell a5 = LoadCell(a + 5 * in + l), a7 = LoadCell(a + 7 * in + l);
+                const Cell o0 = a1 + a5, o1 = a1 - a5, o2 = a3 + a7, o3 = Quarter<kInverse>(a3 - a7);
+                const Cell odd0 = o0 + o2, odd1 = Eighth<kInverse>(o1 + o3);
+                const Cell odd2 = Quarter<kInverse>(o0 - o2),
+                           odd3 = Quarter<kInverse>(Eighth<kInverse>(o1 - o3));
+                StoreCell(b + l, even0 + odd0);
+                StoreTurned(b + out + l, even1 + odd1, w1);
+                StoreTurned(b + 2 * out + l, even2 + odd2, w2);
+                StoreTurned(b + 3 * out + l, even3 + odd3, w3);
+                StoreTurned(b + 4 * out + l, even0 - odd0, w4);
+                StoreTurned(b + 5 * out + l, even1 - odd1, w5);
+                StoreTurned(b + 6 * out + l, even2 - odd2, w6);
+                StoreTurned(b + 7 * out + l, even3 - odd3, w7);
+            }
+        }
+    }
+}
+
 template <bool kInverse>
 void StageIn(int radix, const float* from, float* to, int m, int s, const float* twiddles) {
     switch (radix) {
@@ -174,6 +218,8 @@ void StageIn(int radix, const float* from, float* to, int m, int s, const float*
             return Radix3<kInverse>(from, to, m, s, twiddles);
         case 4:
             return Radix4<kInverse>(from, to, m, s, twiddles);
+        case 8:
+            return Radix8<kInverse>(from, to, m, s, twiddles);
         default:
             return Radix5<kInverse>(from, to, m, s, twiddles);
     }

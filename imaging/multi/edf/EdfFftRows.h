@@ -29,7 +29,7 @@ void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* wei
 // One row of the 3 by 3 mean of the measures, `column` a row of scratch.
 void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int32_t* column, int32_t* to,
                int n);
-// One radix stage of the column transforms (2, 3, 4 or 5) from block `from` into block `to`, the backward
+// One radix stage of the column transforms (2, 3, 4, 5 or 8) from block `from` into block `to`, the backward
 // transform's when `inverse` is set: output q + s (radix p + j) from the inputs q + s (p + k m).
 void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles);
 // `count` row spectra of `columns` cells (real, imaginary) into rows `top` onwards of the blocks, and back.

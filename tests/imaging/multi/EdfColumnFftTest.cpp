@@ -33,7 +33,7 @@ std::complex<double> Cell(const float* block, int row, int lane) {
 
 TEST(EdfColumnFft, EveryLaneOfABlockIsItsColumnsTransformBothWays) {
     // Lengths of every radix and their mixtures; 7 and 166 (2 x 83) have a prime factor left to FFTW.
-    for (const int length : {1, 2, 3, 4, 5, 6, 8, 12, 60, 250, 384, 7, 166}) {
+    for (const int length : {1, 2, 3, 4, 5, 6, 8, 12, 16, 60, 250, 384, 7, 166}) {
         SCOPED_TRACE(length);
         const std::vector<float> input = RandomBlock(length, uint32_t(length));
         EdfFloats store;
@@ -66,7 +66,7 @@ TEST(EdfColumnFft, EveryLaneOfABlockIsItsColumnsTransformBothWays) {
 TEST(EdfColumnFft, BothBuildsOfEveryStageGiveTheSameCells) {
     if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     constexpr int kM = 3, kS = 2;
-    for (const int radix : {2, 3, 4, 5})
+    for (const int radix : {2, 3, 4, 5, 8})
         for (const bool inverse : {false, true}) {
             const int rows = radix * kM * kS;
             const std::vector<float> input = RandomBlock(rows, uint32_t(radix));
