@@ -232,70 +232,152 @@ void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, i
         StageIn<false>(radix, from, to, m, s, twiddles);
 }
 
-// Vectors of interleaved cells (real, imaginary, ...) to a vector of real parts and one of imaginary parts,
-// and back.
-// (Templates, so that only the shuffles of the build's vector width are compiled.)
-template <typename V>
-inline Cell Deinterleave(V a, V b) {
-    if constexpr (sizeof(V) == 8 * sizeof(float))
-        return {__builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14),
-                __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15)};
-    else
-        return {__builtin_shufflevector(a, b, 0, 2, 4, 6), __builtin_shufflevector(a, b, 1, 3, 5, 7)};
-}
-
-template <typename C>
-inline void Interleave(C c, float* cells) {
-    if constexpr (sizeof(c.re) == 8 * sizeof(float)) {
-        StoreFloats(cells, __builtin_shufflevector(c.re, c.im, 0, 8, 1, 9, 2, 10, 3, 11));
-        StoreFloats(cells + kVectorFloats, __builtin_shufflevector(c.re, c.im, 4, 12, 5, 13, 6, 14, 7, 15));
+// A square tile of kVectorFloats rows of as many floats, `fromStride` floats apart, written transposed into
+// rows `toStride` apart. (A template, so that only the shuffles of the build's vector width are compiled.)
+template <typename V = Floats>
+inline void TransposeTile(const float* from, size_t fromStride, float* to, size_t toStride) {
+    if constexpr (sizeof(V) == 8 * sizeof(float)) {
+        V r[8], t[8], u[8];
+        for (int i = 0; i < 8; ++i)
+            r[i] = LoadFloats(from + size_t(i) * fromStride);
+        for (int i = 0; i < 8; i += 2) {
+            t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+            t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 10, 3, 11, 6, 14, 7, 15);
+        }
+        for (int i = 0; i < 8; i += 4)
+            for (int j = 0; j < 2; ++j) {
+                u[i + 2 * j] = __builtin_shufflevector(t[i + j], t[i + j + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+                u[i + 2 * j + 1] =
+                    __builtin_shufflevector(t[i + j], t[i + j + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+            }
+        for (int i = 0; i < 4; ++i) {
+            StoreFloats(to + size_t(i) * toStride,
+                        __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11));
+            StoreFloats(to + size_t(i + 4) * toStride,
+                        __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15));
+        }
     } else {
-        StoreFloats(cells, __builtin_shufflevector(c.re, c.im, 0, 4, 1, 5));
-        StoreFloats(cells + kVectorFloats, __builtin_shufflevector(c.re, c.im, 2, 6, 3, 7));
+        V r[4], t[4];
+        for (int i = 0; i < 4; ++i)
+            r[i] = LoadFloats(from + size_t(i) * fromStride);
+        for (int i = 0; i < 4; i += 2) {
+            t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 4, 1, 5);
+            t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 6, 3, 7);
+        }
+        StoreFloats(to, __builtin_shufflevector(t[0], t[2], 0, 1, 4, 5));
+        StoreFloats(to + toStride, __builtin_shufflevector(t[0], t[2], 2, 3, 6, 7));
+        StoreFloats(to + 2 * toStride, __builtin_shufflevector(t[1], t[3], 0, 1, 4, 5));
+        StoreFloats(to + 3 * toStride, __builtin_shufflevector(t[1], t[3], 2, 3, 6, 7));
     }
 }
 
-// `count` row spectra (real and imaginary floats, `rowStride` floats apart) into rows `top` onwards of each
-// block, block by block so that each block's rows are written as one run; lanes past the last column are
-// zero.
-void SplitIntoBlocks(const float* __restrict rows, size_t rowStride, int count, int columns,
-                     float* __restrict blocks, size_t blockStride, int top) {
+// kFftLanes rows of `length` floats (`rowStride` apart) into lanes: value c of row l to lanes[c * laneStride
+// + l].
+void RowsIntoLanes(const float* __restrict rows, size_t rowStride, int length, float* __restrict lanes,
+                   size_t laneStride) {
+    int c = 0;
+    for (; c + kVectorFloats <= length; c += kVectorFloats)
+        for (int l = 0; l < kFftLanes; l += kVectorFloats)
+            TransposeTile(rows + size_t(l) * rowStride + size_t(c), rowStride,
+                          lanes + size_t(c) * laneStride + size_t(l), laneStride);
+    for (; c < length; ++c)
+        for (int l = 0; l < kFftLanes; ++l)
+            lanes[size_t(c) * laneStride + size_t(l)] = rows[size_t(l) * rowStride + size_t(c)];
+}
+
+// The way back.
+void LanesIntoRows(const float* __restrict lanes, size_t laneStride, int length, float* __restrict rows,
+                   size_t rowStride) {
+    int c = 0;
+    for (; c + kVectorFloats <= length; c += kVectorFloats)
+        for (int l = 0; l < kFftLanes; l += kVectorFloats)
+            TransposeTile(lanes + size_t(c) * laneStride + size_t(l), laneStride,
+                          rows + size_t(l) * rowStride + size_t(c), rowStride);
+    for (; c < length; ++c)
+        for (int l = 0; l < kFftLanes; ++l)
+            rows[size_t(l) * rowStride + size_t(c)] = lanes[size_t(c) * laneStride + size_t(l)];
+}
+
+// Spectra of kFftLanes image rows in lanes (row k of `lanes`: frequency k of every image row) into rows `top`
+// to top + kFftLanes - 1 of the column blocks, kFftLanes frequencies a block; `lanes` holds a row for every
+// lane of the last block.
+void LanesIntoBlocks(const float* __restrict lanes, int columns, float* __restrict blocks, size_t blockStride,
+                     int top) {
     for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
         float* to = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
-        for (int r = 0; r < count; ++r, to += kBlockRow) {
-            const float* cells = rows + size_t(r) * rowStride + 2 * size_t(x);
-            if (x + kFftLanes <= columns) {
+        const float* from = lanes + size_t(x) * kBlockRow;
+        for (int part = 0; part < kBlockRow; part += kFftLanes)
+            for (int k = 0; k < kFftLanes; k += kVectorFloats)
                 for (int l = 0; l < kFftLanes; l += kVectorFloats)
-                    StoreCell(to + l, Deinterleave(LoadFloats(cells + 2 * l),
-                                                   LoadFloats(cells + 2 * l + kVectorFloats)));
-            } else {
-                for (int l = 0; l < kFftLanes; ++l) {
-                    const bool inside = x + l < columns;
-                    to[l] = inside ? cells[2 * l] : 0.0f;
-                    to[l + kFftLanes] = inside ? cells[2 * l + 1] : 0.0f;
-                }
-            }
+                    TransposeTile(from + size_t(k) * kBlockRow + size_t(part + l), kBlockRow,
+                                  to + size_t(l) * kBlockRow + size_t(part + k), kBlockRow);
+    }
+}
+
+// The way back: rows `top` onwards of the blocks into frequency rows of `lanes`.
+void BlocksIntoLanes(const float* __restrict blocks, size_t blockStride, int top, int columns,
+                     float* __restrict lanes) {
+    for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
+        const float* from = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
+        float* to = lanes + size_t(x) * kBlockRow;
+        for (int part = 0; part < kBlockRow; part += kFftLanes)
+            for (int l = 0; l < kFftLanes; l += kVectorFloats)
+                for (int k = 0; k < kFftLanes; k += kVectorFloats)
+                    TransposeTile(from + size_t(l) * kBlockRow + size_t(part + k), kBlockRow,
+                                  to + size_t(k) * kBlockRow + size_t(part + l), kBlockRow);
+    }
+}
+
+inline Cell Conjugate(Cell a) {
+    return {a.re, -a.im};
+}
+
+// The spectrum of real rows of 2 `half` values, from the transform z of their even values as real parts and
+// odd values as imaginary parts: frequencies 0 to half, E + (-sin - i cos) D with E and D the half sum and
+// half difference of z[k] and the conjugate of z[half - k]; `turns` holds cos and sin of 2 pi k / (2 half).
+void UnpackHalfSpectrum(const float* __restrict z, int half, const float* __restrict turns,
+                        float* __restrict x) {
+    for (int k = 0; k <= half; ++k) {
+        const float* a = z + size_t(k % half) * kBlockRow;
+        const float* b = z + size_t((half - k) % half) * kBlockRow;
+        const float c = turns[2 * k], s = turns[2 * k + 1];
+        float* to = x + size_t(k) * kBlockRow;
+        for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+            const Cell ak = LoadCell(a + l), bk = Conjugate(LoadCell(b + l));
+            const Cell e = Scaled(ak + bk, 0.5f), d = Scaled(ak - bk, 0.5f);
+            StoreCell(to + l, {e.re - s * d.re + c * d.im, e.im - c * d.re - s * d.im});
         }
     }
 }
 
-// The way back: rows `top` to top + count - 1 of each block into `count` row spectra.
-void JoinFromBlocks(const float* __restrict blocks, size_t blockStride, int top, int count, int columns,
-                    float* __restrict rows, size_t rowStride) {
-    for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
-        const float* from = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
-        for (int r = 0; r < count; ++r, from += kBlockRow) {
-            float* cells = rows + size_t(r) * rowStride + 2 * size_t(x);
-            if (x + kFftLanes <= columns) {
-                for (int l = 0; l < kFftLanes; l += kVectorFloats)
-                    Interleave(LoadCell(from + l), cells + 2 * l);
-            } else {
-                for (int l = 0; x + l < columns; ++l) {
-                    cells[2 * l] = from[l];
-                    cells[2 * l + 1] = from[l + kFftLanes];
-                }
-            }
+// The way back, unscaled: frequencies 0 to half - 1 of the packed transform from frequencies 0 to half of the
+// real rows' spectrum, whose zero and last frequencies count as real.
+void PackHalfSpectrum(const float* __restrict x, int half, const float* __restrict turns,
+                      float* __restrict z) {
+    for (int k = 0; k < half; ++k) {
+        const float* a = x + size_t(k) * kBlockRow;
+        const float* b = x + size_t(half - k) * kBlockRow;
+        const float c = turns[2 * k], s = turns[2 * k + 1];
+        float* to = z + size_t(k) * kBlockRow;
+        for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+            Cell ak = LoadCell(a + l), bk = Conjugate(LoadCell(b + l));
+            if (k == 0) ak.im = bk.im = Floats{};
+            const Cell sum = ak + bk, d = ak - bk;
+            StoreCell(to + l, {sum.re - s * d.re - c * d.im, sum.im + c * d.re - s * d.im});
         }
+    }
+}
+
+// The whole spectrum of real rows of odd `length` from its frequencies 0 to length / 2: the others are
+// their conjugates, frequency zero real.
+void MirrorSpectrum(float* lanes, int length) {
+    for (int l = 0; l < kFftLanes; ++l)
+        lanes[kFftLanes + l] = 0;
+    for (int k = 1; 2 * k < length; ++k) {
+        const float* from = lanes + size_t(k) * kBlockRow;
+        float* to = lanes + size_t(length - k) * kBlockRow;
+        for (int l = 0; l < kFftLanes; l += kVectorFloats)
+            StoreCell(to + l, Conjugate(LoadCell(from + l)));
     }
 }
 

@@ -32,11 +32,18 @@ void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int3
 // One radix stage of the column transforms (2, 3, 4, 5 or 8) from block `from` into block `to`, the backward
 // transform's when `inverse` is set: output q + s (radix p + j) from the inputs q + s (p + k m).
 void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles);
-// `count` row spectra of `columns` cells (real, imaginary) into rows `top` onwards of the blocks, and back.
-void SplitIntoBlocks(const float* rows, size_t rowStride, int count, int columns, float* blocks,
-                     size_t blockStride, int top);
-void JoinFromBlocks(const float* blocks, size_t blockStride, int top, int count, int columns, float* rows,
-                    size_t rowStride);
+// kEdfFftLanes rows of `length` floats into lanes (value c of row l to lanes[c * laneStride + l]), and back.
+void RowsIntoLanes(const float* rows, size_t rowStride, int length, float* lanes, size_t laneStride);
+void LanesIntoRows(const float* lanes, size_t laneStride, int length, float* rows, size_t rowStride);
+// The spectra of kEdfFftLanes image rows in lanes, a block row a frequency, into rows `top` onwards of the
+// column blocks, and back.
+void LanesIntoBlocks(const float* lanes, int columns, float* blocks, size_t blockStride, int top);
+void BlocksIntoLanes(const float* blocks, size_t blockStride, int top, int columns, float* lanes);
+// The half spectrum of real rows of 2 half values from the transform of their even and odd values packed
+// as one complex row, and back (unscaled); the spectrum of odd-length real rows from its lower half.
+void UnpackHalfSpectrum(const float* z, int half, const float* turns, float* x);
+void PackHalfSpectrum(const float* x, int half, const float* turns, float* z);
+void MirrorSpectrum(float* lanes, int length);
 // Block cells times the gain and their filter values; the normalised cross-power against a reference block.
 void FilterBlock(const float* filter, float gain, float* block, int rows);
 void CrossPowerBlock(const float* reference, float* block, int rows);
@@ -54,10 +61,13 @@ void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* wei
 void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int32_t* column, int32_t* to,
                int n);
 void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles);
-void SplitIntoBlocks(const float* rows, size_t rowStride, int count, int columns, float* blocks,
-                     size_t blockStride, int top);
-void JoinFromBlocks(const float* blocks, size_t blockStride, int top, int count, int columns, float* rows,
-                    size_t rowStride);
+void RowsIntoLanes(const float* rows, size_t rowStride, int length, float* lanes, size_t laneStride);
+void LanesIntoRows(const float* lanes, size_t laneStride, int length, float* rows, size_t rowStride);
+void LanesIntoBlocks(const float* lanes, int columns, float* blocks, size_t blockStride, int top);
+void BlocksIntoLanes(const float* blocks, size_t blockStride, int top, int columns, float* lanes);
+void UnpackHalfSpectrum(const float* z, int half, const float* turns, float* x);
+void PackHalfSpectrum(const float* x, int half, const float* turns, float* z);
+void MirrorSpectrum(float* lanes, int length);
 void FilterBlock(const float* filter, float gain, float* block, int rows);
 void CrossPowerBlock(const float* reference, float* block, int rows);
 void BlendRow(const uint8_t* upper, const uint8_t* lower, uint8_t* to, int bytes, const int32_t* weights);
@@ -73,8 +83,13 @@ struct EdfFftRows {
     decltype(&edf_base::BlendRow) blend;
     decltype(&edf_base::RowMax) rowMax;
     decltype(&edf_base::ColumnStage) columnStage;
-    decltype(&edf_base::SplitIntoBlocks) split;
-    decltype(&edf_base::JoinFromBlocks) join;
+    decltype(&edf_base::RowsIntoLanes) rowsIntoLanes;
+    decltype(&edf_base::LanesIntoRows) lanesIntoRows;
+    decltype(&edf_base::LanesIntoBlocks) lanesIntoBlocks;
+    decltype(&edf_base::BlocksIntoLanes) blocksIntoLanes;
+    decltype(&edf_base::UnpackHalfSpectrum) unpack;
+    decltype(&edf_base::PackHalfSpectrum) pack;
+    decltype(&edf_base::MirrorSpectrum) mirror;
     decltype(&edf_base::FilterBlock) filter;
 };
 EdfFftRows EdfFftRowsForProcessor();

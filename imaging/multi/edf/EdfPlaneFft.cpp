@@ -1,20 +1,21 @@
 // EdfPlaneFft.cpp - row and column passes of the focus-stacking transforms, each shared out over the image
-// bands: one-thread FFTW plans for the rows executed on every band's own arrays, the column transforms on
-// whole blocks.
+// bands: the rows in groups of kEdfFftLanes, turned into lanes and back, the columns a block at a time.
 #include "imaging/multi/edf/EdfPlaneFft.h"
+
+#include <fftw3.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
+#include <numbers>
 
-#include "imaging/multi/edf/EdfFft.h"
 #include "imaging/ops/ImageBands.h"
 
 namespace {
 
-// Strides are whole cache lines, so that every row the plans run on is aligned as the arrays they were
-// planned on.
 constexpr size_t kLineBytes = 64;
 constexpr size_t kPageBytes = 4096;
 
@@ -22,6 +23,9 @@ size_t RoundToLine(size_t count, size_t cellBytes) {
     const size_t perLine = kLineBytes / cellBytes;
     return (count + perLine - 1) / perLine * perLine;
 }
+
+// The parts of a band's lane buffer: the rows in lanes, the scratch of their transform, their spectra.
+enum LanePart { kLanes, kTurns, kHalf, kLaneParts };
 
 }  // namespace
 
@@ -37,32 +41,21 @@ float* EdfLineAlignedFloats(EdfFloats& v, size_t count) {
 }
 
 EdfPlaneFft::~EdfPlaneFft() {
-    for (fftwf_plan plan : {rowForward_, rowBackward_})
-        if (plan) fftwf_destroy_plan(plan);
-    for (fftwf_complex* row : spectrumRows_)
-        fftwf_free(row);
-    for (float* row : rows_)
-        fftwf_free(row);
-    for (float* block : scratch_)
-        fftwf_free(block);
+    for (auto* buffers : {&rows_, &lanes_, &scratch_})
+        for (float* b : *buffers)
+            fftwf_free(b);
 }
 
 bool EdfPlaneFft::Ready() const {
-    if (!rowForward_ || !rowBackward_) return false;
     for (int p = 0; p < planes_; ++p)
         if (!spectra_[p]) return false;
     for (size_t band = 0; band < rows_.size(); ++band)
-        if (!spectrumRows_[band] || !rows_[band] || !scratch_[band]) return false;
+        if (!rows_[band] || !lanes_[band] || !scratch_[band]) return false;
     return !rows_.empty();
 }
 
-float* EdfPlaneFft::Spectrum(int band, int plane, int row) const {
-    return reinterpret_cast<float*>(spectrumRows_[size_t(band)]) +
-           size_t(plane * kRowGroup + row) * spectrumStride_;
-}
-
-float* EdfPlaneFft::ScratchRow(int band, int plane) const {
-    return rows_[size_t(band)] + size_t(plane) * rowStride_;
+float* EdfPlaneFft::Row(int band, int plane, int row) const {
+    return rows_[size_t(band)] + size_t(plane * kRowGroup + row) * rowStride_;
 }
 
 float* EdfPlaneFft::Block(int plane, int block) const {
@@ -73,31 +66,32 @@ bool EdfPlaneFft::Setup(int width, int height, int planes) {
     width_ = width;
     height_ = height;
     planes_ = std::clamp(planes, 1, kMaxPlanes);
-    blockStride_ = size_t(height) * kEdfBlockRow;
+    packed_ = width % 2 == 0;
+    const int groups = (height + kRowGroup - 1) / kRowGroup;
+    blockStride_ = size_t(groups) * kRowGroup * kEdfBlockRow;
     // Blocks a whole number of pages apart would put a row of every block on the same cache sets, and the
-    // copies between row spectra and blocks would evict their own lines: such blocks are a line further
-    // apart.
+    // copies between lanes and blocks would evict their own lines: such blocks are a line further apart.
     if (blockStride_ * sizeof(float) % kPageBytes == 0) blockStride_ += kLineBytes / sizeof(float);
-    spectrumStride_ = 2 * RoundToLine(size_t(Columns()), sizeof(fftwf_complex));
     rowStride_ = RoundToLine(size_t(width), sizeof(float));
+    const int length = packed_ ? width / 2 : width;
+    laneFloats_ = size_t(std::max(length, Blocks() * kEdfFftLanes) + 1) * kEdfBlockRow;
     for (int p = 0; p < planes_; ++p)
         spectra_[p] = EdfLineAlignedFloats(spectrumStore_[p], size_t(Blocks()) * blockStride_);
     const int bands = ImageBandCount();
     for (int band = 0; band < bands; ++band) {
-        spectrumRows_.push_back(fftwf_alloc_complex(size_t(planes_ * kRowGroup) * spectrumStride_ / 2));
-        rows_.push_back(fftwf_alloc_real(size_t(planes_) * rowStride_));
+        rows_.push_back(fftwf_alloc_real(size_t(planes_ * kRowGroup) * rowStride_));
+        lanes_.push_back(fftwf_alloc_real(kLaneParts * laneFloats_));
         scratch_.push_back(fftwf_alloc_real(size_t(height) * kEdfBlockRow));
+        // The spectra's rows past the last frequency are the last block's empty lanes.
+        if (lanes_.back()) std::fill_n(lanes_.back(), kLaneParts * laneFloats_, 0.0f);
     }
-    if (!spectra_[0] || !spectrumRows_[0] || !rows_[0] || !scratch_[0]) return false;
-    if (!columns_.Setup(height, spectra_[0])) return false;
-    // The bands run the plans side by side, so each plan keeps to one thread.
-    PlanOnThreads(1, [&] {
-        float* row = rows_[0];
-        fftwf_complex* spectrumRow = spectrumRows_[0];
-        rowForward_ = fftwf_plan_dft_r2c_1d(width, row, spectrumRow, FFTW_ESTIMATE);
-        rowBackward_ = fftwf_plan_dft_c2r_1d(width, spectrumRow, row, FFTW_ESTIMATE);
-    });
-    return Ready();
+    if (!spectra_[0] || !rows_[0] || !lanes_[0] || !scratch_[0]) return false;
+    for (int k = 0; k <= width / 2; ++k) {
+        const double angle = 2 * std::numbers::pi * double(k) / double(width);
+        turns_.push_back(float(std::cos(angle)));
+        turns_.push_back(float(std::sin(angle)));
+    }
+    return rowTransform_.Setup(length, lanes_[0]) && columns_.Setup(height, spectra_[0]) && Ready();
 }
 
 void EdfPlaneFft::UnitsInBands(int units, const std::function<void(int band, int unit)>& work) const {
@@ -109,28 +103,59 @@ void EdfPlaneFft::UnitsInBands(int units, const std::function<void(int band, int
                   });
 }
 
-void EdfPlaneFft::RowGroupsInBands(const std::function<void(int band, int top, int count)>& group) const {
-    UnitsInBands((height_ + kRowGroup - 1) / kRowGroup, [&](int band, int g) {
-        group(band, g * kRowGroup, std::min(kRowGroup, height_ - g * kRowGroup));
-    });
+void EdfPlaneFft::RowsForward(const EdfFftRows& kernels, int band, int plane, int top) const {
+    float* lanes = lanes_[size_t(band)];
+    float* turns = lanes + kTurns * laneFloats_;
+    float* half = lanes + kHalf * laneFloats_;
+    if (packed_) {
+        // Even values to the real parts, odd ones to the imaginary parts of a row half as long.
+        kernels.rowsIntoLanes(Row(band, plane, 0), rowStride_, width_, lanes, kEdfFftLanes);
+        rowTransform_.Run(lanes, turns, false);
+        kernels.unpack(lanes, width_ / 2, turns_.data(), half);
+    } else {
+        std::fill_n(lanes, size_t(width_) * kEdfBlockRow, 0.0f);
+        kernels.rowsIntoLanes(Row(band, plane, 0), rowStride_, width_, lanes, kEdfBlockRow);
+        rowTransform_.Run(lanes, turns, false);
+        std::memcpy(half, lanes, size_t(Columns()) * kEdfBlockRow * sizeof(float));
+    }
+    kernels.lanesIntoBlocks(half, Columns(), spectra_[plane], blockStride_, top);
+}
+
+void EdfPlaneFft::RowsBackward(const EdfFftRows& kernels, int band, int plane, int top) const {
+    float* lanes = lanes_[size_t(band)];
+    float* turns = lanes + kTurns * laneFloats_;
+    float* half = lanes + kHalf * laneFloats_;
+    kernels.blocksIntoLanes(spectra_[plane], blockStride_, top, Columns(), half);
+    if (packed_) {
+        kernels.pack(half, width_ / 2, turns_.data(), lanes);
+        rowTransform_.Run(lanes, turns, true);
+        kernels.lanesIntoRows(lanes, kEdfFftLanes, width_, Row(band, plane, 0), rowStride_);
+    } else {
+        std::memcpy(lanes, half, size_t(Columns()) * kEdfBlockRow * sizeof(float));
+        kernels.mirror(lanes, width_);
+        rowTransform_.Run(lanes, turns, true);
+        kernels.lanesIntoRows(lanes, kEdfBlockRow, width_, Row(band, plane, 0), rowStride_);
+    }
+    // The spectra past the last frequency stay empty for the next group.
+    std::fill(half + size_t(Columns()) * kEdfBlockRow, half + laneFloats_, 0.0f);
 }
 
 void EdfPlaneFft::ForwardRows(const RowLoader& load) {
     const EdfFftRows kernels = EdfFftRowsForProcessor();
-    const int columns = Columns();
-    RowGroupsInBands([&](int band, int top, int count) {
+    UnitsInBands((height_ + kRowGroup - 1) / kRowGroup, [&](int band, int group) {
+        const int top = group * kRowGroup;
         float* rows[kMaxPlanes] = {};
-        for (int p = 0; p < planes_; ++p)
-            rows[p] = ScratchRow(band, p);
-        for (int r = 0; r < count; ++r) {
-            load(top + r, rows);
+        for (int r = 0; r < kRowGroup; ++r) {
             for (int p = 0; p < planes_; ++p)
-                fftwf_execute_dft_r2c(rowForward_, rows[p],
-                                      reinterpret_cast<fftwf_complex*>(Spectrum(band, p, r)));
+                rows[p] = Row(band, p, r);
+            if (top + r < height_)
+                load(top + r, rows);
+            else
+                for (int p = 0; p < planes_; ++p)
+                    std::fill_n(rows[p], width_, 0.0f);
         }
         for (int p = 0; p < planes_; ++p)
-            kernels.split(Spectrum(band, p, 0), spectrumStride_, count, columns, spectra_[p], blockStride_,
-                          top);
+            RowsForward(kernels, band, p, top);
     });
 }
 
@@ -147,18 +172,14 @@ void EdfPlaneFft::ColumnPass(const ColumnStep& step, bool back) {
 
 void EdfPlaneFft::BackwardRows(const RowStore& store) {
     const EdfFftRows kernels = EdfFftRowsForProcessor();
-    const int columns = Columns();
-    RowGroupsInBands([&](int band, int top, int count) {
+    UnitsInBands((height_ + kRowGroup - 1) / kRowGroup, [&](int band, int group) {
+        const int top = group * kRowGroup;
+        for (int p = 0; p < planes_; ++p)
+            RowsBackward(kernels, band, p, top);
         float* rows[kMaxPlanes] = {};
-        for (int p = 0; p < planes_; ++p) {
-            rows[p] = ScratchRow(band, p);
-            kernels.join(spectra_[p], blockStride_, top, count, columns, Spectrum(band, p, 0),
-                         spectrumStride_);
-        }
-        for (int r = 0; r < count; ++r) {
+        for (int r = 0; r < kRowGroup && top + r < height_; ++r) {
             for (int p = 0; p < planes_; ++p)
-                fftwf_execute_dft_c2r(rowBackward_, reinterpret_cast<fftwf_complex*>(Spectrum(band, p, r)),
-                                      rows[p]);
+                rows[p] = Row(band, p, r);
             store(band, top + r, rows);
         }
     });

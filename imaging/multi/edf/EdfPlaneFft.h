@@ -1,9 +1,9 @@
 // EdfPlaneFft.h - two-dimensional real transforms of image-sized planes done as row transforms and column
 // transforms of the row spectra kept in blocks of columns, so that the work between a forward and a backward
 // column transform (a filter, a cross-power) runs on a block still in cache and every pass runs in bands.
+// Both run kEdfFftLanes transforms at once, one in each lane of a vector: the rows eight image rows at a
+// time, a real row of even width as a complex row of half its width.
 #pragma once
-
-#include <fftw3.h>
 
 #include <cstddef>
 #include <functional>
@@ -57,30 +57,31 @@ class EdfPlaneFft {
     void BackwardRows(const RowStore& store);
 
   private:
-    // Rows transformed together, whose spectra go into the blocks as runs of this many block rows.
-    static constexpr int kRowGroup = 16;
+    // Image rows transformed together, one in each lane.
+    static constexpr int kRowGroup = kEdfFftLanes;
 
-    float* Spectrum(int band, int plane, int row) const;
-    float* ScratchRow(int band, int plane) const;
+    float* Row(int band, int plane, int row) const;
     float* Block(int plane, int block) const;
     // Runs work(band, unit) for units 0 to units - 1 on the image bands, each band taking the next unit as
     // soon as it finishes one, so that a band held up on a busy machine leaves its share to the others.
     void UnitsInBands(int units, const std::function<void(int band, int unit)>& work) const;
-    // Runs group(band, top, count) on every group of kRowGroup rows (fewer at the bottom).
-    void RowGroupsInBands(const std::function<void(int band, int top, int count)>& group) const;
+    // The spectra of plane p's kRowGroup rows of band `band` into block rows top onwards, and back.
+    void RowsForward(const EdfFftRows& kernels, int band, int plane, int top) const;
+    void RowsBackward(const EdfFftRows& kernels, int band, int plane, int top) const;
 
     int width_ = 0;
     int height_ = 0;
     int planes_ = 0;
-    size_t blockStride_ = 0;  // rows of a block, never a whole number of pages
-    size_t spectrumStride_ = 0;
-    size_t rowStride_ = 0;  // width rounded up to whole vectors
+    bool packed_ = false;     // even width: a row is transformed as a complex row of half its width
+    size_t blockStride_ = 0;  // rows of a block (whole row groups), never a whole number of pages
+    size_t rowStride_ = 0;    // width rounded up to whole lines
+    size_t laneFloats_ = 0;  // a band's rows in lanes: the row transform's length, or more for the last block
     EdfFloats spectrumStore_[kMaxPlanes];
     float* spectra_[kMaxPlanes] = {};
-    std::vector<fftwf_complex*> spectrumRows_;  // per band: kRowGroup row spectra of every plane
-    std::vector<float*> rows_;                  // per band: one row of every plane
-    std::vector<float*> scratch_;               // per band: one block
+    std::vector<float> turns_;     // cos and sin of 2 pi k / width, k to width / 2
+    std::vector<float*> rows_;     // per band: kRowGroup rows of every plane
+    std::vector<float*> lanes_;    // per band: the rows in lanes, their transform's scratch and their spectra
+    std::vector<float*> scratch_;  // per band: a column block's transform scratch
+    EdfColumnFft rowTransform_;
     EdfColumnFft columns_;
-    fftwf_plan rowForward_ = nullptr;
-    fftwf_plan rowBackward_ = nullptr;
 };

@@ -63,7 +63,7 @@ TEST(EdfColumnFft, EveryLaneOfABlockIsItsColumnsTransformBothWays) {
     }
 }
 
-TEST(EdfColumnFft, BothBuildsOfEveryStageGiveTheSameCells) {
+TEST(EdfColumnFft, BothBuildsOfEveryStageAndCopyGiveTheSameCells) {
     if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     constexpr int kM = 3, kS = 2;
     for (const int radix : {2, 3, 4, 5, 8})
@@ -76,4 +76,47 @@ TEST(EdfColumnFft, BothBuildsOfEveryStageGiveTheSameCells) {
             edf_avx2::ColumnStage(radix, inverse, input.data(), avx2.data(), kM, kS, twiddles.data());
             EXPECT_EQ(avx2, base) << radix << (inverse ? " backward" : " forward");
         }
+    // The row transforms' copies into and out of lanes and blocks, and their spectra's packing, on a row
+    // length and a column count that leave partial vectors and blocks.
+    constexpr int kLength = 21, kColumns = 11, kHalf = 10, kBlocks = 2;
+    const std::vector<float> rows = RandomBlock(kLength, 5), lanes = RandomBlock(kBlocks * kEdfFftLanes, 6);
+    const std::vector<float> turns = RandomBlock(kHalf + 1, 7);
+    const auto same = [](auto base, auto avx2, size_t floats) {
+        std::vector<float> a(floats), b(floats);
+        base(a.data());
+        avx2(b.data());
+        return a == b;
+    };
+    const size_t laneFloats = size_t(kLength) * kEdfBlockRow,
+                 blockFloats = size_t(kBlocks) * kEdfBlockRow * kEdfFftLanes;
+    EXPECT_TRUE(
+        same([&](float* to) { edf_base::RowsIntoLanes(rows.data(), kLength, kLength, to, kEdfBlockRow); },
+             [&](float* to) { edf_avx2::RowsIntoLanes(rows.data(), kLength, kLength, to, kEdfBlockRow); },
+             laneFloats));
+    EXPECT_TRUE(
+        same([&](float* to) { edf_base::LanesIntoRows(lanes.data(), kEdfFftLanes, kLength, to, kLength); },
+             [&](float* to) { edf_avx2::LanesIntoRows(lanes.data(), kEdfFftLanes, kLength, to, kLength); },
+             size_t(kLength) * kEdfFftLanes));
+    EXPECT_TRUE(same(
+        [&](float* to) {
+            edf_base::LanesIntoBlocks(lanes.data(), kColumns, to, kEdfBlockRow * kEdfFftLanes, 0);
+        },
+        [&](float* to) {
+            edf_avx2::LanesIntoBlocks(lanes.data(), kColumns, to, kEdfBlockRow * kEdfFftLanes, 0);
+        },
+        blockFloats));
+    EXPECT_TRUE(same(
+        [&](float* to) {
+            edf_base::BlocksIntoLanes(lanes.data(), kEdfBlockRow * kEdfFftLanes, 0, kColumns, to);
+        },
+        [&](float* to) {
+            edf_avx2::BlocksIntoLanes(lanes.data(), kEdfBlockRow * kEdfFftLanes, 0, kColumns, to);
+        },
+        blockFloats));
+    EXPECT_TRUE(same([&](float* to) { edf_base::UnpackHalfSpectrum(lanes.data(), kHalf, turns.data(), to); },
+                     [&](float* to) { edf_avx2::UnpackHalfSpectrum(lanes.data(), kHalf, turns.data(), to); },
+                     size_t(kHalf + 1) * kEdfBlockRow));
+    EXPECT_TRUE(same([&](float* to) { edf_base::PackHalfSpectrum(lanes.data(), kHalf, turns.data(), to); },
+                     [&](float* to) { edf_avx2::PackHalfSpectrum(lanes.data(), kHalf, turns.data(), to); },
+                     size_t(kHalf) * kEdfBlockRow));
 }

@@ -392,8 +392,11 @@ cv::Mat SharpenedByWholeTransforms(const cv::Mat& picture) {
 }
 
 TEST(EdfFusion, FftSharpeningMatchesWholePictureTransforms) {
-    // Column counts that leave a partial block, heights that leave a partial row group, one size in bands.
-    for (const cv::Size size : {cv::Size(332, 250), cv::Size(36, 9), cv::Size(1284, 830)}) {
+    // Column counts that leave a partial block, heights that leave a partial row group, one size in bands;
+    // odd widths, transformed as complex rows, one (333 = 9 x 37) and a height (830 = 10 x 83) with a prime
+    // factor left to FFTW.
+    for (const cv::Size size :
+         {cv::Size(332, 250), cv::Size(36, 9), cv::Size(1284, 830), cv::Size(45, 30), cv::Size(333, 250)}) {
         SCOPED_TRACE(size);
         const cv::Mat picture = TexturedPicture(size.width, size.height);
         std::atomic<int32_t> run{1};
