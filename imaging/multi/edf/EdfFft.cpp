@@ -17,11 +17,6 @@ constexpr float kCutOff = 0.65f;
 constexpr float kTransition = 1.0f;
 constexpr double kDiagonal = 1.4142135;
 constexpr float kSmallestCentreGain = 1.0f / 1024;
-constexpr float kLargestByte = 255.0f;
-// Colour order of the planes (red, green, blue) against the byte order of a pixel (blue, green, red).
-// The order is its own inverse: byte b comes from plane kByteOfPlane[b].
-constexpr int kByteOfPlane[EdfFft::kChannels] = {2, 1, 0};
-
 }  // namespace
 
 int EdfFft::Check() const {
@@ -75,14 +70,9 @@ int EdfFft::BuildFilter() {
 
 int EdfFft::LoadImage(const uint8_t* pixels, size_t rowLength) {
     if (const int e = Check(); e != 0) return e;
+    const auto split = EdfFftRowsForProcessor().splitPixels;
     planes_.ForwardRows([&](int y, float* const* rows) {
-        const uint8_t* row = pixels + size_t(y) * rowLength;
-        for (int c = 0; c < kChannels; ++c) {
-            const int byte = kByteOfPlane[c];
-            float* to = rows[c];
-            for (int x = 0; x < width_; ++x)
-                to[x] = row[x * 3 + byte];
-        }
+        split(pixels + size_t(y) * rowLength, rows[0], rows[1], rows[2], width_);
     });
     return 0;
 }
@@ -109,22 +99,9 @@ int EdfFft::ApplyFilter() {
     return 0;
 }
 
-void EdfFft::StoreRow(const float* const* rows, uint8_t* __restrict row) const {
-    const float scale = 1.0f / (float(width_) * float(height_));
-    // The plane is real: an undershoot next to an edge stays dark instead of turning into a bright halo, as
-    // the magnitude would make it.
-    const auto level = [&](float value) {
-        return uint8_t(std::clamp(value * scale + 0.5f, 0.0f, kLargestByte));
-    };
-    // The three colours of a pixel in one step, so that the compiler writes whole groups of pixels at once.
-    const float* __restrict blue = rows[kByteOfPlane[0]];
-    const float* __restrict green = rows[kByteOfPlane[1]];
-    const float* __restrict red = rows[kByteOfPlane[2]];
-    for (int x = 0; x < width_; ++x) {
-        row[x * 3] = level(blue[x]);
-        row[x * 3 + 1] = level(green[x]);
-        row[x * 3 + 2] = level(red[x]);
-    }
+void EdfFft::StoreRow(const float* const* rows, uint8_t* row) const {
+    EdfFftRowsForProcessor().joinPixels(rows[0], rows[1], rows[2], 1.0f / (float(width_) * float(height_)),
+                                        row, width_);
 }
 
 int EdfFft::StoreImage(uint8_t* pixels, size_t rowLength) {

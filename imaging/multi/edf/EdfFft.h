@@ -40,7 +40,7 @@ class EdfFft {
     // kEdfNotFused when not ready, kEdfCancelled when the run flag is clear, else 0.
     int Check() const;
     // One 24-bit row from the planes' rows.
-    void StoreRow(const float* const* rows, uint8_t* __restrict row) const;
+    void StoreRow(const float* const* rows, uint8_t* row) const;
     bool Cancelled() const { return run_.load(std::memory_order_relaxed) == 0; }
 
     const std::atomic<int32_t>& run_;

@@ -80,3 +80,42 @@ float RowMax(const float* __restrict values, int n) {
         lanes[0] = std::max(lanes[0], values[i]);
     return *std::max_element(lanes, lanes + kMaxLanes);
 }
+
+// A row of 24-bit pixels (blue, green, red) into a float row of each colour.
+void SplitPixels(const uint8_t* __restrict pixels, float* __restrict red, float* __restrict green,
+                 float* __restrict blue, int width) {
+    for (int x = 0; x < width; ++x) {
+        blue[x] = pixels[3 * x];
+        green[x] = pixels[3 * x + 1];
+        red[x] = pixels[3 * x + 2];
+    }
+}
+
+// The colours' float rows, unscaled by `scale`, rounded and clamped to bytes, into 24-bit pixels. The planes
+// are real: an undershoot next to an edge stays dark instead of turning into a bright halo, as the magnitude
+// would make it.
+void JoinPixels(const float* __restrict red, const float* __restrict green, const float* __restrict blue,
+                float scale, uint8_t* __restrict pixels, int width) {
+    constexpr float kLargestByte = 255.0f;
+    const auto level = [&](float value) {
+        return uint8_t(std::clamp(value * scale + 0.5f, 0.0f, kLargestByte));
+    };
+    for (int x = 0; x < width; ++x) {
+        pixels[3 * x] = level(blue[x]);
+        pixels[3 * x + 1] = level(green[x]);
+        pixels[3 * x + 2] = level(red[x]);
+    }
+}
+
+// The luminance of a row of 24-bit pixels (the grey levels of the processing component, rounded from 14-bit
+// weights) times the window's row.
+void WindowedLuminance(const uint8_t* __restrict pixels, const float* __restrict window, float* __restrict to,
+                       int width) {
+    constexpr int32_t kBlueWeight = 1868, kGreenWeight = 9617, kRedWeight = 4899, kWeightShift = 14;
+    for (int x = 0; x < width; ++x) {
+        const int32_t grey = (pixels[3 * x] * kBlueWeight + pixels[3 * x + 1] * kGreenWeight +
+                              pixels[3 * x + 2] * kRedWeight + (1 << (kWeightShift - 1))) >>
+                             kWeightShift;
+        to[x] = window[x] * float(grey);
+    }
+}

@@ -52,6 +52,12 @@ void CrossPowerBlock(const float* reference, float* block, int rows);
 void BlendRow(const uint8_t* upper, const uint8_t* lower, uint8_t* to, int bytes, const int32_t* weights);
 // The largest of n (at least 1) values.
 float RowMax(const float* values, int n);
+// A row of 24-bit pixels into float rows of its colours, and the colours scaled, rounded and clamped back.
+void SplitPixels(const uint8_t* pixels, float* red, float* green, float* blue, int width);
+void JoinPixels(const float* red, const float* green, const float* blue, float scale, uint8_t* pixels,
+                int width);
+// The grey levels of a row of 24-bit pixels times a window's row.
+void WindowedLuminance(const uint8_t* pixels, const float* window, float* to, int width);
 }  // namespace edf_base
 
 namespace edf_avx2 {
@@ -72,6 +78,10 @@ void FilterBlock(const float* filter, float gain, float* block, int rows);
 void CrossPowerBlock(const float* reference, float* block, int rows);
 void BlendRow(const uint8_t* upper, const uint8_t* lower, uint8_t* to, int bytes, const int32_t* weights);
 float RowMax(const float* values, int n);
+void SplitPixels(const uint8_t* pixels, float* red, float* green, float* blue, int width);
+void JoinPixels(const float* red, const float* green, const float* blue, float scale, uint8_t* pixels,
+                int width);
+void WindowedLuminance(const uint8_t* pixels, const float* window, float* to, int width);
 }  // namespace edf_avx2
 
 // The loops of the processor's instruction set.
@@ -91,5 +101,8 @@ struct EdfFftRows {
     decltype(&edf_base::PackHalfSpectrum) pack;
     decltype(&edf_base::MirrorSpectrum) mirror;
     decltype(&edf_base::FilterBlock) filter;
+    decltype(&edf_base::SplitPixels) splitPixels;
+    decltype(&edf_base::JoinPixels) joinPixels;
+    decltype(&edf_base::WindowedLuminance) luminance;
 };
 EdfFftRows EdfFftRowsForProcessor();

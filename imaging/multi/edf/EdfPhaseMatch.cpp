@@ -14,12 +14,6 @@
 
 namespace {
 
-// Luminance weights of blue, green and red in 14-bit fixed point, rounded, as the grey conversion of the
-// processing component weighs them.
-constexpr int kBlueWeight = 1868;
-constexpr int kGreenWeight = 9617;
-constexpr int kRedWeight = 4899;
-constexpr int kWeightShift = 14;
 // Half the side of the square of cells whose centroid places the correlation peak.
 constexpr int kPeakReach = 2;
 
@@ -59,16 +53,9 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
 }
 
 void EdfPhaseMatch::LoadLuminance(const uint8_t* pixels) {
+    const auto luminance = EdfFftRowsForProcessor().luminance;
     transform_.ForwardRows([&](int y, float* const* rows) {
-        const uint8_t* p = pixels + size_t(y) * rowLength_;
-        const float* w = window_ + size_t(y) * size_t(width_);
-        float* to = rows[0];
-        for (int x = 0; x < width_; ++x, p += 3) {
-            const int grey =
-                (p[0] * kBlueWeight + p[1] * kGreenWeight + p[2] * kRedWeight + (1 << (kWeightShift - 1))) >>
-                kWeightShift;
-            to[x] = w[x] * float(grey);
-        }
+        luminance(pixels + size_t(y) * rowLength_, window_ + size_t(y) * size_t(width_), rows[0], width_);
     });
 }
 

@@ -24,7 +24,7 @@ std::vector<T> Random(size_t count, int low, int high, uint32_t seed) {
 
 }  // namespace
 
-TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsAndMaxima) {
+TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPixelsAndGreys) {
     if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     // An odd width leaves a partial vector; bright bytes reach the tone curve's knee.
     constexpr int kWidth = 37;
@@ -90,4 +90,31 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsAndMaxim
         values[at] = 0;
     }
     EXPECT_EQ(edf_avx2::RowMax(values.data(), 3), *std::max_element(values.begin(), values.begin() + 3));
+
+    // Pixels into colour rows and back, with values past both ends of the byte range.
+    std::vector<std::vector<float>> coloursBase(3, std::vector<float>(kWidth)), coloursAvx2 = coloursBase;
+    edf_base::SplitPixels(original.data(), coloursBase[0].data(), coloursBase[1].data(),
+                          coloursBase[2].data(), kWidth);
+    edf_avx2::SplitPixels(original.data(), coloursAvx2[0].data(), coloursAvx2[1].data(),
+                          coloursAvx2[2].data(), kWidth);
+    EXPECT_EQ(coloursAvx2, coloursBase);
+    EXPECT_EQ(coloursBase[0][1], original[5]);  // red is a pixel's third byte
+    coloursBase[1][0] = -900;
+    coloursBase[1][1] = 90000;
+    std::vector<uint8_t> joinedBase(3 * kWidth), joinedAvx2(3 * kWidth);
+    edf_base::JoinPixels(coloursBase[0].data(), coloursBase[1].data(), coloursBase[2].data(), 1.0f,
+                         joinedBase.data(), kWidth);
+    edf_avx2::JoinPixels(coloursBase[0].data(), coloursBase[1].data(), coloursBase[2].data(), 1.0f,
+                         joinedAvx2.data(), kWidth);
+    EXPECT_EQ(joinedAvx2, joinedBase);
+    EXPECT_EQ(joinedBase[1], 0);
+    EXPECT_EQ(joinedBase[4], 255);
+    EXPECT_EQ(joinedBase[2], original[2]);
+
+    std::vector<float> window(kWidth, 0.5f), greyBase(kWidth), greyAvx2(kWidth);
+    edf_base::WindowedLuminance(original.data(), window.data(), greyBase.data(), kWidth);
+    edf_avx2::WindowedLuminance(original.data(), window.data(), greyAvx2.data(), kWidth);
+    EXPECT_EQ(greyAvx2, greyBase);
+    EXPECT_EQ(greyBase[0],
+              0.5f * float((original[0] * 1868 + original[1] * 9617 + original[2] * 4899 + 8192) >> 14));
 }
