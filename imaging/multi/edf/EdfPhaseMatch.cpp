@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "imaging/multi/edf/EdfFftRows.h"
+#include "imaging/multi/edf/EdfSpreadRows.h"
 #include "imaging/multi/edf/EdfTranslate.h"
 
 namespace {
@@ -36,12 +37,12 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     const double rowStep = 2 * std::numbers::pi / double(height - 1);
     for (int x = 0; width > 1 && x < width; ++x)
         across[size_t(x)] = 0.5 * (1.0 - std::cos(columnStep * x));
-    for (int y = 0; y < height; ++y) {
+    EdfSpreadRows(width, height, [&](int y) {
         const double down = height > 1 ? 0.5 * (1.0 - std::cos(rowStep * y)) : 1.0;
         float* row = window_ + size_t(y) * size_t(width);
         for (int x = 0; x < width; ++x)
             row[x] = std::sqrt(float(down * across[size_t(x)]));
-    }
+    });
     LoadLuminance(reference);
     transform_.ColumnPass(
         [&](int, int block, float* cells) {
