@@ -8,6 +8,7 @@
 #include <new>
 #include <numbers>
 
+#include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/ops/ImageBands.h"
 
 namespace {
@@ -16,11 +17,6 @@ constexpr float kCutOff = 0.65f;
 constexpr float kTransition = 1.0f;
 constexpr double kDiagonal = 1.4142135;
 constexpr float kSmallestCentreGain = 1.0f / 1024;
-constexpr float kLargestByte = 255.0f;
-// Colour order of the planes (red, green, blue) against the byte order of a pixel (blue, green, red).
-// The order is its own inverse: byte b comes from plane kByteOfPlane[b].
-constexpr int kByteOfPlane[EdfFft::kChannels] = {2, 1, 0};
-
 }  // namespace
 
 int EdfFft::Check() const {
@@ -39,7 +35,7 @@ int EdfFft::Setup(int width, int height) {
     width_ = width;
     height_ = height;
     if (!planes_.Setup(width, height, kChannels)) return kEdfNotFused;
-    filter_ = EdfLineAlignedFloats(filterStore_, size_t(planes_.Columns()) * planes_.ColumnStride());
+    filter_ = EdfLineAlignedFloats(filterStore_, size_t(planes_.Blocks()) * size_t(height) * kEdfFftLanes);
     try {
         bandRows_.assign(size_t(ImageBandCount()), std::vector<uint8_t>(size_t(width) * kChannels));
     } catch (const std::bad_alloc&) {
@@ -51,9 +47,11 @@ int EdfFft::Setup(int width, int height) {
 int EdfFft::BuildFilter() {
     if (const int e = Check(); e != 0) return e;
     const int columns = planes_.Columns();
-    const size_t stride = planes_.ColumnStride();
-    ForImageBands(columns, int64_t(columns) * height_, [&](int, int first, int last) {
+    const int lanes = planes_.Blocks() * kEdfFftLanes;
+    ForImageBands(lanes, int64_t(lanes) * height_, [&](int, int first, int last) {
         for (int x = first; x < last; ++x) {
+            float* lane =
+                filter_ + size_t(x / kEdfFftLanes) * size_t(height_) * kEdfFftLanes + x % kEdfFftLanes;
             const float u = 1.0f - 2.0f * float(x) / float(width_);
             for (int y = 0; y < height_; ++y) {
                 const float v = 1.0f - 2.0f * float(y) / float(height_);
@@ -61,8 +59,9 @@ int EdfFft::BuildFilter() {
                 float h =
                     1.0f +
                     std::sin(float(double(r) * (std::numbers::pi / 2) / kTransition - std::numbers::pi));
-                if (h < 0 || r > kTransition) h = 0;
-                filter_[size_t(x) * stride + size_t(y)] = h;
+                // Lanes past the last column hold no frequency.
+                if (h < 0 || r > kTransition || x >= columns) h = 0;
+                lane[size_t(y) * kEdfFftLanes] = h;
             }
         }
     });
@@ -71,14 +70,9 @@ int EdfFft::BuildFilter() {
 
 int EdfFft::LoadImage(const uint8_t* pixels, size_t rowLength) {
     if (const int e = Check(); e != 0) return e;
+    const auto split = EdfFftRowsForProcessor().splitPixels;
     planes_.ForwardRows([&](int y, float* const* rows) {
-        const uint8_t* row = pixels + size_t(y) * rowLength;
-        for (int c = 0; c < kChannels; ++c) {
-            const int byte = kByteOfPlane[c];
-            float* to = rows[c];
-            for (int x = 0; x < width_; ++x)
-                to[x] = row[x * 3 + byte];
-        }
+        split(pixels + size_t(y) * rowLength, rows[0], rows[1], rows[2], width_);
     });
     return 0;
 }
@@ -95,39 +89,19 @@ int EdfFft::TransformPlanes(const float* const planes[kChannels]) {
 int EdfFft::ApplyFilter() {
     if (const int e = Check(); e != 0) return e;
     const float gain = filter_[0] > kSmallestCentreGain ? 1.0f / filter_[0] : 1.0f;
-    const size_t stride = planes_.ColumnStride();
+    const auto filter = EdfFftRowsForProcessor().filter;
+    const size_t blockFilter = size_t(height_) * kEdfFftLanes;
     planes_.ColumnPass(
-        [&](int, int x, int count, fftwf_complex* cells) {
-            for (int j = 0; j < count; ++j) {
-                const float* filter = filter_ + size_t(x + j) * stride;
-                fftwf_complex* column = cells + size_t(j) * stride;
-                for (int y = 0; y < height_; ++y) {
-                    const float f = gain * filter[y];
-                    column[y][0] *= f;
-                    column[y][1] *= f;
-                }
-            }
+        [&](int, int block, float* cells) {
+            filter(filter_ + size_t(block) * blockFilter, gain, cells, height_);
         },
         true);
     return 0;
 }
 
-void EdfFft::StoreRow(const float* const* rows, uint8_t* __restrict row) const {
-    const float scale = 1.0f / (float(width_) * float(height_));
-    // The plane is real: an undershoot next to an edge stays dark instead of turning into a bright halo, as
-    // the magnitude would make it.
-    const auto level = [&](float value) {
-        return uint8_t(std::clamp(value * scale + 0.5f, 0.0f, kLargestByte));
-    };
-    // The three colours of a pixel in one step, so that the compiler writes whole groups of pixels at once.
-    const float* __restrict blue = rows[kByteOfPlane[0]];
-    const float* __restrict green = rows[kByteOfPlane[1]];
-    const float* __restrict red = rows[kByteOfPlane[2]];
-    for (int x = 0; x < width_; ++x) {
-        row[x * 3] = level(blue[x]);
-        row[x * 3 + 1] = level(green[x]);
-        row[x * 3 + 2] = level(red[x]);
-    }
+void EdfFft::StoreRow(const float* const* rows, uint8_t* row) const {
+    EdfFftRowsForProcessor().joinPixels(rows[0], rows[1], rows[2], 1.0f / (float(width_) * float(height_)),
+                                        row, width_);
 }
 
 int EdfFft::StoreImage(uint8_t* pixels, size_t rowLength) {

@@ -40,7 +40,7 @@ class EdfFft {
     // kEdfNotFused when not ready, kEdfCancelled when the run flag is clear, else 0.
     int Check() const;
     // One 24-bit row from the planes' rows.
-    void StoreRow(const float* const* rows, uint8_t* __restrict row) const;
+    void StoreRow(const float* const* rows, uint8_t* row) const;
     bool Cancelled() const { return run_.load(std::memory_order_relaxed) == 0; }
 
     const std::atomic<int32_t>& run_;
@@ -48,7 +48,7 @@ class EdfFft {
     int height_ = 0;
     EdfPlaneFft planes_;
     EdfFloats filterStore_;
-    float* filter_ = nullptr;  // column by column, as the spectra
+    float* filter_ = nullptr;  // block by block as the spectra, a value for each lane of a row
     std::vector<std::vector<uint8_t>> bandRows_;
 };
 

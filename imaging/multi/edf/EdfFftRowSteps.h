@@ -58,16 +58,64 @@ void SmoothRow(const int32_t* __restrict up, const int32_t* __restrict here, con
     to[n - 1] = here[n - 1];
 }
 
-// The normalised cross-power of `cells` spectrum cells (real and imaginary floats) against the reference's:
-// the reference times the conjugate of the cell, over its magnitude, worked in double precision.
-void CrossPowerRun(const float* __restrict reference, float* __restrict spectrum, int cells) {
-    for (int i = 0; i < cells; ++i) {
-        const double r0 = reference[2 * i], r1 = reference[2 * i + 1];
-        const double s0 = spectrum[2 * i], s1 = spectrum[2 * i + 1];
-        const double re = r0 * s0 + r1 * s1;
-        const double im = r1 * s0 - r0 * s1;
-        const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
-        spectrum[2 * i] = float(re * scale);
-        spectrum[2 * i + 1] = float(im * scale);
+// A row moved by a fraction of a pixel: each byte from the two rows' bytes under it and a pixel (three
+// bytes) on.
+void BlendRow(const uint8_t* __restrict upper, const uint8_t* __restrict lower, uint8_t* __restrict to,
+              int bytes, const int32_t* __restrict weights) {
+    for (int i = 0; i < bytes; ++i)
+        to[i] = EdfBlendByte(upper[i], upper[i + kFftChannels], lower[i], lower[i + kFftChannels], weights);
+}
+
+// Partial maxima side by side, one a vector lane, so that the loop runs on vectors.
+constexpr int kMaxLanes = 8;
+
+float RowMax(const float* __restrict values, int n) {
+    float lanes[kMaxLanes];
+    std::fill_n(lanes, kMaxLanes, values[0]);
+    int i = 0;
+    for (; i + kMaxLanes <= n; i += kMaxLanes)
+        for (int j = 0; j < kMaxLanes; ++j)
+            lanes[j] = std::max(lanes[j], values[i + j]);
+    for (; i < n; ++i)
+        lanes[0] = std::max(lanes[0], values[i]);
+    return *std::max_element(lanes, lanes + kMaxLanes);
+}
+
+// A row of 24-bit pixels (blue, green, red) into a float row of each colour.
+void SplitPixels(const uint8_t* __restrict pixels, float* __restrict red, float* __restrict green,
+                 float* __restrict blue, int width) {
+    for (int x = 0; x < width; ++x) {
+        blue[x] = pixels[3 * x];
+        green[x] = pixels[3 * x + 1];
+        red[x] = pixels[3 * x + 2];
+    }
+}
+
+// The colours' float rows, unscaled by `scale`, rounded and clamped to bytes, into 24-bit pixels. The planes
+// are real: an undershoot next to an edge stays dark instead of turning into a bright halo, as the magnitude
+// would make it.
+void JoinPixels(const float* __restrict red, const float* __restrict green, const float* __restrict blue,
+                float scale, uint8_t* __restrict pixels, int width) {
+    constexpr float kLargestByte = 255.0f;
+    const auto level = [&](float value) {
+        return uint8_t(std::clamp(value * scale + 0.5f, 0.0f, kLargestByte));
+    };
+    for (int x = 0; x < width; ++x) {
+        pixels[3 * x] = level(blue[x]);
+        pixels[3 * x + 1] = level(green[x]);
+        pixels[3 * x + 2] = level(red[x]);
+    }
+}
+
+// The luminance of a row of 24-bit pixels (the grey levels of the processing component, rounded from 14-bit
+// weights) times the window's row.
+void WindowedLuminance(const uint8_t* __restrict pixels, const float* __restrict window, float* __restrict to,
+                       int width) {
+    constexpr int32_t kBlueWeight = 1868, kGreenWeight = 9617, kRedWeight = 4899, kWeightShift = 14;
+    for (int x = 0; x < width; ++x) {
+        const int32_t grey = (pixels[3 * x] * kBlueWeight + pixels[3 * x + 1] * kGreenWeight +
+                              pixels[3 * x + 2] * kRedWeight + (1 << (kWeightShift - 1))) >>
+                             kWeightShift;
+        to[x] = window[x] * float(grey);
     }
 }

@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "imaging/multi/edf/EdfFftRows.h"
-#include "imaging/ops/ImageBands.h"
-#include "platform/pixwork/Pixwork.h"
+#include "imaging/multi/edf/EdfSpreadRows.h"
+#include "imaging/multi/edf/EdfTranslate.h"
 
 namespace {
 
-// Luminance weights of blue, green and red in 14-bit fixed point, rounded, as the grey conversion of the
-// processing component weighs them.
-constexpr int kBlueWeight = 1868;
-constexpr int kGreenWeight = 9617;
-constexpr int kRedWeight = 4899;
-constexpr int kWeightShift = 14;
 // Half the side of the square of cells whose centroid places the correlation peak.
 constexpr int kPeakReach = 2;
 
@@ -34,9 +28,8 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     window_ = EdfLineAlignedFloats(windowStore_, cells);
     plane_ = EdfLineAlignedFloats(planeStore_, cells);
     if (!window_ || !plane_ || !transform_.Setup(width, height, 1)) return false;
-    const size_t stride = transform_.ColumnStride();
-    reference_ = reinterpret_cast<fftwf_complex*>(
-        EdfLineAlignedFloats(referenceStore_, size_t(transform_.Columns()) * stride * 2));
+    const size_t stride = transform_.BlockStride();
+    reference_ = EdfLineAlignedFloats(referenceStore_, size_t(transform_.Blocks()) * stride);
     if (!reference_) return false;
     // The square root of a Hann window along each axis, multiplied.
     std::vector<double> across(size_t(width), 1.0);
@@ -44,79 +37,61 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     const double rowStep = 2 * std::numbers::pi / double(height - 1);
     for (int x = 0; width > 1 && x < width; ++x)
         across[size_t(x)] = 0.5 * (1.0 - std::cos(columnStep * x));
-    for (int y = 0; y < height; ++y) {
+    EdfSpreadRows(width, height, [&](int y) {
         const double down = height > 1 ? 0.5 * (1.0 - std::cos(rowStep * y)) : 1.0;
         float* row = window_ + size_t(y) * size_t(width);
         for (int x = 0; x < width; ++x)
             row[x] = std::sqrt(float(down * across[size_t(x)]));
-    }
+    });
     LoadLuminance(reference);
     transform_.ColumnPass(
-        [&](int, int x, int count, fftwf_complex* cells) {
-            std::memcpy(reference_ + size_t(x) * stride, cells,
-                        size_t(count) * stride * sizeof(fftwf_complex));
+        [&](int, int block, float* cells) {
+            std::memcpy(reference_ + size_t(block) * stride, cells,
+                        size_t(height) * kEdfBlockRow * sizeof(float));
         },
         false);
     return true;
 }
 
 void EdfPhaseMatch::LoadLuminance(const uint8_t* pixels) {
+    const auto luminance = EdfFftRowsForProcessor().luminance;
     transform_.ForwardRows([&](int y, float* const* rows) {
-        const uint8_t* p = pixels + size_t(y) * rowLength_;
-        const float* w = window_ + size_t(y) * size_t(width_);
-        float* to = rows[0];
-        for (int x = 0; x < width_; ++x, p += 3) {
-            const int grey =
-                (p[0] * kBlueWeight + p[1] * kGreenWeight + p[2] * kRedWeight + (1 << (kWeightShift - 1))) >>
-                kWeightShift;
-            to[x] = w[x] * float(grey);
-        }
+        luminance(pixels + size_t(y) * rowLength_, window_ + size_t(y) * size_t(width_), rows[0], width_);
     });
 }
 
-int EdfPhaseMatch::Align(uint8_t* moving) {
+int EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
     if (!reference_ || !transform_.Ready() || width_ < 2 || height_ < 2) return -1;
     LoadLuminance(moving);
     // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
-    const size_t stride = transform_.ColumnStride();
-    const auto crossPower = EdfFftRowsForProcessor().crossPower;
+    const size_t stride = transform_.BlockStride();
+    const EdfFftRows rows = EdfFftRowsForProcessor();
     transform_.ColumnPass(
-        [&](int, int x, int count, fftwf_complex* cells) {
-            for (int j = 0; j < count; ++j)
-                crossPower(reference_[size_t(x + j) * stride], cells[size_t(j) * stride], height_);
+        [&](int, int block, float* cells) {
+            rows.crossPower(reference_ + size_t(block) * stride, cells, height_);
         },
         true);
-    transform_.BackwardRows([&](int, int y, const float* const* rows) {
-        std::memcpy(plane_ + size_t(y) * size_t(width_), rows[0], size_t(width_) * sizeof(float));
+    rowPeaks_.resize(size_t(height_));
+    transform_.BackwardRows([&](int, int y, const float* const* planes) {
+        std::memcpy(plane_ + size_t(y) * size_t(width_), planes[0], size_t(width_) * sizeof(float));
+        rowPeaks_[size_t(y)] = rows.rowMax(planes[0], width_);
     });
     // The correlation with its zero shift moved to the centre cell (cx, cy): centred cell x is cell (x - cx)
     // mod width, and so for rows.
     const int cx = width_ / 2, cy = height_ / 2;
+    const auto rowOf = [&](int y) { return (y + height_ - cy) % height_; };
     const auto at = [&](int x, int y) {
-        return plane_[size_t((y + height_ - cy) % height_) * size_t(width_) +
-                      size_t((x + width_ - cx) % width_)];
+        return plane_[size_t(rowOf(y)) * size_t(width_) + size_t((x + width_ - cx) % width_)];
     };
-    // The first largest cell in row order: each band finds its own, and a later band's counts only when it
-    // is larger.
-    struct Peak {
-        float value = 0;
-        int x = -1, y = -1;
-    };
-    std::vector<Peak> peaks(static_cast<size_t>(ImageBandCount()));
-    const int bands = ForImageBands(height_, int64_t(width_) * height_, [&](int band, int first, int last) {
-        Peak& best = peaks[size_t(band)];
-        for (int y = first; y < last; ++y) {
-            const float* row = plane_ + size_t((y + height_ - cy) % height_) * size_t(width_);
-            for (int x = 0; x < width_; ++x) {
-                const float v = x < cx ? row[x + width_ - cx] : row[x - cx];
-                if (best.x < 0 || v > best.value) best = {v, x, y};
-            }
-        }
-    });
-    Peak peak = peaks[0];
-    for (int band = 1; band < bands; ++band)
-        if (peaks[size_t(band)].x >= 0 && peaks[size_t(band)].value > peak.value) peak = peaks[size_t(band)];
-    const int peakX = peak.x, peakY = peak.y;
+    // The peak is the first largest cell in centred row order: in the first row holding the largest value,
+    // its first cell of that value.
+    int peakY = 0;
+    for (int y = 1; y < height_; ++y)
+        if (rowPeaks_[size_t(rowOf(y))] > rowPeaks_[size_t(rowOf(peakY))]) peakY = y;
+    const float largest = rowPeaks_[size_t(rowOf(peakY))];
+    int peakX = 0;
+    while (peakX < width_ - 1 && !(at(peakX, peakY) == largest))
+        ++peakX;
     double sum = 0, sumX = 0, sumY = 0;
     for (int y = std::max(peakY - kPeakReach, 0); y <= std::min(peakY + kPeakReach, height_ - 1); ++y)
         for (int x = std::max(peakX - kPeakReach, 0); x <= std::min(peakX + kPeakReach, width_ - 1); ++x) {
@@ -126,5 +101,8 @@ int EdfPhaseMatch::Align(uint8_t* moving) {
             sumY += y * v;
         }
     sum += DBL_EPSILON;
-    return pwx_shift(moving, width_, height_, cx - sumX / sum, cy - sumY / sum);
+    return TranslateEdfImage(moving, registered, width_, height_, rowLength_, cx - sumX / sum,
+                             cy - sumY / sum)
+               ? 0
+               : -1;
 }

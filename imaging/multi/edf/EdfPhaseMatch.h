@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "imaging/multi/edf/EdfPlaneFft.h"
 
@@ -21,9 +22,9 @@ class EdfPhaseMatch {
 
     // Takes the reference (24-bit rows padded to four bytes); false when memory ran out.
     bool Setup(const uint8_t* reference, int width, int height, size_t rowLength);
-    // Registers `moving` (same layout) to the reference in place: 0, or negative when no shift was found (as
-    // for images narrower or lower than two pixels).
-    int Align(uint8_t* moving);
+    // Writes `moving` (same layout) registered to the reference into `registered`: 0, or negative when no
+    // shift was found (as for images narrower or lower than two pixels).
+    int Align(const uint8_t* moving, uint8_t* registered);
 
   private:
     // The windowed luminance of `pixels`, its rows transformed.
@@ -34,7 +35,8 @@ class EdfPhaseMatch {
     size_t rowLength_ = 0;
     EdfFloats windowStore_, planeStore_, referenceStore_;
     float* window_ = nullptr;
-    float* plane_ = nullptr;              // the correlation
-    fftwf_complex* reference_ = nullptr;  // column by column, as the transforms keep it
+    float* plane_ = nullptr;       // the correlation
+    std::vector<float> rowPeaks_;  // the largest value of each of its rows
+    float* reference_ = nullptr;   // block by block, as the transforms keep it
     EdfPlaneFft transform_;
 };

@@ -1,19 +1,21 @@
 // EdfPlaneFft.cpp - row and column passes of the focus-stacking transforms, each shared out over the image
-// bands with one-thread FFTW plans executed on every band's own arrays.
+// bands: the rows in groups of kEdfFftLanes, turned into lanes and back, the columns a block at a time.
 #include "imaging/multi/edf/EdfPlaneFft.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <new>
+#include <fftw3.h>
 
-#include "imaging/multi/edf/EdfFft.h"
-#include "imaging/multi/edf/EdfTranspose.h"
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <numbers>
+
 #include "imaging/ops/ImageBands.h"
 
 namespace {
 
-// Strides are whole cache lines, so that every row and column the plans run on is aligned as the arrays
-// they were planned on.
 constexpr size_t kLineBytes = 64;
 constexpr size_t kPageBytes = 4096;
 
@@ -21,6 +23,9 @@ size_t RoundToLine(size_t count, size_t cellBytes) {
     const size_t perLine = kLineBytes / cellBytes;
     return (count + perLine - 1) / perLine * perLine;
 }
+
+// The parts of a band's lane buffer: the rows in lanes, the scratch of their transform, their spectra.
+enum LanePart { kLanes, kTurns, kHalf, kLaneParts };
 
 }  // namespace
 
@@ -36,134 +41,145 @@ float* EdfLineAlignedFloats(EdfFloats& v, size_t count) {
 }
 
 EdfPlaneFft::~EdfPlaneFft() {
-    for (fftwf_plan plan :
-         {rowForward_, rowBackward_, columnForward_, columnBackward_, lastForward_, lastBackward_})
-        if (plan) fftwf_destroy_plan(plan);
-    for (fftwf_complex* tile : tiles_)
-        fftwf_free(tile);
-    for (float* row : rows_)
-        fftwf_free(row);
+    for (auto* buffers : {&rows_, &lanes_, &scratch_})
+        for (float* b : *buffers)
+            fftwf_free(b);
 }
 
 bool EdfPlaneFft::Ready() const {
-    if (!rowForward_ || !rowBackward_ || !columnForward_ || !columnBackward_) return false;
-    if (Columns() > kColumnBlock && Columns() % kColumnBlock != 0 && (!lastForward_ || !lastBackward_))
-        return false;
     for (int p = 0; p < planes_; ++p)
         if (!spectra_[p]) return false;
-    for (size_t band = 0; band < tiles_.size(); ++band)
-        if (!tiles_[band] || !rows_[band]) return false;
-    return !tiles_.empty();
+    for (size_t band = 0; band < rows_.size(); ++band)
+        if (!rows_[band] || !lanes_[band] || !scratch_[band]) return false;
+    return !rows_.empty();
 }
 
-fftwf_complex* EdfPlaneFft::TileRow(int band, int plane, int row) const {
-    return tiles_[size_t(band)] + size_t(plane * kRowGroup + row) * tileStride_;
+float* EdfPlaneFft::Row(int band, int plane, int row) const {
+    return rows_[size_t(band)] + size_t(plane * kRowGroup + row) * rowStride_;
 }
 
-float* EdfPlaneFft::ScratchRow(int band, int plane) const {
-    return rows_[size_t(band)] + size_t(plane) * rowStride_;
+float* EdfPlaneFft::Block(int plane, int block) const {
+    return spectra_[plane] + size_t(block) * blockStride_;
 }
 
 bool EdfPlaneFft::Setup(int width, int height, int planes) {
     width_ = width;
     height_ = height;
     planes_ = std::clamp(planes, 1, kMaxPlanes);
-    columnStride_ = RoundToLine(size_t(height), sizeof(fftwf_complex));
-    // Columns a whole number of pages apart would all fall on the same cache sets, and the copies between
-    // row tiles and columns would evict their own lines: such columns are a line further apart.
-    if (columnStride_ * sizeof(fftwf_complex) % kPageBytes == 0)
-        columnStride_ += kLineBytes / sizeof(fftwf_complex);
-    tileStride_ = RoundToLine(size_t(Columns()), sizeof(fftwf_complex));
+    packed_ = width % 2 == 0;
+    const int groups = (height + kRowGroup - 1) / kRowGroup;
+    blockStride_ = size_t(groups) * kRowGroup * kEdfBlockRow;
+    // Blocks a whole number of pages apart would put a row of every block on the same cache sets, and the
+    // copies between lanes and blocks would evict their own lines: such blocks are a line further apart.
+    if (blockStride_ * sizeof(float) % kPageBytes == 0) blockStride_ += kLineBytes / sizeof(float);
     rowStride_ = RoundToLine(size_t(width), sizeof(float));
+    const int length = packed_ ? width / 2 : width;
+    laneFloats_ = size_t(std::max(length, Blocks() * kEdfFftLanes) + 1) * kEdfBlockRow;
     for (int p = 0; p < planes_; ++p)
-        spectra_[p] = reinterpret_cast<fftwf_complex*>(
-            EdfLineAlignedFloats(spectrumStore_[p], size_t(Columns()) * columnStride_ * 2));
+        spectra_[p] = EdfLineAlignedFloats(spectrumStore_[p], size_t(Blocks()) * blockStride_);
     const int bands = ImageBandCount();
     for (int band = 0; band < bands; ++band) {
-        tiles_.push_back(fftwf_alloc_complex(size_t(planes_ * kRowGroup) * tileStride_));
-        rows_.push_back(fftwf_alloc_real(size_t(planes_) * rowStride_));
+        rows_.push_back(fftwf_alloc_real(size_t(planes_ * kRowGroup) * rowStride_));
+        lanes_.push_back(fftwf_alloc_real(kLaneParts * laneFloats_));
+        scratch_.push_back(fftwf_alloc_real(size_t(height) * kEdfBlockRow));
+        // The spectra's rows past the last frequency are the last block's empty lanes.
+        if (lanes_.back()) std::fill_n(lanes_.back(), kLaneParts * laneFloats_, 0.0f);
     }
-    if (!spectra_[0] || !tiles_[0] || !rows_[0]) return false;
-    // The bands run the plans side by side, so each plan keeps to one thread.
-    PlanOnThreads(1, [&] {
-        float* row = rows_[0];
-        fftwf_complex* spectrumRow = tiles_[0];
-        rowForward_ = fftwf_plan_dft_r2c_1d(width, row, spectrumRow, FFTW_ESTIMATE);
-        rowBackward_ = fftwf_plan_dft_c2r_1d(width, spectrumRow, row, FFTW_ESTIMATE);
-        const auto columns = [&](int count, int sign) {
-            const int length = height;
-            return fftwf_plan_many_dft(1, &length, count, spectra_[0], nullptr, 1, int(columnStride_),
-                                       spectra_[0], nullptr, 1, int(columnStride_), sign, FFTW_ESTIMATE);
-        };
-        const int whole = std::min(kColumnBlock, Columns());
-        columnForward_ = columns(whole, FFTW_FORWARD);
-        columnBackward_ = columns(whole, FFTW_BACKWARD);
-        if (const int last = Columns() % kColumnBlock; last != 0 && Columns() > kColumnBlock) {
-            lastForward_ = columns(last, FFTW_FORWARD);
-            lastBackward_ = columns(last, FFTW_BACKWARD);
-        }
-    });
-    return Ready();
+    if (!spectra_[0] || !rows_[0] || !lanes_[0] || !scratch_[0]) return false;
+    for (int k = 0; k <= width / 2; ++k) {
+        const double angle = 2 * std::numbers::pi * double(k) / double(width);
+        turns_.push_back(float(std::cos(angle)));
+        turns_.push_back(float(std::sin(angle)));
+    }
+    return rowTransform_.Setup(length, lanes_[0]) && columns_.Setup(height, spectra_[0]) && Ready();
 }
 
-void EdfPlaneFft::RowGroupsInBands(const std::function<void(int band, int top, int count)>& group) const {
-    const int groups = (height_ + kRowGroup - 1) / kRowGroup;
-    ForImageBands(groups, int64_t(width_) * height_, [&](int band, int first, int last) {
-        for (int g = first; g < last; ++g)
-            group(band, g * kRowGroup, std::min(kRowGroup, height_ - g * kRowGroup));
-    });
+void EdfPlaneFft::UnitsInBands(int units, const std::function<void(int band, int unit)>& work) const {
+    std::atomic<int> next{0};
+    ForImageBands(std::min(units, ImageBandCount()), int64_t(width_) * height_ * planes_,
+                  [&](int band, int, int) {
+                      for (int unit = next.fetch_add(1); unit < units; unit = next.fetch_add(1))
+                          work(band, unit);
+                  });
+}
+
+void EdfPlaneFft::RowsForward(const EdfFftRows& kernels, int band, int plane, int top) const {
+    float* lanes = lanes_[size_t(band)];
+    float* turns = lanes + kTurns * laneFloats_;
+    float* half = lanes + kHalf * laneFloats_;
+    if (packed_) {
+        // Even values to the real parts, odd ones to the imaginary parts of a row half as long.
+        kernels.rowsIntoLanes(Row(band, plane, 0), rowStride_, width_, lanes, kEdfFftLanes);
+        rowTransform_.Run(lanes, turns, false);
+        kernels.unpack(lanes, width_ / 2, turns_.data(), half);
+    } else {
+        std::fill_n(lanes, size_t(width_) * kEdfBlockRow, 0.0f);
+        kernels.rowsIntoLanes(Row(band, plane, 0), rowStride_, width_, lanes, kEdfBlockRow);
+        rowTransform_.Run(lanes, turns, false);
+        std::memcpy(half, lanes, size_t(Columns()) * kEdfBlockRow * sizeof(float));
+    }
+    kernels.lanesIntoBlocks(half, Columns(), spectra_[plane], blockStride_, top);
+}
+
+void EdfPlaneFft::RowsBackward(const EdfFftRows& kernels, int band, int plane, int top) const {
+    float* lanes = lanes_[size_t(band)];
+    float* turns = lanes + kTurns * laneFloats_;
+    float* half = lanes + kHalf * laneFloats_;
+    kernels.blocksIntoLanes(spectra_[plane], blockStride_, top, Columns(), half);
+    if (packed_) {
+        kernels.pack(half, width_ / 2, turns_.data(), lanes);
+        rowTransform_.Run(lanes, turns, true);
+        kernels.lanesIntoRows(lanes, kEdfFftLanes, width_, Row(band, plane, 0), rowStride_);
+    } else {
+        std::memcpy(lanes, half, size_t(Columns()) * kEdfBlockRow * sizeof(float));
+        kernels.mirror(lanes, width_);
+        rowTransform_.Run(lanes, turns, true);
+        kernels.lanesIntoRows(lanes, kEdfBlockRow, width_, Row(band, plane, 0), rowStride_);
+    }
+    // The spectra past the last frequency stay empty for the next group.
+    std::fill(half + size_t(Columns()) * kEdfBlockRow, half + laneFloats_, 0.0f);
 }
 
 void EdfPlaneFft::ForwardRows(const RowLoader& load) {
-    const int columns = Columns();
-    RowGroupsInBands([&](int band, int top, int count) {
+    const EdfFftRows kernels = EdfFftRowsForProcessor();
+    UnitsInBands((height_ + kRowGroup - 1) / kRowGroup, [&](int band, int group) {
+        const int top = group * kRowGroup;
         float* rows[kMaxPlanes] = {};
-        for (int p = 0; p < planes_; ++p)
-            rows[p] = ScratchRow(band, p);
-        for (int r = 0; r < count; ++r) {
-            load(top + r, rows);
+        for (int r = 0; r < kRowGroup; ++r) {
             for (int p = 0; p < planes_; ++p)
-                fftwf_execute_dft_r2c(rowForward_, rows[p], TileRow(band, p, r));
+                rows[p] = Row(band, p, r);
+            if (top + r < height_)
+                load(top + r, rows);
+            else
+                for (int p = 0; p < planes_; ++p)
+                    std::fill_n(rows[p], width_, 0.0f);
         }
         for (int p = 0; p < planes_; ++p)
-            RowsIntoColumns(TileRow(band, p, 0), tileStride_, count, columns, spectra_[p] + top,
-                            columnStride_);
-    });
-}
-
-void EdfPlaneFft::ColumnsInBands(const std::function<void(int plane, int x, int count)>& block) const {
-    const int columns = Columns();
-    const int blocks = (columns + kColumnBlock - 1) / kColumnBlock;
-    ForImageBands(planes_ * blocks, int64_t(width_) * height_ * planes_, [&](int, int first, int last) {
-        for (int unit = first; unit < last; ++unit) {
-            const int x = unit % blocks * kColumnBlock;
-            block(unit / blocks, x, std::min(kColumnBlock, columns - x));
-        }
+            RowsForward(kernels, band, p, top);
     });
 }
 
 void EdfPlaneFft::ColumnPass(const ColumnStep& step, bool back) {
-    ColumnsInBands([&](int plane, int x, int count) {
-        const bool whole = count == std::min(kColumnBlock, Columns());
-        fftwf_complex* cells = spectra_[plane] + size_t(x) * columnStride_;
-        fftwf_execute_dft(whole ? columnForward_ : lastForward_, cells, cells);
-        step(plane, x, count, cells);
-        if (back) fftwf_execute_dft(whole ? columnBackward_ : lastBackward_, cells, cells);
+    const int blocks = Blocks();
+    UnitsInBands(planes_ * blocks, [&](int band, int unit) {
+        const int plane = unit / blocks, block = unit % blocks;
+        float* cells = Block(plane, block);
+        columns_.Run(cells, scratch_[size_t(band)], false);
+        step(plane, block, cells);
+        if (back) columns_.Run(cells, scratch_[size_t(band)], true);
     });
 }
 
 void EdfPlaneFft::BackwardRows(const RowStore& store) {
-    const int columns = Columns();
-    RowGroupsInBands([&](int band, int top, int count) {
+    const EdfFftRows kernels = EdfFftRowsForProcessor();
+    UnitsInBands((height_ + kRowGroup - 1) / kRowGroup, [&](int band, int group) {
+        const int top = group * kRowGroup;
+        for (int p = 0; p < planes_; ++p)
+            RowsBackward(kernels, band, p, top);
         float* rows[kMaxPlanes] = {};
-        for (int p = 0; p < planes_; ++p) {
-            rows[p] = ScratchRow(band, p);
-            ColumnsIntoRows(spectra_[p] + top, columnStride_, count, columns, TileRow(band, p, 0),
-                            tileStride_);
-        }
-        for (int r = 0; r < count; ++r) {
+        for (int r = 0; r < kRowGroup && top + r < height_; ++r) {
             for (int p = 0; p < planes_; ++p)
-                fftwf_execute_dft_c2r(rowBackward_, TileRow(band, p, r), rows[p]);
+                rows[p] = Row(band, p, r);
             store(band, top + r, rows);
         }
     });

@@ -1,6 +1,5 @@
 // FuseEdfFft.cpp - focus-stacking method 2: focus-weighted mean of the registered images, sharpened.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -8,56 +7,13 @@
 #include "imaging/multi/edf/EdfFft.h"
 #include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/multi/edf/EdfPhaseMatch.h"
-#include "imaging/ops/ImageBands.h"
+#include "imaging/multi/edf/EdfSmoothing.h"
+#include "imaging/multi/edf/EdfSpreadRows.h"
 
 namespace {
 
-constexpr int kSmoothingPasses = 5;
 constexpr uint32_t kStepsPerImage = 300;
 constexpr uint32_t kFixedSteps = 400;
-
-using Measures = std::vector<int32_t, EdfAllocator<int32_t>>;
-
-// One smoothing pass: interior by its 3 by 3 mean, then the borders from the values as they stand. The means
-// go to `next`, which then takes the border cells and changes places with `m`.
-void SmoothPass(const EdfFftRows& rows, Measures& m, Measures& next, int w, int h) {
-    if (h > 2 && w > 2) {
-        // The 3 by 3 sum as three column sums of the three rows added side by side: the same integers
-        // with fewer additions.
-        ForImageBands(h - 2, int64_t(w) * (h - 2), [&](int, int first, int last) {
-            std::vector<int32_t> columns(static_cast<size_t>(w));
-            for (int row = first; row < last; ++row) {
-                const size_t y = size_t(row) + 1;
-                const int32_t* up = m.data() + (y - 1) * size_t(w);
-                rows.smooth(up, up + w, up + 2 * w, columns.data(), next.data() + y * size_t(w), w);
-            }
-        });
-        std::copy_n(m.data(), w, next.data());
-        std::copy_n(m.data() + size_t(h - 1) * size_t(w), w, next.data() + size_t(h - 1) * size_t(w));
-        m.swap(next);
-    }
-    auto at = [&](int y, int x) -> int32_t& { return m[size_t(y) * w + x]; };
-    if (w < 2 || h < 2) return;
-    auto corner = [&](int y, int x, int y2, int x2) {
-        at(y, x) = (at(y, x) + at(y, x2) + at(y2, x) + at(y2, x2)) / 4;
-    };
-    corner(0, 0, 1, 1);
-    corner(0, w - 1, 1, w - 2);
-    for (int x = 1; x < w - 1; ++x) {
-        at(0, x) = (at(0, x - 1) + at(0, x) + at(0, x + 1) + at(1, x - 1) + at(1, x) + at(1, x + 1)) / 6;
-        at(h - 1, x) = (at(h - 1, x - 1) + at(h - 1, x) + at(h - 1, x + 1) + at(h - 2, x - 1) + at(h - 2, x) +
-                        at(h - 2, x + 1)) /
-                       6;
-    }
-    corner(h - 1, 0, h - 2, 1);
-    corner(h - 1, w - 1, h - 2, w - 2);
-    for (int y = 1; y < h - 1; ++y) {
-        at(y, 0) = (at(y - 1, 0) + at(y, 0) + at(y + 1, 0) + at(y - 1, 1) + at(y, 1) + at(y + 1, 1)) / 6;
-        at(y, w - 1) = (at(y - 1, w - 1) + at(y, w - 1) + at(y + 1, w - 1) + at(y - 1, w - 2) + at(y, w - 2) +
-                        at(y + 1, w - 2)) /
-                       6;
-    }
-}
 
 struct FftJob {
     EdfCallback callback;
@@ -83,12 +39,13 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     const size_t rowLength = EdfRowLength(width);
     const size_t cells = size_t(width) * size_t(height);
     const size_t bytes = rowLength * size_t(height);
-    // The measure and its smoothing partner are written whole before they are read; the sums start at 0.
-    Measures measure, before, weightSum;
+    // The measure and its smoothing partners are written whole before they are read; the sums start at 0.
+    EdfMeasures measure, before, smoothed, weightSum;
     EdfFloats sums[EdfFft::kChannels];
     try {
         measure.resize(cells);
         before.resize(cells);
+        smoothed.resize(cells);
         AssignEdfZeroed(weightSum, cells);
         for (auto& s : sums)
             AssignEdfZeroed(s, cells);
@@ -100,7 +57,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     job.Progress(kEdfDone);
     if (const int e = fft.BuildFilter(); e < 0) return fail(e);
 
-    // Every image is registered to the first, whose spectrum the matcher keeps, in one copy made once.
+    // Every image is registered to the first, whose spectrum the matcher keeps, into one buffer made once.
     EdfPhaseMatch matcher;
     const std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
     if (!copy || !matcher.Setup(images[0], width, height, rowLength)) return fail(kEdfNoMemory);
@@ -109,10 +66,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
-                std::memcpy(copy.get() + y * rowLength, images[k] + y * rowLength, rowLength);
-            });
-            if (matcher.Align(copy.get()) != 0) continue;
+            if (matcher.Align(images[k], copy.get()) != 0) continue;
             registered = true;
             image = copy.get();
         }
@@ -126,17 +80,16 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         });
         if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
-        for (int pass = 0; pass < kSmoothingPasses; ++pass)
-            SmoothPass(rows, measure, before, width, height);
-        ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+        SmoothEdfMeasures(rows, measure, before, smoothed, width, height);
+        EdfSpreadRows(width, height, [&](int y) {
             const size_t i = size_t(y) * size_t(width);
-            rows.accumulate(image + y * rowLength, measure.data() + i, weightSum.data() + i,
+            rows.accumulate(image + size_t(y) * rowLength, measure.data() + i, weightSum.data() + i,
                             sums[0].data() + i, sums[1].data() + i, sums[2].data() + i, width);
         });
         job.Progress(step + 400);
     }
     if (!registered) return fail(kEdfNotFused);
-    ForEachImageRow(width, uint32_t(height), [&](uint32_t y) {
+    EdfSpreadRows(width, height, [&](int y) {
         for (size_t i = size_t(y) * width, end = i + size_t(width); i < end; ++i)
             for (auto& s : sums)
                 s[i] /= float(weightSum[i]);

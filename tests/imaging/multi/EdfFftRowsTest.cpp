@@ -1,6 +1,7 @@
 // EdfFftRowsTest.cpp - the AVX2 build of the transform method's row loops against the baseline build.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -23,7 +24,7 @@ std::vector<T> Random(size_t count, int low, int high, uint32_t seed) {
 
 }  // namespace
 
-TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansAndCrossPowers) {
+TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPixelsAndGreys) {
     if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     // An odd width leaves a partial vector; bright bytes reach the tone curve's knee.
     constexpr int kWidth = 37;
@@ -53,14 +54,67 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansAndCrossPowers) {
     EXPECT_EQ(meanAvx2, meanBase);
     EXPECT_EQ(meanBase[0], rows[kWidth]);
 
-    const auto reference = Random<int32_t>(2 * kWidth, -30000, 30000, 6);
-    const auto spectrum = Random<int32_t>(2 * kWidth, -30000, 30000, 7);
+    // The cross-power over a block whose rows hold kEdfFftLanes real parts, then as many imaginary parts.
+    constexpr int kRows = 5;
+    const auto reference = Random<int32_t>(kRows * kEdfBlockRow, -30000, 30000, 6);
+    const auto spectrum = Random<int32_t>(kRows * kEdfBlockRow, -30000, 30000, 7);
     std::vector<float> referenceCells(reference.begin(), reference.end());
     std::vector<float> powerBase(spectrum.begin(), spectrum.end()), powerAvx2 = powerBase;
-    powerBase[0] = powerBase[1] = powerAvx2[0] = powerAvx2[1] = 0;  // a zero cell stays zero
-    edf_base::CrossPowerRun(referenceCells.data(), powerBase.data(), kWidth);
-    edf_avx2::CrossPowerRun(referenceCells.data(), powerAvx2.data(), kWidth);
+    powerBase[0] = powerBase[kEdfFftLanes] = powerAvx2[0] = powerAvx2[kEdfFftLanes] =
+        0;  // a zero cell stays zero
+    edf_base::CrossPowerBlock(referenceCells.data(), powerBase.data(), kRows);
+    edf_avx2::CrossPowerBlock(referenceCells.data(), powerAvx2.data(), kRows);
     EXPECT_EQ(powerAvx2, powerBase);
     EXPECT_EQ(powerBase[0], 0.0f);
-    EXPECT_NEAR(std::hypot(powerBase[2], powerBase[3]), 1.0, 1e-6);
+    EXPECT_NEAR(std::hypot(powerBase[1], powerBase[kEdfFftLanes + 1]), 1.0, 1e-6);
+    const double re =
+        double(reference[1]) * spectrum[1] + double(reference[kEdfFftLanes + 1]) * spectrum[kEdfFftLanes + 1];
+    EXPECT_EQ(powerBase[1] > 0, re > 0);
+
+    // Blending: weights of two 1/32 steps, summing to 1024; bytes to 255 reach the largest sums.
+    const auto upper = Random<uint8_t>(3 * kWidth + 3, 0, 255, 8),
+               lower = Random<uint8_t>(3 * kWidth + 3, 0, 255, 9);
+    const int32_t weights[4] = {23 * 27, 9 * 27, 23 * 5, 9 * 5};
+    std::vector<uint8_t> blendBase(3 * kWidth), blendAvx2(3 * kWidth);
+    edf_base::BlendRow(upper.data(), lower.data(), blendBase.data(), 3 * kWidth, weights);
+    edf_avx2::BlendRow(upper.data(), lower.data(), blendAvx2.data(), 3 * kWidth, weights);
+    EXPECT_EQ(blendAvx2, blendBase);
+    EXPECT_EQ(blendBase[4], EdfBlendByte(upper[4], upper[7], lower[4], lower[7], weights));
+
+    // The largest value in the partial vector at the end, and in the first lane.
+    std::vector<float> values(referenceCells);
+    for (const size_t at : {size_t(0), values.size() - 1}) {
+        values[at] = 1e6f;
+        EXPECT_EQ(edf_base::RowMax(values.data(), int(values.size())), 1e6f);
+        EXPECT_EQ(edf_avx2::RowMax(values.data(), int(values.size())), 1e6f);
+        values[at] = 0;
+    }
+    EXPECT_EQ(edf_avx2::RowMax(values.data(), 3), *std::max_element(values.begin(), values.begin() + 3));
+
+    // Pixels into colour rows and back, with values past both ends of the byte range.
+    std::vector<std::vector<float>> coloursBase(3, std::vector<float>(kWidth)), coloursAvx2 = coloursBase;
+    edf_base::SplitPixels(original.data(), coloursBase[0].data(), coloursBase[1].data(),
+                          coloursBase[2].data(), kWidth);
+    edf_avx2::SplitPixels(original.data(), coloursAvx2[0].data(), coloursAvx2[1].data(),
+                          coloursAvx2[2].data(), kWidth);
+    EXPECT_EQ(coloursAvx2, coloursBase);
+    EXPECT_EQ(coloursBase[0][1], original[5]);  // red is a pixel's third byte
+    coloursBase[1][0] = -900;
+    coloursBase[1][1] = 90000;
+    std::vector<uint8_t> joinedBase(3 * kWidth), joinedAvx2(3 * kWidth);
+    edf_base::JoinPixels(coloursBase[0].data(), coloursBase[1].data(), coloursBase[2].data(), 1.0f,
+                         joinedBase.data(), kWidth);
+    edf_avx2::JoinPixels(coloursBase[0].data(), coloursBase[1].data(), coloursBase[2].data(), 1.0f,
+                         joinedAvx2.data(), kWidth);
+    EXPECT_EQ(joinedAvx2, joinedBase);
+    EXPECT_EQ(joinedBase[1], 0);
+    EXPECT_EQ(joinedBase[4], 255);
+    EXPECT_EQ(joinedBase[2], original[2]);
+
+    std::vector<float> window(kWidth, 0.5f), greyBase(kWidth), greyAvx2(kWidth);
+    edf_base::WindowedLuminance(original.data(), window.data(), greyBase.data(), kWidth);
+    edf_avx2::WindowedLuminance(original.data(), window.data(), greyAvx2.data(), kWidth);
+    EXPECT_EQ(greyAvx2, greyBase);
+    EXPECT_EQ(greyBase[0],
+              0.5f * float((original[0] * 1868 + original[1] * 9617 + original[2] * 4899 + 8192) >> 14));
 }

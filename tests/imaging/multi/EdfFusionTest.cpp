@@ -98,6 +98,18 @@ TEST(EdfFusion, FftMethodKeepsTheDarkSideOfAStepBlack) {
     EXPECT_EQ(brightest, 0.0);
 }
 
+TEST(EdfFusion, FftMethodFusesPicturesOfAFewPixels) {
+    // Rows of whole four-byte words, as the method's row length assumes of these pictures; a single row
+    // cannot be registered, so nothing is fused.
+    for (const cv::Size size : {cv::Size(4, 1), cv::Size(4, 3), cv::Size(8, 2), cv::Size(12, 5)}) {
+        SCOPED_TRACE(size);
+        const cv::Mat picture = TexturedPicture(size.width, size.height);
+        JobLog log;
+        Fuse({picture, picture.clone()}, kEdfMethodFft, Params(0, 0, 0), log);
+        EXPECT_EQ(log.finals, std::vector<int32_t>{size.height > 1 ? 0 : kEdfNotFused});
+    }
+}
+
 TEST(EdfFusion, PaddedSizesAndPyramidLevels) {
     const std::pair<int32_t, int32_t> sizes[] = {{1, 8},       {8, 12},      {640, 672},
                                                  {1024, 1152}, {1280, 1344}, {1920, 2048},
@@ -176,8 +188,8 @@ TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
             cv::Mat moved;
             const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, shift.x, 0, 1, shift.y);
             cv::warpAffine(still, moved, by, still.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-            cv::Mat ours = moved.clone(), theirs = moved.clone();
-            ASSERT_EQ(match.Align(ours.data), 0);
+            cv::Mat ours(moved.size(), CV_8UC3), theirs = moved.clone();
+            ASSERT_EQ(match.Align(moved.data, ours.data), 0);
             ASSERT_EQ(pwx_matcher(theirs.data, still.data, still.cols, still.rows), 0);
             cv::Mat difference;
             cv::absdiff(ours, theirs, difference);
@@ -190,8 +202,8 @@ TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
     const cv::Mat odd = TexturedPicture(252, 191);
     EdfPhaseMatch oddMatch;
     ASSERT_TRUE(oddMatch.Setup(odd.data, odd.cols, odd.rows, odd.step));
-    cv::Mat same = odd.clone();
-    ASSERT_EQ(oddMatch.Align(same.data), 0);
+    cv::Mat same(odd.size(), CV_8UC3);
+    ASSERT_EQ(oddMatch.Align(odd.data, same.data), 0);
     EXPECT_EQ(cv::norm(same, odd, cv::NORM_INF), 0.0);
 }
 
@@ -392,8 +404,12 @@ cv::Mat SharpenedByWholeTransforms(const cv::Mat& picture) {
 }
 
 TEST(EdfFusion, FftSharpeningMatchesWholePictureTransforms) {
-    // Column counts that leave a partial block, heights that leave a partial row group, one size in bands.
-    for (const cv::Size size : {cv::Size(332, 250), cv::Size(36, 9), cv::Size(1284, 830)}) {
+    // Column counts that leave a partial block, heights that leave a partial row group, one size in bands;
+    // odd widths, transformed as complex rows, one (333 = 9 x 37) and a height (830 = 10 x 83) with a prime
+    // factor left to FFTW; pictures of a pixel or a few, too small to sharpen.
+    for (const cv::Size size :
+         {cv::Size(332, 250), cv::Size(36, 9), cv::Size(1284, 830), cv::Size(45, 30), cv::Size(333, 250),
+          cv::Size(2, 3), cv::Size(1, 1), cv::Size(5, 1), cv::Size(1, 6)}) {
         SCOPED_TRACE(size);
         const cv::Mat picture = TexturedPicture(size.width, size.height);
         std::atomic<int32_t> run{1};
@@ -410,7 +426,7 @@ TEST(EdfFusion, FftSharpeningMatchesWholePictureTransforms) {
         cv::Mat differs;
         cv::compare(ours.reshape(1), whole.reshape(1), differs, cv::CMP_NE);
         EXPECT_LE(cv::countNonZero(differs), int(ours.total()) * 3 / 1000);
-        EXPECT_GT(cv::norm(ours, picture, cv::NORM_INF), 10.0);  // it did sharpen
+        if (size.area() > 100) EXPECT_GT(cv::norm(ours, picture, cv::NORM_INF), 10.0);  // it did sharpen
         run = 0;
         EXPECT_EQ(fft.ApplyFilter(), kEdfCancelled);
     }

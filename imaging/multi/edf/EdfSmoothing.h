@@ -1,0 +1,27 @@
+// EdfSmoothing.h - the smoothing of focus-stacking method 2's focus measures: five passes of a 3 by 3 mean
+// whose borders follow the values as they stand.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "imaging/multi/edf/EdfAllocator.h"
+#include "imaging/multi/edf/EdfFftRows.h"
+
+using EdfMeasures = std::vector<int32_t, EdfAllocator<int32_t>>;
+
+constexpr int kEdfSmoothingPasses = 5;
+
+// One pass over w x h measures: every interior cell by the integer mean of its 3 by 3 neighbourhood, then,
+// on the values as they now stand, the corners by their 2 by 2 block and the other border cells by their 2 by
+// 3 block: top corners, top and bottom edges, bottom corners, left and right edges. `next` is scratch of the
+// same size; the result ends in `m`.
+void SmoothEdfMeasuresOnce(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, int w, int h);
+
+// kEdfSmoothingPasses passes, the same values as that many single passes. On pictures large enough the
+// cells far enough from the borders take all passes in one sweep of row runs, which keeps a few rows of
+// each pass in cache instead of writing whole planes; the frame near the borders, whose values depend on
+// the border rules, takes the passes one by one. `next` and `spare` are scratch of the same size; the
+// result ends in `m`.
+void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare, int w,
+                       int h);
