@@ -1,7 +1,9 @@
 // LiveFrameRateBench.cpp - the frame rate the program's status bar shows for 4K live video of the simulated
 // colour camera with each demosaic the camera pane lists picked in turn, the sensor running free (up to a
 // bound) so that the host's frame path sets the rate; the methods take turns run by run, and each
-// prints the median and the lowest of its runs. Runs itself again under a virtual display when it has none.
+// prints the median and the lowest of its runs, and for each run where the time went (frames delivered and
+// painted, processors busy, each thread's processor time a frame). Runs itself again under a virtual display
+// when it has none.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +16,7 @@ namespace {
 
 constexpr double kGoalFps = 30;
 constexpr char kRateLine[] = "start agent: frame rate ";
+constexpr char kTimeLine[] = "start agent: time: ";
 // The camera pane's demosaic entries, as it lists them.
 constexpr const char* kPaneMethods[] = {"Bilinear", "Edge Aware", "VNG", "AHD"};
 // The shortest gap between the simulated camera's frames, in ms: 100 frames a second, twice what its sensor
@@ -37,6 +40,13 @@ double OneRun(const ProgramFiles& files, const char* method) {
     }
     const std::string said = run.output.substr(at, run.output.find('\n', at) - at);
     std::fprintf(stderr, "%s: %s\n", method, said.c_str());
+    // Where the run's time went, as the agent read it over the same span.
+    if (const size_t time = run.output.find(kTimeLine); time != std::string::npos)
+        std::printf("  %-10s %s\n", method,
+                    run.output
+                        .substr(time + sizeof kTimeLine - 1,
+                                run.output.find('\n', time) - time - sizeof kTimeLine + 1)
+                        .c_str());
     return std::strtod(run.output.c_str() + at + sizeof kRateLine - 1, nullptr);
 }
 

@@ -1,6 +1,8 @@
 // FrameAhead.cpp - a simulated camera's next frame rendered on its own thread.
 #include "sim/FrameAhead.h"
 
+#include "driver/core/ThreadName.h"
+
 namespace sim {
 
 FrameAhead::~FrameAhead() {
@@ -71,6 +73,7 @@ void FrameAhead::start(const Stamp& stamp, std::shared_ptr<FrameSource> source, 
 }
 
 void FrameAhead::run() {
+    NameThisThread("sim render");
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [&] { return stopping_ || wanted_; });

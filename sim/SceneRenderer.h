@@ -95,7 +95,7 @@ class SceneRenderer {
     std::vector<const int16_t*> rowNoise_;  // each row's noise in the frame being rendered
     // The helper threads of banded frames, kept from frame to frame: a thread started for every frame costs
     // its stack's page faults and unmapping each time.
-    BandWorkers helpers_;
+    BandWorkers helpers_{"sim bands"};
     uint32_t helperBands_ = 1;  // the bands the helpers were started for
 };
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "driver/core/Log.h"
+#include "driver/core/ThreadName.h"
 
 uint32_t BandWorkers::CountFor(uint32_t processors) {
     if (processors < 2) return 0;
@@ -76,6 +77,7 @@ void BandWorkers::Stop() {
 }
 
 void BandWorkers::WorkerLoop(uint32_t index, uint32_t seen) {
+    NameThisThread(threadName_);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: <--", "threadBottom");
     for (;;) {
         seen = AwaitChange(generation_, seen);

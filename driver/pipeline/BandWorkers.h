@@ -17,7 +17,8 @@ class BandWorkers {
     // (first byte of the band, rows in it, band index); workers run bands 0..n-1, the frame thread band n.
     using BandBody = std::function<void(uint8_t* start, uint32_t rows, uint32_t band)>;
 
-    BandWorkers() = default;
+    // `threadName` names the workers (15 characters at most are kept).
+    explicit BandWorkers(const char* threadName = "zv bands") : threadName_(threadName) {}
     BandWorkers(const BandWorkers&) = delete;
     BandWorkers& operator=(const BandWorkers&) = delete;
     ~BandWorkers() { Stop(); }
@@ -66,4 +67,5 @@ class BandWorkers {
     std::atomic<uint32_t> unfinished_{0};
     std::thread thread_[kMaxWorkers];
     const BandBody* body_ = nullptr;
+    const char* threadName_;
 };

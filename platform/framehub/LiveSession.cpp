@@ -1,6 +1,8 @@
 // LiveSession - the engine thread of an opened driver camera keeps the latest frame and tells the view.
 #include "platform/framehub/LiveSession.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -431,6 +433,7 @@ void LiveSession::CollectStill() {
 }
 
 void LiveSession::Run() {
+    pthread_setname_np(pthread_self(), "live engine");
     while (running_.load()) {
         if (kind_ == 4 && TakeVideoSeek(incoming_)) continue;
         int width = 0, height = 0;

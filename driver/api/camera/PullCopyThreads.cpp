@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "driver/core/CpuFeatures.h"
+#include "driver/core/ThreadName.h"
 #include "driver/pipeline/BandWorkers.h"
 
 namespace {
@@ -88,6 +89,7 @@ void PullCopyThreads::TakePieces(uint64_t generation) {
 }
 
 void PullCopyThreads::HelperLoop(uint32_t seen) {
+    NameThisThread("zv pull copy");
     for (;;) {
         wake_.wait(seen);
         seen = wake_.load();

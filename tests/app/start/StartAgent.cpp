@@ -45,6 +45,7 @@
 #include <wx/uiaction.h>
 
 #include "tests/app/GtkProbe.h"
+#include "tests/app/start/ThreadTimes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -293,6 +294,24 @@ class MenuWalk {
     int ticks_ = 0;
     bool clicked_ = false;
     std::string why_;
+};
+
+// Counts the paints of one window, from the moment it is made until it goes.
+class PaintCounter : public wxEventFilter {
+  public:
+    explicit PaintCounter(wxWindow* window) : window_(window) { wxEvtHandler::AddFilter(this); }
+    ~PaintCounter() override { wxEvtHandler::RemoveFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() == wxEVT_PAINT && event.GetEventObject() == window_) ++paints_;
+        return Event_Skip;
+    }
+    long Paints() const { return paints_; }
+
+  private:
+    wxWindow* window_;
+    long paints_ = 0;
 };
 
 class Agent : public wxTimer {
@@ -638,6 +657,8 @@ class Agent : public wxTimer {
         if (countedFrames_ < 0) {
             countedFrames_ = frames;
             countFrom_ = now;
+            paints_.emplace(LiveView());
+            timesBefore_ = ReadThreadTimes();
             return;
         }
         const double seconds = std::chrono::duration<double>(now - countFrom_).count();
@@ -651,9 +672,15 @@ class Agent : public wxTimer {
                 shown = text.substr(at + kFrameRateLabel.size(),
                                     text.find(';', at) - at - kFrameRateLabel.size());
         }
+        const ThreadTimes timesAfter = ReadThreadTimes();
+        // Where the time went: the frames the video delivered beside the paints of its view (fewer paints
+        // than frames: frames shown by none; more: frames painted twice), then each thread's share.
+        const long delivered = frames - countedFrames_;
+        Say("time: " + std::to_string(delivered) + " frames delivered, " + std::to_string(paints_->Paints()) +
+            " paints of the live view; " + ThreadTimeText(timesBefore_, timesAfter, seconds, delivered));
         char line[128];
-        std::snprintf(line, sizeof line, "frame rate %.1f counted, %s shown",
-                      double(frames - countedFrames_) / seconds, shown.c_str());
+        std::snprintf(line, sizeof line, "frame rate %.1f counted, %s shown", double(delivered) / seconds,
+                      shown.c_str());
         Say(line);
         std::_Exit(0);
     }
@@ -669,6 +696,22 @@ class Agent : public wxTimer {
         if (frames == reportedFrames_) return;
         reportedFrames_ = frames;
         NextStep("the status bar counts further frames");
+    }
+
+    // The live frame's view: its largest window.
+    wxWindow* LiveView() const {
+        std::vector<wxWindow*> all;
+        Descendants(live_, all);
+        wxWindow* view = live_;
+        long area = 0;
+        for (wxWindow* w : all) {
+            const wxSize size = w->GetClientSize();
+            if (long(size.x) * size.y > area) {
+                area = long(size.x) * size.y;
+                view = w;
+            }
+        }
+        return view;
     }
 
     static long FramesCounted(wxFrame* top) {
@@ -754,6 +797,8 @@ class Agent : public wxTimer {
     bool demosaicPicked_ = false;
     std::chrono::steady_clock::time_point countFrom_;
     long countedFrames_ = -1;
+    std::optional<PaintCounter> paints_;
+    ThreadTimes timesBefore_;
     std::chrono::steady_clock::time_point nextReport_;
     long reportedFrames_ = -1;
 };

@@ -12,6 +12,7 @@
 #include "driver/api/camera/WindowPost.h"
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
+#include "driver/core/ThreadName.h"
 #include "driver/device/Cam.h"
 #include "driver/device/PlBase.h"
 
@@ -62,6 +63,7 @@ void BaseImpl::EvtCallback(uint32_t code, uint32_t length, const void* data) {
 }
 
 void BaseImpl::thread_callback() {
+    NameThisThread("zv callback");
     const CallbackRelay::OwnThread mark(this);
     while (deliveryRunning) {
         uint32_t code = 0;
@@ -89,6 +91,7 @@ void BaseImpl::thread_callback() {
 }
 
 void BaseImpl::thread_event() {
+    NameThisThread("zv event");
     const CallbackRelay::OwnThread mark(this);
     uint8_t record[256];
     while (eventRunning) {

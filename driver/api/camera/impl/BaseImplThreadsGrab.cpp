@@ -7,6 +7,7 @@
 #include "driver/core/Log.h"
 #include "driver/core/ModelInfo.h"
 #include "driver/core/Options.h"
+#include "driver/core/ThreadName.h"
 #include "driver/device/PlBase.h"
 #include "driver/device/usb/CUsb.h"
 
@@ -103,6 +104,7 @@ int32_t BaseImpl::PriPreviewFrame(FrontBuffer* entry) {
 }
 
 void BaseImpl::thread_grab() {
+    NameThisThread("zv grab");
     const CallbackRelay::OwnThread mark(this);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %p, <--", "thread_grab", static_cast<void*>(this));
     grabTid = ApplyThreadPriority(params->threadPriority);

@@ -3,6 +3,7 @@
 #include "driver/api/camera/BaseImpl.h"
 #include "driver/api/camera/EventCodes.h"
 #include "driver/core/Log.h"
+#include "driver/core/ThreadName.h"
 #include "driver/device/Cam.h"
 #include "driver/device/FrameRecord.h"
 #include "driver/device/PlBase.h"
@@ -41,6 +42,7 @@ bool BaseImpl::PassesLimiter(bool force, bool countPassed) {
 }
 
 void BaseImpl::thread_pipeline() {
+    NameThisThread("zv pipeline");
     const CallbackRelay::OwnThread mark(this);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: %p, <--", "thread_pipeline", static_cast<void*>(this));
     pipelineTid = ApplyThreadPriority(params->threadPriority);
