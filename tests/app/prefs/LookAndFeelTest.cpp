@@ -240,7 +240,7 @@ TEST_F(PreferencesSheetTest, RefusedValuesKeepTheSheetOpenAndWriteNothing) {
         // The capture page: "12a" refuses and writes nothing.
         ShowSheetPage(dialog, 5);
         SheetPage<CCapturePage>(dialog)->DpiEdit()->SetValue("12a");
-        ClickControl(dialog->FindWindow(wxID_APPLY));
+        ClickEnabledButton(dialog->FindWindow(wxID_APPLY));
         dpiMessages = driver_.messages;
         driver_.messages.clear();
         EXPECT_FALSE(profile_.ReadInt("Settings", "CaptureDPI"));
@@ -252,7 +252,7 @@ TEST_F(PreferencesSheetTest, RefusedValuesKeepTheSheetOpenAndWriteNothing) {
             const wxTreeItemId item = misc->FindItem(c.item);
             misc->Tree()->SetItemValueText(item, c.text);
             misc->SetModified();
-            ClickControl(dialog->FindWindow(wxID_APPLY));
+            ClickEnabledButton(dialog->FindWindow(wxID_APPLY));
             if (c.message) {
                 EXPECT_EQ(driver_.messages, std::vector<std::string>{c.message}) << c.item << " " << c.text;
                 EXPECT_EQ(misc->Tree()->GetSelection(), item) << c.text;
