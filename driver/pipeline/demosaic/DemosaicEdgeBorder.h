@@ -1,6 +1,7 @@
-// DemosaicEdgeBorder.h - the border pass's pixels of one frame row for the edge-directed pieces, which do
-// them row by row beside the row's interior: each other colour the truncated mean of its neighbours in the
-// frame, gathered in three groups (along the row, across it, diagonal) whose sums stay in registers.
+// DemosaicEdgeBorder.h - the border pass's pixels of one frame row, for the bilinear border pass and the
+// edge-directed pieces, which do them row by row beside the row's interior: each other colour the truncated
+// mean of its neighbours in the frame, gathered in three groups (along the row, across it, diagonal) whose
+// sums stay in registers.
 #pragma once
 
 #include <algorithm>
