@@ -82,8 +82,14 @@ void BorderRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* o
                           codes + (pattern & 3) * 4,
                           static_cast<int>(MaxSample<T>(bitDepth)),
                           bitDepth};
-    for (int r = first < 0 ? 0 : first; r < last && r < height; ++r)
-        EdgeBorderRow(f, r);
+    // The rows between the full ones differ only by their parity.
+    EdgeBorderPlan plans[2][2];
+    EdgeBorderPlans(f, kBorderRows, plans[kBorderRows & 1]);
+    EdgeBorderPlans(f, kBorderRows + 1, plans[(kBorderRows + 1) & 1]);
+    for (int r = first < 0 ? 0 : first; r < last && r < height; ++r) {
+        const bool whole = r < kBorderRows || r >= height - kBorderRows;
+        EdgeBorderRow(f, r, whole ? nullptr : plans[r & 1]);
+    }
 }
 
 template <typename T>
