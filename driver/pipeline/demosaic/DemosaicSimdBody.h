@@ -25,8 +25,9 @@ constexpr BilinearCandidate kBilinearSources[4][3] = {
 
 // Truncated means at the samples' own width, from the rounded-up mean of the lanes (a + b + 1) >> 1: no
 // sum wider than a sample is formed, so a vector's samples are never widened and packed again.
-template <typename Ops, typename T, typename V = typename Ops::V>
+template <typename Ops, typename T>
 struct BilinearMeans {
+    using V = typename Ops::V;
     using L = typename Ops::template Lanes<T>;
 
     // (a + b) >> 1: the rounded-up mean less the bit the sum drops.
