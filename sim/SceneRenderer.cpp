@@ -230,7 +230,11 @@ bool SceneRenderer::MovePanRadiance(const Geometry& g) {
         fill(first + fresh, first + g.width);
     }
     geometry_ = g;
-    if (!keepLevels) exposure_ = Exposure{};
+    if (keepLevels) {
+        ShareEqualLevelRows();
+    } else {
+        exposure_ = Exposure{};
+    }
     return true;
 }
 
@@ -267,9 +271,22 @@ void SceneRenderer::PrepareLevels(const Exposure& e) {
     const auto scale = static_cast<float>(e.scale);
     for (size_t i = 0; i < radiance_.size(); ++i)
         levels_[i] = LevelOf(scale * radiance_[i]);
+    ShareEqualLevelRows();
     blurLevels_.resize(blurRadiance_.size());
     for (size_t i = 0; i < blurRadiance_.size(); ++i)
         blurLevels_[i] = LevelOf(scale * blurRadiance_[i]);
+}
+
+void SceneRenderer::ShareEqualLevelRows() {
+    const uint32_t width = geometry_.width, height = geometry_.height;
+    levelRows_.resize(height);
+    for (uint32_t row = 0; row < height; ++row) {
+        levelRows_[row] = row;
+        if (row < 2) continue;
+        const uint16_t* levels = levels_.data() + size_t{row} * width;
+        if (std::memcmp(levels, levels - 2 * size_t{width}, width * sizeof(uint16_t)) == 0)
+            levelRows_[row] = levelRows_[row - 2];
+    }
 }
 
 void SceneRenderer::PrepareNoise(size_t length) {
@@ -339,8 +356,10 @@ void SceneRenderer::Render(uint8_t* pixels, uint32_t width, uint32_t height, con
             const size_t first = size_t{row} * width;
             const bool sharp =
                 !sweep || SceneSweepInFocus(shot.sequence, shot.originY + row * step, shot.fullHeight);
-            ShadeRow((sharp ? levels_ : blurLevels_).data() + first, rowNoise[row], width, math_,
-                     pixels + (shot.twoBytes ? 2 * first : first), shot.twoBytes);
+            const uint16_t* levels =
+                sharp ? levels_.data() + size_t{levelRows_[row]} * width : blurLevels_.data() + first;
+            ShadeRow(levels, rowNoise[row], width, math_, pixels + (shot.twoBytes ? 2 * first : first),
+                     shot.twoBytes);
         }
     };
     InBands(height, ShadeBands(size_t{width} * height), shade);

@@ -75,6 +75,9 @@ class SceneRenderer {
     // The focus sweep's out-of-focus radiance: each colour of the scene blurred, then through the filter.
     void PrepareSweepBlur(const Geometry& g);
     void PrepareLevels(const Exposure& e);
+    // Points each row of levels at the first of a run of equal rows two apart (one colour order), so that
+    // the chart's plain bands read one row of levels from the cache instead of each of theirs from memory.
+    void ShareEqualLevelRows();
     uint16_t LevelOf(float signal) const;
     void PrepareNoise(size_t length);
     void DrawMark(uint8_t* pixels, const SceneShot& shot, const int16_t* const* rowNoise);
@@ -87,6 +90,7 @@ class SceneRenderer {
     double light_[3] = {1, 1, 1};
     std::vector<float> radiance_;  // per sample: scene radiance times the light of the sample's colour
     std::vector<uint16_t> levels_;
+    std::vector<uint32_t> levelRows_;  // the row of levels_ each frame row is shaded from
     std::vector<float> blurRadiance_;  // the focus sweep's radiance out of focus (empty for other scenes)
     std::vector<uint16_t> blurLevels_;
     SampleMath math_;

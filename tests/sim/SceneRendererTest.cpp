@@ -162,6 +162,27 @@ TEST(SceneRendererFrames, BandedFramesEqualTheirRowsRenderedAlone) {
     }
 }
 
+// Equal rows of the chart's plain bands are shaded from one row of levels: every frame row, with its noise,
+// equals the row rendered in a window two rows high, whose rows share nothing.
+TEST(SceneRendererFrames, RowsOfPlainBandsEqualRowsRenderedAlone) {
+    for (uint32_t maxValue : {255u, 4095u}) {
+        const SceneShot shot = Shot(20000, maxValue, 7);
+        const uint32_t w = shot.fullWidth, h = shot.fullHeight, rows = 2;
+        const size_t bytes = shot.twoBytes ? 2 : 1;
+        std::vector<uint8_t> frame(size_t{w} * h * bytes);
+        RenderScene(frame.data(), w, h, shot);
+        for (uint32_t top = 0; top < h; top += rows) {
+            SceneShot window = shot;
+            window.originY = top;
+            std::vector<uint8_t> alone(size_t{w} * rows * bytes);
+            RenderScene(alone.data(), w, rows, window);
+            const auto from = frame.begin() + static_cast<std::ptrdiff_t>(size_t{top} * w * bytes);
+            ASSERT_TRUE(std::equal(alone.begin(), alone.end(), from))
+                << "max " << maxValue << ", row " << top;
+        }
+    }
+}
+
 // One renderer keeps its band helpers from frame to frame: large frames (shaded in bands, the pan scene's
 // radiance built in bands too) between small ones (shaded alone) equal what a fresh renderer gives.
 TEST(SceneRendererFrames, KeptBandHelpersGiveWhatAFreshRendererGives) {

@@ -6,7 +6,9 @@
 #include "driver/core/CpuFeatures.h"
 #include "driver/core/Log.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/DemosaicEdgeBorder.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
+#include "driver/pipeline/demosaic/PlaneFrame.h"
 
 namespace zv {
 namespace {
@@ -35,7 +37,6 @@ struct Frames {
         const int row = topDown ? r : height - 1 - r;
         return out + row * pitch + static_cast<size_t>(c) * channels;
     }
-    int Raw(int r, int c) const { return raw[static_cast<size_t>(r) * width + c]; }
 };
 
 // ceil(2^32 / n): (x * it) >> 32 is x / n truncated for every x below 2^29, far above any sum of 8 samples.
@@ -46,37 +47,6 @@ constexpr uint64_t kBorderReciprocal[9] = {0,         1ull << 32, 2147483648, 14
 inline uint32_t BorderMean(uint32_t sum, uint32_t count, uint32_t max) {
     const auto mean = static_cast<uint32_t>((uint64_t{sum} * kBorderReciprocal[count]) >> 32);
     return mean > max ? max : mean;
-}
-
-// The colours but the own one from their neighbour sums.
-template <typename T>
-inline void BorderMeans(T* px, int own, const uint32_t sum[3], const uint32_t count[3], uint32_t max) {
-    for (int k = 0; k < 3; ++k) {
-        if (k == own || count[k] == 0) continue;
-        px[k] = static_cast<T>(BorderMean(sum[k], count[k], max));
-    }
-}
-
-// A pixel on the frame's edge: only the neighbours inside the frame count.
-template <typename T>
-void BorderPixel(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
-    T* px = f.Pixel(r, c);
-    const int own = codes[(c & 1) * 2 + (r & 1)];
-    px[own] = static_cast<T>(f.Raw(r, c));
-    uint32_t sum[3] = {};
-    uint32_t count[3] = {};
-    const int firstRow = r > 0 ? r - 1 : 0, lastRow = r + 1 < f.height ? r + 1 : r;
-    const int firstColumn = c > 0 ? c - 1 : 0, lastColumn = c + 1 < f.width ? c + 1 : c;
-    for (int nr = firstRow; nr <= lastRow; ++nr) {
-        const T* line = f.raw + static_cast<size_t>(nr) * f.width;
-        for (int nc = firstColumn; nc <= lastColumn; ++nc) {
-            if (nr == r && nc == c) continue;
-            const int k = codes[(nc & 1) * 2 + (nr & 1)];
-            sum[k] += line[nc];
-            ++count[k];
-        }
-    }
-    BorderMeans(px, own, sum, count, max);
 }
 
 // The neighbours of a pixel with all eight inside the frame: the two across, the two along and the four
@@ -97,47 +67,35 @@ std::array<NeighbourGroup, 3> InsideGroups(const T* row, int width, const uint8_
               uint32_t{up[c - 1]} + up[c + 1] + down[c - 1] + down[c + 1], 4}}};
 }
 
+// The border pass's pixels of rows [first, last) (all of a row at the top and bottom, its ends elsewhere).
 template <typename T>
-void BorderInside(const T* raw, int width, const uint8_t* codes, int r, int c, uint32_t max, T* px) {
-    const T* row = raw + static_cast<size_t>(r) * width;
-    const int own = codes[(c & 1) * 2 + (r & 1)];
-    px[own] = row[c];
-    uint32_t sum[3] = {};
-    uint32_t count[3] = {};
-    for (const NeighbourGroup& g : InsideGroups(row, width, codes, r, c)) {
-        sum[g.code] += g.sum;
-        count[g.code] += g.count;
-    }
-    BorderMeans(px, own, sum, count, max);
-}
-
-template <typename T>
-void BorderPixelInside(const Frames<T>& f, const uint8_t* codes, int r, int c, uint32_t max) {
-    BorderInside(f.raw, f.width, codes, r, c, max, f.Pixel(r, c));
-}
-
-// One frame row of the border pass: every pixel, or with `ends` only columns 0, 1, width - 2, width - 1.
-template <typename T>
-void BorderRow(const Frames<T>& f, const uint8_t* codes, int r, uint32_t max, bool ends) {
-    const bool edgeRow = r == 0 || r == f.height - 1;
-    for (int c = 0; c < f.width; ++c) {
-        if (ends && c == 2) c = f.width - 2;
-        if (edgeRow || c == 0 || c == f.width - 1)
-            BorderPixel(f, codes, r, c, max);
-        else
-            BorderPixelInside(f, codes, r, c, max);
+void BorderRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width, int height,
+                uint8_t bitDepth, uint8_t channels, bool topDown, int first, int last) {
+    if (width < 4 || height < 4 || channels < 3) return;
+    const PlaneFrame<T> f{raw,
+                          out,
+                          width,
+                          height,
+                          channels,
+                          RowPitch<T>(width, channels),
+                          topDown,
+                          codes + (pattern & 3) * 4,
+                          static_cast<int>(MaxSample<T>(bitDepth)),
+                          bitDepth};
+    // The rows between the full ones differ only by their parity.
+    EdgeBorderPlan plans[2][2];
+    EdgeBorderPlans(f, kBorderRows, plans[kBorderRows & 1]);
+    EdgeBorderPlans(f, kBorderRows + 1, plans[(kBorderRows + 1) & 1]);
+    for (int r = first < 0 ? 0 : first; r < last && r < height; ++r) {
+        const bool whole = r < kBorderRows || r >= height - kBorderRows;
+        EdgeBorderRow(f, r, whole ? nullptr : plans[r & 1]);
     }
 }
 
 template <typename T>
 void Border(uint8_t pattern, const uint8_t* table, const T* raw, T* out, int width, int height,
             uint8_t bitDepth, uint8_t channels, bool topDown) {
-    if (width < 4 || height < 4 || channels < 3) return;
-    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
-    const uint8_t* codes = table + (pattern & 3) * 4;
-    const uint32_t max = MaxSample<T>(bitDepth);
-    for (int r = 0; r < height; ++r)
-        BorderRow(f, codes, r, max, r >= 2 && r < height - 2);
+    BorderRows(pattern, table, raw, out, width, height, bitDepth, channels, topDown, 0, height);
 }
 
 // The four kinds of site in the interior; green sites differ by the colour of their row.
@@ -251,11 +209,9 @@ bool BilinearSplitsBorder(int width, int height) {
 template <typename T>
 void DemosaicBorderEdgeRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
                             int height, uint8_t bitDepth, uint8_t channels, bool topDown) {
-    if (width < 4 || height < 4 || channels < 3) return;
-    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
-    const uint32_t max = MaxSample<T>(bitDepth);
-    for (const int r : {0, 1, height - 2, height - 1})
-        BorderRow(f, codes + (pattern & 3) * 4, r, max, false);
+    BorderRows(pattern, codes, raw, out, width, height, bitDepth, channels, topDown, 0, kBorderRows);
+    BorderRows(pattern, codes, raw, out, width, height, bitDepth, channels, topDown, height - kBorderRows,
+               height);
 }
 
 template <typename T>
@@ -275,11 +231,7 @@ template <typename T>
 void DemosaicBorderRows(uint8_t pattern, const ColourCodeTable codes, const T* raw, T* out, int width,
                         int height, uint8_t bitDepth, uint8_t channels, bool topDown, int firstRow,
                         int lastRow) {
-    if (width < 4 || height < 4 || channels < 3) return;
-    const Frames<T> f{raw, out, width, height, channels, RowPitch<T>(width, channels), topDown};
-    const uint32_t max = MaxSample<T>(bitDepth);
-    for (int r = firstRow < 0 ? 0 : firstRow; r < lastRow && r < height; ++r)
-        BorderRow(f, codes + (pattern & 3) * 4, r, max, r >= 2 && r < height - 2);
+    BorderRows(pattern, codes, raw, out, width, height, bitDepth, channels, topDown, firstRow, lastRow);
 }
 
 template <typename T>

@@ -29,6 +29,10 @@ struct BilinearOpsAvx2 {
     }
     static V Shuffle8(V a, V mask) { return _mm256_shuffle_epi8(a, mask); }
     static V Or(V a, V b) { return _mm256_or_si256(a, b); }
+    static V Xor(V a, V b) { return _mm256_xor_si256(a, b); }
+    static V And(V a, V b) { return _mm256_and_si256(a, b); }
+    // ~a & b
+    static V AndNot(V a, V b) { return _mm256_andnot_si256(a, b); }
     // Each lane holds three 16-byte parts of its own run: the low lane's run first, then the high lane's.
     template <typename T>
     static void Store3(T* out, const V parts[3]) {
@@ -42,14 +46,9 @@ struct BilinearOpsAvx2 {
 
 template <>
 struct BilinearOpsAvx2::Lanes<uint8_t> {
-    static V Low(V v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
-    static V High(V v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
-    static V Add(V a, V b) { return _mm256_add_epi16(a, b); }
-    template <int N>
-    static V Shift(V v) {
-        return _mm256_srli_epi16(v, N);
-    }
-    static V Pack(V lo, V hi) { return _mm256_packus_epi16(lo, hi); }
+    static V One() { return _mm256_set1_epi8(1); }
+    static V Avg(V a, V b) { return _mm256_avg_epu8(a, b); }
+    static V Sub(V a, V b) { return _mm256_sub_epi8(a, b); }
     static V OddFrom(V even, V odd) {
         return _mm256_blendv_epi8(even, odd, _mm256_set1_epi16(static_cast<short>(0xFF00)));
     }
@@ -57,14 +56,9 @@ struct BilinearOpsAvx2::Lanes<uint8_t> {
 
 template <>
 struct BilinearOpsAvx2::Lanes<uint16_t> {
-    static V Low(V v) { return _mm256_unpacklo_epi16(v, _mm256_setzero_si256()); }
-    static V High(V v) { return _mm256_unpackhi_epi16(v, _mm256_setzero_si256()); }
-    static V Add(V a, V b) { return _mm256_add_epi32(a, b); }
-    template <int N>
-    static V Shift(V v) {
-        return _mm256_srli_epi32(v, N);
-    }
-    static V Pack(V lo, V hi) { return _mm256_packus_epi32(lo, hi); }
+    static V One() { return _mm256_set1_epi16(1); }
+    static V Avg(V a, V b) { return _mm256_avg_epu16(a, b); }
+    static V Sub(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V OddFrom(V even, V odd) { return _mm256_blend_epi16(even, odd, 0xAA); }
 };
 

@@ -1,6 +1,7 @@
-// DemosaicEdgeBorder.h - the border pass's pixels of one frame row for the edge-directed pieces, which do
-// them row by row beside the row's interior: each other colour the truncated mean of its neighbours in the
-// frame, gathered in three groups (along the row, across it, diagonal) whose sums stay in registers.
+// DemosaicEdgeBorder.h - the border pass's pixels of one frame row, for the bilinear border pass and the
+// edge-directed pieces, which do them row by row beside the row's interior: each other colour the truncated
+// mean of its neighbours in the frame, gathered in three groups (along the row, across it, diagonal) whose
+// sums stay in registers.
 #pragma once
 
 #include <algorithm>
@@ -41,11 +42,34 @@ struct EdgeBorderPlan {
     uint64_t reciprocal[kEdgeBorderColours];
 };
 
-// The border pass's pixels of frame row r: every pixel of the two rows at the top and at the bottom,
-// columns 0, 1, width - 2 and width - 1 of the others. Needs a frame with an interior (five rows and columns
-// at least).
+// The plans of both column parities of frame row r, which depend only on the row's parity and on whether
+// it has a row above and a row below.
 template <typename T>
-void EdgeBorderRow(const PlaneFrame<T>& f, int r) {
+void EdgeBorderPlans(const PlaneFrame<T>& f, int r, EdgeBorderPlan plans[2]) {
+    const int across = (r > 0 ? 1 : 0) + (r + 1 < f.height ? 1 : 0);
+    for (int parity = 0; parity < 2; ++parity) {
+        EdgeBorderPlan& plan = plans[parity];
+        const int codes[kEdgeBorderGroups] = {f.Code(r, parity + 1), f.Code(r + 1, parity),
+                                              f.Code(r + 1, parity + 1)};
+        const int counts[kEdgeBorderGroups] = {2, across, 2 * across};
+        plan.own = f.Code(r, parity);
+        for (int k = 0; k < kEdgeBorderColours; ++k) {
+            int count = 0;
+            for (int g = 0; g < kEdgeBorderGroups; ++g) {
+                plan.uses[k][g] = codes[g] == k;
+                count += plan.uses[k][g] ? counts[g] : 0;
+            }
+            plan.write[k] = k != plan.own && count != 0;
+            plan.reciprocal[k] = kEdgeBorderReciprocals.of[count];
+        }
+    }
+}
+
+// The border pass's pixels of frame row r: every pixel of the two rows at the top and at the bottom,
+// columns 0, 1, width - 2 and width - 1 of the others; `plans` those of EdgeBorderPlans for the row, when
+// the caller keeps them. Needs a frame with an interior (five rows and columns at least).
+template <typename T>
+void EdgeBorderRow(const PlaneFrame<T>& f, int r, const EdgeBorderPlan* plans = nullptr) {
     const T* row = f.RawRow(r);
     const T* up = r > 0 ? f.RawRow(r - 1) : nullptr;
     const T* down = r + 1 < f.height ? f.RawRow(r + 1) : nullptr;
@@ -80,22 +104,10 @@ void EdgeBorderRow(const PlaneFrame<T>& f, int r) {
         }
     };
     // Pixels with both row neighbours inside take the plan of their column parity.
-    EdgeBorderPlan plans[2];
-    for (int parity = 0; parity < 2; ++parity) {
-        EdgeBorderPlan& plan = plans[parity];
-        const int codes[kEdgeBorderGroups] = {f.Code(r, parity + 1), f.Code(r + 1, parity),
-                                              f.Code(r + 1, parity + 1)};
-        const int counts[kEdgeBorderGroups] = {2, across, 2 * across};
-        plan.own = f.Code(r, parity);
-        for (int k = 0; k < kEdgeBorderColours; ++k) {
-            int count = 0;
-            for (int g = 0; g < kEdgeBorderGroups; ++g) {
-                plan.uses[k][g] = codes[g] == k;
-                count += plan.uses[k][g] ? counts[g] : 0;
-            }
-            plan.write[k] = k != plan.own && count != 0;
-            plan.reciprocal[k] = kEdgeBorderReciprocals.of[count];
-        }
+    EdgeBorderPlan rowPlans[2];
+    if (!plans) {
+        EdgeBorderPlans(f, r, rowPlans);
+        plans = rowPlans;
     }
     const auto inner = [&](int c) {
         const EdgeBorderPlan& plan = plans[c & 1];

@@ -5,8 +5,8 @@
 // Included only by DemosaicSse41.cpp and DemosaicAvx2.cpp, after each has chosen its instruction set. `Ops`
 // gives the vector type V and its operations, all inside 128-bit lanes, so a wide V holds two runs of
 // columns side by side, each interleaved on its own. A vector of pixels of a frame row at a time: every
-// candidate value computed in lanes twice as wide as the samples, the two sites of a cell picked by lane
-// parity and the three planes interleaved with byte shuffles. Gives the plain loop's bits.
+// candidate value computed in lanes of the samples' width, the two sites of a cell picked by lane parity and
+// the three planes interleaved with byte shuffles. Gives the plain loop's bits.
 
 #include <cstdint>
 
@@ -23,33 +23,43 @@ constexpr BilinearCandidate kBilinearSources[4][3] = {
     {kAlong, kGreenPair, kAcross},  // green site in a blue row
 };
 
+// Truncated means at the samples' own width, from the rounded-up mean of the lanes (a + b + 1) >> 1: no
+// sum wider than a sample is formed, so a vector's samples are never widened and packed again.
+template <typename Ops, typename T>
+struct BilinearMeans {
+    using V = typename Ops::V;
+    using L = typename Ops::template Lanes<T>;
+
+    // (a + b) >> 1: the rounded-up mean less the bit the sum drops.
+    V Of2(V a, V b, V odd) const { return L::Sub(L::Avg(a, b), Ops::And(odd, L::One())); }
+    // (a + b + c + d) >> 2 from the truncated means of the pairs and the parities of their sums: rounded up
+    // only where both pairs dropped a bit.
+    V Of4(V pair0, V odd0, V pair1, V odd1) const {
+        const V dropped = Ops::AndNot(Ops::And(odd0, odd1), Ops::Xor(pair0, pair1));
+        return L::Sub(L::Avg(pair0, pair1), Ops::And(dropped, L::One()));
+    }
+};
+
 // The six candidates for one vector of consecutive columns.
 template <typename Ops, typename T, typename V = typename Ops::V>
 [[gnu::always_inline]] inline void BilinearCandidates(const T* up, const T* row, const T* down,
-                                                      V out[kCandidates]) {
-    using L = typename Ops::template Lanes<T>;
-    const V in[9] = {Ops::Load(up - 1),   Ops::Load(up),   Ops::Load(up + 1),
-                     Ops::Load(row - 1),  Ops::Load(row),  Ops::Load(row + 1),
-                     Ops::Load(down - 1), Ops::Load(down), Ops::Load(down + 1)};
-    V half[2][kCandidates];
-#pragma GCC unroll 2
-    for (int h = 0; h < 2; ++h) {
-        V w[9];
-#pragma GCC unroll 9
-        for (int i = 0; i < 9; ++i)
-            w[i] = h == 0 ? L::Low(in[i]) : L::High(in[i]);
-        const V across = L::Add(w[3], w[5]);
-        const V along = L::Add(w[1], w[7]);
-        half[h][kOwn] = w[4];
-        half[h][kAcross] = L::template Shift<1>(across);
-        half[h][kAlong] = L::template Shift<1>(along);
-        half[h][kCross] = L::template Shift<2>(L::Add(across, along));
-        half[h][kDiagonal] = L::template Shift<2>(L::Add(L::Add(w[0], w[2]), L::Add(w[6], w[8])));
-        half[h][kGreenPair] = L::template Shift<1>(L::Add(w[4], w[0]));
-    }
-#pragma GCC unroll 6
-    for (int k = 0; k < kCandidates; ++k)
-        out[k] = L::Pack(half[0][k], half[1][k]);
+                                                      const BilinearMeans<Ops, T>& mean, V out[kCandidates]) {
+    const V upLeft = Ops::Load(up - 1), upRight = Ops::Load(up + 1), own = Ops::Load(row);
+    const V left = Ops::Load(row - 1), right = Ops::Load(row + 1);
+    const V above = Ops::Load(up), below = Ops::Load(down);
+    const V downLeft = Ops::Load(down - 1), downRight = Ops::Load(down + 1);
+    const V oddAcross = Ops::Xor(left, right), oddAlong = Ops::Xor(above, below);
+    const V oddUp = Ops::Xor(upLeft, upRight), oddDown = Ops::Xor(downLeft, downRight);
+    const V across = mean.Of2(left, right, oddAcross);
+    const V along = mean.Of2(above, below, oddAlong);
+    const V upPair = mean.Of2(upLeft, upRight, oddUp);
+    const V downPair = mean.Of2(downLeft, downRight, oddDown);
+    out[kOwn] = own;
+    out[kAcross] = across;
+    out[kAlong] = along;
+    out[kCross] = mean.Of4(across, oddAcross, along, oddAlong);
+    out[kDiagonal] = mean.Of4(upPair, oddUp, downPair, oddDown);
+    out[kGreenPair] = mean.Of2(own, upLeft, Ops::Xor(own, upLeft));
 }
 
 // Byte shuffles that move sample `lane` of plane p to position 3 x lane + p of the interleaved run of
@@ -79,6 +89,7 @@ template <typename Ops, typename T, int Even, int Odd, bool Bgr>
 int BilinearRow(const T* up, const T* row, const T* down, T* out, int cellColumns,
                 const BilinearInterleave<Ops, T>& interleave) {
     using V = typename Ops::V;
+    const BilinearMeans<Ops, T> mean;
     using L = typename Ops::template Lanes<T>;
     constexpr int perVector = Ops::kBytes / sizeof(T);
     constexpr int red = Bgr ? 2 : 0;
@@ -88,7 +99,7 @@ int BilinearRow(const T* up, const T* row, const T* down, T* out, int cellColumn
     for (int g = 0; g < groups; ++g) {
         const int c = 2 + perVector * g;
         V cand[kCandidates];
-        BilinearCandidates<Ops>(up + c, row + c, down + c, cand);
+        BilinearCandidates<Ops>(up + c, row + c, down + c, mean, cand);
         const V planes[3] = {
             L::OddFrom(cand[kBilinearSources[Even][colourAt[0]]], cand[kBilinearSources[Odd][colourAt[0]]]),
             L::OddFrom(cand[kBilinearSources[Even][colourAt[1]]], cand[kBilinearSources[Odd][colourAt[1]]]),

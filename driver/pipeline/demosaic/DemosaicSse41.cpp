@@ -16,7 +16,7 @@ struct BilinearOpsSse41 {
     using V = __m128i;
     static constexpr int kBytes = 16;
 
-    // Lane operations of one sample width: widening, sums and halvings in the wide lanes, packing back.
+    // Lane operations at one sample width: the rounded-up mean, the difference and the last bit set.
     template <typename T>
     struct Lanes;
 
@@ -27,6 +27,10 @@ struct BilinearOpsSse41 {
     static V Broadcast16(const int8_t* bytes) { return _mm_load_si128(reinterpret_cast<const V*>(bytes)); }
     static V Shuffle8(V a, V mask) { return _mm_shuffle_epi8(a, mask); }
     static V Or(V a, V b) { return _mm_or_si128(a, b); }
+    static V Xor(V a, V b) { return _mm_xor_si128(a, b); }
+    static V And(V a, V b) { return _mm_and_si128(a, b); }
+    // ~a & b
+    static V AndNot(V a, V b) { return _mm_andnot_si128(a, b); }
     template <typename T>
     static void Store3(T* out, const V parts[3]) {
         V* dst = reinterpret_cast<V*>(out);
@@ -37,14 +41,9 @@ struct BilinearOpsSse41 {
 
 template <>
 struct BilinearOpsSse41::Lanes<uint8_t> {
-    static V Low(V v) { return _mm_unpacklo_epi8(v, _mm_setzero_si128()); }
-    static V High(V v) { return _mm_unpackhi_epi8(v, _mm_setzero_si128()); }
-    static V Add(V a, V b) { return _mm_add_epi16(a, b); }
-    template <int N>
-    static V Shift(V v) {
-        return _mm_srli_epi16(v, N);
-    }
-    static V Pack(V lo, V hi) { return _mm_packus_epi16(lo, hi); }
+    static V One() { return _mm_set1_epi8(1); }
+    static V Avg(V a, V b) { return _mm_avg_epu8(a, b); }
+    static V Sub(V a, V b) { return _mm_sub_epi8(a, b); }
     static V OddFrom(V even, V odd) {
         return _mm_blendv_epi8(even, odd, _mm_set1_epi16(static_cast<short>(0xFF00)));
     }
@@ -52,14 +51,9 @@ struct BilinearOpsSse41::Lanes<uint8_t> {
 
 template <>
 struct BilinearOpsSse41::Lanes<uint16_t> {
-    static V Low(V v) { return _mm_unpacklo_epi16(v, _mm_setzero_si128()); }
-    static V High(V v) { return _mm_unpackhi_epi16(v, _mm_setzero_si128()); }
-    static V Add(V a, V b) { return _mm_add_epi32(a, b); }
-    template <int N>
-    static V Shift(V v) {
-        return _mm_srli_epi32(v, N);
-    }
-    static V Pack(V lo, V hi) { return _mm_packus_epi32(lo, hi); }
+    static V One() { return _mm_set1_epi16(1); }
+    static V Avg(V a, V b) { return _mm_avg_epu16(a, b); }
+    static V Sub(V a, V b) { return _mm_sub_epi16(a, b); }
     static V OddFrom(V even, V odd) { return _mm_blend_epi16(even, odd, 0xAA); }
 };
 
