@@ -63,6 +63,9 @@ TEST_F(RulerGridTest, LinesAreDraggedOutOfTheRulersMovedAndDraggedOff) {
     const int T = frame_->HorizontalRuler()->GetClientSize().y;
     const wxRect d = Display();
     ASSERT_GT(d.x, 10);
+    // The user drags once the program has refreshed its windows' states after the picture opened.
+    wxTheApp->GetTopWindow()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    GuiSettle();
 
     // From the origin marker of the top ruler to image x 60: a vertical line there.
     DragAlong(frame_->HorizontalRuler()->ClientToScreen({T, T - 6}),
