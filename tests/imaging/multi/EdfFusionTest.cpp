@@ -426,7 +426,9 @@ TEST(EdfFusion, FftSharpeningMatchesWholePictureTransforms) {
         cv::Mat differs;
         cv::compare(ours.reshape(1), whole.reshape(1), differs, cv::CMP_NE);
         EXPECT_LE(cv::countNonZero(differs), int(ours.total()) * 3 / 1000);
-        if (size.area() > 100) EXPECT_GT(cv::norm(ours, picture, cv::NORM_INF), 10.0);  // it did sharpen
+        if (size.area() > 100) {
+            EXPECT_GT(cv::norm(ours, picture, cv::NORM_INF), 10.0);  // it did sharpen
+        }
         run = 0;
         EXPECT_EQ(fft.ApplyFilter(), kEdfCancelled);
     }
