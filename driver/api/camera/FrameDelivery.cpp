@@ -337,9 +337,10 @@ void FrameDelivery::DoCallback(FrontBuffer* entry, BackEntryPtr outEntry, uint8_
     if (outEntry && !still && !rawOutput && params.HasPipeline() && !host_.TriggerSyncWaiting()) {
         const uint32_t kind = params.rgb;
         // The pipeline waits for a pull's buffer while a pull is inside its call and shortly after one left
-        // with a frame; not at all for a frame that replaces the waiting ones, nor while a hold or a stop is
-        // under way.
-        const bool free = !(params.realTime != 0 && !TriggerModeOn(params)) && host_.PipelineGateState() == 0;
+        // with a frame, not while a hold or a stop is under way. In real-time mode too: without the wait, a
+        // pull still copying one frame out when the next is begun never catches up, and every later frame
+        // is made ahead and copied, which delivers it later than the wait would.
+        const bool free = host_.PipelineGateState() == 0;
         const auto none = std::chrono::microseconds(0);
         target = back.ClaimTarget(
             [&](const PullTarget& t) {

@@ -135,6 +135,25 @@ TEST_F(FrameDeliveryTest, AFrameAPullWaitsForIsMadeInItsBufferAsTheCopyWouldGive
     back.Return(std::move(none));
 }
 
+// In real-time mode as well, a pull already waiting when the frame is begun gets it made in its buffer.
+TEST_F(FrameDeliveryTest, RealTimeMakesTheFrameInTheBufferOfAPullWaitingFirst) {
+    Stream(kRaw8, kWindow);
+    delivery_.init_backbuffer(false, pool_.num, 3);
+    cam_.camera().realTime = 1;
+    BackBuffers& back = delivery_.back;
+    std::vector<uint8_t> made(size_t{320} * 3 * 64, 0xEE);
+    PullTarget target{made.data(), kKindRgb24, 24, 0};
+    BackEntryPtr none;
+    back.PullBegins();
+    ASSERT_EQ(back.TakeLiveOrOffer(target, none), LiveTake::kWaiting);
+    ASSERT_TRUE(delivery_.DeliverPull(Grab(), false));
+    EXPECT_EQ(back.LiveCount(), 0u);
+    EXPECT_EQ(back.TakeLiveOrOffer(target, none), LiveTake::kFilled);
+    back.PullEnds();
+    EXPECT_EQ(target.info.width, 320u);
+    EXPECT_NE(std::count(made.begin(), made.end(), uint8_t{0xEE}), static_cast<std::ptrdiff_t>(made.size()));
+}
+
 TEST_F(FrameDeliveryTest, DeliveryHeaderOfProcessedAndRawFrames) {
     struct Case {
         int32_t rawOption;
