@@ -84,8 +84,6 @@ constexpr int kMenuBarId = 59398;
 constexpr int kPaneWidth = 300;  // at 96 dots per inch
 constexpr int kPaneHeight = 640;
 constexpr int kOuterLayer = 1;
-// The shortest time between two idle-time refreshes of the controls' states.
-constexpr long kIdleUpdateMilliseconds = 100;
 
 struct PaneCommand {
     int command;
@@ -239,11 +237,6 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::LoadFrame(int resource) {
-    // Idle time refreshes the state of every window's controls and of the toolbar, each through the
-    // handler chains of the frame and the active view: at a live camera's frame rate that was a quarter of
-    // the interface thread's work. A few refreshes a second are as quick as a user looks; menus refresh
-    // as they open.
-    wxUpdateUIEvent::SetUpdateInterval(kIdleUpdateMilliseconds);
     const wxRect start = MainFrameStartRect(wxGetClientDisplayRect());
     if (!Create(nullptr, wxID_ANY, wxString::FromUTF8(state_.config.app), start.GetPosition(),
                 start.GetSize(), wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU))
