@@ -246,6 +246,9 @@ TEST_F(RulerGridTest, BothRulersFollowEveryWayTheUserCalibrates) {
     ASSERT_TRUE(ClickFrameMenu(main_, {"Measurements", "Calibrate..."}));
     CCalibrateDlg* dialog = view_->CalibrateDialog();
     ASSERT_NE(dialog, nullptr);
+    // Without a window manager a new modeless dialog takes the keyboard only once raised.
+    dialog->Raise();
+    GuiSettle(kGuiStepSettleRounds);
     ASSERT_TRUE(TypeOver(dialog->length, "100"));
     ClickControl(dialog->magnification);
     TestKeys().Text("20x");
