@@ -18,6 +18,7 @@
 #include "capture/CameraKind.h"
 #include "capture/CaptureFamilyFlags.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "imaging/multi/composite/CompositeDlg.h"
 #include "imaging/multi/composite/DyeList.h"
 #include "imaging/multi/composite/DyeListDlg.h"
@@ -350,8 +351,8 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
         if (CDialogColorComposite* dialog = Windows().dialog) dialog->Destroy();
         Windows().live = nullptr;
     });
-    main.Bind(
-        wxEVT_UPDATE_UI,
+    BindUpdateUi(
+        main,
         [&main](wxUpdateUIEvent& e) {
             CScopeView* view = ActiveStillView(main);
             CVideoFrame* live = ActiveLiveFrame(main);
@@ -381,8 +382,8 @@ void BindColorCompositeCommand(wxFrame& main, ImageFrames& frames, Profile& prof
 }
 
 void BindEditDyeListCommand(wxFrame& main) {
-    main.Bind(
-        wxEVT_UPDATE_UI,
+    BindUpdateUi(
+        main,
         [](wxUpdateUIEvent& e) {
             std::error_code ec;
             const auto user = GetUserDataPath(".dye");

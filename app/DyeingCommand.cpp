@@ -15,6 +15,7 @@
 #include "app/Profile.h"
 #include "app/live/VideoFrame.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "imaging/multi/composite/ColorComposite.h"
 #include "imaging/multi/composite/SelectColorDlg.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -153,8 +154,8 @@ void StopLiveDyeing(CVideoFrame& live) {
 
 void BindDyeingCommand(wxFrame& main, Profile& profile) {
     SetLiveCaptureClosing("dyeing", [](CVideoFrame& live) { StopLiveDyeing(live); });
-    main.Bind(
-        wxEVT_UPDATE_UI,
+    BindUpdateUi(
+        main,
         [&main](wxUpdateUIEvent& e) {
             if (CVideoFrame* live = DyeingLiveFrame(main)) return e.Enable(CanDyeLive(*live));
             e.Enable(CanDyeStill(DyeingStillView(main)));

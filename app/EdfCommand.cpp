@@ -12,6 +12,7 @@
 #include "app/live/VideoFrame.h"
 #include "app/stitch/LiveStitch.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "imaging/multi/stacking/EdfProgressDlg.h"
 #include "imaging/multi/stacking/EdfWizard.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -79,8 +80,8 @@ CScopeView* OpenEdfResult(ImageFrames& frames, DibBuffer result, bool temporary,
 }
 
 void BindEdfCommand(wxFrame& main, ImageFrames& frames, Profile& profile) {
-    main.Bind(
-        wxEVT_UPDATE_UI,
+    BindUpdateUi(
+        main,
         [&main](wxUpdateUIEvent& e) {
             // A running live stack is stopped from any frame; a live frame stacks while it can grab.
             if (LivePanoramaActive(main)) return e.Enable(false);

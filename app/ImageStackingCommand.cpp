@@ -7,6 +7,7 @@
 #include "app/LibraryApi.h"
 #include "app/images/ImageFrames.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "imaging/multi/stacking/StackingDlg.h"
 #include "platform/lingo/Lingo.h"
 
@@ -33,8 +34,8 @@ void StackVideo(wxFrame& main, ImageFrames& frames) {
 }  // namespace
 
 void BindImageStackingCommand(wxFrame& main, ImageFrames& frames) {
-    main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdImageStacking);
+    BindUpdateUi(
+        main, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdImageStacking);
     main.Bind(
         wxEVT_MENU, [&main, &frames](wxCommandEvent&) { StackVideo(main, frames); }, kCmdImageStacking);
 }

@@ -272,12 +272,12 @@ bool CMainFrame::LoadFrame(int resource) {
     BindCommandStateFallback();
     for (const auto& entry : kPaneCommands) {
         Bind(wxEVT_MENU, &CMainFrame::OnTogglePane, this, entry.command);
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePane, this, entry.command);
+        updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdatePane(e); }, entry.command);
     }
     for (int command : kDisabledCommands)
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
+        updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateDisabled(e); }, command);
     for (int command : kReticleCommands)
-        Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateDisabled, this, command);
+        updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateDisabled(e); }, command);
     imageFrames_ = std::make_unique<ImageFrames>(*this, state_, profile_);
     // Groups built after the style was applied (for the profile's layout, when first expanded, for a camera
     // opened later) take the style chosen since start-up.
@@ -314,10 +314,8 @@ bool CMainFrame::LoadFrame(int resource) {
             },
             WxCommandId(kCmdFirstRecentFile + i));
         // An entry of the list opens at any time, with or without a window.
-        Bind(
-            wxEVT_UPDATE_UI,
-            [this, i](wxUpdateUIEvent& e) { e.Enable(size_t(i) < recentFiles_->Entries().size()); },
-            WxCommandId(kCmdFirstRecentFile + i));
+        updateUi_.Add([this, i](wxUpdateUIEvent& e) { e.Enable(size_t(i) < recentFiles_->Entries().size()); },
+                      WxCommandId(kCmdFirstRecentFile + i));
     }
     BindBrowseCommand(*this, state_, profile_);
     BindWindowCommands();
@@ -343,21 +341,18 @@ bool CMainFrame::LoadFrame(int resource) {
         MeasurementOptionsOpener() = ShowMeasurementOptions;
         // Magnification... and Measurement... work on program-wide tables: always available.
         for (int command : {kCmdMagnification, kCmdMeasurement})
-            Bind(
-                wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
+            updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, command);
         // Layer > New... and Rename... act on the shown image's layers.
         Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { NewLayerWithDialog(this); }, kCmdLayerNew);
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() != nullptr); }, kCmdLayerNew);
+        updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() != nullptr); }, kCmdLayerNew);
         Bind(
             wxEVT_MENU,
             [this](wxCommandEvent&) {
                 if (LayerSet* set = ShownLayerSet()) RenameLayerWithDialog(set, this, set->CurrentIndex());
             },
             kCmdLayerRename);
-        Bind(
-            wxEVT_UPDATE_UI,
+        updateUi_.Add(
             [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && ShownLayerSet()->CurrentLayer()); },
             kCmdLayerRename);
         // Layer > Current..., Remove... and Show/Hide... need a layer to act on.
@@ -368,8 +363,7 @@ bool CMainFrame::LoadFrame(int resource) {
         Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { RunShowHideLayersDialog(this); }, kCmdLayerShowHide);
         for (int command : {kCmdLayerShowHide, kCmdLayerRemove, kCmdLayerCurrent})
-            Bind(
-                wxEVT_UPDATE_UI,
+            updateUi_.Add(
                 [](wxUpdateUIEvent& e) { e.Enable(ShownLayerSet() && !ShownLayerSet()->Layers().empty()); },
                 command);
         // A changed magnification table refills the toolbar's magnification box.

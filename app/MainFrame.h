@@ -15,6 +15,7 @@
 #include "app/MainFrameModel.h"
 #include "app/chrome/DockManager.h"
 #include "app/images/ImageFrames.h"
+#include "controls/UpdateUiTable.h"
 
 class wxDropTarget;
 class CCameraPane;
@@ -125,6 +126,8 @@ class CMainFrame : public wxMDIParentFrame {
     void OnClose(wxCloseEvent& event);
     void OnFrameMessage(FrameMessageEvent& event);
 
+    // The commands' states: the fallback first, every command's own added after it.
+    UpdateUiTable updateUi_{*this};
     AppState& state_;
     Profile& profile_;
     MainFramePaths paths_;

@@ -37,8 +37,7 @@ void CMainFrame::BindAppCommands() {
             if (ask.ShowModal() == wxID_OK) profile_.WriteInt("Ui", "ResetLayout", kResetLayoutMarker);
         },
         kCmdResetWindowLayout);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdResetWindowLayout);
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdResetWindowLayout);
     // The configured program opens the picture's file; a changed or unsaved picture is quick-saved
     // first, so that the program gets what the user sees.
     Bind(
@@ -55,8 +54,7 @@ void CMainFrame::BindAppCommands() {
                 SpawnProgram({state_.general.external, view->Document().Path()});
         },
         kCmdExternalProgram);
-    Bind(
-        wxEVT_UPDATE_UI,
+    updateUi_.Add(
         [this](wxUpdateUIEvent& e) { e.Enable(!state_.general.external.empty() && ExternalSource(*this)); },
         kCmdExternalProgram);
     const std::filesystem::path base = std::filesystem::path(paths_.programFolder).parent_path();
@@ -67,7 +65,6 @@ void CMainFrame::BindAppCommands() {
         Bind(
             wxEVT_MENU, [program](wxCommandEvent&) { SpawnProgram({program}); },
             kCmdFirstExtraProgram + int(i));
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdFirstExtraProgram + int(i));
+        updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdFirstExtraProgram + int(i));
     }
 }

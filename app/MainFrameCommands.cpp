@@ -130,20 +130,23 @@ void CMainFrame::BindCommandStateFallback() {
             framehub_diagnose(live ? live->CaptureHandle() : nullptr, this);
         },
         kCmdDiagnose);
-    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
-        wxObject* source = event.GetEventObject();
-        if (!dynamic_cast<wxMenu*>(source) && source != GetToolBar()) return event.Skip();
-        const int id = event.GetId();
-        // The toolbar window's own state is not a command's: greying it would grey every button.
-        if (source == GetToolBar() && id == GetToolBar()->GetId()) return event.Skip();
-        // A sub-menu opens whatever its items' states are; each item is greyed by its own rule.
-        if (auto* menu = dynamic_cast<wxMenu*>(source))
-            if (wxMenuItem* item = menu->FindChildItem(id); item && item->IsSubMenu()) return event.Skip();
-        bool handled = std::any_of(std::begin(kMainFrameCommands), std::end(kMainFrameCommands),
-                                   [id](int command) { return WxCommandId(command) == id; });
-        handled |= event.GetId() == WxCommandId(kCmdHelpContents) && helpExists();
-        event.Enable(handled);
-    });
+    updateUi_.Add(
+        [this](wxUpdateUIEvent& event) {
+            wxObject* source = event.GetEventObject();
+            if (!dynamic_cast<wxMenu*>(source) && source != GetToolBar()) return event.Skip();
+            const int id = event.GetId();
+            // The toolbar window's own state is not a command's: greying it would grey every button.
+            if (source == GetToolBar() && id == GetToolBar()->GetId()) return event.Skip();
+            // A sub-menu opens whatever its items' states are; each item is greyed by its own rule.
+            if (auto* menu = dynamic_cast<wxMenu*>(source))
+                if (wxMenuItem* item = menu->FindChildItem(id); item && item->IsSubMenu())
+                    return event.Skip();
+            bool handled = std::any_of(std::begin(kMainFrameCommands), std::end(kMainFrameCommands),
+                                       [id](int command) { return WxCommandId(command) == id; });
+            handled |= event.GetId() == WxCommandId(kCmdHelpContents) && helpExists();
+            event.Enable(handled);
+        },
+        wxID_ANY);
 }
 
 void CMainFrame::BindImageCommands() {
@@ -162,12 +165,10 @@ void CMainFrame::BindImageCommands() {
             if (DibBuffer dib = ReadClipboardDib()) imageFrames_->NewImageFrame(std::move(dib));
         },
         kCmdPasteAsNewFile);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ClipboardHasDib()); }, kCmdPasteAsNewFile);
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(ClipboardHasDib()); }, kCmdPasteAsNewFile);
     Bind(
         wxEVT_MENU, [](wxCommandEvent&) { BatchSaveViews(ScopeViewList()); }, kCmdBatchSave);
-    Bind(
-        wxEVT_UPDATE_UI,
+    updateUi_.Add(
         [](wxUpdateUIEvent& e) {
             const std::vector<CScopeView*>& views = ScopeViewList();
             e.Enable(std::any_of(views.begin(), views.end(), ViewNeedsSaving));
@@ -180,8 +181,7 @@ void CMainFrame::BindImageCommands() {
             dialog.ShowModal();
         },
         kCmdAutoCorrection);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdAutoCorrection);
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdAutoCorrection);
     auto openPreferences = [this](int firstPage) {
         RunPreferencesSheet(this,
                             {profile_, state_, ProgramMetadataList(),
@@ -197,8 +197,7 @@ void CMainFrame::BindImageCommands() {
     };
     Bind(
         wxEVT_MENU, [openPreferences](wxCommandEvent&) { openPreferences(0); }, kCmdPreferences);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdPreferences);
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdPreferences);
     // The grids' Settings... opens the sheet on its grids page.
     Bind(
         wxEVT_MENU,
@@ -206,8 +205,7 @@ void CMainFrame::BindImageCommands() {
             openPreferences(GridsPreferencePage(state_.astronomy()));
         },
         WxCommandId(kCmdGridSettings));
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdGridSettings));
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdGridSettings));
     // The camera pane's menu opens it on the Misc page, where the pane's groups are chosen.
     Bind(
         wxEVT_MENU,
@@ -215,16 +213,14 @@ void CMainFrame::BindImageCommands() {
             openPreferences(state_.astronomy() ? kMiscPageAstronomy : kMiscPageMicroscope);
         },
         kCmdPanePreferences);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdPanePreferences);
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdPanePreferences);
     BindVideoOverlayCommand(*this, state_.astronomy());
     // Realtime is a standing setting: always offered, checked while on, handed to a live driver camera.
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) { ToggleRealtime(imageFrames().settings(), ActiveDriverCamera()); },
         kCmdRealtime);
-    Bind(
-        wxEVT_UPDATE_UI,
+    updateUi_.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable(true);
             e.Check(RealtimeSetting(imageFrames().settings()));
@@ -241,8 +237,7 @@ void CMainFrame::BindImageCommands() {
             about.ShowModal();
         },
         WxCommandId(kCmdAboutVireon));
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdAboutVireon));
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdAboutVireon));
     SetDropTarget(NewFileDropTarget());
     ViewEnvironment& environment = GetViewEnvironment();
     environment.awbOnce = g_zenvoycam.DllAwbOnce;

@@ -28,9 +28,7 @@ void CMainFrame::BindNosepiece() {
             if (cameraPane_) cameraPane_->UpdateNoseCalibrateButton();
         },
         kCmdNosepieces);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(CurrentNoseConfig().has_value()); },
-        kCmdNosepieces);
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(CurrentNoseConfig().has_value()); }, kCmdNosepieces);
     SetNoseGroupLink({[this] {
                           toolbarControls_->FillMagnificationCombo(false);
                           toolbarControls_->SyncUnitComboToMagnification();

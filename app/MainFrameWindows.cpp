@@ -136,12 +136,10 @@ void CMainFrame::CloseTemporaryImages() {
 void CMainFrame::BindWindowCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CloseChildFrames(nullptr); }, kCmdCloseAll);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdCloseAll);
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdCloseAll);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CloseTemporaryImages(); }, kCmdCloseAllTemporaryImages);
-    Bind(
-        wxEVT_UPDATE_UI,
+    updateUi_.Add(
         [this](wxUpdateUIEvent& e) {
             const std::vector<wxMDIChildFrame*> frames = ChildFrames();
             e.Enable(std::any_of(frames.begin(), frames.end(),
@@ -155,14 +153,12 @@ void CMainFrame::BindWindowCommands() {
             dialog.ShowModal();
         },
         kCmdWindows);
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdWindows);
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdWindows);
     // The menu bar offers them always; one that cannot act leaves the groups as they are.
     for (const TabGroupCommand& entry : kTabGroupCommands) {
         Bind(
             wxEVT_MENU, [this, run = entry.run](wxCommandEvent&) { run(*tabGroups_); }, entry.command);
-        Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, entry.command);
+        updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, entry.command);
     }
     // The tab menu's Close and Close All But This act on the frame whose tab was clicked, the active one.
     Bind(
@@ -179,6 +175,5 @@ void CMainFrame::BindWindowCommands() {
         },
         kCmdCloseAllButThis);
     for (int command : {kCmdTabClose, kCmdCloseAllButThis})
-        Bind(
-            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(GetActiveChild() != nullptr); }, command);
+        updateUi_.Add([this](wxUpdateUIEvent& e) { e.Enable(GetActiveChild() != nullptr); }, command);
 }

@@ -8,6 +8,7 @@
 
 #include "app/images/ImageFrames.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "imaging/multi/mosaic/MosaicSheet.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
@@ -26,8 +27,8 @@ std::string MosaicTitleOf(CScopeView* view) {
 }  // namespace
 
 void BindMosaicCommand(wxFrame& main, ImageFrames& frames) {
-    main.Bind(
-        wxEVT_UPDATE_UI,
+    BindUpdateUi(
+        main,
         [](wxUpdateUIEvent& e) {
             const auto& views = ScopeViewList();
             e.Enable(std::any_of(views.begin(), views.end(), GivesMosaicImage));

@@ -15,6 +15,7 @@
 #include "app/stitch/LiveStitch.h"
 #include "browse/FileJobs.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "imaging/multi/stitch/HdrDlg.h"
 #include "imaging/multi/stitch/StitchWizard.h"
 #include "platform/framehub/FramehubCapture.h"
@@ -157,8 +158,8 @@ void BindStitchHdrCommands(wxFrame& main, ImageFrames& frames, Profile& profile,
         e.Skip();
         if (e.GetEventObject() == &main) StopLiveStitch(false);
     });
-    main.Bind(
-        wxEVT_UPDATE_UI,
+    BindUpdateUi(
+        main,
         [&main](wxUpdateUIEvent& e) {
             if (LiveStitchRunning()) return e.Enable(true);
             if (CVideoFrame* live = StitchActiveLiveFrame(main)) return e.Enable(CanStitchLive(*live));
@@ -178,9 +179,9 @@ void BindStitchHdrCommands(wxFrame& main, ImageFrames& frames, Profile& profile,
             if (!StitchActiveChildIsLive(main)) StitchOpenImages(main, frames, profile);
         },
         kCmdStitch);
-    main.Bind(
-        wxEVT_UPDATE_UI,
-        [](wxUpdateUIEvent& e) { e.Enable(StitchHdrCandidates().size() >= kFewestStitchImages); }, kCmdHdr);
+    BindUpdateUi(
+        main, [](wxUpdateUIEvent& e) { e.Enable(StitchHdrCandidates().size() >= kFewestStitchImages); },
+        kCmdHdr);
     main.Bind(
         wxEVT_MENU, [&main, &frames](wxCommandEvent&) { MergeOpenImages(main, frames); }, kCmdHdr);
 }

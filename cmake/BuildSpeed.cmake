@@ -71,8 +71,9 @@ endfunction()
 # colour tables, the live window's scaling of each frame it draws and the overlays it burns in, the view's
 # conversion of a picture to the toolkit's image and the thumbnails' reduction; and the image commands whose
 # loops visit each pixel many times (the rank filters, thinning, the colour quantizer, the focus-stacking
-# alignment searches and spectra). Unoptimized and sanitized, they cost the tests more than the optimized
-# kernels around them.
+# alignment searches and spectra); and the table of command-state handlers every shown window's update
+# event passes through at each idle pass. Unoptimized and sanitized, they cost the tests more than the
+# optimized kernels around them.
 set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp driver/pipeline/demosaic/DemosaicMethods.cpp
                              driver/pipeline/demosaic/DemosaicVector.cpp driver/pipeline/demosaic/DemosaicAhdVector.cpp
                              sim/SimScene.cpp
@@ -83,7 +84,7 @@ set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp driver/pipeli
                              imaging/ops/filters/DibMorphGrey.cpp imaging/ops/filters/DibColorQuantize.cpp
                              imaging/multi/edf/EdfAlignment.cpp imaging/multi/edf/EdfRotation.cpp
                              imaging/multi/edf/EdfPhaseMatch.cpp imaging/multi/edf/EdfFft.cpp
-                             imaging/multi/edf/FuseEdfFft.cpp)
+                             imaging/multi/edf/FuseEdfFft.cpp controls/UpdateUiTable.cpp)
 
 # Sources whose row loops are written plainly for the compiler to turn into vector code: the focus-stacking
 # pyramids and the rows of its transform method. The optimizer's default cost model at -O2 leaves loops with a remainder scalar, so they are

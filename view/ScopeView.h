@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/UpdateUiTable.h"
 #include "count/CountViewHost.h"
 #include "count/ManualCountHost.h"
 #include "files/ImageDocument.h"
@@ -602,6 +603,8 @@ class CScopeView : public wxScrolledCanvas,
     void OnSize(wxSizeEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
 
+    // The commands' states, bound before any of them.
+    UpdateUiTable m_updateUi{*this};
     ViewKind m_kind;
     uint64_t m_viewId;
     ViewFrameHost* m_frame;

@@ -57,8 +57,7 @@ class ViewCalibrationHost : public CalibrationHost {
 void CScopeView::BindCalibrationCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OpenCalibrateDialog(); }, kCmdCalibrate);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             const bool picture =
                 IsLive() ? HasOverlayPicture() : HasSource() && !m_layers.GetImageRect().IsEmpty();

@@ -43,8 +43,7 @@ void CScopeView::BindGreyCalibrationCommand() {
             Refresh(false);
         },
         kCmdGreyCalibration);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& event) {
             if (IsLive()) return event.Skip();
             event.Enable(m_greyCalibration || CanMeasureGrey());

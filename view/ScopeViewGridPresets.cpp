@@ -53,14 +53,12 @@ void CScopeView::ApplyGridPreset(size_t index) {
 void CScopeView::BindGridPresetCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { SaveGridPreset(); }, kCmdSaveGridPreset);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanSaveGridPreset()); }, kCmdSaveGridPreset);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanSaveGridPreset()); }, kCmdSaveGridPreset);
     const int last = kCmdFirstGridPreset + kGridPresetMenuLimit - 1;
     Bind(
         wxEVT_MENU, [this](wxCommandEvent& e) { ApplyGridPreset(size_t(e.GetId() - kCmdFirstGridPreset)); },
         kCmdFirstGridPreset, last);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasSource() && size_t(e.GetId() - kCmdFirstGridPreset) < GridPresetList().size());
         },

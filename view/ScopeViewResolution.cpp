@@ -183,6 +183,5 @@ void CScopeView::BindResolutionCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnDpi(); }, kCmdDPI);
     for (int command : {kCmdResolution, kCmdDPI})
-        Bind(
-            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanProcessImage() && m_image); }, command);
+        m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanProcessImage() && m_image); }, command);
 }

@@ -9,6 +9,7 @@
 #include "app/Profile.h"
 #include "app/images/ScopeFrame.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
 
@@ -108,8 +109,8 @@ FullScreenMode* InstallFullScreenMode(wxMDIParentFrame& main, wxAuiManager& pane
     auto* mode = new FullScreenMode(main, panes, profile);
     main.Bind(
         wxEVT_MENU, [mode](wxCommandEvent&) { mode->Toggle(); }, kCmdFullScreen);
-    main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdFullScreen);
+    BindUpdateUi(
+        main, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdFullScreen);
     main.Bind(wxEVT_CHAR_HOOK, [mode](wxKeyEvent& e) {
         if (mode->IsActive() && e.GetKeyCode() == WXK_ESCAPE) {
             mode->Leave();

@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "measure/layers/GridPresets.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
@@ -89,7 +90,6 @@ void InstallGridPresetMenus(CMainFrame& main) {
     main.Bind(
         wxEVT_MENU, [&main](wxCommandEvent&) { RunGridPresetManager(&main); },
         WxCommandId(kCmdGridPresetManagement));
-    main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); },
-        WxCommandId(kCmdGridPresetManagement));
+    BindUpdateUi(
+        main, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kCmdGridPresetManagement));
 }

@@ -10,6 +10,7 @@
 #include "app/images/ScopeFrame.h"
 #include "browse/ThumbnailStrip.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "platform/lingo/Lingo.h"
 #include "records/ReportTemplates.h"
 #include "view/CommandIds.h"
@@ -121,8 +122,8 @@ void InstallReportMenus(CMainFrame& main) {
     });
     main.Bind(
         wxEVT_MENU, [&main](wxCommandEvent&) { OpenReport(main, std::nullopt); }, kCmdCurrentReport);
-    main.Bind(
-        wxEVT_UPDATE_UI, [&main](wxUpdateUIEvent& e) { e.Enable(ReportEnabled(main)); }, kCmdCurrentReport);
+    BindUpdateUi(
+        main, [&main](wxUpdateUIEvent& e) { e.Enable(ReportEnabled(main)); }, kCmdCurrentReport);
     main.Bind(
         wxEVT_MENU,
         [&main](wxCommandEvent& event) {
@@ -132,7 +133,7 @@ void InstallReportMenus(CMainFrame& main) {
             if (index < names.size()) OpenReport(main, names[index]);
         },
         WxCommandId(kCmdFirstReportTemplate), WxCommandId(kCmdLastReportTemplate));
-    main.Bind(
-        wxEVT_UPDATE_UI, [&main](wxUpdateUIEvent& e) { e.Enable(TemplateReportEnabled(main)); },
+    BindUpdateUi(
+        main, [&main](wxUpdateUIEvent& e) { e.Enable(TemplateReportEnabled(main)); },
         WxCommandId(kCmdFirstReportTemplate), WxCommandId(kCmdLastReportTemplate));
 }

@@ -8,6 +8,7 @@
 #include "app/chrome/MenuResource.h"
 #include "app/chrome/ToolbarControls.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "measure/layers/LengthUnits.h"
 #include "measure/options/DefOptionSheet.h"
 #include "platform/lingo/Lingo.h"
@@ -99,8 +100,8 @@ void InstallRulerMenu(CMainFrame& main, bool astronomy, const std::string& resou
             wxEVT_MENU, [&main](wxCommandEvent&) { ShowMeasurementOptions(kOptionPageLengthUnit, &main); },
             WxCommandId(kCmdCustomizeUnits));
         for (int command : {kCmdAngleUnit, kCmdCustomizeUnits})
-            main.Bind(
-                wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(command));
+            BindUpdateUi(
+                main, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(command));
     }
     for (int i = 0; i < kUnitMenuEntries; ++i) {
         main.Bind(
@@ -110,8 +111,8 @@ void InstallRulerMenu(CMainFrame& main, bool astronomy, const std::string& resou
                 main.toolbarControls().FillUnitCombo(false);
             },
             WxCommandId(kCmdFirstLengthUnit + i));
-        main.Bind(
-            wxEVT_UPDATE_UI,
+        BindUpdateUi(
+            main,
             [i](wxUpdateUIEvent& event) {
                 event.Enable(true);
                 event.Check(CurrentLengthUnit() == i);

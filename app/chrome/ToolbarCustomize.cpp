@@ -28,6 +28,7 @@
 #include "app/chrome/LookTexts.h"
 #include "commands/CommandNames.h"
 #include "controls/TabFreeNotebook.h"
+#include "controls/UpdateUiTable.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -120,12 +121,12 @@ MainToolbarCustomizer::MainToolbarCustomizer(wxFrame& frame, std::string resourc
     frame_.Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ResetWithQuestion(); }, kCmdToolbarReset);
     for (int command : {kCmdToolbarCustomize, kCmdToolbarReset, kButtonsSubmenu})
-        frame_.Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
+        BindUpdateUi(
+            frame_, [](wxUpdateUIEvent& e) { e.Enable(true); }, command);
     // The button items of the context menu are always available (the frame greys unknown ids).
     if (!defaults_.empty())
-        frame_.Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kFirstButtonItem,
+        BindUpdateUi(
+            frame_, [](wxUpdateUIEvent& e) { e.Enable(true); }, kFirstButtonItem,
             kFirstButtonItem + int(defaults_.size()) - 1);
     RestoreLayout();
 }

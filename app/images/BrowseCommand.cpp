@@ -15,6 +15,7 @@
 #include "browse/ThumbnailStrip.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "controls/WindowMessages.h"
 #include "files/FileTexts.h"
 #include "platform/lingo/Utf.h"
@@ -174,13 +175,13 @@ void BindBrowseCommand(CMainFrame& main, const AppState& state, Profile& profile
                 SendFrameMessage(&main, kMsgShowPane, CFoldersPane::kPaneId, 0);
         },
         WxCommandId(kCmdBrowse));
-    main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kCmdBrowse));
+    BindUpdateUi(
+        main, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kCmdBrowse));
     main.Bind(
         wxEVT_MENU, [&main, &state](wxCommandEvent&) { OpenThumbnailFrame(main, state); },
         WxCommandId(kCmdThumbnails));
-    main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kCmdThumbnails));
+    BindUpdateUi(
+        main, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(kCmdThumbnails));
     // Browse Containing Folder of an image view: the browser opens on the image's folder.
     GetViewEnvironment().browseFolder = [&main, &state, &profile](const std::string& folder) {
         OpenBrowseFrame(main, state, profile);

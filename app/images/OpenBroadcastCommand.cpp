@@ -4,6 +4,7 @@
 #include "app/live/LiveFrames.h"
 #include "capture/CameraKind.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "platform/framehub/FramehubBroadcast.h"
 #include "platform/lingo/Lingo.h"
 #include "view/CommandIds.h"
@@ -31,12 +32,12 @@ void LiveFrames::BindOpenBroadcast() {
                 PostLiveRecord(frame, kMsgOpenBroadcast, std::move(source));
         },
         WxCommandId(kCmdOpenBroadcast));
-    main_.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ActiveVideoFrame() == nullptr); },
+    BindUpdateUi(
+        main_, [](wxUpdateUIEvent& event) { event.Enable(ActiveVideoFrame() == nullptr); },
         WxCommandId(kCmdOpenBroadcast));
     // A live frame takes Start/Stop Broadcast itself; without one it is off.
-    main_.Bind(
-        wxEVT_UPDATE_UI,
+    BindUpdateUi(
+        main_,
         [](wxUpdateUIEvent& event) {
             if (dynamic_cast<wxMenu*>(event.GetEventObject()))
                 event.SetText(wxString::FromUTF8(lingo_string_utf8("ids_startbroadcast")));

@@ -11,6 +11,7 @@
 #include "app/live/LiveFrames.h"
 #include "app/live/VideoFrame.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "view/CommandIds.h"
 #include "view/SpawnProgram.h"
@@ -78,8 +79,8 @@ void LiveFrames::BindFolderCommands() {
     main_.Bind(
         wxEVT_MENU, [open](wxCommandEvent&) { open(true); }, WxCommandId(kCmdOpenRecordFolder));
     for (int command : {kCmdOpenImageFolder, kCmdOpenRecordFolder})
-        main_.Bind(
-            wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(command));
+        BindUpdateUi(
+            main_, [](wxUpdateUIEvent& event) { event.Enable(true); }, WxCommandId(command));
     if (state_.astronomy())
         frame->AddAccelerators({{wxACCEL_CTRL, 'I', WxCommandId(kCmdOpenImageFolder)},
                                 {wxACCEL_CTRL, 'R', WxCommandId(kCmdOpenRecordFolder)}});

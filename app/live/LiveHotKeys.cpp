@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/live/LiveFrames.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "view/CommandIds.h"
 
 namespace {
@@ -26,8 +27,8 @@ void LiveFrames::BindHotKeys() {
             if (CVideoFrame* live = ActiveVideoFrame()) ActivateChildFrame(live);
         },
         WxCommandId(kCmdActivateVideoWindow));
-    main_.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(ActiveVideoFrame() != nullptr); },
+    BindUpdateUi(
+        main_, [](wxUpdateUIEvent& e) { e.Enable(ActiveVideoFrame() != nullptr); },
         WxCommandId(kCmdActivateVideoWindow));
     // The three keys act on the live frame whichever window is active; the program takes them while it
     // has the keyboard (the desktop offers no grab of keys for one window here).

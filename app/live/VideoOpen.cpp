@@ -9,6 +9,7 @@
 #include "app/FrameMessage.h"
 #include "app/live/LiveFrames.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "view/CommandIds.h"
@@ -48,8 +49,8 @@ void LiveFrames::BindOpenVideo() {
             if (!path.empty()) OpenVideoPath(path);
         },
         WxCommandId(kCmdOpenVideo));
-    main_.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) { event.Enable(ActiveVideoFrame() == nullptr); },
+    BindUpdateUi(
+        main_, [](wxUpdateUIEvent& event) { event.Enable(ActiveVideoFrame() == nullptr); },
         WxCommandId(kCmdOpenVideo));
 }
 

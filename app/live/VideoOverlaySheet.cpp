@@ -22,6 +22,7 @@
 #include "camera/EntryInput.h"
 #include "commands/CommandNames.h"
 #include "controls/ColorControls.h"
+#include "controls/UpdateUiTable.h"
 
 namespace {
 
@@ -362,6 +363,6 @@ void BindVideoOverlayCommand(wxFrame& main, bool astronomy) {
             sheet.ShowModal();
         },
         kCmdVideoOverlay);
-    main.Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdVideoOverlay);
+    BindUpdateUi(
+        main, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCmdVideoOverlay);
 }

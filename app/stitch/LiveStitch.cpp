@@ -27,6 +27,7 @@
 #include "camera/RunModeFlags.h"
 #include "capture/LiveVideoGeometry.h"
 #include "commands/CommandNames.h"
+#include "controls/UpdateUiTable.h"
 #include "platform/framehub/FramehubCapture.h"
 #include "platform/lingo/Lingo.h"
 #include "view/ScopeView.h"
@@ -415,8 +416,8 @@ bool StartLiveStitch(CVideoFrame& live, ImageFrames& frames, const RulerSettings
             CurrentStitch()->feeding = !CurrentStitch()->feeding;
         },
         kCmdFreeze);
-    frame->Bind(
-        wxEVT_UPDATE_UI,
+    BindUpdateUi(
+        *frame,
         [stitching](wxUpdateUIEvent& e) {
             e.Enable(stitching());
             e.Check(!stitching() || !CurrentStitch()->feeding);

@@ -206,8 +206,7 @@ void CScopeView::BindViewCommands() {
         Bind(
             wxEVT_MENU, [this](wxCommandEvent& e) { SelectMeasurementType(MeasureTypeOfCommand(e.GetId())); },
             entry.command);
-        Bind(
-            wxEVT_UPDATE_UI,
+        m_updateUi.Add(
             [this](wxUpdateUIEvent& e) {
                 const int type = MeasureTypeOfCommand(e.GetId());
                 if (IsLive()) SyncLiveToolMapping();
@@ -229,8 +228,7 @@ void CScopeView::BindViewCommands() {
             Refresh(false);
         },
         kCmdFirstCompoundMeasure, kCmdLastCompoundMeasure);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             wxMenu* menu = wxDynamicCast(e.GetEventObject(), wxMenu);
             if (menu && e.GetId() == kCmdFirstCompoundMeasure && !CompoundTypeMenuIsCurrent(*menu))
@@ -259,15 +257,13 @@ void CScopeView::BindViewCommands() {
             Refresh(false);
         },
         kCmdScaleBar);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasOverlayPicture() && !m_layers.GetImageRect().IsEmpty() && !IsMeasureAstronomyMode());
         },
         kCmdScaleBar);
     for (const auto& group : kToolGroupButtons) {
-        Bind(
-            wxEVT_UPDATE_UI,
+        m_updateUi.Add(
             [this, group](wxUpdateUIEvent& e) {
                 const int current = GetToolState().currentType;
                 bool checked = false;
@@ -283,8 +279,7 @@ void CScopeView::BindViewCommands() {
     }
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnToolTrack(); }, kCmdTrack);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasOverlayPicture());
             e.Check(m_tool == ToolPan);
@@ -292,8 +287,7 @@ void CScopeView::BindViewCommands() {
         kCmdTrack);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnToolPipette(); }, kCmdPipette);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             // A live view reads its pixels from the latest frame.
             e.Enable(HasOverlayPicture());
@@ -302,8 +296,7 @@ void CScopeView::BindViewCommands() {
         kCmdPipette);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnToolImageSelect(); }, kCmdImageSelect);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable(HasOverlayPicture());
             e.Check(m_tool == ToolImageSelection);
@@ -313,12 +306,9 @@ void CScopeView::BindViewCommands() {
         const int percent = preset.percent;
         Bind(
             wxEVT_MENU, [this, percent](wxCommandEvent&) { SetZoomPercent(percent); }, preset.command);
-        Bind(
-            wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CommandZoom().has_value()); },
-            preset.command);
+        m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CommandZoom().has_value()); }, preset.command);
     }
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             // Live video takes any zoom while it shows; a still image only one other than 1:1.
             if (IsLive()) return e.Enable(CommandZoom().has_value());
@@ -329,15 +319,13 @@ void CScopeView::BindViewCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { ZoomIn(); }, kCmdZoomIn);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { ZoomOut(); }, kCmdZoomOut);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             const std::optional<ZoomRatio> zoom = CommandZoom();
             e.Enable(zoom && ZoomStepIn(*zoom));
         },
         kCmdZoomIn);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             const std::optional<ZoomRatio> zoom = CommandZoom();
             e.Enable(zoom && ZoomStepOut(*zoom));

@@ -101,8 +101,7 @@ void CScopeView::BindEditCommands() {
             if (DibBuffer part = CopySelectedImage()) CopyDibToClipboard(part.get());
         },
         WxCommandId(kCmdCopy));
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this, astronomy](wxUpdateUIEvent& e) {
             if (IsLive()) return e.Enable(m_frame && m_frame->CanGrabLivePicture());
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasImage());
@@ -118,8 +117,7 @@ void CScopeView::BindEditCommands() {
             SelectMeasurementType(1);
         },
         WxCommandId(kCmdPaste));
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             const bool usable = m_layers.CurrentLayer() || m_layers.Layers().empty();
             e.Enable(HasSource() && usable && LayerClipboardHasObjects());
@@ -132,8 +130,7 @@ void CScopeView::BindEditCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { m_layers.CurrentLayer()->DeleteSelection(false, true); },
         kCmdDelete);
     for (int id : {WxCommandId(kCmdCut), kCmdDelete})
-        Bind(
-            wxEVT_UPDATE_UI,
+        m_updateUi.Add(
             [this, astronomy](wxUpdateUIEvent& e) {
                 e.Enable(!astronomy && m_kind != SerVideo && HasObjectSelection(m_layers));
             },
@@ -154,8 +151,7 @@ void CScopeView::BindEditCommands() {
             m_layers.CurrentLayer()->SelectAll();
         },
         kCmdSelectAll);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this, astronomy](wxUpdateUIEvent& e) {
             // Live video is selected whole as it is shown.
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasOverlayPicture());
@@ -169,8 +165,7 @@ void CScopeView::BindEditCommands() {
             DropImageSelection();
         },
         kCmdSelectNone);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this, astronomy](wxUpdateUIEvent& e) {
             if (astronomy || !m_layers.CurrentLayer()) return e.Enable(HasImageSelection());
             e.Enable(!m_layers.CurrentLayer()->Objects().empty());
@@ -178,6 +173,5 @@ void CScopeView::BindEditCommands() {
         kCmdSelectNone);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnWhiteBalance(); }, kCmdWhiteBalance);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanWhiteBalance()); }, kCmdWhiteBalance);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanWhiteBalance()); }, kCmdWhiteBalance);
 }

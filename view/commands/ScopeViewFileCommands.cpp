@@ -91,8 +91,7 @@ void CScopeView::RenameImage() {
 void CScopeView::BindFileCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { CopyFullPath(); }, kCmdCopyFullPath);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCopyFullPath()); }, kCmdCopyFullPath);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanCopyFullPath()); }, kCmdCopyFullPath);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -100,17 +99,15 @@ void CScopeView::BindFileCommands() {
                 GetViewEnvironment().browseFolder(ContainingFolderOf(SourcePath()));
         },
         kCmdBrowseContainingFolder);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable(CanBrowseContainingFolder() && GetViewEnvironment().browseFolder != nullptr);
         },
         kCmdBrowseContainingFolder);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OpenContainingFolder(); }, kCmdOpenContainingFolder);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanBrowseContainingFolder()); },
-        kCmdOpenContainingFolder);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanBrowseContainingFolder()); },
+                   kCmdOpenContainingFolder);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -119,11 +116,8 @@ void CScopeView::BindFileCommands() {
             dialog.ShowModal();
         },
         kCmdFileProperties);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanShowFileProperties()); },
-        kCmdFileProperties);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanShowFileProperties()); }, kCmdFileProperties);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RenameImage(); }, kCmdRename);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanRenameImage()); }, kCmdRename);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanRenameImage()); }, kCmdRename);
 }

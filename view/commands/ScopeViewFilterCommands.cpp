@@ -243,8 +243,7 @@ void CScopeView::RunDecolorize() {
 void CScopeView::BindFilterCommands() {
     for (const ProcessingCommand& entry : kProcessingCommands) {
         const ProcessingGate gate = entry.gate;
-        Bind(
-            wxEVT_UPDATE_UI,
+        m_updateUi.Add(
             [this, gate](wxUpdateUIEvent& e) {
                 e.Enable(CanProcessImage() && !IsLive() && ProcessingEnabled(gate, m_image.get()));
             },
@@ -253,18 +252,15 @@ void CScopeView::BindFilterCommands() {
         Bind(
             wxEVT_MENU, [this, command](wxCommandEvent&) { RunProcessingCommand(command); }, command);
     }
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanProcessImage() && !IsLive()); },
-        kCmdColorQuantize);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanProcessImage() && !IsLive()); },
+                   kCmdColorQuantize);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunColorQuantize(); }, kCmdColorQuantize);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanFilterImage()); }, kCmdFilter);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanFilterImage()); }, kCmdFilter);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunFilterSheet(); }, kCmdFilter);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanDecolorize()); },
-        kCmdContrastPreservingDecolorization);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanDecolorize()); },
+                   kCmdContrastPreservingDecolorization);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunDecolorize(); }, kCmdContrastPreservingDecolorization);
 }

@@ -168,8 +168,7 @@ void CScopeView::BindGridCommands() {
         const GridMode chosen = mode;
         Bind(
             wxEVT_MENU, [this, chosen](wxCommandEvent&) { SetGridMode(chosen); }, command);
-        Bind(
-            wxEVT_UPDATE_UI,
+        m_updateUi.Add(
             [this, chosen](wxUpdateUIEvent& e) {
                 e.Enable(true);
                 e.Check(m_gridMode == chosen);
@@ -178,8 +177,7 @@ void CScopeView::BindGridCommands() {
     }
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { DivideGrid(); }, kCmdDivide);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             // Live video draws its divisions into the frames its capture delivers.
             e.Enable(IsLive() ? m_frame && m_frame->ProfileCaptureHandle() : HasSource());
@@ -196,15 +194,13 @@ void CScopeView::BindGridCommands() {
             Refresh(false);
         },
         kCmdRemoveAllGrids);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable((m_gridMode == GridManual || m_gridMode == GridDivide) && !m_gridLines.empty());
         },
         kCmdRemoveAllGrids);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { MergeGridIntoImage(); }, kCmdGridsMergeToImage);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanMergeGrid()); }, kCmdGridsMergeToImage);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanMergeGrid()); }, kCmdGridsMergeToImage);
     BindGridPresetCommands();
 }

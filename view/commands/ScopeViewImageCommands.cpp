@@ -252,8 +252,7 @@ void CScopeView::BindImageCommands() {
     for (const ImageCommandGate& entry : kImageCommandGates) {
         const ImageGate gate = entry.gate;
         const int command = entry.command;
-        Bind(
-            wxEVT_UPDATE_UI,
+        m_updateUi.Add(
             [this, gate, command](wxUpdateUIEvent& e) {
                 bool usable = CanProcessImage() && !IsLive() &&
                               CommandChangesDepth(command, DibHeader(m_image.get())->biBitCount);

@@ -44,8 +44,7 @@ void CScopeView::BindLayerOrderCommands() {
                 }
             },
             id);
-        Bind(
-            wxEVT_UPDATE_UI,
+        m_updateUi.Add(
             [this, astronomy](wxUpdateUIEvent& e) {
                 e.Enable(!astronomy && m_layers.CurrentLayer() && m_layers.CanReorderSelection());
             },
@@ -64,10 +63,8 @@ void CScopeView::BindLayerOrderCommands() {
                 Refresh(false);
             },
             combine ? kCmdCombine : kCmdUncombine);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCombine(m_layers)); }, kCmdCombine);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanCombine(m_layers)); }, kCmdCombine);
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             CLayer* layer = m_layers.CurrentLayer();
             e.Enable(layer && layer->CanUncombineSelection());

@@ -171,9 +171,9 @@ void CScopeView::BindLevelCommands() {
     const auto enabled = [this](wxUpdateUIEvent& e) {
         e.Enable(CanProcessImage() && !IsLive() && !IsDeepRgbImage());
     };
-    Bind(wxEVT_UPDATE_UI, enabled, kCmdCurve);
-    Bind(wxEVT_UPDATE_UI, enabled, kCmdBinary);
-    Bind(wxEVT_UPDATE_UI, enabled, kCmdRange);
+    m_updateUi.Add(enabled, kCmdCurve);
+    m_updateUi.Add(enabled, kCmdBinary);
+    m_updateUi.Add(enabled, kCmdRange);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunCurveCommand(); }, kCmdCurve);
     Bind(
@@ -181,9 +181,8 @@ void CScopeView::BindLevelCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunRangeCommand(); }, kCmdRange);
     // The histogram dialog only reads the image.
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanProcessImage() && !IsLive()); },
-        kCmdHistogramDialog);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanProcessImage() && !IsLive()); },
+                   kCmdHistogramDialog);
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent&) {
@@ -192,8 +191,7 @@ void CScopeView::BindLevelCommands() {
             dialog.ShowModal();
         },
         kCmdHistogramDialog);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable(CanProcessImage() && !IsLive() &&
                      PseudoColorDepth(DibHeader(m_image.get())->biBitCount));
@@ -201,8 +199,7 @@ void CScopeView::BindLevelCommands() {
         kCmdPseudoColor);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunPseudoColorCommand(); }, kCmdPseudoColor);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(HasImage() || IsLive()); }, kCmdProfile);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(HasImage() || IsLive()); }, kCmdProfile);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { RunProfileCommand(); }, kCmdProfile);
 }

@@ -40,14 +40,11 @@ void CScopeView::BindMeasureFileCommands() {
             if (dialog.ShowModal() == wxID_OK) ImportMeasurementFile(dialog.GetPath().utf8_string());
         },
         kCmdLayerImport);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this, astronomy](wxUpdateUIEvent& e) { e.Enable(!astronomy && HasOverlayPicture()); },
-        kCmdLayerImport);
+    m_updateUi.Add([this, astronomy](wxUpdateUIEvent& e) { e.Enable(!astronomy && HasOverlayPicture()); },
+                   kCmdLayerImport);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { m_layers.ExportMsm(); }, kCmdLayerExport);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this, astronomy](wxUpdateUIEvent& e) { e.Enable(!astronomy && m_layers.GetObjectCount() > 0); },
         kCmdLayerExport);
 }

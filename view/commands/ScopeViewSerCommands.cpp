@@ -50,15 +50,13 @@ void CScopeView::BindSerCommands() {
         wxEVT_MENU, [this](wxCommandEvent&) { StepSerFrame(kSerNextFrame); }, kCmdSerNextFrame);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { StepSerFrame(kSerPreviousFrame); }, kCmdSerPreviousFrame);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             const SerFile* ser = m_document.Ser();
             e.Enable(ser && ser->CurrentIndex() + 1 < ser->FrameCount());
         },
         kCmdSerNextFrame);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             const SerFile* ser = m_document.Ser();
             e.Enable(ser && ser->CurrentIndex() > 0);
@@ -73,8 +71,7 @@ void CScopeView::BindSerCommands() {
             DeleteSerFrameAsked();
         },
         kCmdDelete);
-    Bind(
-        wxEVT_UPDATE_UI,
+    m_updateUi.Add(
         [this](wxUpdateUIEvent& e) {
             if (m_kind != SerVideo) return e.Skip();
             const SerFile* ser = m_document.Ser();

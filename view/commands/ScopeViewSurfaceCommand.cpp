@@ -16,8 +16,7 @@ void CScopeView::BindSurfacePlotCommand() {
     const auto plottable = [this] {
         return HasImage() && DibHeader(m_image.get())->biBitCount == kSurfacePlotBits;
     };
-    Bind(
-        wxEVT_UPDATE_UI, [plottable](wxUpdateUIEvent& e) { e.Enable(plottable()); }, kCmdSurfacePlot);
+    m_updateUi.Add([plottable](wxUpdateUIEvent& e) { e.Enable(plottable()); }, kCmdSurfacePlot);
     Bind(
         wxEVT_MENU,
         [this, plottable](wxCommandEvent&) {

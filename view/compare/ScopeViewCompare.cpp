@@ -41,6 +41,5 @@ void CScopeView::OnCompare() {
 void CScopeView::BindCompareCommand() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnCompare(); }, kCmdCompare);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCompare()); }, kCmdCompare);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanCompare()); }, kCmdCompare);
 }

@@ -44,12 +44,10 @@ bool CountsResults() {
 void CScopeView::BindCountCommands() {
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnCountAuto(); }, kCmdCountAuto);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!IsLive() && CanCount()); }, kCmdCountAuto);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(!IsLive() && CanCount()); }, kCmdCountAuto);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { OnCountManual(); }, kCmdCountManual);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCountManually()); }, kCmdCountManual);
+    m_updateUi.Add([this](wxUpdateUIEvent& e) { e.Enable(CanCountManually()); }, kCmdCountManual);
 }
 
 bool CScopeView::CanCount() const {
