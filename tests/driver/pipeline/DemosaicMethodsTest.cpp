@@ -181,8 +181,9 @@ TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
 // The vector gradient, edge-directed and homogeneity-directed kernels against their plain loops: every
 // pattern in both byte orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row
 // frames, rows just wide enough for one step of a row loop (20 and 36 columns) and rows wider than a vector,
-// noise over the whole range (16-bit samples above the depth's largest value too, in every row or in a few),
-// on one thread and in bands, in every build the processor runs.
+// noise over the whole range (16-bit samples above the depth's largest value too, in every row or in a few)
+// and over four levels, 8-bit samples of depth 7, on one thread and in bands, in every build the processor
+// runs.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -272,6 +273,10 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
             }
     };
     compare(uint8_t{}, 8, 255);
+    // Levels 0..3: many equal gradients and greens, for the ties of the direction choices and the means.
+    compare(uint8_t{}, 8, 3);
+    // 8-bit samples of a smaller depth, which the vector rows limit to its largest value.
+    compare(uint8_t{}, 7, 127);
     compare(uint16_t{}, 12, 4095);
     compare(uint16_t{}, 12, 4095, 701);
     compare(uint16_t{}, 12, 65535);
