@@ -51,9 +51,8 @@ struct EdgeLanes256 {
     // x negated where `sign` is negative (and, which the callers never need, zeroed where it is zero).
     [[gnu::always_inline]] static V NegateWhereNegative(V x, V sign) { return _mm256_sign_epi16(x, sign); }
     [[gnu::always_inline]] static M Greater(V a, V b) { return _mm256_cmpgt_epi16(a, b); }
-    [[gnu::always_inline]] static M And(M a, M b) { return _mm256_and_si256(a, b); }
-    // b and not a.
-    [[gnu::always_inline]] static M AndNot(M a, M b) { return _mm256_andnot_si256(a, b); }
+    // v + 1 where the mask is set.
+    [[gnu::always_inline]] static V AddOneWhere(M mask, V v) { return _mm256_sub_epi16(v, mask); }
     // a where the mask is set, else b.
     [[gnu::always_inline]] static V Pick(M mask, V a, V b) { return _mm256_blendv_epi8(b, a, mask); }
     // trunc(x y / d) per lane for |x| < |d| < 2^8 and |y| < 2^8, in float on the even and the odd lanes: the

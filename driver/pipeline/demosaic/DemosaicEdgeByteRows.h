@@ -38,9 +38,11 @@ template <typename Lanes>
     return Lanes::Add(v, v);
 }
 
-// v limited to 0..max, or only from above where the lanes' join limits its samples to 0..255 anyway.
-template <typename Lanes>
+// v limited to 0..max, or only from above where the lanes' join limits its samples to 0..255 anyway, and not
+// at all where that is the whole range (`FullRange`).
+template <typename Lanes, bool FullRange = false>
 [[gnu::always_inline]] inline typename Lanes::V EdgeLimit(typename Lanes::V v, typename Lanes::V max) {
+    if constexpr (Lanes::kJoinSaturates && FullRange) return v;
     if constexpr (Lanes::kJoinSaturates) return Lanes::Min(v, max);
     return Lanes::Max(Lanes::Zero(), Lanes::Min(v, max));
 }
@@ -48,7 +50,7 @@ template <typename Lanes>
 // EdgeGuidedLane on every lane. With x = a - gA and y = gB - a, a lies strictly between gA and gB when x and
 // y share a strict sign, that is when |x + y| (the span gB - gA) exceeds |x - y| (2a - gA - gB, which the
 // mean needs anyway). The quotient x (pB - pA) / span then truncates toward zero as the plain loop's does.
-template <typename Lanes>
+template <typename Lanes, bool FullRange = false>
 [[gnu::always_inline]] inline typename Lanes::V EdgeGuided(typename Lanes::V a, typename Lanes::V gA,
                                                            typename Lanes::V gB, typename Lanes::V pA,
                                                            typename Lanes::V pB, typename Lanes::V max) {
@@ -64,7 +66,7 @@ template <typename Lanes>
     // (2a - gA - gB) / 4 truncated toward zero: the quarter of its magnitude with its sign.
     const V d = Lanes::NegateWhereNegative(Lanes::template ShiftRight<2>(offMagnitude), twiceOff);
     const V mean = Lanes::Add(d, Lanes::template ShiftRight<1>(Lanes::Add(pA, pB)));
-    return EdgeLimit<Lanes>(Lanes::Pick(monotonic, linear, mean), max);
+    return EdgeLimit<Lanes, FullRange>(Lanes::Pick(monotonic, linear, mean), max);
 }
 
 // Steps of kRun columns from column 2, the last one moved back (to an even column) so that it ends at width -
@@ -73,42 +75,58 @@ template <typename Lanes>
 template <typename Lanes, typename Step>
 [[gnu::always_inline]] inline int EdgeEachRun(int width, Step step) {
     const int last = (width - 3 - (Lanes::kRun - 1)) & ~1;
-    for (int c = 2; c < last; c += Lanes::kRun)
+    int c = 2;
+    for (; c + Lanes::kRun < last; c += 2 * Lanes::kRun) {
+        step(c);
+        step(c + Lanes::kRun);
+    }
+    for (; c < last; c += Lanes::kRun)
         step(c);
     step(last);
     return last + Lanes::kRun;
 }
+
+// How far ahead of a step the green rows ask for the raw row they read first.
+constexpr int kEdgePrefetchAhead = 512;
 
 // Green estimates at the row's red or blue columns (those of parity `Colour`); the green columns get 0.
 template <typename Lanes, int Colour>
 void EdgeByteGreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* green) {
     using V = typename Lanes::V;
     const V limit = Lanes::Set(static_cast<int16_t>(max));
+    // The rows held in locals: the stores could alias the pointer array, which would be read again each step.
+    const uint8_t *up2 = raw[0], *up = raw[1], *mid = raw[2], *down = raw[3], *down2 = raw[4];
     const int rest = EdgeEachRun<Lanes>(
         width, [&](int c) __attribute__((always_inline)) {
-            const uint8_t* row = raw[2] + c;
+            const uint8_t* row = mid + c;
+            // Row r + 2 is read here first: asked for ahead, as the steps alone stall on it.
+            __builtin_prefetch(down2 + c + kEdgePrefetchAhead);
             const V own = EdgeColumns<Lanes, Colour>(row);
-            const V n1 = EdgeColumns<Lanes, Colour>(raw[1] + c), n2 = EdgeColumns<Lanes, Colour>(raw[0] + c);
-            const V s1 = EdgeColumns<Lanes, Colour>(raw[3] + c), s2 = EdgeColumns<Lanes, Colour>(raw[4] + c);
+            const V n1 = EdgeColumns<Lanes, Colour>(up + c), n2 = EdgeColumns<Lanes, Colour>(up2 + c);
+            const V s1 = EdgeColumns<Lanes, Colour>(down + c), s2 = EdgeColumns<Lanes, Colour>(down2 + c);
             const V w1 = EdgeColumns<Lanes, Colour - 1>(row), w2 = EdgeColumns<Lanes, Colour - 2>(row);
             const V e1 = EdgeColumns<Lanes, Colour + 1>(row), e2 = EdgeColumns<Lanes, Colour + 2>(row);
-            const V across = EdgeAbsDiff<Lanes>(s1, n1);
-            const V along = EdgeAbsDiff<Lanes>(e1, w1);
-            const V north = Lanes::Add(EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(n2, own)), across);
-            const V east = Lanes::Add(along, EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, e2)));
-            const V west = Lanes::Add(along, EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, w2)));
-            const V south = Lanes::Add(EdgeTwice<Lanes>(EdgeAbsDiff<Lanes>(own, s2)), across);
-            // The first smallest in the order north, east, west, south: the nested picks pass over each
-            // direction above the least. The chosen neighbour n1, e1, w1 or s1 counts three times, the
-            // opposite one, the site and the far one (n2, e2, w2 or s2) with -1 once.
-            const V least = Lanes::Min(Lanes::Min(north, east), Lanes::Min(west, south));
-            const auto notNorth = Lanes::Greater(north, least);
-            const auto notEast = Lanes::Greater(east, least);
-            const auto notWest = Lanes::Greater(west, least);
-            const V near = Lanes::Pick(notNorth, Lanes::Pick(notEast, Lanes::Pick(notWest, s1, w1), e1), n1);
-            const V far = Lanes::Pick(notNorth, Lanes::Pick(notEast, Lanes::Pick(notWest, s2, w2), e2), n2);
-            // East or west: neither north nor south (which is taken after neither east nor west).
-            const auto horizontal = Lanes::AndNot(Lanes::And(notEast, notWest), notNorth);
+            // North, east, west and south are 2 |n2 - own| + |s1 - n1|, |e1 - w1| + 2 |own - e2|, the same
+            // with w2, and 2 |own - s2| + |s1 - n1|: north and south differ only in their far terms, as east
+            // and west do, so the better of each pair is the one with the smaller far term (north, east on
+            // ties), and the pairs' better ones are compared once.
+            const V toN2 = EdgeAbsDiff<Lanes>(n2, own), toS2 = EdgeAbsDiff<Lanes>(own, s2);
+            const V toE2 = EdgeAbsDiff<Lanes>(own, e2), toW2 = EdgeAbsDiff<Lanes>(own, w2);
+            const auto south = Lanes::Greater(toN2, toS2);
+            const auto west = Lanes::Greater(toE2, toW2);
+            const V vertical =
+                Lanes::Add(EdgeTwice<Lanes>(Lanes::Min(toN2, toS2)), EdgeAbsDiff<Lanes>(s1, n1));
+            const V horizontalGradient =
+                Lanes::Add(EdgeTwice<Lanes>(Lanes::Min(toE2, toW2)), EdgeAbsDiff<Lanes>(e1, w1));
+            // The first smallest in the order north, east, west, south: east or west where theirs is smaller,
+            // or equal while south is the vertical one. Doubled with 1 for south, the vertical gradient is
+            // above the doubled horizontal one exactly then.
+            const auto horizontal = Lanes::Greater(Lanes::AddOneWhere(south, EdgeTwice<Lanes>(vertical)),
+                                                   EdgeTwice<Lanes>(horizontalGradient));
+            // The chosen neighbour n1, e1, w1 or s1 counts three times, the opposite one, the site and the
+            // far one (n2, e2, w2 or s2) with -1 once.
+            const V near = Lanes::Pick(horizontal, Lanes::Pick(west, w1, e1), Lanes::Pick(south, s1, n1));
+            const V far = Lanes::Pick(horizontal, Lanes::Pick(west, w2, e2), Lanes::Pick(south, s2, n2));
             const V pair = Lanes::Pick(horizontal, Lanes::Add(w1, e1), Lanes::Add(n1, s1));
             const V sum = Lanes::Sub(Lanes::Add(Lanes::Add(EdgeTwice<Lanes>(near), pair), own), far);
             // A negative sum's quarter, truncated toward zero, is limited to 0 anyway: the quarter of the sum
@@ -124,31 +142,35 @@ void EdgeByteGreenRow(const uint8_t* const raw[5], int width, int max, uint8_t* 
 // Columns 2..width - 3 of a row whose green sites are the columns of parity `Green`: as 3-sample pixels at
 // `out` (column 2) in the order own, green, other or other, green, own, or as the three planes when `Pixels`
 // is off. The last column of a row of odd width goes through the plain loop's body, into the planes.
-template <typename Lanes, int Green, bool Pixels, bool OwnFirst>
+template <typename Lanes, int Green, bool Pixels, bool OwnFirst, bool FullRange>
 void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
                        uint8_t* const planes[3], uint8_t* out) {
     using V = typename Lanes::V;
     constexpr int kColour = 1 - Green;
     const V limit = Lanes::Set(static_cast<int16_t>(max));
     const typename Lanes::Shuffles shuffles;
+    // The rows held in locals: the stores could alias the pointer arrays, which would be read again each
+    // step.
+    const uint8_t *rawUp2 = raw[0], *rawUp = raw[1], *rawRow = raw[2], *rawDown = raw[3], *rawDown2 = raw[4];
+    const uint8_t *greenUp = green[0], *greenRow = green[1], *greenDown = green[2];
     const int rest = EdgeEachRun<Lanes>(
         width, [&](int c) __attribute__((always_inline)) {
-            const uint8_t* up2 = raw[0] + c;
-            const uint8_t* up = raw[1] + c;
-            const uint8_t* row = raw[2] + c;
-            const uint8_t* down = raw[3] + c;
-            const uint8_t* down2 = raw[4] + c;
-            const uint8_t* gUp = green[0] + c;
-            const uint8_t* gRow = green[1] + c;
-            const uint8_t* gDown = green[2] + c;
+            const uint8_t* up2 = rawUp2 + c;
+            const uint8_t* up = rawUp + c;
+            const uint8_t* row = rawRow + c;
+            const uint8_t* down = rawDown + c;
+            const uint8_t* down2 = rawDown2 + c;
+            const uint8_t* gUp = greenUp + c;
+            const uint8_t* gRow = greenRow + c;
+            const uint8_t* gDown = greenDown + c;
             // Green sites: the row's colour between left and right, the other colour between up and down.
             const V sampleG = EdgeColumns<Lanes, Green>(row);
-            const V across = EdgeGuided<Lanes>(
+            const V across = EdgeGuided<Lanes, FullRange>(
                 sampleG, EdgeColumns<Lanes, Green - 1>(gRow), EdgeColumns<Lanes, Green + 1>(gRow),
                 EdgeColumns<Lanes, Green - 1>(row), EdgeColumns<Lanes, Green + 1>(row), limit);
-            const V otherG =
-                EdgeGuided<Lanes>(sampleG, EdgeColumns<Lanes, Green>(gUp), EdgeColumns<Lanes, Green>(gDown),
-                                  EdgeColumns<Lanes, Green>(up), EdgeColumns<Lanes, Green>(down), limit);
+            const V otherG = EdgeGuided<Lanes, FullRange>(
+                sampleG, EdgeColumns<Lanes, Green>(gUp), EdgeColumns<Lanes, Green>(gDown),
+                EdgeColumns<Lanes, Green>(up), EdgeColumns<Lanes, Green>(down), limit);
             // Red or blue sites: the other colour along the diagonal with the smaller gradient.
             const V sample = EdgeColumns<Lanes, kColour>(row);
             const V g = EdgeColumns<Lanes, kColour>(gRow);
@@ -175,7 +197,7 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
                                       abs(upLeft, downRight)),
                            Lanes::Add(abs(gDownRight, g), abs(gUpLeft, g)));
             const auto alongDiag = Lanes::Greater(anti, diag);
-            const V otherC = EdgeGuided<Lanes>(
+            const V otherC = EdgeGuided<Lanes, FullRange>(
                 g, Lanes::Pick(alongDiag, gUpLeft, gUpRight), Lanes::Pick(alongDiag, gDownRight, gDownLeft),
                 Lanes::Pick(alongDiag, upLeft, upRight), Lanes::Pick(alongDiag, downRight, downLeft), limit);
             const auto join = [&](V greenLanes, V colourLanes) __attribute__((always_inline)) {
@@ -207,15 +229,27 @@ void EdgeByteOutputRow(const uint8_t* const raw[5], const uint8_t* const green[3
     }
 }
 
-// The row's build for its sample order: planes always come as own, green, other.
+// The row's build for its sample order (planes always come as own, green, other) and, where the join limits
+// the samples, for the whole 8-bit range.
+template <typename Lanes, int Green, bool Pixels, bool OwnFirst>
+void EdgeByteOutputRange(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
+                         uint8_t* const planes[3], uint8_t* out) {
+    if constexpr (Lanes::kJoinSaturates) {
+        if (max == UINT8_MAX)
+            return EdgeByteOutputRow<Lanes, Green, Pixels, OwnFirst, true>(raw, green, width, max, planes,
+                                                                           out);
+    }
+    EdgeByteOutputRow<Lanes, Green, Pixels, OwnFirst, false>(raw, green, width, max, planes, out);
+}
+
 template <typename Lanes, int Green, bool Pixels>
 void EdgeByteOutputOrder(const uint8_t* const raw[5], const uint8_t* const green[3], int width, int max,
                          bool ownFirst, uint8_t* const planes[3], uint8_t* out) {
     if constexpr (Pixels) {
         if (!ownFirst)
-            return EdgeByteOutputRow<Lanes, Green, true, false>(raw, green, width, max, planes, out);
+            return EdgeByteOutputRange<Lanes, Green, true, false>(raw, green, width, max, planes, out);
     }
-    EdgeByteOutputRow<Lanes, Green, Pixels, true>(raw, green, width, max, planes, out);
+    EdgeByteOutputRange<Lanes, Green, Pixels, true>(raw, green, width, max, planes, out);
 }
 
 template <typename Lanes, bool Pixels>

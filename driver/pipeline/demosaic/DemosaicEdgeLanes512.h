@@ -53,8 +53,10 @@ struct EdgeLanes512 {
         return _mm512_mask_sub_epi16(x, _mm512_movepi16_mask(sign), _mm512_setzero_si512(), x);
     }
     [[gnu::always_inline]] static M Greater(V a, V b) { return _mm512_cmpgt_epi16_mask(a, b); }
-    [[gnu::always_inline]] static M And(M a, M b) { return a & b; }
-    [[gnu::always_inline]] static M AndNot(M a, M b) { return ~a & b; }
+    // v + 1 where the mask is set.
+    [[gnu::always_inline]] static V AddOneWhere(M mask, V v) {
+        return _mm512_mask_add_epi16(v, mask, v, _mm512_set1_epi16(1));
+    }
     [[gnu::always_inline]] static V Pick(M mask, V a, V b) { return _mm512_mask_blend_epi16(mask, b, a); }
     // As in the AVX2 build: exact float division on the even and the odd lanes.
     [[gnu::always_inline]] static V Quotient(V x, V y, V d) {

@@ -190,6 +190,10 @@ void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
     ShortRows<T> shortRows(f);
     FillGreen(f, first - 1, shortRows, slot(first - 1));
     FillGreen(f, first, shortRows, slot(first));
+    // The border pixels' plans of the piece's rows, interior ones: one for each row parity.
+    EdgeBorderPlan plans[2][2];
+    for (int r = first; r < std::min(first + 2, last); ++r)
+        EdgeBorderPlans(f, r, plans[r & 1]);
     for (int r = first; r < last; ++r) {
         FillGreen(f, r + 1, shortRows, slot(r + 1));
         const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1), f.RawRow(r + 2)};
@@ -204,7 +208,7 @@ void EdgePiece(const PlaneFrame<T>& f, int first, int last) {
             WritePlanes(f, r, q, b.plane);
         }
         // After the interior, whose stores have brought the ends' cache lines in.
-        EdgeBorderRow(f, r);
+        EdgeBorderRow(f, r, plans[r & 1]);
     }
 }
 

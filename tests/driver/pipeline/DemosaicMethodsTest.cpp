@@ -181,8 +181,9 @@ TEST(DemosaicMethodsTest, BandsGiveTheBitsOfOneThread) {
 // The vector gradient, edge-directed and homogeneity-directed kernels against their plain loops: every
 // pattern in both byte orders, 3 and 4 samples per pixel, both row orders, odd sizes, one- and two-row
 // frames, rows just wide enough for one step of a row loop (20 and 36 columns) and rows wider than a vector,
-// noise over the whole range (16-bit samples above the depth's largest value too, in every row or in a few),
-// on one thread and in bands, in every build the processor runs.
+// noise over the whole range (16-bit samples above the depth's largest value too, in every row or in a few)
+// and, for the edge-directed rows, over four levels and in 8-bit samples of depth 7, on one thread and in
+// bands, in every build the processor runs.
 TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     DetectCpuFeatures();
     const bool hasAvx2 = cpuHasAvx2;
@@ -206,8 +207,9 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
     // The plain loop once per case, then the vector kernel of each build, on one thread and in bands.
     const std::vector<Build> builds = BuildsOf(hasAvx2);
     // `spikeEvery`: every so many samples the largest 16-bit value, so that rows within the depth and rows
-    // beyond it meet in one frame.
-    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax, size_t spikeEvery = 0) {
+    // beyond it meet in one frame. `onlyMethod`, when given, is the one method compared.
+    const auto compare = [&](auto zero, uint8_t depth, uint32_t rawMax, size_t spikeEvery = 0,
+                             int onlyMethod = 0) {
         using T = decltype(zero);
         for (const Size& s : sizes)
             for (int channels : {3, 4}) {
@@ -223,6 +225,7 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
                     const bool topDown = variant & 8;
                     const auto c = static_cast<uint8_t>(channels);
                     for (int method = 1; method <= 3; ++method) {
+                        if (onlyMethod && method != onlyMethod) continue;
                         std::vector<T> plain(samples, T{0x5A});
                         zv::AhdWork<T> work;
                         if (method == 1) {
@@ -272,6 +275,11 @@ TEST(DemosaicMethodsTest, VectorKernelsGiveThePlainLoopsBits) {
             }
     };
     compare(uint8_t{}, 8, 255);
+    // For the edge-directed rows: levels 0..3, many equal gradients and greens, for the ties of the direction
+    // choices and the means; 8-bit samples of a smaller depth, which its rows limit to its largest value.
+    constexpr int kEdgeDirected = 2;
+    compare(uint8_t{}, 8, 3, 0, kEdgeDirected);
+    compare(uint8_t{}, 7, 127, 0, kEdgeDirected);
     compare(uint16_t{}, 12, 4095);
     compare(uint16_t{}, 12, 4095, 701);
     compare(uint16_t{}, 12, 65535);
