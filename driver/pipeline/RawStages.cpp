@@ -271,15 +271,6 @@ bool DemosaicRunsApply(const Pipeline<T>& p, uint8_t method, int width, int heig
            zv::BilinearSplitsBorder(width, height);
 }
 
-// Whether every sample of `count` from `samples` is within max (their bits together are).
-template <typename T>
-bool SamplesWithin(const T* samples, size_t count, uint32_t max) {
-    T bits = 0;
-    for (size_t i = 0; i < count; ++i)
-        bits = static_cast<T>(bits | samples[i]);
-    return bits <= max;
-}
-
 template <typename T>
 void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T* raw, T* out,
                     const PictureRowRun<T>& run, bool scratch, const RunsTo8* to8) {
@@ -307,19 +298,20 @@ void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T
                                      p.upsideDown, 0, n);
         const int first = pictureRow(2 + 2 * from, 2 + 2 * to);
         if constexpr (sizeof(T) == 2) {
-            const size_t samples = static_cast<size_t>(width) * static_cast<size_t>(2 * n + 4);
-            if (to8 != nullptr && SamplesWithin(part, samples, to8->line->max)) {
+            if (to8 != nullptr) {
                 if (p.interrupt.load() != 0) return;
                 // The run's rows 2 .. 2 n + 1 are the picture's rows from `first` on.
                 const size_t pitch8 = zv::RowPitch8(width, 3);
                 uint8_t* rows8 = to8->out + pitch8 * static_cast<size_t>(first - 2);
-                const int done = zv::DemosaicBilinearCellsTo8(code, width, 2 * n + 4, part, rows, rows8,
-                                                              p.upsideDown, 0, n, *to8->line);
+                int done[2 * kRunCellRows];
+                zv::DemosaicBilinearCellsTo8(code, width, 2 * n + 4, part, rows, rows8, p.upsideDown, 0, n,
+                                             *to8->line, done);
                 // Left in the 16-bit rows: the border pixels at each end and the cells after the vector part.
-                const int tail = 2 + 2 * done;
                 for (int r = 2; r < 2 * n + 2; ++r) {
-                    uint16_t* row16 = rows + pitch * static_cast<size_t>(r);
-                    uint8_t* row8 = rows8 + pitch8 * static_cast<size_t>(r);
+                    const auto stored = static_cast<size_t>(p.upsideDown ? r : 2 * n + 3 - r);
+                    uint16_t* row16 = rows + pitch * stored;
+                    uint8_t* row8 = rows8 + pitch8 * stored;
+                    const int tail = 2 + 2 * done[r - 2];
                     to8->pixels(row16, row8, 2);
                     to8->pixels(row16 + 3 * tail, row8 + 3 * tail, width - tail);
                 }

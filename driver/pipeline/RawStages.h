@@ -60,11 +60,10 @@ bool DemosaicRunsApply(const Pipeline<T>& pipeline, uint8_t method, int width, i
 // rows of the thread's own that are used again for its next run, not in `out` (which then gets the four
 // border rows alone): for a picture whose rows are read only by `run`, so it never goes to memory.
 //
-// With `to8` as well (16-bit samples, three a pixel), a run whose raw samples are all within to8's line.max
-// is not handed to `run`: the vector rows finish its cells straight into the caller's 8-bit picture to8.out
-// (its rows as the picture's) through the colour matrix and tone line, and to8.pixels the pixels they leave
-// (`count` 16-bit pixels from `px` into `to`), so its 16-bit rows are never read again; other runs go to
-// `run`.
+// With `to8` as well (16-bit samples, three a pixel), the runs are not handed to `run`: the vector rows
+// finish their cells straight into the caller's 8-bit picture to8.out (its rows as the picture's) through the
+// colour matrix and tone line, and to8.pixels the pixels they leave (`count` 16-bit pixels from `px` into
+// `to`), so the 16-bit rows are never read again.
 template <typename T>
 using PictureRowRun = std::function<void(int firstRow, int rows, uint32_t band, T* samples)>;
 struct RunsTo8 {

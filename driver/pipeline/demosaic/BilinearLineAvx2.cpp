@@ -46,6 +46,7 @@ struct LineRowConsts {
     V pair[3];   // per output position: the (red, green) coefficients of its colour
     V third[3];  // (blue, 0)
     V low, high, slope, offset, top;
+    V over;  // the bits above the largest sample
     const LineRowShuffles& shuffles;
 
     LineRowConsts(const MatrixLineSetup& s, const LineRowShuffles& byteShuffles)
@@ -54,6 +55,7 @@ struct LineRowConsts {
           slope(_mm256_set1_epi32(static_cast<int32_t>(s.line.slope))),
           offset(_mm256_set1_epi32(static_cast<int32_t>(s.line.offset))),
           top(_mm256_set1_epi32(static_cast<int32_t>(s.line.top))),
+          over(_mm256_set1_epi16(static_cast<int16_t>(~s.max))),
           shuffles(byteShuffles) {
         // Output sample position p holds colour column[p] (0 red, 1 green, 2 blue).
         const int column[3] = {s.bgr ? 2 : 0, 1, s.bgr ? 0 : 2};
@@ -80,41 +82,54 @@ template <bool LimitHigh, bool LimitTop>
     return value;
 }
 
+// The eight cells from cell `cell` of the row; false, writing nothing, when one of their pixels holds a
+// sample above the largest (the plain finish takes those, as in MatrixLineAvx2).
+template <int Even, int Odd, bool LimitHigh, bool LimitTop>
+[[gnu::always_inline]] inline bool LineCells(const uint16_t* up, const uint16_t* row, const uint16_t* down,
+                                             uint8_t* out, int cell, const LineRowConsts& c) {
+    const BilinearMeans<Ops, uint16_t> mean;
+    using L = Ops::Lanes<uint16_t>;
+    const int column = 2 + 2 * cell;
+    V cand[kCandidates];
+    BilinearCandidates<Ops>(up + column, row + column, down + column, mean, cand);
+    const V red = L::OddFrom(cand[kBilinearSources[Even][0]], cand[kBilinearSources[Odd][0]]);
+    const V green = L::OddFrom(cand[kBilinearSources[Even][1]], cand[kBilinearSources[Odd][1]]);
+    const V blue = L::OddFrom(cand[kBilinearSources[Even][2]], cand[kBilinearSources[Odd][2]]);
+    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(red, green), blue), c.over)) return false;
+    // Pixels 0-3 of each lane, then 4-7.
+    const V zero = _mm256_setzero_si256();
+    const V pairs[2] = {_mm256_unpacklo_epi16(red, green), _mm256_unpackhi_epi16(red, green)};
+    const V thirds[2] = {_mm256_unpacklo_epi16(blue, zero), _mm256_unpackhi_epi16(blue, zero)};
+    V position[3];
+#pragma GCC unroll 3
+    for (int p = 0; p < 3; ++p)
+        position[p] = _mm256_packus_epi32(LineOf<LimitHigh, LimitTop>(c, pairs[0], thirds[0], p),
+                                          LineOf<LimitHigh, LimitTop>(c, pairs[1], thirds[1], p));
+    const V first = _mm256_packus_epi16(position[0], position[1]);
+    const V third = _mm256_packus_epi16(position[2], position[2]);
+    const LineRowShuffles& s = c.shuffles;
+    const V head = _mm256_or_si256(Ops::Shuffle8(first, s.head[0]), Ops::Shuffle8(third, s.head[1]));
+    const V tail = _mm256_or_si256(Ops::Shuffle8(first, s.tail[0]), Ops::Shuffle8(third, s.tail[1]));
+    uint8_t* to = out + 3 * 2 * cell;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(head));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16), _mm256_castsi256_si128(tail));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 24), _mm256_extracti128_si256(head, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 40), _mm256_extracti128_si256(tail, 1));
+    return true;
+}
+
 template <int Even, int Odd, bool LimitHigh, bool LimitTop>
 int LineRow(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint8_t* out, int cellColumns,
             const LineRowConsts& c) {
-    const BilinearMeans<Ops, uint16_t> mean;
-    using L = Ops::Lanes<uint16_t>;
-    constexpr int perVector = Ops::kBytes / sizeof(uint16_t);
-    const int groups = cellColumns / (perVector / 2);
-    const V zero = _mm256_setzero_si256();
-    for (int g = 0; g < groups; ++g) {
-        const int column = 2 + perVector * g;
-        V cand[kCandidates];
-        BilinearCandidates<Ops>(up + column, row + column, down + column, mean, cand);
-        const V red = L::OddFrom(cand[kBilinearSources[Even][0]], cand[kBilinearSources[Odd][0]]);
-        const V green = L::OddFrom(cand[kBilinearSources[Even][1]], cand[kBilinearSources[Odd][1]]);
-        const V blue = L::OddFrom(cand[kBilinearSources[Even][2]], cand[kBilinearSources[Odd][2]]);
-        // Pixels 0-3 of each lane, then 4-7.
-        const V pairs[2] = {_mm256_unpacklo_epi16(red, green), _mm256_unpackhi_epi16(red, green)};
-        const V thirds[2] = {_mm256_unpacklo_epi16(blue, zero), _mm256_unpackhi_epi16(blue, zero)};
-        V position[3];
-#pragma GCC unroll 3
-        for (int p = 0; p < 3; ++p)
-            position[p] = _mm256_packus_epi32(LineOf<LimitHigh, LimitTop>(c, pairs[0], thirds[0], p),
-                                              LineOf<LimitHigh, LimitTop>(c, pairs[1], thirds[1], p));
-        const V first = _mm256_packus_epi16(position[0], position[1]);
-        const V third = _mm256_packus_epi16(position[2], position[2]);
-        const LineRowShuffles& s = c.shuffles;
-        const V head = _mm256_or_si256(Ops::Shuffle8(first, s.head[0]), Ops::Shuffle8(third, s.head[1]));
-        const V tail = _mm256_or_si256(Ops::Shuffle8(first, s.tail[0]), Ops::Shuffle8(third, s.tail[1]));
-        uint8_t* to = out + 3 * perVector * g;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm256_castsi256_si128(head));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 16), _mm256_castsi256_si128(tail));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 24), _mm256_extracti128_si256(head, 1));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(to + 40), _mm256_extracti128_si256(tail, 1));
-    }
-    return groups * (perVector / 2);
+    constexpr int step = Ops::kBytes / sizeof(uint16_t) / 2;
+    const int whole = cellColumns / step * step;
+    for (int cell = 0; cell < whole; cell += step)
+        if (!LineCells<Even, Odd, LimitHigh, LimitTop>(up, row, down, out, cell, c)) return cell;
+    // The row's last cells as the eight that end it, over some already written (with the same bytes).
+    if (whole > 0 && whole < cellColumns &&
+        LineCells<Even, Odd, LimitHigh, LimitTop>(up, row, down, out, cellColumns - step, c))
+        return cellColumns;
+    return whole;
 }
 
 template <int Even, int Odd>

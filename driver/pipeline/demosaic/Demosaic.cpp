@@ -151,8 +151,8 @@ void CellRow(const Frames<T>& f, int r, int cellColumns, bool simd) {
     }
 }
 
-// CellRow of 3-sample 16-bit pixels with the vector part finished into 8 bits (DemosaicBilinearCellsTo8);
-// returns the cells it finished so.
+// CellRow of 3-sample 16-bit pixels with the cells the 8-bit vector row takes finished into 8 bits
+// (DemosaicBilinearCellsTo8); returns the cells it finished so.
 template <Site S0, Site S1, bool Bgr>
 int CellRowTo8(const Frames<uint16_t>& f, int r, int cellColumns, uint8_t* out8,
                const MatrixLineSetup& line) {
@@ -162,8 +162,13 @@ int CellRowTo8(const Frames<uint16_t>& f, int r, int cellColumns, uint8_t* out8,
     const size_t outRow = static_cast<size_t>(f.topDown ? r : f.height - 1 - r);
     const int first = BilinearLineRowAvx2(up, row, down, out8 + outRow * RowPitch8(f.width, 3) + 2 * 3,
                                           cellColumns, S0, line);
-    uint16_t* px = f.Pixel(r, 2 + 2 * first);
-    for (int k = first, c = 2 + 2 * first; k < cellColumns; ++k, c += 2, px += 2 * 3) {
+    // The rest of the row as CellRow makes it.
+    int rest = first + BilinearRowAvx2(up + 2 * first, row + 2 * first, down + 2 * first,
+                                       f.Pixel(r, 2 + 2 * first), cellColumns - first, S0, Bgr);
+    rest += BilinearRowSse41(up + 2 * rest, row + 2 * rest, down + 2 * rest, f.Pixel(r, 2 + 2 * rest),
+                             cellColumns - rest, S0, Bgr);
+    uint16_t* px = f.Pixel(r, 2 + 2 * rest);
+    for (int k = rest, c = 2 + 2 * rest; k < cellColumns; ++k, c += 2, px += 2 * 3) {
         Interior<S0, Bgr>(up, row, down, c, px);
         Interior<S1, Bgr>(up, row, down, c + 1, px + 3);
     }
@@ -319,22 +324,20 @@ void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height
     CellRows<false, 3>(f, pattern, cellColumns, firstCell, lastCell, simd);
 }
 
-int DemosaicBilinearCellsTo8(uint8_t pattern, int width, int height, const uint16_t* raw, uint16_t* out,
-                             uint8_t* out8, bool topDown, int firstCell, int lastCell,
-                             const MatrixLineSetup& line) {
-    if (height <= 4 || width <= 4) return 0;
+void DemosaicBilinearCellsTo8(uint8_t pattern, int width, int height, const uint16_t* raw, uint16_t* out,
+                              uint8_t* out8, bool topDown, int firstCell, int lastCell,
+                              const MatrixLineSetup& line, int* done) {
+    if (height <= 4 || width <= 4) return;
     const int cellColumns = (width - 3) / 2;
     const int cellRows = (height - 3) / 2;
     if (firstCell < 0) firstCell = 0;
     if (lastCell > cellRows) lastCell = cellRows;
     const Frames<uint16_t> f{raw, out, width, height, 3, RowPitch16(width, 3), topDown};
     const auto rowOfSites = line.bgr ? RowOfSitesTo8<true> : RowOfSitesTo8<false>;
-    int done = 0;
     for (int k = firstCell; k < lastCell; ++k) {
-        done = rowOfSites(f, pattern, 2 + 2 * k, cellColumns, out8, line);
-        rowOfSites(f, pattern, 3 + 2 * k, cellColumns, out8, line);
+        *done++ = rowOfSites(f, pattern, 2 + 2 * k, cellColumns, out8, line);
+        *done++ = rowOfSites(f, pattern, 3 + 2 * k, cellColumns, out8, line);
     }
-    return done;
 }
 
 template void DemosaicBilinearCells<uint8_t>(bool, uint8_t, int, int, const uint8_t*, uint8_t*, uint8_t, bool,

@@ -73,13 +73,13 @@ T DemosaicBorderGreen(uint8_t pattern, const ColourCodeTable codes, const T* raw
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
                            uint8_t channels, bool topDown, int firstCell, int lastCell, bool simd);
-// DemosaicBilinearCells on 3-sample 16-bit pixels with the cells of each frame row that the AVX2 rows take
-// finished straight into the 8-bit picture `out8` (rows as `out`'s, padded as in FrameLayout.h) through the
-// colour matrix and tone line of `line`; the rest of each row's cells go into `out` as before. For raw frames
-// whose samples are all within line.max, on processors with AVX2. Returns the cells at the start of every
-// frame row finished so.
-int DemosaicBilinearCellsTo8(uint8_t pattern, int width, int height, const uint16_t* raw, uint16_t* out,
-                             uint8_t* out8, bool topDown, int firstCell, int lastCell,
-                             const MatrixLineSetup& line);
+// DemosaicBilinearCells on 3-sample 16-bit pixels with the cells at the start of each frame row that the
+// AVX2 rows take finished straight into the 8-bit picture `out8` (rows as `out`'s, padded as in
+// FrameLayout.h) through the colour matrix and tone line of `line`; the rest of each row's cells go into
+// `out` as before. On processors with AVX2; `done[i]` gets the cells of frame row 2 + 2 firstCell + i
+// finished so.
+void DemosaicBilinearCellsTo8(uint8_t pattern, int width, int height, const uint16_t* raw, uint16_t* out,
+                              uint8_t* out8, bool topDown, int firstCell, int lastCell,
+                              const MatrixLineSetup& line, int* done);
 
 }  // namespace zv

@@ -279,6 +279,8 @@ bool MatrixLineSetupFor(bool bgr, const uint8_t* tone8, const ToneLine* line, co
     if (tone8 != nullptr && (line == nullptr || !line->exact)) return false;
     setup.line = tone8 != nullptr ? *line : ReductionLine(bitDepth);
     setup.max = MaxSample<uint16_t>(bitDepth);
+    // The row kernels find samples above the largest by their bits.
+    if ((setup.max & (setup.max + 1)) != 0) return false;
     if (!MatrixCoefFromTables(tables, MatrixTableStride<uint16_t>, setup.max, setup.k)) return false;
     setup.steps = LineStepsFor(setup.k, setup.line, setup.max);
     setup.bgr = bgr;

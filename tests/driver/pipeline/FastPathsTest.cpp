@@ -248,13 +248,16 @@ TEST(FastPathIdentity, FinishInto8BitsThroughAToneLineEqualsTheLookups) {
 // The bilinear rows that finish their pixels straight into 8 bits through the matrix and a tone line against
 // the rows into 16 bits, then the finish: every site of the four patterns in both orders and either way up,
 // at 10, 12 and 14 bits, with tone lines and coefficients that need each of the line's limits and without a
-// tone table; a row's last cells and the pixels at its ends go through the plain finish, as the runs do.
+// tone table, and with raw samples above the largest value (the rows stop before the pixels they reach and
+// make the rest in 16 bits); a row's last cells and the pixels at its ends go through the plain finish, as
+// the runs do.
 TEST(FastPathIdentity, BilinearRowsFinishedInto8BitsEqualTheRowsThenTheFinish) {
     DetectCpuFeatures();
     if (!cpuHasAvx2) GTEST_SKIP() << "no AVX2";
     SimdFlag simd(true);
     constexpr FrameSize s = {42, 8};
     const int cells = zv::BilinearCellRows(s.w, s.h);
+    const int cellColumns = (s.w - 3) / 2;
     const zv::MatrixCoef coefficients[] = {
         zv::CombineColourMatrix(zv::HueSatMatrix(20, 150), {1, 0, 0, 0, 1, 0, 0, 0, 1}),
         {32767, -32768, 32767, -32768, 32767, -32768, 16384, 0, -1}};
@@ -270,7 +273,10 @@ TEST(FastPathIdentity, BilinearRowsFinishedInto8BitsEqualTheRowsThenTheFinish) {
             for (uint32_t v = 0; v <= max; ++v)
                 tones.back()[v] = static_cast<uint8_t>(tone[v] >> (depth - 8));
         }
-        const std::vector<uint16_t> raw = RandomSamples<uint16_t>(static_cast<size_t>(s.w) * s.h, max, 11);
+        std::vector<uint16_t> raws[2] = {RandomSamples<uint16_t>(static_cast<size_t>(s.w) * s.h, max, 11)};
+        raws[1] = raws[0];
+        raws[1][3 * s.w + 21] = static_cast<uint16_t>(max + 1);
+        raws[1][5 * s.w + 6] = 0xFFFF;
         const std::vector<uint16_t> start = RandomSamples<uint16_t>(zv::RowPitch16(s.w, 3) * s.h, max, 12);
         for (const zv::MatrixCoef& k : coefficients) {
             std::vector<int32_t> tables(9 * zv::MatrixTableStride<uint16_t>, 0);
@@ -278,9 +284,10 @@ TEST(FastPathIdentity, BilinearRowsFinishedInto8BitsEqualTheRowsThenTheFinish) {
             for (const std::vector<uint8_t>& tone8 : tones) {
                 const uint8_t* tone = tone8.empty() ? nullptr : tone8.data();
                 const zv::ToneLine line = tone ? zv::FitToneLine(tone, max) : zv::ToneLine{};
-                for (int variant = 0; variant < 16; ++variant) {
+                for (int variant = 0; variant < 32; ++variant) {
                     const auto pattern = static_cast<uint8_t>(variant & 3);
-                    const bool bgr = variant & 4, topDown = variant & 8;
+                    const bool bgr = variant & 4, topDown = variant & 8, over = variant & 16;
+                    const std::vector<uint16_t>& raw = raws[over];
                     zv::MatrixLineSetup setup;
                     ASSERT_TRUE(zv::MatrixLineSetupFor(bgr, tone, &line, tables.data(), bits, setup));
                     stepsSeen[setup.steps.limitHigh][setup.steps.limitTop] = true;
@@ -290,21 +297,27 @@ TEST(FastPathIdentity, BilinearRowsFinishedInto8BitsEqualTheRowsThenTheFinish) {
                                                         topDown, 0, cells, true);
                     zv::MatrixTone16To8(bgr, tone, &line, tables.data(), s.w, s.h, rows.data(),
                                         expected.data(), bits);
-                    const int done = zv::DemosaicBilinearCellsTo8(pattern, s.w, s.h, raw.data(), fused.data(),
-                                                                  out.data(), topDown, 0, cells, setup);
-                    EXPECT_EQ(done, 16);
+                    std::vector<int> done(2 * cells);
+                    zv::DemosaicBilinearCellsTo8(pattern, s.w, s.h, raw.data(), fused.data(), out.data(),
+                                                 topDown, 0, cells, setup, done.data());
+                    const std::string what =
+                        std::to_string(depth) + " bits, k[0] " + std::to_string(k[0]) + ", tone " +
+                        std::to_string(tone != nullptr) + ", top " + std::to_string(line.top) + ", pattern " +
+                        std::to_string(pattern) + ", bgr " + std::to_string(bgr) + ", top-down " +
+                        std::to_string(topDown) + ", over " + std::to_string(over);
+                    EXPECT_EQ(*std::min_element(done.begin(), done.end()), over ? 0 : cellColumns) << what;
+                    EXPECT_EQ(*std::max_element(done.begin(), done.end()), cellColumns) << what;
                     const size_t pitch16 = zv::RowPitch16(s.w, 3), pitch8 = zv::RowPitch8(s.w, 3);
                     for (int r = 2; r < 2 + 2 * cells; ++r) {
-                        uint16_t* row16 = fused.data() + pitch16 * r;
-                        uint8_t* row8 = out.data() + pitch8 * r;
-                        const int tail = 2 + 2 * done;
+                        const size_t stored = topDown ? r : s.h - 1 - r;
+                        uint16_t* row16 = fused.data() + pitch16 * stored;
+                        uint8_t* row8 = out.data() + pitch8 * stored;
+                        const int tail = 2 + 2 * done[r - 2];
                         zv::MatrixTonePixelsTo8(bgr, tone, tables.data(), 2, row16, row8, bits);
                         zv::MatrixTonePixelsTo8(bgr, tone, tables.data(), s.w - tail, row16 + 3 * tail,
                                                 row8 + 3 * tail, bits);
-                        EXPECT_TRUE(std::equal(row8, row8 + 3 * s.w, expected.begin() + pitch8 * r))
-                            << depth << " bits, k[0] " << k[0] << ", tone " << (tone != nullptr) << ", line "
-                            << line.low << ".." << line.high << " top " << line.top << ", pattern "
-                            << int{pattern} << ", bgr " << bgr << ", top-down " << topDown << ", row " << r;
+                        EXPECT_TRUE(std::equal(row8, row8 + 3 * s.w, expected.begin() + pitch8 * stored))
+                            << what << ", row " << r;
                     }
                 }
             }
