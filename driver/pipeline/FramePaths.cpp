@@ -15,6 +15,7 @@
 #include "driver/pipeline/PipelineHelpers.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/RawStages.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
 #include "driver/pipeline/kernels/SimdKernels.h"
 #include "driver/pipeline/kernels/TableOps.h"
 #include "driver/pipeline/tone/ToneColour.h"
@@ -322,7 +323,7 @@ void DemosaicFinishInRuns(FrameJob<T>& job, bool reduce) {
     RunsTo8 to8{&line, job.out, nullptr};
     bool rowsTo8 = false;
     if constexpr (sizeof(T) == 2) {
-        rowsTo8 = colourTo8 && FinishTo8Line(p, line);
+        rowsTo8 = colourTo8 && FinishTo8Line(p, line) && line.max < zv::kBilinearCellsTo8Limit;
         to8.pixels = [&p](uint16_t* px, uint8_t* to, int count) { FinishPixelsTo8(p, count, px, to); };
     }
     PL_ClearBandHistograms(p);

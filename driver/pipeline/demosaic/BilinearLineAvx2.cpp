@@ -82,20 +82,42 @@ template <bool LimitHigh, bool LimitTop>
     return value;
 }
 
-// The eight cells from cell `cell` of the row; false, writing nothing, when one of their pixels holds a
-// sample above the largest (the plain finish takes those, as in MatrixLineAvx2).
+// The six candidates of BilinearCandidates for one vector of consecutive columns, from raw samples below
+// kBilinearCellsTo8Limit: every sum of four fits a 16-bit lane, so each mean is a sum and a shift.
+[[gnu::always_inline]] inline void SmallCandidates(V upLeft, V upRight, V own, V left, V right, V above,
+                                                   V below, V downLeft, V downRight, V out[kCandidates]) {
+    const V across = _mm256_add_epi16(left, right), along = _mm256_add_epi16(above, below);
+    const V diagonal =
+        _mm256_add_epi16(_mm256_add_epi16(upLeft, upRight), _mm256_add_epi16(downLeft, downRight));
+    out[kOwn] = own;
+    out[kAcross] = _mm256_srli_epi16(across, 1);
+    out[kAlong] = _mm256_srli_epi16(along, 1);
+    out[kCross] = _mm256_srli_epi16(_mm256_add_epi16(across, along), 2);
+    out[kDiagonal] = _mm256_srli_epi16(diagonal, 2);
+    out[kGreenPair] = _mm256_srli_epi16(_mm256_add_epi16(own, upLeft), 1);
+}
+
+// The eight cells from cell `cell` of the row; false, writing nothing, when a raw sample they read is above
+// the largest (the 16-bit rows and the plain finish take those).
 template <int Even, int Odd, bool LimitHigh, bool LimitTop>
 [[gnu::always_inline]] inline bool LineCells(const uint16_t* up, const uint16_t* row, const uint16_t* down,
                                              uint8_t* out, int cell, const LineRowConsts& c) {
-    const BilinearMeans<Ops, uint16_t> mean;
     using L = Ops::Lanes<uint16_t>;
     const int column = 2 + 2 * cell;
+    const V upLeft = Ops::Load(up + column - 1), upRight = Ops::Load(up + column + 1);
+    const V left = Ops::Load(row + column - 1), right = Ops::Load(row + column + 1);
+    const V downLeft = Ops::Load(down + column - 1), downRight = Ops::Load(down + column + 1);
+    // Those six hold every sample the others do.
+    const V read =
+        _mm256_or_si256(_mm256_or_si256(_mm256_or_si256(upLeft, upRight), _mm256_or_si256(left, right)),
+                        _mm256_or_si256(downLeft, downRight));
+    if (!_mm256_testz_si256(read, c.over)) return false;
     V cand[kCandidates];
-    BilinearCandidates<Ops>(up + column, row + column, down + column, mean, cand);
+    SmallCandidates(upLeft, upRight, Ops::Load(row + column), left, right, Ops::Load(up + column),
+                    Ops::Load(down + column), downLeft, downRight, cand);
     const V red = L::OddFrom(cand[kBilinearSources[Even][0]], cand[kBilinearSources[Odd][0]]);
     const V green = L::OddFrom(cand[kBilinearSources[Even][1]], cand[kBilinearSources[Odd][1]]);
     const V blue = L::OddFrom(cand[kBilinearSources[Even][2]], cand[kBilinearSources[Odd][2]]);
-    if (!_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(red, green), blue), c.over)) return false;
     // Pixels 0-3 of each lane, then 4-7.
     const V zero = _mm256_setzero_si256();
     const V pairs[2] = {_mm256_unpacklo_epi16(red, green), _mm256_unpackhi_epi16(red, green)};

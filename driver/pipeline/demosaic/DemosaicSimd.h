@@ -26,8 +26,8 @@ int BilinearRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* dow
                     int cellColumns, int evenSite, bool bgr);
 // The 16-bit AVX2 row with each pixel finished straight into 8 bits through the colour matrix and tone
 // line of `setup` (as MatrixLineAvx2 finishes it), `out` at the 8-bit pixel of column 2 (setup.max + 1 a
-// power of two). Stops before the first 8 cells whose pixels hold a sample above setup.max; a row of at least
-// 8 cells is done to its end.
+// power of two, setup.max below kBilinearCellsTo8Limit). Stops before the first 8 cells that read a raw
+// sample above setup.max; a row of at least 8 cells is done to its end.
 int BilinearLineRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint8_t* out,
                         int cellColumns, int evenSite, const MatrixLineSetup& setup);
 

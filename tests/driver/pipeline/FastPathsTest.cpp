@@ -255,7 +255,7 @@ TEST(FastPathIdentity, BilinearRowsFinishedInto8BitsEqualTheRowsThenTheFinish) {
     DetectCpuFeatures();
     if (!cpuHasAvx2) GTEST_SKIP() << "no AVX2";
     SimdFlag simd(true);
-    constexpr FrameSize s = {42, 8};
+    constexpr FrameSize s = {42, 10};
     const int cells = zv::BilinearCellRows(s.w, s.h);
     const int cellColumns = (s.w - 3) / 2;
     const zv::MatrixCoef coefficients[] = {
@@ -275,8 +275,9 @@ TEST(FastPathIdentity, BilinearRowsFinishedInto8BitsEqualTheRowsThenTheFinish) {
         }
         std::vector<uint16_t> raws[2] = {RandomSamples<uint16_t>(static_cast<size_t>(s.w) * s.h, max, 11)};
         raws[1] = raws[0];
-        raws[1][3 * s.w + 21] = static_cast<uint16_t>(max + 1);
-        raws[1][5 * s.w + 6] = 0xFFFF;
+        // Read by frame rows 1 to 3 and 4 to 6 (in the first eight cells' last column), not by row 7.
+        raws[1][2 * s.w + 30] = static_cast<uint16_t>(max + 1);
+        raws[1][5 * s.w + 18] = 0xFFFF;
         const std::vector<uint16_t> start = RandomSamples<uint16_t>(zv::RowPitch16(s.w, 3) * s.h, max, 12);
         for (const zv::MatrixCoef& k : coefficients) {
             std::vector<int32_t> tables(9 * zv::MatrixTableStride<uint16_t>, 0);
