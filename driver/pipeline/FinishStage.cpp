@@ -174,6 +174,16 @@ void FinishTo8(Pipeline<uint16_t>& p, int width, int rows, uint16_t* frame, uint
                         MatrixOn(p) ? p.matrixTables.data() : nullptr, width, rows, frame, out, p.bitDepth);
 }
 
+bool FinishTo8Line(const Pipeline<uint16_t>& p, zv::MatrixLineSetup& setup) {
+    return zv::MatrixLineSetupFor(p.bgr, ToneActive(p.settings) ? p.toneLut8.data() : nullptr, &p.toneLine8,
+                                  MatrixOn(p) ? p.matrixTables.data() : nullptr, p.bitDepth, setup);
+}
+
+void FinishPixelsTo8(const Pipeline<uint16_t>& p, int count, uint16_t* px, uint8_t* out) {
+    zv::MatrixTonePixelsTo8(p.bgr, ToneActive(p.settings) ? p.toneLut8.data() : nullptr,
+                            MatrixOn(p) ? p.matrixTables.data() : nullptr, count, px, out, p.bitDepth);
+}
+
 #define INSTANTIATE_FINISH(T)                                                                    \
     template uint8_t FinishColour<T>(Pipeline<T>&, bool, const int32_t*, int, int, T*, uint32_t, \
                                      uint32_t(*)[256]);                                          \

@@ -30,6 +30,12 @@ bool FinishIsColourTo8(Pipeline<uint16_t>& pipeline, const int32_t* roi);
 // for.
 void FinishTo8(Pipeline<uint16_t>& pipeline, int width, int rows, uint16_t* frame, uint8_t* out);
 
+// FinishTo8's colour matrix through a tone line set up for the demosaic's rows that finish their own pixels
+// into 8 bits, and the plain FinishTo8 on `count` pixels of a row for the pixels they leave; false where
+// FinishTo8 takes another form.
+bool FinishTo8Line(const Pipeline<uint16_t>& pipeline, zv::MatrixLineSetup& setup);
+void FinishPixelsTo8(const Pipeline<uint16_t>& pipeline, int count, uint16_t* px, uint8_t* out);
+
 // The colour stage alone (matrix, hue, saturation, tone table), by the model's processor and the mono flag.
 template <typename T>
 void ColourStage(Pipeline<T>& pipeline, bool mono, int width, int rows, T* frame);

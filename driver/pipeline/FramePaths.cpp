@@ -15,6 +15,7 @@
 #include "driver/pipeline/PipelineHelpers.h"
 #include "driver/pipeline/PixelKinds.h"
 #include "driver/pipeline/RawStages.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
 #include "driver/pipeline/kernels/SimdKernels.h"
 #include "driver/pipeline/kernels/TableOps.h"
 #include "driver/pipeline/tone/ToneColour.h"
@@ -316,6 +317,15 @@ void DemosaicFinishInRuns(FrameJob<T>& job, bool reduce) {
     bool colourTo8 = false;
     if constexpr (sizeof(T) == 2)
         colourTo8 = reduce && !job.out16 && !p.hist2Callback && FinishIsColourTo8(p, job.roi);
+    // Where the finishing is the colour matrix through a tone line, the demosaic's vector rows compute it on
+    // their pixels and write them straight into the 8-bit picture.
+    zv::MatrixLineSetup line;
+    RunsTo8 to8{&line, job.out, nullptr};
+    bool rowsTo8 = false;
+    if constexpr (sizeof(T) == 2) {
+        rowsTo8 = colourTo8 && FinishTo8Line(p, line) && line.max < zv::kBilinearCellsTo8Limit;
+        to8.pixels = [&p](uint16_t* px, uint8_t* to, int count) { FinishPixelsTo8(p, count, px, to); };
+    }
     PL_ClearBandHistograms(p);
     p.finishFrame = job.picture;
     // Only the finishing reads the 16-bit rows on their way to the 8-bit picture: they stay in each thread's
@@ -335,7 +345,7 @@ void DemosaicFinishInRuns(FrameJob<T>& job, bool reduce) {
                 if (reduce) zv::Rows16To8(at, at8, job.width, rows, p.comp, p.bitDepth, p.useSimd);
             }
         },
-        colourTo8);
+        colourTo8, rowsTo8 ? &to8 : nullptr);
     p.finishFrame = nullptr;
     PL_MergeBandHistograms(p);
 }

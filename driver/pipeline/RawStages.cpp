@@ -273,7 +273,7 @@ bool DemosaicRunsApply(const Pipeline<T>& p, uint8_t method, int width, int heig
 
 template <typename T>
 void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T* raw, T* out,
-                    const PictureRowRun<T>& run, bool scratch) {
+                    const PictureRowRun<T>& run, bool scratch, const RunsTo8* to8) {
     const bool simd = LogOn(USE_SIMD);
     const size_t pitch = zv::RowPitch<T>(width, p.comp);
     // Frame rows [from, to) are the same picture rows top-down, mirrored otherwise.
@@ -296,9 +296,31 @@ void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T
         const T* part = raw + static_cast<size_t>(width) * static_cast<size_t>(2 * from);
         zv::DemosaicBorderRowEnds<T>(code, p.channelPos, part, rows, width, 2 * n + 4, p.bitDepth, p.comp,
                                      p.upsideDown, 0, n);
+        const int first = pictureRow(2 + 2 * from, 2 + 2 * to);
+        if constexpr (sizeof(T) == 2) {
+            if (to8 != nullptr) {
+                if (p.interrupt.load() != 0) return;
+                // The run's rows 2 .. 2 n + 1 are the picture's rows from `first` on.
+                const size_t pitch8 = zv::RowPitch8(width, 3);
+                uint8_t* rows8 = to8->out + pitch8 * static_cast<size_t>(first - 2);
+                int done[2 * kRunCellRows];
+                zv::DemosaicBilinearCellsTo8(code, width, 2 * n + 4, part, rows, rows8, p.upsideDown, 0, n,
+                                             *to8->line, done);
+                // Left in the 16-bit rows: the border pixels at each end and the cells after the vector part.
+                for (int r = 2; r < 2 * n + 2; ++r) {
+                    const auto stored = static_cast<size_t>(p.upsideDown ? r : 2 * n + 3 - r);
+                    uint16_t* row16 = rows + pitch * stored;
+                    uint8_t* row8 = rows8 + pitch8 * stored;
+                    const int tail = 2 + 2 * done[r - 2];
+                    to8->pixels(row16, row8, 2);
+                    to8->pixels(row16 + 3 * tail, row8 + 3 * tail, width - tail);
+                }
+                return;
+            }
+        }
         zv::DemosaicBilinearCells<T>(p.bgr, code, width, 2 * n + 4, part, rows, p.comp, p.upsideDown, 0, n,
                                      simd);
-        run(pictureRow(2 + 2 * from, 2 + 2 * to), 2 * n, band, rows + 2 * pitch);
+        run(first, 2 * n, band, rows + 2 * pitch);
     };
     const auto cells = [&](int first, int last, uint32_t band) {
         for (int from = first; from < last; from += kRunCellRows) {
@@ -357,7 +379,7 @@ void MonoExpand(Pipeline<T>& p, bool still, int width, int height, T* raw, T* ou
     template void MonoExpand<T>(Pipeline<T>&, bool, int, int, T*, T*);                                      \
     template bool DemosaicRunsApply<T>(const Pipeline<T>&, uint8_t, int, int);                              \
     template void DemosaicInRuns<T>(Pipeline<T>&, uint8_t, int, int, const T*, T*, const PictureRowRun<T>&, \
-                                    bool);
+                                    bool, const RunsTo8*);
 
 INSTANTIATE_RAW_STAGES(uint8_t)
 INSTANTIATE_RAW_STAGES(uint16_t)

@@ -59,11 +59,21 @@ bool DemosaicRunsApply(const Pipeline<T>& pipeline, uint8_t method, int width, i
 // DispatchRange, and `samples` is the run's first row. With `scratch` the runs of cell rows are written in
 // rows of the thread's own that are used again for its next run, not in `out` (which then gets the four
 // border rows alone): for a picture whose rows are read only by `run`, so it never goes to memory.
+//
+// With `to8` as well (16-bit samples, three a pixel), the runs are not handed to `run`: the vector rows
+// finish their cells straight into the caller's 8-bit picture to8.out (its rows as the picture's) through the
+// colour matrix and tone line, and to8.pixels the pixels they leave (`count` 16-bit pixels from `px` into
+// `to`), so the 16-bit rows are never read again.
 template <typename T>
 using PictureRowRun = std::function<void(int firstRow, int rows, uint32_t band, T* samples)>;
+struct RunsTo8 {
+    const zv::MatrixLineSetup* line;
+    uint8_t* out;
+    std::function<void(uint16_t* px, uint8_t* to, int count)> pixels;
+};
 template <typename T>
 void DemosaicInRuns(Pipeline<T>& pipeline, uint8_t code, int width, int height, const T* raw, T* out,
-                    const PictureRowRun<T>& run, bool scratch = false);
+                    const PictureRowRun<T>& run, bool scratch = false, const RunsTo8* to8 = nullptr);
 
 // Copies grey raw rows into the picture (the value in the first three samples, 0 in a fourth), or hands
 // the frame to the caller's demosaic hook.

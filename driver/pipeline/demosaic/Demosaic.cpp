@@ -151,6 +151,45 @@ void CellRow(const Frames<T>& f, int r, int cellColumns, bool simd) {
     }
 }
 
+// CellRow of 3-sample 16-bit pixels with the cells the 8-bit vector row takes finished into 8 bits
+// (DemosaicBilinearCellsTo8); returns the cells it finished so.
+template <Site S0, Site S1, bool Bgr>
+int CellRowTo8(const Frames<uint16_t>& f, int r, int cellColumns, uint8_t* out8,
+               const MatrixLineSetup& line) {
+    const uint16_t* row = f.raw + static_cast<size_t>(r) * f.width;
+    const uint16_t* up = row - f.width;
+    const uint16_t* down = row + f.width;
+    const size_t outRow = static_cast<size_t>(f.topDown ? r : f.height - 1 - r);
+    const int first = BilinearLineRowAvx2(up, row, down, out8 + outRow * RowPitch8(f.width, 3) + 2 * 3,
+                                          cellColumns, S0, line);
+    // The rest of the row as CellRow makes it.
+    int rest = first + BilinearRowAvx2(up + 2 * first, row + 2 * first, down + 2 * first,
+                                       f.Pixel(r, 2 + 2 * first), cellColumns - first, S0, Bgr);
+    rest += BilinearRowSse41(up + 2 * rest, row + 2 * rest, down + 2 * rest, f.Pixel(r, 2 + 2 * rest),
+                             cellColumns - rest, S0, Bgr);
+    uint16_t* px = f.Pixel(r, 2 + 2 * rest);
+    for (int k = rest, c = 2 + 2 * rest; k < cellColumns; ++k, c += 2, px += 2 * 3) {
+        Interior<S0, Bgr>(up, row, down, c, px);
+        Interior<S1, Bgr>(up, row, down, c + 1, px + 3);
+    }
+    return first;
+}
+
+template <bool Bgr>
+int RowOfSitesTo8(const Frames<uint16_t>& f, uint8_t pattern, int r, int cellColumns, uint8_t* out8,
+                  const MatrixLineSetup& line) {
+    switch (SiteOf(pattern, r, 0)) {
+        case kRedSite:
+            return CellRowTo8<kRedSite, kGreenInRedRow, Bgr>(f, r, cellColumns, out8, line);
+        case kGreenInRedRow:
+            return CellRowTo8<kGreenInRedRow, kRedSite, Bgr>(f, r, cellColumns, out8, line);
+        case kBlueSite:
+            return CellRowTo8<kBlueSite, kGreenInBlueRow, Bgr>(f, r, cellColumns, out8, line);
+        default:
+            return CellRowTo8<kGreenInBlueRow, kBlueSite, Bgr>(f, r, cellColumns, out8, line);
+    }
+}
+
 template <bool Bgr, int Comp, typename T>
 void RowOfSites(const Frames<T>& f, uint8_t pattern, int r, int cellColumns, bool simd) {
     switch (SiteOf(pattern, r, 0)) {
@@ -283,6 +322,22 @@ void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height
     }
     if (colorBgr) return CellRows<true, 3>(f, pattern, cellColumns, firstCell, lastCell, simd);
     CellRows<false, 3>(f, pattern, cellColumns, firstCell, lastCell, simd);
+}
+
+void DemosaicBilinearCellsTo8(uint8_t pattern, int width, int height, const uint16_t* raw, uint16_t* out,
+                              uint8_t* out8, bool topDown, int firstCell, int lastCell,
+                              const MatrixLineSetup& line, int* done) {
+    if (height <= 4 || width <= 4) return;
+    const int cellColumns = (width - 3) / 2;
+    const int cellRows = (height - 3) / 2;
+    if (firstCell < 0) firstCell = 0;
+    if (lastCell > cellRows) lastCell = cellRows;
+    const Frames<uint16_t> f{raw, out, width, height, 3, RowPitch16(width, 3), topDown};
+    const auto rowOfSites = line.bgr ? RowOfSitesTo8<true> : RowOfSitesTo8<false>;
+    for (int k = firstCell; k < lastCell; ++k) {
+        *done++ = rowOfSites(f, pattern, 2 + 2 * k, cellColumns, out8, line);
+        *done++ = rowOfSites(f, pattern, 3 + 2 * k, cellColumns, out8, line);
+    }
 }
 
 template void DemosaicBilinearCells<uint8_t>(bool, uint8_t, int, int, const uint8_t*, uint8_t*, uint8_t, bool,

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "driver/pipeline/kernels/MatrixSimd.h"
+
 // Bayer demosaicing shared by every own kernel: the border pass and the bilinear kernel.
 //
 // A raw frame is width x height samples, row stride exactly width, frame row 0 first. Its Bayer pattern
@@ -71,5 +73,14 @@ T DemosaicBorderGreen(uint8_t pattern, const ColourCodeTable codes, const T* raw
 template <typename T>
 void DemosaicBilinearCells(bool colorBgr, uint8_t pattern, int width, int height, const T* raw, T* out,
                            uint8_t channels, bool topDown, int firstCell, int lastCell, bool simd);
+// DemosaicBilinearCells on 3-sample 16-bit pixels with the cells at the start of each frame row that the
+// AVX2 rows take finished straight into the 8-bit picture `out8` (rows as `out`'s, padded as in
+// FrameLayout.h) through the colour matrix and tone line of `line`; the rest of each row's cells go into
+// `out` as before. On processors with AVX2, for line.max below kBilinearCellsTo8Limit; `done[i]` gets the
+// cells of frame row 2 + 2 firstCell + i finished so.
+constexpr uint32_t kBilinearCellsTo8Limit = 1u << 14;
+void DemosaicBilinearCellsTo8(uint8_t pattern, int width, int height, const uint16_t* raw, uint16_t* out,
+                              uint8_t* out8, bool topDown, int firstCell, int lastCell,
+                              const MatrixLineSetup& line, int* done);
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "driver/pipeline/kernels/MatrixSimd.h"
 #include "driver/pipeline/tone/ToneColour.h"
 
 // Vector form of the bilinear interior, called by Demosaic.cpp once the processor has been checked.
@@ -23,6 +24,12 @@ int BilinearRowAvx2(const uint8_t* up, const uint8_t* row, const uint8_t* down, 
                     int evenSite, bool bgr);
 int BilinearRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint16_t* out,
                     int cellColumns, int evenSite, bool bgr);
+// The 16-bit AVX2 row with each pixel finished straight into 8 bits through the colour matrix and tone
+// line of `setup` (as MatrixLineAvx2 finishes it), `out` at the 8-bit pixel of column 2 (setup.max + 1 a
+// power of two, setup.max below kBilinearCellsTo8Limit). Stops before the first 8 cells that read a raw
+// sample above setup.max; a row of at least 8 cells is done to its end.
+int BilinearLineRowAvx2(const uint16_t* up, const uint16_t* row, const uint16_t* down, uint8_t* out,
+                        int cellColumns, int evenSite, const MatrixLineSetup& setup);
 
 // The AVX2 builds of the edge-directed row loops (DemosaicEdgeRows.h gives what each computes). The 8-bit
 // green row makes the estimates at the columns of parity `colourParity` (the row's red or blue sites) only.

@@ -2,11 +2,12 @@
 // operations.
 #pragma once
 
-// Included only by DemosaicSse41.cpp and DemosaicAvx2.cpp, after each has chosen its instruction set. `Ops`
-// gives the vector type V and its operations, all inside 128-bit lanes, so a wide V holds two runs of
-// columns side by side, each interleaved on its own. A vector of pixels of a frame row at a time: every
-// candidate value computed in lanes of the samples' width, the two sites of a cell picked by lane parity and
-// the three planes interleaved with byte shuffles. Gives the plain loop's bits.
+// Included only by DemosaicSse41.cpp, DemosaicAvx2.cpp and BilinearLineAvx2.cpp (which takes the sites'
+// candidates from it), after each has chosen its instruction set. `Ops` gives the vector type V and its
+// operations, all inside 128-bit lanes, so a wide V holds two runs of columns side by side, each interleaved
+// on its own. A vector of pixels of a frame row at a time: every candidate value computed in lanes of the
+// samples' width, the two sites of a cell picked by lane parity and the three planes interleaved with byte
+// shuffles. Gives the plain loop's bits.
 
 #include <cstdint>
 

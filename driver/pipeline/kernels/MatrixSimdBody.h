@@ -167,33 +167,6 @@ struct LineConsts {
           top(Ops::Set32(static_cast<int32_t>(line.top))) {}
 };
 
-// Which steps of the tone line the sums need, found before the rows. The final limit to the top level goes
-// when the top is 255: the packing to bytes saturates there. The limit to the high end goes when no sum the
-// coefficients can give from samples up to max, put through the line unlimited, passes 32 bits: the line
-// never falls, so above the high end it stays at or over the top level, which the result is limited to.
-struct LineSteps {
-    bool limitHigh = true;
-    bool limitTop = true;
-};
-
-inline LineSteps LineStepsFor(const MatrixSimdCoef& k, const ToneLine& line, uint32_t max) {
-    LineSteps steps;
-    steps.limitTop = line.top < 255;
-    int64_t largest = 0;
-    for (int row = 0; row < 3; ++row) {
-        int64_t sum = 0;
-        for (int column = 0; column < 3; ++column)
-            sum += k.c[3 * row + column] > 0 ? int64_t{k.c[3 * row + column]} * max : 0;
-        largest = sum > largest ? sum : largest;
-    }
-    largest >>= 14;
-    // The sum at the low end lies within 32 bits, so it gives the offset as the line adds it.
-    const int64_t atLow = (int64_t{line.low} * line.slope + line.offset) & 0xFFFFFFFF;
-    const int64_t offset = atLow - int64_t{line.low} * line.slope;
-    steps.limitHigh = largest > line.high && largest * line.slope + offset >= (int64_t{1} << 32);
-    return steps;
-}
-
 // Four 8-bit results of four G: the sums limited to the line's low end and, where LineSteps needs it, to its
 // high end (both within 0..max), then put through the line.
 template <int G, bool LimitHigh, bool LimitTop, typename Ops, typename V = typename Ops::V>

@@ -51,26 +51,30 @@ void MonoLumaT(int hue, int saturation, int width, int height, T* frame, const d
     });
 }
 
-// The matrix step: the three sums from the inputs before any is written, >> 14, limited to 0..max.
+// The matrix step on one pixel: the three sums from the inputs before any is written, >> 14, limited to
+// 0..max.
+template <typename T, bool Bgr, bool WithTone>
+[[gnu::always_inline]] inline void MatrixPixel(const T* tone, const int32_t* tables, int32_t max, T* px) {
+    using O = Order<Bgr>;
+    constexpr size_t stride = MatrixTableStride<T>;
+    constexpr int position[3] = {O::red, 1, O::blue};
+    const uint32_t in[3] = {px[O::red], px[1], px[O::blue]};
+    for (int r = 0; r < 3; ++r) {
+        const int32_t* row = tables + 3 * r * stride;
+        // Sums wrap like the signed 32-bit arithmetic they stand for.
+        const uint32_t sum = static_cast<uint32_t>(row[in[0]]) + static_cast<uint32_t>(row[stride + in[1]]) +
+                             static_cast<uint32_t>(row[2 * stride + in[2]]);
+        const int32_t v = std::clamp(static_cast<int32_t>(sum) >> 14, 0, max);
+        px[position[r]] = WithTone ? tone[v] : static_cast<T>(v);
+    }
+}
+
 template <typename T, bool Bgr, bool WithTone>
 void MatrixT(const T* tone, const int32_t* tables, int width, int height, T* frame, uint8_t bitDepth,
              int comp) {
-    using O = Order<Bgr>;
     constexpr size_t stride = MatrixTableStride<T>;
     const int32_t max = static_cast<int32_t>(MaxSample<T>(bitDepth));
-    const int position[3] = {O::red, 1, O::blue};
-    const auto pixel = [&](T* px) {
-        const uint32_t in[3] = {px[O::red], px[1], px[O::blue]};
-        for (int r = 0; r < 3; ++r) {
-            const int32_t* row = tables + 3 * r * stride;
-            // Sums wrap like the signed 32-bit arithmetic they stand for.
-            const uint32_t sum = static_cast<uint32_t>(row[in[0]]) +
-                                 static_cast<uint32_t>(row[stride + in[1]]) +
-                                 static_cast<uint32_t>(row[2 * stride + in[2]]);
-            const int32_t v = std::clamp(static_cast<int32_t>(sum) >> 14, 0, max);
-            px[position[r]] = WithTone ? tone[v] : static_cast<T>(v);
-        }
-    };
+    const auto pixel = [&](T* px) { MatrixPixel<T, Bgr, WithTone>(tone, tables, max, px); };
     // The vector form while the driver's flag word allows SIMD and the processor offers it.
     MatrixSimdCoef k;
     if (comp == 3 && LogOn(USE_SIMD) && (cpuHasAvx2 || cpuHasSse41) &&
@@ -239,13 +243,8 @@ bool LineTo8(bool bgr, const uint8_t* tone8, const ToneLine& line, const int32_t
     }
     MatrixSimdCoef k;
     if (!MatrixCoefFromTables(tables, MatrixTableStride<uint16_t>, max, k)) return false;
-    const auto matrix = bgr ? Matrix16Bgr : Matrix16Rgb;
     const auto rest = [&](uint16_t* px, uint8_t* to, int pixels) {
-        matrix(tables, pixels, 1, px, bitDepth, 3);
-        if (tone8 == nullptr)
-            Rows16To8(px, to, pixels, 1, 3, bitDepth, true);
-        else
-            ToneRunTo8<false>(tone8, px, to, 3 * static_cast<size_t>(pixels), max);
+        MatrixTonePixelsTo8(bgr, tone8, tables, pixels, px, to, bitDepth);
     };
     if (cpuHasAvx2)
         MatrixLineAvx2(k, line, width, height, frame, out, max, bgr, rest);
@@ -255,6 +254,38 @@ bool LineTo8(bool bgr, const uint8_t* tone8, const ToneLine& line, const int32_t
 }
 
 }  // namespace
+
+void MatrixTonePixelsTo8(bool bgr, const uint8_t* tone8, const int32_t* tables, int count, uint16_t* px,
+                         uint8_t* out, uint8_t bitDepth) {
+    if (count <= 0) return;
+    const uint32_t max = MaxSample<uint16_t>(bitDepth);
+    for (int i = 0; i < count; ++i) {
+        uint16_t* pixel = px + 3 * static_cast<size_t>(i);
+        if (bgr)
+            MatrixPixel<uint16_t, true, false>(nullptr, tables, static_cast<int32_t>(max), pixel);
+        else
+            MatrixPixel<uint16_t, false, false>(nullptr, tables, static_cast<int32_t>(max), pixel);
+    }
+    if (tone8 == nullptr)
+        Rows16To8(px, out, count, 1, 3, bitDepth, true);
+    else
+        ToneRunTo8<false>(tone8, px, out, 3 * static_cast<size_t>(count), max);
+}
+
+bool MatrixLineSetupFor(bool bgr, const uint8_t* tone8, const ToneLine* line, const int32_t* tables,
+                        uint8_t bitDepth, MatrixLineSetup& setup) {
+    if (tables == nullptr || !LogOn(USE_SIMD) || !cpuHasAvx2) return false;
+    // The same line MatrixTone16To8 computes: the tone table's own, or without one the reduction's.
+    if (tone8 != nullptr && (line == nullptr || !line->exact)) return false;
+    setup.line = tone8 != nullptr ? *line : ReductionLine(bitDepth);
+    setup.max = MaxSample<uint16_t>(bitDepth);
+    // The row kernels find samples above the largest by their bits.
+    if ((setup.max & (setup.max + 1)) != 0) return false;
+    if (!MatrixCoefFromTables(tables, MatrixTableStride<uint16_t>, setup.max, setup.k)) return false;
+    setup.steps = LineStepsFor(setup.k, setup.line, setup.max);
+    setup.bgr = bgr;
+    return true;
+}
 
 void MatrixTone16To8(bool bgr, const uint8_t* tone8, const ToneLine* line, const int32_t* tables, int width,
                      int height, uint16_t* frame, uint8_t* out, uint8_t bitDepth) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "driver/pipeline/kernels/MatrixSimd.h"
 #include "driver/pipeline/tone/ToneLine.h"
 
 // Colour stage kernels: monochrome conversion, colour matrix and tone table, in place on frames of 3 or 4
@@ -75,6 +76,16 @@ void Matrix16Rgb(const int32_t* tables, int width, int height, uint16_t* frame, 
 // the tone table's entries instead of reading them, and the matrix then leaves the 16-bit picture as it was.
 void MatrixTone16To8(bool bgr, const uint8_t* tone8, const ToneLine* line, const int32_t* tables, int width,
                      int height, uint16_t* frame, uint8_t* out, uint8_t bitDepth);
+
+// MatrixTone16To8 on `count` pixels of a row at `px` into `out`, plain: for the pixels row kernels leave.
+void MatrixTonePixelsTo8(bool bgr, const uint8_t* tone8, const int32_t* tables, int count, uint16_t* px,
+                         uint8_t* out, uint8_t bitDepth);
+
+// The colour matrix through the tone line as MatrixTone16To8 computes it in vector code (with `tables`, and
+// `line` exact or no tone table), set up for the AVX2 row kernels that compute it on pixels of their own;
+// false where MatrixTone16To8 takes another form or the processor lacks AVX2.
+bool MatrixLineSetupFor(bool bgr, const uint8_t* tone8, const ToneLine* line, const int32_t* tables,
+                        uint8_t bitDepth, MatrixLineSetup& setup);
 
 // Every one of the first three samples through the tone table (the 16-bit stage's tone-only path). The
 // tone table has one entry per value up to the largest sample; samples above it take that last entry.

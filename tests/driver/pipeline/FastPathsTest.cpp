@@ -1,6 +1,7 @@
 // FastPathsTest.cpp - vector kernels and band workers against the one-thread plain path, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "driver/pipeline/FrameLayout.h"
 #include "driver/pipeline/FramePaths.h"
 #include "driver/pipeline/ImageSetters.h"
+#include "driver/pipeline/demosaic/Demosaic.h"
 #include "driver/pipeline/tone/ColourMatrix.h"
 #include "driver/pipeline/tone/HueSatTables.h"
 #include "driver/pipeline/tone/ToneColour.h"
@@ -243,6 +245,90 @@ TEST(FastPathIdentity, FinishInto8BitsThroughAToneLineEqualsTheLookups) {
     }
 }
 
+// The bilinear rows that finish their pixels straight into 8 bits through the matrix and a tone line against
+// the rows into 16 bits, then the finish: every site of the four patterns in both orders and either way up,
+// at 10, 12 and 14 bits, with tone lines and coefficients that need each of the line's limits and without a
+// tone table, and with raw samples above the largest value (the rows stop before the pixels they reach and
+// make the rest in 16 bits); a row's last cells and the pixels at its ends go through the plain finish, as
+// the runs do.
+TEST(FastPathIdentity, BilinearRowsFinishedInto8BitsEqualTheRowsThenTheFinish) {
+    DetectCpuFeatures();
+    if (!cpuHasAvx2) GTEST_SKIP() << "no AVX2";
+    SimdFlag simd(true);
+    constexpr FrameSize s = {42, 10};
+    const int cells = zv::BilinearCellRows(s.w, s.h);
+    const int cellColumns = (s.w - 3) / 2;
+    const zv::MatrixCoef coefficients[] = {
+        zv::CombineColourMatrix(zv::HueSatMatrix(20, 150), {1, 0, 0, 0, 1, 0, 0, 0, 1}),
+        {32767, -32768, 32767, -32768, 32767, -32768, 16384, 0, -1}};
+    bool stepsSeen[2][2] = {};
+    for (int depth : {10, 12, 14}) {
+        const auto bits = static_cast<uint8_t>(depth);
+        const uint32_t max = zv::MaxSample<uint16_t>(depth);
+        std::vector<std::vector<uint8_t>> tones = {{}};
+        for (int contrast : {20, -60, 255}) {
+            std::vector<uint16_t> tone(max + 1);
+            zv::CalcLut(tone.data(), bits, 0, contrast, 0, 100, static_cast<const uint16_t*>(nullptr));
+            tones.emplace_back(max + 1);
+            for (uint32_t v = 0; v <= max; ++v)
+                tones.back()[v] = static_cast<uint8_t>(tone[v] >> (depth - 8));
+        }
+        std::vector<uint16_t> raws[2] = {RandomSamples<uint16_t>(static_cast<size_t>(s.w) * s.h, max, 11)};
+        raws[1] = raws[0];
+        // Read by frame rows 1 to 3 and 4 to 6 (in the first eight cells' last column), not by row 7.
+        raws[1][2 * s.w + 30] = static_cast<uint16_t>(max + 1);
+        raws[1][5 * s.w + 18] = 0xFFFF;
+        const std::vector<uint16_t> start = RandomSamples<uint16_t>(zv::RowPitch16(s.w, 3) * s.h, max, 12);
+        for (const zv::MatrixCoef& k : coefficients) {
+            std::vector<int32_t> tables(9 * zv::MatrixTableStride<uint16_t>, 0);
+            zv::FillMatrixTables(k, bits, tables.data(), zv::MatrixTableStride<uint16_t>);
+            for (const std::vector<uint8_t>& tone8 : tones) {
+                const uint8_t* tone = tone8.empty() ? nullptr : tone8.data();
+                const zv::ToneLine line = tone ? zv::FitToneLine(tone, max) : zv::ToneLine{};
+                for (int variant = 0; variant < 32; ++variant) {
+                    const auto pattern = static_cast<uint8_t>(variant & 3);
+                    const bool bgr = variant & 4, topDown = variant & 8, over = variant & 16;
+                    const std::vector<uint16_t>& raw = raws[over];
+                    zv::MatrixLineSetup setup;
+                    ASSERT_TRUE(zv::MatrixLineSetupFor(bgr, tone, &line, tables.data(), bits, setup));
+                    stepsSeen[setup.steps.limitHigh][setup.steps.limitTop] = true;
+                    std::vector<uint16_t> rows = start, fused = start;
+                    std::vector<uint8_t> expected(zv::RowPitch8(s.w, 3) * s.h, 0xCD), out = expected;
+                    zv::DemosaicBilinearCells<uint16_t>(bgr, pattern, s.w, s.h, raw.data(), rows.data(), 3,
+                                                        topDown, 0, cells, true);
+                    zv::MatrixTone16To8(bgr, tone, &line, tables.data(), s.w, s.h, rows.data(),
+                                        expected.data(), bits);
+                    std::vector<int> done(2 * cells);
+                    zv::DemosaicBilinearCellsTo8(pattern, s.w, s.h, raw.data(), fused.data(), out.data(),
+                                                 topDown, 0, cells, setup, done.data());
+                    const std::string what =
+                        std::to_string(depth) + " bits, k[0] " + std::to_string(k[0]) + ", tone " +
+                        std::to_string(tone != nullptr) + ", top " + std::to_string(line.top) + ", pattern " +
+                        std::to_string(pattern) + ", bgr " + std::to_string(bgr) + ", top-down " +
+                        std::to_string(topDown) + ", over " + std::to_string(over);
+                    EXPECT_EQ(*std::min_element(done.begin(), done.end()), over ? 0 : cellColumns) << what;
+                    EXPECT_EQ(*std::max_element(done.begin(), done.end()), cellColumns) << what;
+                    const size_t pitch16 = zv::RowPitch16(s.w, 3), pitch8 = zv::RowPitch8(s.w, 3);
+                    for (int r = 2; r < 2 + 2 * cells; ++r) {
+                        const size_t stored = topDown ? r : s.h - 1 - r;
+                        uint16_t* row16 = fused.data() + pitch16 * stored;
+                        uint8_t* row8 = out.data() + pitch8 * stored;
+                        const int tail = 2 + 2 * done[r - 2];
+                        zv::MatrixTonePixelsTo8(bgr, tone, tables.data(), 2, row16, row8, bits);
+                        zv::MatrixTonePixelsTo8(bgr, tone, tables.data(), s.w - tail, row16 + 3 * tail,
+                                                row8 + 3 * tail, bits);
+                        EXPECT_TRUE(std::equal(row8, row8 + 3 * s.w, expected.begin() + pitch8 * stored))
+                            << what << ", row " << r;
+                    }
+                }
+            }
+        }
+    }
+    for (int high = 0; high < 2; ++high)
+        for (int top = 0; top < 2; ++top)
+            EXPECT_TRUE(stepsSeen[high][top]) << "limit high " << high << ", limit top " << top;
+}
+
 // Just above the size where whole-frame stages go to the band workers, with an odd height, so that pieces
 // start on odd rows of the mosaic.
 constexpr FrameSize kBandedSize = {1031, 1019};
@@ -319,12 +405,14 @@ void KeepCounts(const uint32_t* counts, uint32_t flag, void* context) {
 
 // The finishing `finish` on the frame thread alone or three workers, through the runs or (with the hook) the
 // passes: the 8-bit picture, and with `wide` the 16-bit one too (of a 48-bit output, or with the other
-// finishes the 16-bit copy a 24-bit output may come with), and the histograms. The raw frame holds samples
-// above the largest 12-bit value, which only the tone table's limit keeps within it. Frames arrive bottom-up
-// (`upsideDown`) or top-down, which mirrors the picture's rows.
+// finishes the 16-bit copy a 24-bit output may come with), and the histograms. The raw frame's first
+// `overRows` rows (all by default) hold samples above the largest 12-bit value, which only the tone table's
+// limit keeps within it. Frames arrive bottom-up (`upsideDown`) or top-down, which mirrors the picture's
+// rows.
 template <typename T>
 std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes, bool wide,
-                                          Finish finish = Finish::All, bool upsideDown = false) {
+                                          Finish finish = Finish::All, bool upsideDown = false,
+                                          int overRows = -1) {
     const ModelInfo model = TestModel();
     PipelineParams params = TestParams(model, s.w, s.h, sizeof(T) == 1 ? kRawKind8 : kRawKind12,
                                        wide && finish == Finish::All ? kRgb48 : kRgb24);
@@ -355,7 +443,8 @@ std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes
     const size_t pixels = static_cast<size_t>(s.w) * s.h;
     std::vector<T> raw = RandomSamples<T>(pixels, sizeof(T) == 1 ? 255 : 4095, 8);
     if constexpr (sizeof(T) == 2) {
-        for (size_t i = 0; i < pixels; i += 7)
+        const size_t over = overRows < 0 ? pixels : static_cast<size_t>(s.w) * static_cast<size_t>(overRows);
+        for (size_t i = 0; i < over; i += 7)
             raw[i] = 0xFFFF;
     }
     std::vector<uint8_t> out(zv::RowPitch8(s.w, 3) * s.h, 0xCD);
@@ -380,6 +469,7 @@ std::vector<uint32_t> RunsOrPassesPicture(FrameSize s, bool workers, bool passes
 // a small one; the runs need even sizes. The finishes straight to 8 bits keep the 16-bit rows of a run in
 // each thread's own rows, whichever way up the frame arrives.
 TEST(FastPathIdentity, DemosaicFinishAndReductionInRunsEqualWholePicturePasses) {
+    DetectCpuFeatures();
     for (const FrameSize s : {FrameSize{3840, 70}, FrameSize{64, 200}, FrameSize{40, 24}}) {
         for (bool workers : {false, true}) {
             EXPECT_EQ(RunsOrPassesPicture<uint8_t>(s, workers, false, false),
@@ -397,6 +487,18 @@ TEST(FastPathIdentity, DemosaicFinishAndReductionInRunsEqualWholePicturePasses) 
                           RunsOrPassesPicture<uint16_t>(s, workers, true, false, finish, true))
                     << "12-bit bottom-up " << s.w << " x " << s.h << ", workers " << workers << ", finish "
                     << static_cast<int>(finish);
+            // With the vector kernels, runs whose raw samples are all within the depth (here those below the
+            // rows with larger samples) have the demosaic's rows finish them into 8 bits; top-down and
+            // bottom-up.
+            for (Finish finish : {Finish::MatrixAndTone, Finish::MatrixAlone}) {
+                SimdFlag simd(true);
+                const bool upsideDown = finish == Finish::MatrixAlone;
+                EXPECT_EQ(
+                    RunsOrPassesPicture<uint16_t>(s, workers, false, false, finish, upsideDown, s.h / 3),
+                    RunsOrPassesPicture<uint16_t>(s, workers, true, false, finish, upsideDown, s.h / 3))
+                    << "12-bit, within the depth below row " << s.h / 3 << ", " << s.w << " x " << s.h
+                    << ", workers " << workers << ", finish " << static_cast<int>(finish);
+            }
         }
     }
 }
