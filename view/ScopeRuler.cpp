@@ -25,6 +25,7 @@ bool CScopeRuler::Create(wxWindow* parent, int thickness) {
     thickness_ = thickness;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     if (!wxWindow::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE)) return false;
+    dpi_ = ScreenDpi();
     font_ = wxFont(wxFontInfo(wxSize(0, Dips(12))).Family(wxFONTFAMILY_SWISS));
     exponentFont_ = wxFont(wxFontInfo(wxSize(0, Dips(7))).Family(wxFONTFAMILY_SWISS));
     Bind(wxEVT_PAINT, &CScopeRuler::OnPaint, this);
@@ -36,9 +37,13 @@ bool CScopeRuler::Create(wxWindow* parent, int thickness) {
     return true;
 }
 
+int CScopeRuler::ScreenDpi() const {
+    const int dpi = GetDPI().y;
+    return dpi > 0 ? dpi : kRulerDefaultDpi;
+}
+
 int CScopeRuler::Dips(int dips) const {
-    const int dpi = GetDPI().y > 0 ? GetDPI().y : 96;
-    return MulDiv(dips, dpi, 96);
+    return MulDiv(dips, dpi_, kRulerDefaultDpi);
 }
 
 double CScopeRuler::CurrentUnitsPerMetre() const {
@@ -75,6 +80,7 @@ void CScopeRuler::OnPaint(wxPaintEvent&) {
     wxAutoBufferedPaintDC dc(this);
     const wxRect clip = GetUpdateRegion().GetBox();
     if (clip.IsEmpty()) return;
+    dpi_ = ScreenDpi();
     dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(clip);
@@ -92,7 +98,7 @@ void CScopeRuler::OnPaint(wxPaintEvent&) {
     in.origin = Vertical() ? origin_.y : origin_.x;
     in.extent = Vertical() ? client.y : client.x;
     in.thickness = thickness_;
-    in.dpi = GetDPI().y > 0 ? GetDPI().y : 96;
+    in.dpi = dpi_;
     for (const RulerTick& tick : ComputeRulerTicks(in))
         DrawTick(dc, tick.position, tick.value, tick.major, tick.exponent, clip);
     DrawMarkers(dc, clip);
@@ -198,10 +204,9 @@ void CScopeRuler::DrawMarkers(wxDC& dc, const wxRect& clip) {
 }
 
 int CScopeRuler::HitMarker(wxPoint point) const {
-    const int dpi = GetDPI().y > 0 ? GetDPI().y : 96;
     auto hit = [&](int at) {
-        return Vertical() ? HitVertRulerMarker(point.x, point.y, at, thickness_, dpi)
-                          : HitHorzRulerMarker(point.x, point.y, at, thickness_, dpi);
+        return Vertical() ? HitVertRulerMarker(point.x, point.y, at, thickness_, dpi_)
+                          : HitHorzRulerMarker(point.x, point.y, at, thickness_, dpi_);
     };
     if (hit(Vertical() ? 0 : thickness_)) return -1;
     const std::vector<int> lines =

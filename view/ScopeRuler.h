@@ -3,6 +3,7 @@
 
 #include <wx/window.h>
 
+#include "view/geometry/RulerScale.h"
 #include "view/geometry/ViewGeometry.h"
 #include "view/geometry/ZoomSteps.h"
 
@@ -41,6 +42,8 @@ class CScopeRuler : public wxWindow {
 
   private:
     int Dips(int dips) const;
+    // The screen's dots per inch, the usual 96 where the display tells none.
+    int ScreenDpi() const;
     bool Vertical() const { return orientation_ == 1; }
     void OnPaint(wxPaintEvent& event);
     void DrawTick(wxDC& dc, int at, int value, bool major, int exponent, const wxRect& clip);
@@ -62,6 +65,8 @@ class CScopeRuler : public wxWindow {
     int orientation_;
     CScopeView* view_;
     int thickness_ = 20;
+    // The screen's dots per inch, asked once a paint: each question is a round trip to the display.
+    int dpi_ = kRulerDefaultDpi;
     ZoomRatio zoom_;
     double resolution_ = 0.0;
     ViewPoint origin_{kNoOrigin, kNoOrigin};

@@ -10,14 +10,14 @@
 namespace {
 
 int RulerDipsToPixels(int dips, int dpi) {
-    return MulDiv(dips, dpi, 96);
+    return MulDiv(dips, dpi, kRulerDefaultDpi);
 }
 
 }  // namespace
 
 int ComputePixelGridStep(ZoomRatio zoom, int dpi) {
     if (zoom.den <= 0 || dpi <= 0) return 1;
-    const double x = double(MulDiv(100, 96, dpi)) * zoom.num / zoom.den;
+    const double x = double(MulDiv(100, kRulerDefaultDpi, dpi)) * zoom.num / zoom.den;
     if (x <= 2) return 500;
     if (x <= 4) return 200;
     if (x <= 10) return 100;

@@ -30,6 +30,9 @@ struct RulerTick {
     friend bool operator==(const RulerTick&, const RulerTick&) = default;
 };
 
+// The dots per inch sizes in device-independent pixels are given at.
+constexpr int kRulerDefaultDpi = 96;
+
 struct RulerScaleInput {
     bool vertical = false;
     ZoomRatio zoom;
@@ -38,7 +41,7 @@ struct RulerScaleInput {
     int origin = 0;            // the image's top-left along the ruler, view window coordinates
     int extent = 0;            // client width (horizontal) or height (vertical)
     int thickness = 20;        // T: the horizontal ruler's ticks are shifted by it
-    int dpi = 96;
+    int dpi = kRulerDefaultDpi;
 };
 
 // Ticks from image coordinate 0 to the client's far edge; ticks before the ruler's start are left
