@@ -15,13 +15,14 @@
 namespace {
 
 // Scales the frame to width x height and writes the part of `part` (in scaled coordinates) to `out`.
-void ScaleLiveFrame(const LiveFrame& frame, int width, int height, const wxRect& part, unsigned char* out) {
+void ScaleLiveFrame(const LiveFramePixels& frame, int width, int height, const wxRect& part,
+                    unsigned char* out) {
     std::vector<int> columns(static_cast<size_t>(part.width));
     for (int x = 0; x < part.width; ++x)
         columns[static_cast<size_t>(x)] = static_cast<int>(int64_t{part.x + x} * frame.width / width) * 3;
     for (int y = 0; y < part.height; ++y) {
         const int sourceRow = static_cast<int>(int64_t{part.y + y} * frame.height / height);
-        const uint8_t* row = frame.pixels.data() + static_cast<size_t>(sourceRow) * frame.stride;
+        const uint8_t* row = frame.pixels + static_cast<size_t>(sourceRow) * frame.stride;
         unsigned char* target = out + static_cast<size_t>(y) * part.width * 3;
         for (int x = 0; x < part.width; ++x) {
             const uint8_t* bgr = row + columns[static_cast<size_t>(x)];
@@ -34,7 +35,7 @@ void ScaleLiveFrame(const LiveFrame& frame, int width, int height, const wxRect&
 }
 
 // The whole frame scaled to width x height with the smoothing of an interpolation method 1..4.
-void SmoothLiveFrame(const LiveFrame& frame, int width, int height, int method, unsigned char* out) {
+void SmoothLiveFrame(const LiveFramePixels& frame, int width, int height, int method, unsigned char* out) {
     wxImage source(frame.width, frame.height, false);
     ScaleLiveFrame(frame, frame.width, frame.height, wxRect(0, 0, frame.width, frame.height),
                    source.GetData());
@@ -54,12 +55,15 @@ bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width,
     const wxRect shown = target.x > 0 && target.y > 0 ? whole.Intersect(wxRect(target)) : whole;
     // Nothing of the video inside the target: the frame still counts as drawn, or the engine would
     // hold back its next frame notice.
-    if (shown.IsEmpty()) return handle->WithLatestFrame([](const LiveFrame&) {});
+    if (shown.IsEmpty()) return handle->DrawLatestFrame([](const LiveFramePixels&) {});
     const bool partial = shown != whole;
     const wxRect part(shown.x - x, shown.y - y, shown.width, shown.height);
-    wxImage picture(part.width, part.height, false);
-    const bool drawn = handle->WithLatestFrame([&](const LiveFrame& frame) {
-        if (frame.pixels.size() < static_cast<size_t>(frame.stride) * frame.height) return;
+    // The picture's storage is kept from paint to paint: a fresh one each time costs its page faults.
+    thread_local std::vector<unsigned char> storage;
+    storage.resize(static_cast<size_t>(part.width) * part.height * 3);
+    wxImage picture(part.width, part.height, storage.data(), true);
+    const bool drawn = handle->DrawLatestFrame([&](const LiveFramePixels& frame) {
+        if (frame.size < static_cast<size_t>(frame.stride) * frame.height) return;
         const int method = handle->Interpolation();
         // Smoothing applies to the whole picture; a zoomed part is taken nearest-neighbour.
         if (method >= 1 && method <= 4 && !partial && (frame.width != width || frame.height != height))
