@@ -12,6 +12,7 @@
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/DemosaicAhdByteRows.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
 #include "driver/pipeline/demosaic/PlaneFrame.h"
@@ -96,6 +97,10 @@ bool AhdWide() {
 template <typename T>
 void AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* across, T* along) {
     if (AhdWide()) return zv::AhdGreenRowAvx512(raw, width, max, greenParity, across, along);
+    if constexpr (sizeof(T) == 1) {
+        if (cpuHasAvx2 && width >= zv::kAhdByteRowsWidthAvx2)
+            return zv::AhdGreenRowAvx2Byte(raw, width, max, greenParity, across, along);
+    }
     if (cpuHasAvx2) return zv::AhdGreenRowAvx2(raw, width, max, greenParity, across, along);
     AhdGreenRowBaseline(raw, width, max, greenParity, across, along);
 }
@@ -112,6 +117,10 @@ void AhdColourRow(const T* row, const T* green, const zv::AhdCalc<T>* const diff
                   int greenParity, T* own, T* mid, T* other) {
     if (AhdWide())
         return zv::AhdColourRowAvx512(row, green, difference, width, max, greenParity, own, mid, other);
+    if constexpr (sizeof(T) == 1) {
+        if (cpuHasAvx2 && width >= zv::kAhdByteRowsWidthAvx2)
+            return zv::AhdColourRowAvx2Byte(row, green, difference, width, max, greenParity, own, mid, other);
+    }
     if (cpuHasAvx2)
         return zv::AhdColourRowAvx2(row, green, difference, width, max, greenParity, own, mid, other);
     AhdColourRowBaseline(row, green, difference, width, max, greenParity, own, mid, other);
