@@ -186,7 +186,7 @@ struct Around {
 }  // namespace
 
 void AhdGreenRowAvx2Byte(const uint8_t* const raw[5], int width, int max, int greenParity, uint8_t* across,
-                         uint8_t* along) {
+                         uint8_t* along, int16_t* acrossDifference, int16_t* alongDifference) {
     const uint8_t* const up2 = raw[0];
     const uint8_t* const up = raw[1];
     const uint8_t* const row = raw[2];
@@ -207,6 +207,10 @@ void AhdGreenRowAvx2Byte(const uint8_t* const raw[5], int width, int max, int gr
                 GreenEstimate(Widen(up + at), Widen(down + at), own, Widen(up2 + at), Widen(down2 + at), top);
             h[i] = _mm256_blendv_epi8(hEstimate, own, green);
             v[i] = _mm256_blendv_epi8(vEstimate, own, green);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(acrossDifference + at),
+                                _mm256_sub_epi16(own, h[i]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(alongDifference + at),
+                                _mm256_sub_epi16(own, v[i]));
         }
         StoreBytes(across + c, h[0], h[1]);
         StoreBytes(along + c, v[0], v[1]);
