@@ -1,11 +1,15 @@
 // FramehubDraw - the live video drawn through a device context: the BGR frame scaled nearest-neighbour, or
-// smoothed by the handle's interpolation, straight into an RGB image of the destination size.
+// smoothed by the handle's interpolation, straight into an RGB image of the destination size, painted from a
+// surface kept for the next paint.
 #include "platform/framehub/FramehubDraw.h"
 
+#include <cairo.h>
 #include <wx/bitmap.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "platform/framehub/FramehubMarkers.h"
@@ -45,6 +49,62 @@ void SmoothLiveFrame(const LiveFramePixels& frame, int width, int height, int me
     std::copy_n(scaled.GetData(), static_cast<size_t>(width) * height * 3, out);
 }
 
+// The picture as a surface the toolkit paints from, kept from paint to paint: the bitmap made from a fresh
+// picture each paint cost its page faults and two copies (the bitmap, then its surface).
+class PaintSurface {
+  public:
+    PaintSurface() = default;
+    PaintSurface(const PaintSurface&) = delete;
+    PaintSurface& operator=(const PaintSurface&) = delete;
+    ~PaintSurface() {
+        if (surface_) cairo_surface_destroy(surface_);
+    }
+
+    // The surface holding the width x height RGB pixels `rgb`; null when none could be made.
+    cairo_surface_t* Hold(const unsigned char* rgb, int width, int height) {
+        if (!surface_ || cairo_image_surface_get_width(surface_) != width ||
+            cairo_image_surface_get_height(surface_) != height) {
+            if (surface_) cairo_surface_destroy(surface_);
+            surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        }
+        if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) return nullptr;
+        cairo_surface_flush(surface_);
+        unsigned char* data = cairo_image_surface_get_data(surface_);
+        const auto stride = static_cast<size_t>(cairo_image_surface_get_stride(surface_));
+        for (int y = 0; y < height; ++y) {
+            // A pixel of the surface is one native word, red in bits 16..23, green 8..15, blue 0..7.
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+            const unsigned char* from = rgb + static_cast<size_t>(y) * width * 3;
+            for (int x = 0; x < width; ++x, from += 3)
+                row[x] = uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+        }
+        cairo_surface_mark_dirty(surface_);
+        return surface_;
+    }
+
+  private:
+    cairo_surface_t* surface_ = nullptr;
+};
+
+// Paints the RGB picture with its top left corner at (x, y).
+void PaintPicture(wxDC& dc, const wxImage& picture, int x, int y) {
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    thread_local PaintSurface kept;
+    cairo_surface_t* surface =
+        cr ? kept.Hold(picture.GetData(), picture.GetWidth(), picture.GetHeight()) : nullptr;
+    if (!surface) {
+        dc.DrawBitmap(wxBitmap(picture), x, y, false);
+        return;
+    }
+    cairo_save(cr);
+    cairo_new_path(cr);
+    cairo_set_source_surface(cr, surface, x, y);
+    cairo_rectangle(cr, x, y, picture.GetWidth(), picture.GetHeight());
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 }  // namespace
 
 bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width, int height) {
@@ -74,7 +134,7 @@ bool framehub_draw_gdi(FramehubHandle handle, wxDC& dc, int x, int y, int width,
     if (!drawn) return false;
     // The watermark and the clarity figure are laid out on the whole picture: a part has neither.
     if (!partial) framehub_blend_water(handle, picture.GetData(), width, height);
-    dc.DrawBitmap(wxBitmap(picture), shown.x, shown.y, false);
+    PaintPicture(dc, picture, shown.x, shown.y);
     framehub_draw_markers(handle, dc, x, y, width, height, partial ? nullptr : picture.GetData());
     return true;
 }
