@@ -6,6 +6,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 #include <wx/app.h>
+#include <wx/aui/dockart.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -80,6 +81,28 @@ extern "C" {
 #include "view/ViewEnvironment.h"
 
 namespace {
+
+// The docking layout's painter, counting the parts it draws: every drawing of the layout draws some.
+class CountingDockArt : public wxAuiDefaultDockArt {
+  public:
+    explicit CountingDockArt(int& drawn) : drawn_(drawn) {}
+    void DrawBackground(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override {
+        ++drawn_;
+        wxAuiDefaultDockArt::DrawBackground(dc, window, orientation, rect);
+    }
+    void DrawBorder(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override {
+        ++drawn_;
+        wxAuiDefaultDockArt::DrawBorder(dc, window, rect, pane);
+    }
+    void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
+                     wxAuiPaneInfo& pane) override {
+        ++drawn_;
+        wxAuiDefaultDockArt::DrawCaption(dc, window, text, rect, pane);
+    }
+
+  private:
+    int& drawn_;
+};
 
 class LiveFrameTest : public LiveFrameFixture {
   protected:
@@ -164,6 +187,28 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
 }
 
 // Current Report on the live frame fills the template with the picture of the moment.
+// Each live frame repaints the view; the toolkit paints the main window beneath it too, but the docking
+// layout, hidden there under the view, is drawn only for a paint that shows it.
+TEST_F(LiveFrameTest, LiveFramesRepaintTheViewWithoutDrawingTheDockingLayout) {
+    CVideoFrame* live = OpenCamera(0);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
+    int drawn = 0;
+    frame_->dockManager().SetArtProvider(new CountingDockArt(drawn));
+    frame_->Refresh();
+    ASSERT_TRUE(GuiWaitFor([&] { return drawn > 0; }));
+    // The pointer away from the captions, whose buttons light up under it.
+    wxUIActionSimulator().MouseMove(live->View()->GetScreenRect().GetBottomRight() - wxPoint(4, 4));
+    GuiSettle();
+    drawn = 0;
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    ASSERT_TRUE(LiveFramesDrawn(live, info.framesDrawn + 5, 10000));
+    EXPECT_EQ(drawn, 0);
+    frame_->Refresh();
+    EXPECT_TRUE(GuiWaitFor([&] { return drawn > 0; }));
+}
+
 TEST_F(LiveFrameTest, CurrentReportOfTheLiveFrameHoldsItsPictureOfTheMoment) {
     TestFolder folder("live-report");
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
