@@ -2,8 +2,6 @@
 // only where a paint shows it.
 #include "app/chrome/DockManager.h"
 
-#include <wx/dcclient.h>
-
 #include "app/chrome/LookTexts.h"
 
 CDockManager::CDockManager() {
@@ -16,15 +14,14 @@ void CDockManager::OnFramePaint(wxPaintEvent& event) {
     wxWindow* frame = GetManagedWindow();
     if (!frame) return event.Skip();
     const wxRect box = frame->GetUpdateRegion().GetBox();
-    // A shown pane's window paints every pixel of its own rectangle over whatever the frame drew there.
+    // A shown pane's window paints every pixel of its own rectangle over whatever the frame drew there. No
+    // paint context is made: this toolkit needs none, and making one looks the window's style up.
     const wxAuiPaneInfoArray& panes = GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i) {
         const wxWindow* window = panes.Item(i).window;
         if (panes.Item(i).IsShown() && window && window->IsShown() && window->GetParent() == frame &&
-            window->GetRect().Contains(box)) {
-            wxPaintDC dc(frame);
+            window->GetRect().Contains(box))
             return;
-        }
     }
     event.Skip();
 }
