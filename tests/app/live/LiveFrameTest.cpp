@@ -22,6 +22,7 @@ extern "C" {
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -207,6 +208,46 @@ TEST_F(LiveFrameTest, LiveFramesRepaintTheViewWithoutDrawingTheDockingLayout) {
     EXPECT_EQ(drawn, 0);
     frame_->Refresh();
     EXPECT_TRUE(GuiWaitFor([&] { return drawn > 0; }));
+}
+
+// What the engine draws for the view is the latest frame pixel for pixel: shown at its own size at an
+// offset, and zoomed to twice its size into a target showing only a part of it.
+TEST_F(LiveFrameTest, TheDrawnVideoIsTheLatestFrameAtItsSizeAndZoomed) {
+    CVideoFrame* live = OpenCamera(0);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
+    FramehubHandle handle = live->CaptureHandle();
+    struct Case {
+        int zoom;
+        wxPoint at;
+    };
+    for (const Case& c : {Case{1, wxPoint(3, 2)}, Case{2, wxPoint(-5, -7)}}) {
+        LiveFrame frame;
+        wxImage drawn;
+        // A frame that came during the draw leaves the copy behind: drawn again.
+        for (uint32_t after = 1; after != frame.sequence;) {
+            handle->ReadLatestFrame([&](const LiveFrame& f) { frame = f; });
+            ASSERT_GT(frame.width, 0);
+            wxBitmap bitmap(frame.width + 8, frame.height + 6);
+            wxMemoryDC memory(bitmap);
+            ASSERT_TRUE(framehub_draw_gdi(handle, memory, c.at.x, c.at.y, frame.width * c.zoom,
+                                          frame.height * c.zoom));
+            memory.SelectObject(wxNullBitmap);
+            drawn = bitmap.ConvertToImage();
+            handle->ReadLatestFrame([&](const LiveFrame& f) { after = f.sequence; });
+        }
+        size_t wrong = 0;
+        for (int y = std::max(c.at.y, 0); y < std::min(drawn.GetHeight(), c.at.y + frame.height * c.zoom);
+             ++y)
+            for (int x = std::max(c.at.x, 0); x < std::min(drawn.GetWidth(), c.at.x + frame.width * c.zoom);
+                 ++x) {
+                const uint8_t* bgr = frame.pixels.data() + size_t((y - c.at.y) / c.zoom) * frame.stride +
+                                     size_t((x - c.at.x) / c.zoom) * 3;
+                wrong += drawn.GetRed(x, y) != bgr[2] || drawn.GetGreen(x, y) != bgr[1] ||
+                         drawn.GetBlue(x, y) != bgr[0];
+            }
+        EXPECT_EQ(wrong, 0u) << "zoom " << c.zoom;
+    }
 }
 
 TEST_F(LiveFrameTest, CurrentReportOfTheLiveFrameHoldsItsPictureOfTheMoment) {
