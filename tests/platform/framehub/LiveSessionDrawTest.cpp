@@ -22,6 +22,7 @@ constexpr uint32_t kFrameMessage = 2124;
 // drawn.
 constexpr uint32_t kFramesDuringDraw = 3;
 constexpr auto kFrameWait = std::chrono::seconds(10);
+constexpr auto kPoll = std::chrono::milliseconds(1);
 
 std::atomic<int> frameNotices{0};
 
@@ -37,11 +38,10 @@ uint32_t LatestSequence(FramehubHandle h) {
 
 bool WaitSequence(FramehubHandle h, uint32_t sequence) {
     const auto deadline = std::chrono::steady_clock::now() + kFrameWait;
-    while (LatestSequence(h) < sequence)
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        else
-            std::this_thread::yield();
+    while (LatestSequence(h) < sequence) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(kPoll);
+    }
     return true;
 }
 
