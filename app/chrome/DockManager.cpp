@@ -1,10 +1,29 @@
-// DockManager.cpp - tooltips for the caption buttons of the main frame's docking panes.
+// DockManager.cpp - tooltips for the caption buttons of the main frame's docking panes, and the layout drawn
+// only where a paint shows it.
 #include "app/chrome/DockManager.h"
 
 #include "app/chrome/LookTexts.h"
 
 CDockManager::CDockManager() {
     Bind(wxEVT_MOTION, &CDockManager::OnCaptionMotion, this);
+    // Bound handlers run before the manager's own table, whose paint draws the whole layout.
+    Bind(wxEVT_PAINT, &CDockManager::OnFramePaint, this);
+}
+
+void CDockManager::OnFramePaint(wxPaintEvent& event) {
+    wxWindow* frame = GetManagedWindow();
+    if (!frame) return event.Skip();
+    const wxRect box = frame->GetUpdateRegion().GetBox();
+    // A shown pane's window paints every pixel of its own rectangle over whatever the frame drew there. No
+    // paint context is made: this toolkit needs none, and making one looks the window's style up.
+    const wxAuiPaneInfoArray& panes = GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        const wxWindow* window = panes.Item(i).window;
+        if (panes.Item(i).IsShown() && window && window->IsShown() && window->GetParent() == frame &&
+            window->GetRect().Contains(box))
+            return;
+    }
+    event.Skip();
 }
 
 void CDockManager::OnCaptionMotion(wxMouseEvent& event) {

@@ -346,6 +346,11 @@ void LiveSession::PublishFrame(std::vector<uint8_t>& buffer, int width, int heig
     }
     {
         std::lock_guard lock(frameLock_);
+        // The pixels a draw reads go aside, and the storage kept there takes the engine's next frame.
+        if (drawing_ && !drawnPixelsHeld_) {
+            drawnPixels_.swap(latest_.pixels);
+            drawnPixelsHeld_ = true;
+        }
         latest_.pixels.swap(buffer);
         latest_.width = width;
         latest_.height = height;
@@ -364,8 +369,44 @@ void LiveSession::PublishFrame(std::vector<uint8_t>& buffer, int width, int heig
     // One notice at a time: the next is queued only after the view drew the latest frame. In trigger mode
     // every frame is announced, so the program counts each triggered frame even while the view draws none.
     const bool triggered = TriggerMode() != 0;
-    if (post_ && frameMessage_ && (triggered || (TakesDrawShare() && !notified_.exchange(true))))
+    if (!post_ || !frameMessage_) return;
+    if (triggered) {
         post_(view_, frameMessage_, kFrameEventNewFrame, 0);
+    } else if (TakesDrawShare()) {
+        bool notify = false;
+        {
+            // Under the frame lock, so a draw ending meanwhile either sees the notice owed or lets it post.
+            std::lock_guard lock(frameLock_);
+            notify = !notified_.exchange(true);
+            // The draw in progress ends the view's wait; the notice follows then.
+            if (!notify && drawing_) noticeOwed_ = true;
+        }
+        if (notify) post_(view_, frameMessage_, kFrameEventNewFrame, 0);
+    }
+}
+
+bool LiveSession::BeginDraw(LiveFramePixels& frame) {
+    std::lock_guard lock(frameLock_);
+    if (latest_.width <= 0 || latest_.height <= 0) return false;
+    drawing_ = true;
+    noticeOwed_ = false;
+    frame = {latest_.pixels.data(), latest_.pixels.size(), latest_.width,
+             latest_.height,        latest_.stride,        latest_.sequence};
+    return true;
+}
+
+void LiveSession::EndDraw(uint32_t sequence) {
+    bool owed = false;
+    {
+        std::lock_guard lock(frameLock_);
+        drawing_ = false;
+        drawnPixelsHeld_ = false;
+        owed = std::exchange(noticeOwed_, false);
+        if (drawnSequence_ != sequence) ++framesDrawn_;
+        drawnSequence_ = sequence;
+        notified_.store(owed);
+    }
+    if (owed) post_(view_, frameMessage_, kFrameEventNewFrame, 0);
 }
 
 void LiveSession::NetworkPushed(void* context, const void* frame, int32_t size) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,16 @@ struct LiveFrame {
     int stride = 0;
     uint32_t sequence = 0;
     uint64_t arrival = 0;  // microseconds of the steady clock
+};
+
+// The pixels of a live frame being drawn, in the layout of LiveFrame.
+struct LiveFramePixels {
+    const uint8_t* pixels = nullptr;
+    size_t size = 0;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    uint32_t sequence = 0;
 };
 
 class LiveSession {
@@ -79,15 +90,16 @@ class LiveSession {
     int Family() const { return family_; }
     void* ViewWindow() const { return view_; }
 
-    // Runs `use` on the latest frame under the frame lock and marks the frame as drawn.
+    // Runs `use` on the pixels of the latest frame and marks the frame as drawn. The frame lock is not held
+    // while `use` runs, so the engine publishes the next frame meanwhile: a frame published during a draw
+    // takes other storage, and the pixels drawn stay as they are until the draw ends. User-interface
+    // thread only.
     template <class Use>
-    bool WithLatestFrame(Use&& use) {
-        std::lock_guard lock(frameLock_);
-        if (latest_.width <= 0 || latest_.height <= 0) return false;
-        use(static_cast<const LiveFrame&>(latest_));
-        if (drawnSequence_ != latest_.sequence) ++framesDrawn_;
-        drawnSequence_ = latest_.sequence;
-        notified_.store(false);
+    bool DrawLatestFrame(Use&& use) {
+        LiveFramePixels frame;
+        if (!BeginDraw(frame)) return false;
+        use(static_cast<const LiveFramePixels&>(frame));
+        EndDraw(frame.sequence);
         return true;
     }
     void SetDisplaySize(int width, int height) {
@@ -215,6 +227,12 @@ class LiveSession {
     double measuredRate_ = -1;
 
     void Run();
+    // The start of a draw: the latest frame's pixels, kept from the engine until EndDraw; false when there
+    // is no frame.
+    bool BeginDraw(LiveFramePixels& frame);
+    // The end of a draw of frame `sequence`: marks it drawn, and tells the view at once of a frame that
+    // came while it was drawn.
+    void EndDraw(uint32_t sequence);
     // Makes `buffer` the latest frame (taking its storage) and announces it; while frozen only when
     // `evenFrozen` (the frame a paused file was sought to).
     void StoreFrame(std::vector<uint8_t>& buffer, int width, int height, bool evenFrozen = false);
@@ -311,6 +329,13 @@ class LiveSession {
     std::atomic<int64_t> videoSeek_{-1};
     std::atomic<int> videoSpeed_{0};
     std::atomic<bool> videoStep_{false};
+    // Under the frame lock: a draw reads the latest frame's pixels; once a frame is published during it,
+    // the pixels drawn are in `drawnPixels_` (which otherwise keeps spare storage for that), and a notice the
+    // published frame could not post while the view had not yet drawn is owed.
+    bool drawing_ = false;
+    bool drawnPixelsHeld_ = false;
+    bool noticeOwed_ = false;
+    std::vector<uint8_t> drawnPixels_;
     uint32_t drawnSequence_ = 0;
     uint64_t framesDrawn_ = 0;
 };

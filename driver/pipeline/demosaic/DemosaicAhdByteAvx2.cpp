@@ -1,5 +1,7 @@
-// DemosaicAhdByteAvx2.cpp - rows of the homogeneity-directed demosaic for 8-bit samples with AVX2: Y, Cb and
-// Cr of a candidate row, 16 columns a step (the bits of AhdYccRowBody), the homogeneity counts of both
+// DemosaicAhdByteAvx2.cpp - rows of the homogeneity-directed demosaic for 8-bit samples with AVX2: green of
+// both candidates and the red and blue of each, 32 columns a step (the bits of AhdGreenRowBody and
+// AhdColourRowBody), Y, Cb and Cr of a candidate row, 16 columns a step (the bits of AhdYccRowBody), the
+// homogeneity counts of both
 // candidates, 16 columns a step, every step between neighbours found where it is needed instead of stored and
 // read back (the bits of AhdCountsRowBody with the steps of AhdVerticalStepsRowBody), and the choice straight
 // into 3-sample pixels, 32 columns a step (the bits of AhdTakeRowBody).
@@ -7,6 +9,7 @@
 
 #include <cstdint>
 
+#include "driver/pipeline/demosaic/DemosaicAhdByteRows.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
 #include "driver/pipeline/kernels/TargetRegion.h"
 
@@ -23,6 +26,59 @@ constexpr int kTakeRun = 32;    // columns per step of the choice: one 32-byte l
 static_assert(kAhdTakePixelsWidthAvx2 == kTakeRun + 4);
 static_assert(kAhdYccWidthAvx2 == kYccRun);
 constexpr int16_t kMostCount = 5;  // a site's homogeneity count with all four neighbours within the limits
+constexpr int kSampleRun = 32;     // columns per step of green and colour: one 32-byte row of samples
+constexpr int kHalfRun = 16;       // columns of a step in one vector of 16-bit lanes
+static_assert(kAhdByteRowsWidthAvx2 == kSampleRun + 4);
+
+// 16 samples from `at` in 16-bit lanes.
+[[gnu::always_inline]] inline __m256i Widen(const uint8_t* at) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+[[gnu::always_inline]] inline __m256i LoadLanes(const int16_t* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// Two vectors of 16-bit lanes in 0..255 (columns 0..15 and 16..31) as 32 bytes in column order.
+[[gnu::always_inline]] inline void StoreBytes(uint8_t* at, __m256i low, __m256i high) {
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), packed);
+}
+
+// All ones in the 16-bit lanes of green sites, for steps from column c: a site is green where its column's
+// parity is the row's green parity.
+class GreenSites {
+  public:
+    explicit GreenSites(int greenParity) : parity_(greenParity) {}
+    __m256i From(int c) const { return ((c ^ parity_) & 1) == 0 ? evenLanes_ : oddLanes_; }
+
+  private:
+    __m256i evenLanes_ = _mm256_set1_epi32(0x0000FFFF);
+    __m256i oddLanes_ = _mm256_set1_epi32(static_cast<int32_t>(0xFFFF0000));
+    int parity_;
+};
+
+// x limited to 0..top.
+[[gnu::always_inline]] inline __m256i ClampLanes(__m256i x, __m256i top) {
+    return _mm256_min_epi16(_mm256_max_epi16(x, _mm256_setzero_si256()), top);
+}
+
+// AhdGreenEstimate in 16-bit lanes, limited to 0..top.
+[[gnu::always_inline]] inline __m256i GreenEstimate(__m256i near1, __m256i near2, __m256i own, __m256i far1,
+                                                    __m256i far2, __m256i top) {
+    const __m256i nears = _mm256_slli_epi16(_mm256_add_epi16(near1, near2), 2);
+    const __m256i sum =
+        _mm256_sub_epi16(_mm256_add_epi16(nears, _mm256_add_epi16(own, own)), _mm256_add_epi16(far1, far2));
+    return ClampLanes(_mm256_srai_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(4)), 3), top);
+}
+
+// x / 2 and x / 4 rounded to nearest, as AhdRoundedHalf and AhdRoundedQuarter take them.
+[[gnu::always_inline]] inline __m256i RoundedHalf(__m256i x) {
+    return _mm256_srai_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(1)), 1);
+}
+[[gnu::always_inline]] inline __m256i RoundedQuarter(__m256i x) {
+    return _mm256_srai_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(2)), 2);
+}
 
 // One row of YCbCrFixed as multiply-adds of 16-bit pairs: red with green, blue with green, green's
 // coefficient split in two halves (it alone may not fit 16 bits), and the offset's share of the scale.
@@ -128,6 +184,86 @@ struct Around {
 }
 
 }  // namespace
+
+void AhdGreenRowAvx2Byte(const uint8_t* const raw[5], int width, int max, int greenParity, uint8_t* across,
+                         uint8_t* along, int16_t* acrossDifference, int16_t* alongDifference) {
+    const uint8_t* const up2 = raw[0];
+    const uint8_t* const up = raw[1];
+    const uint8_t* const row = raw[2];
+    const uint8_t* const down = raw[3];
+    const uint8_t* const down2 = raw[4];
+    const __m256i top = _mm256_set1_epi16(static_cast<int16_t>(max));
+    const GreenSites sites(greenParity);
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto step = [&](int c) {
+        const __m256i green = sites.From(c);
+        __m256i h[2], v[2];
+        for (int i = 0; i < 2; ++i) {
+            const int at = c + i * kHalfRun;
+            const __m256i own = Widen(row + at);
+            const __m256i hEstimate = GreenEstimate(Widen(row + at - 1), Widen(row + at + 1), own,
+                                                    Widen(row + at + 2), Widen(row + at - 2), top);
+            const __m256i vEstimate =
+                GreenEstimate(Widen(up + at), Widen(down + at), own, Widen(up2 + at), Widen(down2 + at), top);
+            h[i] = _mm256_blendv_epi8(hEstimate, own, green);
+            v[i] = _mm256_blendv_epi8(vEstimate, own, green);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(acrossDifference + at),
+                                _mm256_sub_epi16(own, h[i]));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(alongDifference + at),
+                                _mm256_sub_epi16(own, v[i]));
+        }
+        StoreBytes(across + c, h[0], h[1]);
+        StoreBytes(along + c, v[0], v[1]);
+    };
+    // Runs from column 2, the last moved back to end at width - 3 (writing a few columns again alike).
+    const int last = width - 2 - kSampleRun;
+    for (int c = 2; c < last; c += kSampleRun)
+        step(c);
+    step(last);
+}
+
+void AhdColourRowAvx2Byte(const uint8_t* row, const uint8_t* green,
+                          const AhdCalc<uint8_t>* const difference[3], int width, int max, int greenParity,
+                          uint8_t* own, uint8_t* mid, uint8_t* other) {
+    const int16_t* const up = difference[0];
+    const int16_t* const here = difference[1];
+    const int16_t* const down = difference[2];
+    const __m256i top = _mm256_set1_epi16(static_cast<int16_t>(max));
+    const GreenSites sites(greenParity);
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto step = [&](int c) {
+        const __m256i greenSite = sites.From(c);
+        __m256i ownColour[2], otherColour[2];
+        for (int i = 0; i < 2; ++i) {
+            const int at = c + i * kHalfRun;
+            const __m256i g = Widen(green + at);
+            // At a green site: the row's colour from left and right, the other from above and below.
+            const __m256i across = ClampLanes(
+                _mm256_add_epi16(
+                    g, RoundedHalf(_mm256_add_epi16(LoadLanes(here + at - 1), LoadLanes(here + at + 1)))),
+                top);
+            const __m256i vertical = ClampLanes(
+                _mm256_add_epi16(g, RoundedHalf(_mm256_add_epi16(LoadLanes(up + at), LoadLanes(down + at)))),
+                top);
+            // At a red or blue site: the other colour from the four diagonal neighbours.
+            const __m256i diagonals =
+                _mm256_add_epi16(_mm256_add_epi16(LoadLanes(down + at - 1), LoadLanes(up + at + 1)),
+                                 _mm256_add_epi16(LoadLanes(up + at - 1), LoadLanes(down + at + 1)));
+            const __m256i diagonal = ClampLanes(_mm256_add_epi16(g, RoundedQuarter(diagonals)), top);
+            ownColour[i] = _mm256_blendv_epi8(Widen(row + at), across, greenSite);
+            otherColour[i] = _mm256_blendv_epi8(diagonal, vertical, greenSite);
+        }
+        StoreBytes(own + c, ownColour[0], ownColour[1]);
+        StoreBytes(other + c, otherColour[0], otherColour[1]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mid + c),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(green + c)));
+    };
+    // Runs from column 2, the last moved back to end at width - 3 (writing a few columns again alike).
+    const int last = width - 2 - kSampleRun;
+    for (int c = 2; c < last; c += kSampleRun)
+        step(c);
+    step(last);
+}
 
 void AhdYccRowAvx2Byte(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int width, int max,
                        int scale, AhdYcc* y, AhdYcc* cb, AhdYcc* cr) {

@@ -12,6 +12,7 @@
 
 #include "driver/core/CpuFeatures.h"
 #include "driver/pipeline/FrameLayout.h"
+#include "driver/pipeline/demosaic/DemosaicAhdByteRows.h"
 #include "driver/pipeline/demosaic/DemosaicMethods.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
 #include "driver/pipeline/demosaic/PlaneFrame.h"
@@ -92,12 +93,28 @@ bool AhdWide() {
 }
 
 // The row loops of the processor: AVX-512 or AVX2 builds when it has them, else the baseline builds of the
-// same loops.
+// same loops. The green row makes both candidates' colour differences of columns 2..width - 3 too where its
+// build does that in the same pass (8-bit AVX2 rows wide enough), and says whether it did.
 template <typename T>
-void AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* across, T* along) {
-    if (AhdWide()) return zv::AhdGreenRowAvx512(raw, width, max, greenParity, across, along);
-    if (cpuHasAvx2) return zv::AhdGreenRowAvx2(raw, width, max, greenParity, across, along);
-    AhdGreenRowBaseline(raw, width, max, greenParity, across, along);
+bool AhdGreenRow(const T* const raw[5], int width, int max, int greenParity, T* across, T* along,
+                 zv::AhdCalc<T>* const differences[2]) {
+    if (AhdWide()) {
+        zv::AhdGreenRowAvx512(raw, width, max, greenParity, across, along);
+        return false;
+    }
+    if constexpr (sizeof(T) == 1) {
+        if (cpuHasAvx2 && width >= zv::kAhdByteRowsWidthAvx2) {
+            zv::AhdGreenRowAvx2Byte(raw, width, max, greenParity, across, along, differences[0],
+                                    differences[1]);
+            return true;
+        }
+    }
+    if (cpuHasAvx2) {
+        zv::AhdGreenRowAvx2(raw, width, max, greenParity, across, along);
+    } else {
+        AhdGreenRowBaseline(raw, width, max, greenParity, across, along);
+    }
+    return false;
 }
 
 template <typename T>
@@ -112,6 +129,10 @@ void AhdColourRow(const T* row, const T* green, const zv::AhdCalc<T>* const diff
                   int greenParity, T* own, T* mid, T* other) {
     if (AhdWide())
         return zv::AhdColourRowAvx512(row, green, difference, width, max, greenParity, own, mid, other);
+    if constexpr (sizeof(T) == 1) {
+        if (cpuHasAvx2 && width >= zv::kAhdByteRowsWidthAvx2)
+            return zv::AhdColourRowAvx2Byte(row, green, difference, width, max, greenParity, own, mid, other);
+    }
     if (cpuHasAvx2)
         return zv::AhdColourRowAvx2(row, green, difference, width, max, greenParity, own, mid, other);
     AhdColourRowBaseline(row, green, difference, width, max, greenParity, own, mid, other);
@@ -285,9 +306,21 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         } else {
             const T* rows[5] = {f.RawRow(r - 2), f.RawRow(r - 1), f.RawRow(r), f.RawRow(r + 1),
                                 f.RawRow(r + 2)};
-            AhdGreenRow(rows, w, f.max, AhdGreenParity(f, r), across, along);
+            zv::AhdCalc<T>* const differences[kAhdCandidates] = {b.difference[0][slot],
+                                                                 b.difference[1][slot]};
+            const bool withDifferences =
+                AhdGreenRow(rows, w, f.max, AhdGreenParity(f, r), across, along, differences);
             for (int c : {1, w - 2})
                 across[c] = along[c] = fromPicture(r, c, 1);
+            if (withDifferences) {
+                // The differences at the row's ends, where the border pass's green is taken.
+                using C = zv::AhdCalc<T>;
+                for (int k = 0; k < kAhdCandidates; ++k)
+                    for (int c : {1, w - 2})
+                        differences[k][c] =
+                            static_cast<C>(static_cast<C>(rows[2][c]) - static_cast<C>(b.green[k][slot][c]));
+                return;
+            }
         }
         for (int k = 0; k < kAhdCandidates; ++k)
             AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.difference[k][slot]);

@@ -6,6 +6,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 #include <wx/app.h>
+#include <wx/aui/dockart.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -21,6 +22,7 @@ extern "C" {
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -80,6 +82,28 @@ extern "C" {
 #include "view/ViewEnvironment.h"
 
 namespace {
+
+// The docking layout's painter, counting the parts it draws: every drawing of the layout draws some.
+class CountingDockArt : public wxAuiDefaultDockArt {
+  public:
+    explicit CountingDockArt(int& drawn) : drawn_(drawn) {}
+    void DrawBackground(wxDC& dc, wxWindow* window, int orientation, const wxRect& rect) override {
+        ++drawn_;
+        wxAuiDefaultDockArt::DrawBackground(dc, window, orientation, rect);
+    }
+    void DrawBorder(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override {
+        ++drawn_;
+        wxAuiDefaultDockArt::DrawBorder(dc, window, rect, pane);
+    }
+    void DrawCaption(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
+                     wxAuiPaneInfo& pane) override {
+        ++drawn_;
+        wxAuiDefaultDockArt::DrawCaption(dc, window, text, rect, pane);
+    }
+
+  private:
+    int& drawn_;
+};
 
 class LiveFrameTest : public LiveFrameFixture {
   protected:
@@ -164,6 +188,68 @@ TEST_F(LiveFrameTest, DoubleClickOnTheCameraOpensMovingVideoAndClosingDetaches) 
 }
 
 // Current Report on the live frame fills the template with the picture of the moment.
+// Each live frame repaints the view; the toolkit paints the main window beneath it too, but the docking
+// layout, hidden there under the view, is drawn only for a paint that shows it.
+TEST_F(LiveFrameTest, LiveFramesRepaintTheViewWithoutDrawingTheDockingLayout) {
+    CVideoFrame* live = OpenCamera(0);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
+    int drawn = 0;
+    frame_->dockManager().SetArtProvider(new CountingDockArt(drawn));
+    frame_->Refresh();
+    ASSERT_TRUE(GuiWaitFor([&] { return drawn > 0; }));
+    // The pointer away from the captions, whose buttons light up under it.
+    wxUIActionSimulator().MouseMove(live->View()->GetScreenRect().GetBottomRight() - wxPoint(4, 4));
+    GuiSettle();
+    drawn = 0;
+    FramehubInfo info{};
+    ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
+    ASSERT_TRUE(LiveFramesDrawn(live, info.framesDrawn + 5, 10000));
+    EXPECT_EQ(drawn, 0);
+    frame_->Refresh();
+    EXPECT_TRUE(GuiWaitFor([&] { return drawn > 0; }));
+}
+
+// What the engine draws for the view is the latest frame pixel for pixel: shown at its own size at an
+// offset, and zoomed to twice its size into a target showing only a part of it.
+TEST_F(LiveFrameTest, TheDrawnVideoIsTheLatestFrameAtItsSizeAndZoomed) {
+    CVideoFrame* live = OpenCamera(0);
+    ASSERT_NE(live, nullptr);
+    ASSERT_TRUE(SwitchToSmallestResolution(live));
+    FramehubHandle handle = live->CaptureHandle();
+    struct Case {
+        int zoom;
+        wxPoint at;
+    };
+    for (const Case& c : {Case{1, wxPoint(3, 2)}, Case{2, wxPoint(-5, -7)}}) {
+        LiveFrame frame;
+        wxImage drawn;
+        // A frame that came during the draw leaves the copy behind: drawn again.
+        for (uint32_t after = 1; after != frame.sequence;) {
+            handle->ReadLatestFrame([&](const LiveFrame& f) { frame = f; });
+            ASSERT_GT(frame.width, 0);
+            wxBitmap bitmap(frame.width + 8, frame.height + 6);
+            wxMemoryDC memory(bitmap);
+            ASSERT_TRUE(framehub_draw_gdi(handle, memory, c.at.x, c.at.y, frame.width * c.zoom,
+                                          frame.height * c.zoom));
+            memory.SelectObject(wxNullBitmap);
+            drawn = bitmap.ConvertToImage();
+            handle->ReadLatestFrame([&](const LiveFrame& f) { after = f.sequence; });
+        }
+        size_t wrong = 0;
+        for (int y = std::max(c.at.y, 0); y < std::min(drawn.GetHeight(), c.at.y + frame.height * c.zoom);
+             ++y)
+            for (int x = std::max(c.at.x, 0); x < std::min(drawn.GetWidth(), c.at.x + frame.width * c.zoom);
+                 ++x) {
+                const uint8_t* bgr = frame.pixels.data() + size_t((y - c.at.y) / c.zoom) * frame.stride +
+                                     size_t((x - c.at.x) / c.zoom) * 3;
+                wrong += drawn.GetRed(x, y) != bgr[2] || drawn.GetGreen(x, y) != bgr[1] ||
+                         drawn.GetBlue(x, y) != bgr[0];
+            }
+        EXPECT_EQ(wrong, 0u) << "zoom " << c.zoom;
+    }
+}
+
 TEST_F(LiveFrameTest, CurrentReportOfTheLiveFrameHoldsItsPictureOfTheMoment) {
     TestFolder folder("live-report");
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
