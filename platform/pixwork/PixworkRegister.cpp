@@ -1,7 +1,9 @@
 // PixworkRegister.cpp - choosing a focus stack's reference by entropy and registering one image to another.
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/pixwork/Pixwork.h"
 
@@ -47,16 +49,18 @@ cv::Mat PwxGreyFloat(const cv::Mat& picture) {
 
 int pwx_entropy(const uint8_t* const* images, int count, int width, int height) {
     if (!images || count < 1 || width < 1 || height < 1) return -1;
-    int best = 0;
-    double bestEntropy = -1;
-    for (int i = 0; i < count; ++i) {
-        const double entropy = PwxLuminanceEntropy(PwxRows(images[i], width, height));
-        if (entropy > bestEntropy) {
-            bestEntropy = entropy;
-            best = i;
-        }
+    // Each image's entropy on its own, the images shared out over OpenCV's threads; the first of the
+    // highest wins, whatever the order they were computed in.
+    std::vector<double> entropies(static_cast<size_t>(count));
+    try {
+        cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& range) {
+            for (int i = range.start; i < range.end; ++i)
+                entropies[size_t(i)] = PwxLuminanceEntropy(PwxRows(images[i], width, height));
+        });
+    } catch (const cv::Exception&) {
+        return -1;
     }
-    return best;
+    return int(std::max_element(entropies.begin(), entropies.end()) - entropies.begin());
 }
 
 int pwx_matcher(uint8_t* moving, const uint8_t* reference, int width, int height) {

@@ -447,6 +447,13 @@ TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
     const cv::Mat flat(192, 256, CV_8UC3, cv::Scalar::all(90));
     const uint8_t* images[] = {flat.data, reference.data, flat.data};
     EXPECT_EQ(pwx_entropy(images, 3, 256, 192), 1);
+    // The images' entropies are worked out side by side: of equal ones the first still wins, wherever it is.
+    const uint8_t* tied[] = {flat.data, flat.data, reference.data, flat.data,     reference.data,
+                             flat.data, flat.data, flat.data,      reference.data};
+    EXPECT_EQ(pwx_entropy(tied, 9, 256, 192), 2);
+    const uint8_t* last[] = {flat.data, flat.data, flat.data,     flat.data,
+                             flat.data, flat.data, reference.data};
+    EXPECT_EQ(pwx_entropy(last, 7, 256, 192), 6);
 }
 
 }  // namespace
