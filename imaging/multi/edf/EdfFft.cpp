@@ -77,12 +77,9 @@ int EdfFft::LoadImage(const uint8_t* pixels, size_t rowLength) {
     return 0;
 }
 
-int EdfFft::TransformPlanes(const float* const planes[kChannels]) {
+int EdfFft::TransformPlanes(const EdfPlaneFft::RowLoader& load) {
     if (const int e = Check(); e != 0) return e;
-    planes_.ForwardRows([&](int y, float* const* rows) {
-        for (int c = 0; c < kChannels; ++c)
-            std::memcpy(rows[c], planes[c] + size_t(y) * size_t(width_), size_t(width_) * sizeof(float));
-    });
+    planes_.ForwardRows(load);
     return 0;
 }
 
