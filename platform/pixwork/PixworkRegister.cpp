@@ -2,7 +2,11 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/pixwork/Pixwork.h"
@@ -49,17 +53,32 @@ cv::Mat PwxGreyFloat(const cv::Mat& picture) {
 
 int pwx_entropy(const uint8_t* const* images, int count, int width, int height) {
     if (!images || count < 1 || width < 1 || height < 1) return -1;
-    // Each image's entropy on its own, the images shared out over OpenCV's threads; the first of the
-    // highest wins, whatever the order they were computed in.
+    // Each image's entropy on its own, the images taken in turn by as many threads as the processors the
+    // process may use (the caller one of them); the first of the highest wins, whatever the order they were
+    // worked out in. Plain threads rather than OpenCV's pool, whose hand-overs a thread checker cannot see.
     std::vector<double> entropies(static_cast<size_t>(count));
-    try {
-        cv::parallel_for_(cv::Range(0, count), [&](const cv::Range& range) {
-            for (int i = range.start; i < range.end; ++i)
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            try {
                 entropies[size_t(i)] = PwxLuminanceEntropy(PwxRows(images[i], width, height));
-        });
-    } catch (const cv::Exception&) {
-        return -1;
+            } catch (const std::exception&) {
+                failed = true;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (int t = 1; t < std::min(count, cv::getNumberOfCPUs()); ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers: the others take their images.
     }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failed) return -1;
     return int(std::max_element(entropies.begin(), entropies.end()) - entropies.begin());
 }
 
