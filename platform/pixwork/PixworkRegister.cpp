@@ -1,7 +1,13 @@
 // PixworkRegister.cpp - choosing a focus stack's reference by entropy and registering one image to another.
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/pixwork/Pixwork.h"
 
@@ -47,16 +53,33 @@ cv::Mat PwxGreyFloat(const cv::Mat& picture) {
 
 int pwx_entropy(const uint8_t* const* images, int count, int width, int height) {
     if (!images || count < 1 || width < 1 || height < 1) return -1;
-    int best = 0;
-    double bestEntropy = -1;
-    for (int i = 0; i < count; ++i) {
-        const double entropy = PwxLuminanceEntropy(PwxRows(images[i], width, height));
-        if (entropy > bestEntropy) {
-            bestEntropy = entropy;
-            best = i;
+    // Each image's entropy on its own, the images taken in turn by as many threads as the processors the
+    // process may use (the caller one of them); the first of the highest wins, whatever the order they were
+    // worked out in. Plain threads rather than OpenCV's pool, whose hand-overs a thread checker cannot see.
+    std::vector<double> entropies(static_cast<size_t>(count));
+    std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+            try {
+                entropies[size_t(i)] = PwxLuminanceEntropy(PwxRows(images[i], width, height));
+            } catch (const std::exception&) {
+                failed = true;
+            }
         }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (int t = 1; t < std::min(count, cv::getNumberOfCPUs()); ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers: the others take their images.
     }
-    return best;
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (failed) return -1;
+    return int(std::max_element(entropies.begin(), entropies.end()) - entropies.begin());
 }
 
 int pwx_matcher(uint8_t* moving, const uint8_t* reference, int width, int height) {

@@ -48,6 +48,11 @@ int EdfFft::BuildFilter() {
     if (const int e = Check(); e != 0) return e;
     const int columns = planes_.Columns();
     const int lanes = planes_.Blocks() * kEdfFftLanes;
+    const auto emphasis = [](float r) {
+        return 1.0f + std::sin(float(double(r) * (std::numbers::pi / 2) / kTransition - std::numbers::pi));
+    };
+    // About two thirds of the cells lie inside the cut-off, where r is 0: their value is worked out once.
+    const float inside = emphasis(0.0f);
     ForImageBands(lanes, int64_t(lanes) * height_, [&](int, int first, int last) {
         for (int x = first; x < last; ++x) {
             float* lane =
@@ -56,9 +61,7 @@ int EdfFft::BuildFilter() {
             for (int y = 0; y < height_; ++y) {
                 const float v = 1.0f - 2.0f * float(y) / float(height_);
                 const float r = std::clamp(float(std::sqrt(u * u + v * v) / kDiagonal) - kCutOff, 0.0f, 1.0f);
-                float h =
-                    1.0f +
-                    std::sin(float(double(r) * (std::numbers::pi / 2) / kTransition - std::numbers::pi));
+                float h = r == 0 ? inside : emphasis(r);
                 // Lanes past the last column hold no frequency.
                 if (h < 0 || r > kTransition || x >= columns) h = 0;
                 lane[size_t(y) * kEdfFftLanes] = h;
@@ -77,12 +80,9 @@ int EdfFft::LoadImage(const uint8_t* pixels, size_t rowLength) {
     return 0;
 }
 
-int EdfFft::TransformPlanes(const float* const planes[kChannels]) {
+int EdfFft::TransformPlanes(const EdfPlaneFft::RowLoader& load) {
     if (const int e = Check(); e != 0) return e;
-    planes_.ForwardRows([&](int y, float* const* rows) {
-        for (int c = 0; c < kChannels; ++c)
-            std::memcpy(rows[c], planes[c] + size_t(y) * size_t(width_), size_t(width_) * sizeof(float));
-    });
+    planes_.ForwardRows(load);
     return 0;
 }
 

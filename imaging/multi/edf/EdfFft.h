@@ -28,7 +28,8 @@ class EdfFft {
     int BuildFilter();
     // Each colour of the 24-bit rows as a plane, its rows transformed.
     int LoadImage(const uint8_t* pixels, size_t rowLength);
-    int TransformPlanes(const float* const planes[kChannels]);  // red, green, blue
+    // Three float planes (red, green, blue), each row made by load(y, rows) into rows[0] to rows[2].
+    int TransformPlanes(const EdfPlaneFft::RowLoader& load);
     // Transforms the columns, multiplies every cell by the filter and transforms the columns back.
     int ApplyFilter();
     // Transforms the rows back and writes each plane's values, scaled back and clamped to 0..255.

@@ -45,15 +45,57 @@ void AccumulateRow(const uint8_t* __restrict original, const int32_t* __restrict
     }
 }
 
+// The same for rows of two images at once, the first image's terms added first: the sums of adding the two
+// rows one after the other, with one pass over the sums instead of two.
+void AccumulateTwoRows(const uint8_t* __restrict first, const int32_t* __restrict firstMeasure,
+                       const uint8_t* __restrict second, const int32_t* __restrict secondMeasure,
+                       int32_t* __restrict weightSum, float* __restrict red, float* __restrict green,
+                       float* __restrict blue, int width) {
+    for (int x = 0; x < width; ++x) {
+        const int32_t w1 = std::max(firstMeasure[x], 1), w2 = std::max(secondMeasure[x], 1);
+        weightSum[x] += w1 + w2;
+        red[x] = red[x] + float(w1 * Tone(first[x * 3 + 2])) + float(w2 * Tone(second[x * 3 + 2]));
+        green[x] = green[x] + float(w1 * Tone(first[x * 3 + 1])) + float(w2 * Tone(second[x * 3 + 1]));
+        blue[x] = blue[x] + float(w1 * Tone(first[x * 3])) + float(w2 * Tone(second[x * 3]));
+    }
+}
+
+// The weighted means of a row: each colour's sum over the weight sum, after adding the row of one more image
+// (`held`, weighted by `heldMeasure`) when it is given, as AccumulateRow would add it.
+void MeanRow(const uint8_t* __restrict held, const int32_t* __restrict heldMeasure,
+             const float* __restrict red, const float* __restrict green, const float* __restrict blue,
+             const int32_t* __restrict weightSum, float* __restrict redMean, float* __restrict greenMean,
+             float* __restrict blueMean, int width) {
+    if (!held) {
+        for (int x = 0; x < width; ++x) {
+            const float weight = float(weightSum[x]);
+            redMean[x] = red[x] / weight;
+            greenMean[x] = green[x] / weight;
+            blueMean[x] = blue[x] / weight;
+        }
+        return;
+    }
+    for (int x = 0; x < width; ++x) {
+        const int32_t w = std::max(heldMeasure[x], 1);
+        const float weight = float(weightSum[x] + w);
+        redMean[x] = (red[x] + float(w * Tone(held[x * 3 + 2]))) / weight;
+        greenMean[x] = (green[x] + float(w * Tone(held[x * 3 + 1]))) / weight;
+        blueMean[x] = (blue[x] + float(w * Tone(held[x * 3]))) / weight;
+    }
+}
+
 // One row of a 3 by 3 mean of the measures: the column sums of the three rows into `column`, then the
 // means of three of them side by side into the row's interior; its end cells keep the middle row's.
-// Measures are never negative, so the means divide as unsigned numbers, which costs less.
+// Measures are never negative and at most three times 255 squared, so a sum of nine is below 2^21; up to
+// 2^23, (sum + 1/2) / 9 in floats truncates to the integer quotient, which costs less than dividing integers.
 void SmoothRow(const int32_t* __restrict up, const int32_t* __restrict here, const int32_t* __restrict down,
                int32_t* __restrict column, int32_t* __restrict to, int n) {
+    constexpr float kHalf = 0.5f;
+    constexpr float kInverse = 1.0f / float(kBoxCells);
     for (int x = 0; x < n; ++x)
         column[x] = up[x] + here[x] + down[x];
     for (int x = 1; x < n - 1; ++x)
-        to[x] = int32_t(uint32_t(column[x - 1] + column[x] + column[x + 1]) / kBoxCells);
+        to[x] = int32_t((float(column[x - 1] + column[x] + column[x + 1]) + kHalf) * kInverse);
     to[0] = here[0];
     to[n - 1] = here[n - 1];
 }

@@ -26,6 +26,14 @@ void MeasureRow(const uint8_t* original, const uint8_t* sharpened, int32_t* meas
 // Adds a row, weighted by its smoothed measure, to the colour and weight sums.
 void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* weightSum, float* red,
                    float* green, float* blue, int width);
+// Rows of two images, the first's terms added first: the same sums as two calls, in one pass over them.
+void AccumulateTwoRows(const uint8_t* first, const int32_t* firstMeasure, const uint8_t* second,
+                       const int32_t* secondMeasure, int32_t* weightSum, float* red, float* green,
+                       float* blue, int width);
+// The weighted means of a row of the sums, after adding a last image's row when `held` is given.
+void MeanRow(const uint8_t* held, const int32_t* heldMeasure, const float* red, const float* green,
+             const float* blue, const int32_t* weightSum, float* redMean, float* greenMean, float* blueMean,
+             int width);
 // One row of the 3 by 3 mean of the measures, `column` a row of scratch.
 void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int32_t* column, int32_t* to,
                int n);
@@ -64,6 +72,12 @@ namespace edf_avx2 {
 void MeasureRow(const uint8_t* original, const uint8_t* sharpened, int32_t* measure, int width);
 void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* weightSum, float* red,
                    float* green, float* blue, int width);
+void AccumulateTwoRows(const uint8_t* first, const int32_t* firstMeasure, const uint8_t* second,
+                       const int32_t* secondMeasure, int32_t* weightSum, float* red, float* green,
+                       float* blue, int width);
+void MeanRow(const uint8_t* held, const int32_t* heldMeasure, const float* red, const float* green,
+             const float* blue, const int32_t* weightSum, float* redMean, float* greenMean, float* blueMean,
+             int width);
 void SmoothRow(const int32_t* up, const int32_t* here, const int32_t* down, int32_t* column, int32_t* to,
                int n);
 void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles);
@@ -88,6 +102,8 @@ void WindowedLuminance(const uint8_t* pixels, const float* window, float* to, in
 struct EdfFftRows {
     decltype(&edf_base::MeasureRow) measure;
     decltype(&edf_base::AccumulateRow) accumulate;
+    decltype(&edf_base::AccumulateTwoRows) accumulateTwo;
+    decltype(&edf_base::MeanRow) mean;
     decltype(&edf_base::SmoothRow) smooth;
     decltype(&edf_base::CrossPowerBlock) crossPower;
     decltype(&edf_base::BlendRow) blend;

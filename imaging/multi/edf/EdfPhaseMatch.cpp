@@ -26,8 +26,7 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     rowLength_ = rowLength;
     const size_t cells = size_t(width) * size_t(height);
     window_ = EdfLineAlignedFloats(windowStore_, cells);
-    plane_ = EdfLineAlignedFloats(planeStore_, cells);
-    if (!window_ || !plane_ || !transform_.Setup(width, height, 1)) return false;
+    if (!window_ || !transform_.Setup(width, height, 1)) return false;
     const size_t stride = transform_.BlockStride();
     reference_ = EdfLineAlignedFloats(referenceStore_, size_t(transform_.Blocks()) * stride);
     if (!reference_) return false;
@@ -71,29 +70,43 @@ int EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
             rows.crossPower(reference_ + size_t(block) * stride, cells, height_);
         },
         true);
+    // Only the rows' largest values are kept; the rows around the peak are transformed back again once it
+    // is known, giving the same values.
     rowPeaks_.resize(size_t(height_));
     transform_.BackwardRows([&](int, int y, const float* const* planes) {
-        std::memcpy(plane_ + size_t(y) * size_t(width_), planes[0], size_t(width_) * sizeof(float));
         rowPeaks_[size_t(y)] = rows.rowMax(planes[0], width_);
     });
     // The correlation with its zero shift moved to the centre cell (cx, cy): centred cell x is cell (x - cx)
     // mod width, and so for rows.
     const int cx = width_ / 2, cy = height_ / 2;
     const auto rowOf = [&](int y) { return (y + height_ - cy) % height_; };
-    const auto at = [&](int x, int y) {
-        return plane_[size_t(rowOf(y)) * size_t(width_) + size_t((x + width_ - cx) % width_)];
-    };
     // The peak is the first largest cell in centred row order: in the first row holding the largest value,
     // its first cell of that value.
     int peakY = 0;
     for (int y = 1; y < height_; ++y)
         if (rowPeaks_[size_t(rowOf(y))] > rowPeaks_[size_t(rowOf(peakY))]) peakY = y;
     const float largest = rowPeaks_[size_t(rowOf(peakY))];
+    // Centred rows top to bottom, in at most two runs of rows of the correlation (split where they wrap).
+    const int top = std::max(peakY - kPeakReach, 0), bottom = std::min(peakY + kPeakReach, height_ - 1);
+    peakRows_.resize(size_t(bottom - top + 1) * size_t(width_));
+    const auto keep = [&](int, int y, const float* const* planes) {
+        const int centred = (y + cy) % height_;
+        std::memcpy(peakRows_.data() + size_t(centred - top) * size_t(width_), planes[0],
+                    size_t(width_) * sizeof(float));
+    };
+    for (int y = top; y <= bottom;) {
+        const int first = rowOf(y), run = std::min(bottom - y + 1, height_ - first);
+        transform_.BackwardRowsOf(first, first + run - 1, keep);
+        y += run;
+    }
+    const auto at = [&](int x, int y) {
+        return peakRows_[size_t(y - top) * size_t(width_) + size_t((x + width_ - cx) % width_)];
+    };
     int peakX = 0;
     while (peakX < width_ - 1 && !(at(peakX, peakY) == largest))
         ++peakX;
     double sum = 0, sumX = 0, sumY = 0;
-    for (int y = std::max(peakY - kPeakReach, 0); y <= std::min(peakY + kPeakReach, height_ - 1); ++y)
+    for (int y = top; y <= bottom; ++y)
         for (int x = std::max(peakX - kPeakReach, 0); x <= std::min(peakX + kPeakReach, width_ - 1); ++x) {
             const double v = at(x, y);
             sum += v;

@@ -33,10 +33,10 @@ class EdfPhaseMatch {
     int width_ = 0;
     int height_ = 0;
     size_t rowLength_ = 0;
-    EdfFloats windowStore_, planeStore_, referenceStore_;
+    EdfFloats windowStore_, referenceStore_;
     float* window_ = nullptr;
-    float* plane_ = nullptr;       // the correlation
-    std::vector<float> rowPeaks_;  // the largest value of each of its rows
+    std::vector<float> rowPeaks_;  // the largest value of each row of the correlation
+    std::vector<float> peakRows_;  // the correlation's rows around its peak
     float* reference_ = nullptr;   // block by block, as the transforms keep it
     EdfPlaneFft transform_;
 };

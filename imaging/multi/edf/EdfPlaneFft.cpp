@@ -184,3 +184,17 @@ void EdfPlaneFft::BackwardRows(const RowStore& store) {
         }
     });
 }
+
+void EdfPlaneFft::BackwardRowsOf(int first, int last, const RowStore& store) {
+    const EdfFftRows kernels = EdfFftRowsForProcessor();
+    for (int top = first / kRowGroup * kRowGroup; top <= last; top += kRowGroup) {
+        for (int p = 0; p < planes_; ++p)
+            RowsBackward(kernels, 0, p, top);
+        float* rows[kMaxPlanes] = {};
+        for (int y = std::max(top, first); y < top + kRowGroup && y <= last; ++y) {
+            for (int p = 0; p < planes_; ++p)
+                rows[p] = Row(0, p, y - top);
+            store(0, y, rows);
+        }
+    }
+}

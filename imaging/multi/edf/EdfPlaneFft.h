@@ -55,6 +55,9 @@ class EdfPlaneFft {
     void ColumnPass(const ColumnStep& step, bool back);
     // Transforms every row back and stores it.
     void BackwardRows(const RowStore& store);
+    // Transforms rows first to last (within the planes) back again, as BackwardRows does, on the calling
+    // thread, storing them as band 0; the spectra stay as they are.
+    void BackwardRowsOf(int first, int last, const RowStore& store);
 
   private:
     // Image rows transformed together, one in each lane.

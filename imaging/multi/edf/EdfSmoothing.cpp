@@ -123,34 +123,42 @@ void SmoothEdfMeasuresOnce(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& 
     SmoothBorders(m, w, h);
 }
 
-void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare, int w,
-                       int h) {
+void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare,
+                       EdfMeasures& frame, int w, int h) {
     // The frame's rows and columns must leave deep cells between them.
     if (w <= 2 * (kFrameDepth + 1) || h <= 2 * (kFrameDepth + 1)) {
         for (int pass = 0; pass < kEdfSmoothingPasses; ++pass)
             SmoothEdfMeasuresOnce(rows, m, next, w, h);
         return;
     }
-    // The deep cells, in runs of rows taken by the bands as each finishes one.
+    // The deep cells from `m` into `spare`, in runs of rows taken by the bands as each finishes one; the
+    // first band to start works the frame first, pass by pass between `next` and `frame`, each pass one row
+    // and column shallower, so that the last is right up to kDeep - 1 from the borders. Both only read `m`.
     const int deepRows = h - 2 * kDeep;
     const int runs = (deepRows + kSweepRows - 1) / kSweepRows;
     std::atomic<int> nextRun{0};
+    std::atomic<bool> frameTaken{false};
+    EdfMeasures* framed = &next;
     ForImageBands(std::min(runs, ImageBandCount()), int64_t(w) * h * kEdfSmoothingPasses, [&](int, int, int) {
-        std::vector<int32_t> kept(size_t(kDeep - 1) * kKeptRows * size_t(w)), columns(static_cast<size_t>(w));
+        std::vector<int32_t> columns(static_cast<size_t>(w));
+        if (!frameTaken.exchange(true)) {
+            EdfMeasures* from = &m;
+            EdfMeasures* to = &next;
+            for (int pass = 0; pass < kEdfSmoothingPasses; ++pass) {
+                FramePass(rows, *from, *to, w, h, kFrameDepth - 1 - pass, columns);
+                from = to;
+                to = to == &next ? &frame : &next;
+            }
+            framed = from;
+        }
+        std::vector<int32_t> kept(size_t(kDeep - 1) * kKeptRows * size_t(w));
         for (int r = nextRun.fetch_add(1); r < runs; r = nextRun.fetch_add(1)) {
             const int first = kDeep + r * kSweepRows;
             SweepRun(rows, m, spare, w, first, std::min(first + kSweepRows, h - kDeep), kept, columns);
         }
     });
-    // The frame pass by pass, each pass one row and column shallower, so that the last is right up to
-    // kDeep - 1 from the borders.
-    std::vector<int32_t> columns(static_cast<size_t>(w));
-    for (int pass = 0; pass < kEdfSmoothingPasses; ++pass) {
-        FramePass(rows, m, next, w, h, kFrameDepth - 1 - pass, columns);
-        m.swap(next);
-    }
     for (int y = 0; y < h; ++y) {
-        const int32_t* from = Row(m, y, w);
+        const int32_t* from = Row(*framed, y, w);
         int32_t* to = Row(spare, y, w);
         if (y < kDeep || y >= h - kDeep) {
             std::copy_n(from, w, to);

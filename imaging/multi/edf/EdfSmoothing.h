@@ -21,7 +21,7 @@ void SmoothEdfMeasuresOnce(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& 
 // kEdfSmoothingPasses passes, the same values as that many single passes. On pictures large enough the
 // cells far enough from the borders take all passes in one sweep of row runs, which keeps a few rows of
 // each pass in cache instead of writing whole planes; the frame near the borders, whose values depend on
-// the border rules, takes the passes one by one. `next` and `spare` are scratch of the same size; the
-// result ends in `m`.
-void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare, int w,
-                       int h);
+// the border rules, takes the passes one by one on one band while the others sweep. `next`, `spare` and
+// `frame` are scratch of the same size; the result ends in `m`.
+void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare,
+                       EdfMeasures& frame, int w, int h);

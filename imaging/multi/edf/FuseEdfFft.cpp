@@ -39,13 +39,12 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     const size_t rowLength = EdfRowLength(width);
     const size_t cells = size_t(width) * size_t(height);
     const size_t bytes = rowLength * size_t(height);
-    // The measure and its smoothing partners are written whole before they are read; the sums start at 0.
-    EdfMeasures measure, before, smoothed, weightSum;
+    // The measures and their smoothing partners are written whole before they are read; the sums start at 0.
+    EdfMeasures measure, before, smoothed, frame, heldMeasure, weightSum;
     EdfFloats sums[EdfFft::kChannels];
     try {
-        measure.resize(cells);
-        before.resize(cells);
-        smoothed.resize(cells);
+        for (EdfMeasures* m : {&measure, &before, &smoothed, &frame, &heldMeasure})
+            m->resize(cells);
         AssignEdfZeroed(weightSum, cells);
         for (auto& s : sums)
             AssignEdfZeroed(s, cells);
@@ -57,18 +56,27 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     job.Progress(kEdfDone);
     if (const int e = fft.BuildFilter(); e < 0) return fail(e);
 
-    // Every image is registered to the first, whose spectrum the matcher keeps, into one buffer made once.
+    // Every image is registered to the first, whose spectrum the matcher keeps, into two buffers made once:
+    // an image waits in one, with its measures, until the next is ready in the other, and the two are added
+    // to the sums in one pass over them.
     EdfPhaseMatch matcher;
-    const std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[bytes]);
-    if (!copy || !matcher.Setup(images[0], width, height, rowLength)) return fail(kEdfNoMemory);
+    const std::unique_ptr<uint8_t[]> copies[2] = {
+        std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]),
+        std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes])};
+    if (!copies[0] || !copies[1] || !matcher.Setup(images[0], width, height, rowLength))
+        return fail(kEdfNoMemory);
+    const uint8_t* held = nullptr;
+    int registeredCount = 0;
     bool registered = false;
     for (int k = 0; k < count; ++k) {
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            if (matcher.Align(images[k], copy.get()) != 0) continue;
+            uint8_t* copy = copies[registeredCount % 2].get();
+            if (matcher.Align(images[k], copy) != 0) continue;
             registered = true;
-            image = copy.get();
+            ++registeredCount;
+            image = copy;
         }
         const uint32_t step = kStepsPerImage * uint32_t(k);
         if (const int e = fft.LoadImage(image, rowLength); e < 0) return fail(e);
@@ -80,22 +88,29 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         });
         if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
-        SmoothEdfMeasures(rows, measure, before, smoothed, width, height);
-        EdfSpreadRows(width, height, [&](int y) {
-            const size_t i = size_t(y) * size_t(width);
-            rows.accumulate(image + size_t(y) * rowLength, measure.data() + i, weightSum.data() + i,
-                            sums[0].data() + i, sums[1].data() + i, sums[2].data() + i, width);
-        });
+        SmoothEdfMeasures(rows, measure, before, smoothed, frame, width, height);
+        if (held) {
+            EdfSpreadRows(width, height, [&](int y) {
+                const size_t i = size_t(y) * size_t(width);
+                rows.accumulateTwo(held + size_t(y) * rowLength, heldMeasure.data() + i,
+                                   image + size_t(y) * rowLength, measure.data() + i, weightSum.data() + i,
+                                   sums[0].data() + i, sums[1].data() + i, sums[2].data() + i, width);
+            });
+            held = nullptr;
+        } else {
+            held = image;
+            heldMeasure.swap(measure);
+        }
         job.Progress(step + 400);
     }
     if (!registered) return fail(kEdfNotFused);
-    EdfSpreadRows(width, height, [&](int y) {
-        for (size_t i = size_t(y) * width, end = i + size_t(width); i < end; ++i)
-            for (auto& s : sums)
-                s[i] /= float(weightSum[i]);
+    // The last image left waiting is added as the means are taken, row by row as the transform loads them.
+    int e = fft.TransformPlanes([&](int y, float* const* means) {
+        const size_t i = size_t(y) * size_t(width);
+        rows.mean(held ? held + size_t(y) * rowLength : nullptr, heldMeasure.data() + i, sums[0].data() + i,
+                  sums[1].data() + i, sums[2].data() + i, weightSum.data() + i, means[0], means[1], means[2],
+                  width);
     });
-    const float* planes[EdfFft::kChannels] = {sums[0].data(), sums[1].data(), sums[2].data()};
-    int e = fft.TransformPlanes(planes);
     if (e == 0) e = fft.ApplyFilter();
     if (e == 0) e = fft.StoreImage(result, rowLength);
     if (e < 0) return fail(e);

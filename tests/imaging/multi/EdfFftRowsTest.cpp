@@ -22,7 +22,94 @@ std::vector<T> Random(size_t count, int low, int high, uint32_t seed) {
     return v;
 }
 
+// Three colours of 255 squared: the largest focus measure a pixel can have.
+constexpr int32_t kLargestMeasure = 3 * 255 * 255;
+
+// The row loops of both builds where the processor has AVX2, else the baseline's alone.
+std::vector<EdfFftRows> EveryBuild() {
+    std::vector<EdfFftRows> builds;
+    builds.push_back(EdfFftRowsForProcessor());
+    if (EdfHasAvx2()) {
+        EdfFftRows base = builds[0];
+        base.accumulate = edf_base::AccumulateRow;
+        base.accumulateTwo = edf_base::AccumulateTwoRows;
+        base.mean = edf_base::MeanRow;
+        base.smooth = edf_base::SmoothRow;
+        builds.push_back(base);
+    }
+    return builds;
+}
+
 }  // namespace
+
+TEST(EdfFftRows, SmoothingMeansAreIntegerQuotientsUpToTheLargestMeasures) {
+    // Random measures; sums of nine that are multiples of nine (a quotient computed a little low would drop
+    // by one), the largest of them included; and the largest sums one short of a multiple of nine (computed
+    // a little high, it would rise by one).
+    constexpr int kWidth = 45;
+    std::vector<std::vector<int32_t>> cases = {Random<int32_t>(3 * kWidth, 0, kLargestMeasure, 11),
+                                               std::vector<int32_t>(3 * kWidth, kLargestMeasure)};
+    std::vector<int32_t> multiples(3 * kWidth), shortOfOne = cases[1];
+    for (int x = 0; x < 3 * kWidth; ++x)
+        multiples[size_t(x)] = 9 * (x % 7) + 8 + 9 * 1000 * (x % 3);
+    for (int x = 0; x < kWidth; x += 3)
+        shortOfOne[size_t(kWidth + x)] = kLargestMeasure - 1;  // one such cell in every three columns
+    cases.push_back(multiples);
+    cases.push_back(shortOfOne);
+    for (const EdfFftRows& build : EveryBuild())
+        for (const auto& rows : cases) {
+            std::vector<int32_t> column(kWidth), mean(kWidth);
+            build.smooth(rows.data(), rows.data() + kWidth, rows.data() + 2 * kWidth, column.data(),
+                         mean.data(), kWidth);
+            for (int x = 1; x < kWidth - 1; ++x) {
+                int64_t sum = 0;
+                for (int r = 0; r < 3; ++r)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        sum += rows[size_t(r * kWidth + x + dx)];
+                ASSERT_EQ(mean[size_t(x)], int32_t(sum / 9)) << "at " << x;
+            }
+        }
+}
+
+TEST(EdfFftRows, TwoImagesAtOnceAndMeansGiveTheSumsOfOneImageAtATime) {
+    constexpr int kWidth = 37;
+    const auto first = Random<uint8_t>(3 * kWidth, 0, 255, 21),
+               second = Random<uint8_t>(3 * kWidth, 0, 255, 22);
+    // Measures of 0 count as 1; large ones make sums past a float's exact integers.
+    auto firstMeasure = Random<int32_t>(kWidth, 0, kLargestMeasure, 23);
+    auto secondMeasure = Random<int32_t>(kWidth, 0, kLargestMeasure, 24);
+    firstMeasure[0] = secondMeasure[1] = 0;
+    for (const EdfFftRows& build : EveryBuild()) {
+        std::vector<int32_t> weightsOne = Random<int32_t>(kWidth, 1, 1 << 24, 25), weightsTwo = weightsOne;
+        std::vector<std::vector<float>> sumsOne(3, std::vector<float>(kWidth, 1234567.0f)), sumsTwo = sumsOne;
+        build.accumulate(first.data(), firstMeasure.data(), weightsOne.data(), sumsOne[0].data(),
+                         sumsOne[1].data(), sumsOne[2].data(), kWidth);
+        build.accumulate(second.data(), secondMeasure.data(), weightsOne.data(), sumsOne[0].data(),
+                         sumsOne[1].data(), sumsOne[2].data(), kWidth);
+        build.accumulateTwo(first.data(), firstMeasure.data(), second.data(), secondMeasure.data(),
+                            weightsTwo.data(), sumsTwo[0].data(), sumsTwo[1].data(), sumsTwo[2].data(),
+                            kWidth);
+        EXPECT_EQ(weightsTwo, weightsOne);
+        EXPECT_EQ(sumsTwo, sumsOne);
+
+        // The means with a last image added on the way, and without one.
+        std::vector<std::vector<float>> means(3, std::vector<float>(kWidth));
+        build.mean(first.data(), firstMeasure.data(), sumsTwo[0].data(), sumsTwo[1].data(), sumsTwo[2].data(),
+                   weightsTwo.data(), means[0].data(), means[1].data(), means[2].data(), kWidth);
+        build.accumulate(first.data(), firstMeasure.data(), weightsOne.data(), sumsOne[0].data(),
+                         sumsOne[1].data(), sumsOne[2].data(), kWidth);
+        for (int c = 0; c < 3; ++c)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(means[size_t(c)][size_t(x)],
+                          sumsOne[size_t(c)][size_t(x)] / float(weightsOne[size_t(x)]));
+        build.mean(nullptr, nullptr, sumsOne[0].data(), sumsOne[1].data(), sumsOne[2].data(),
+                   weightsOne.data(), means[0].data(), means[1].data(), means[2].data(), kWidth);
+        for (int c = 0; c < 3; ++c)
+            for (int x = 0; x < kWidth; ++x)
+                ASSERT_EQ(means[size_t(c)][size_t(x)],
+                          sumsOne[size_t(c)][size_t(x)] / float(weightsOne[size_t(x)]));
+    }
+}
 
 TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPixelsAndGreys) {
     if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
@@ -45,7 +132,7 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPi
     EXPECT_EQ(weightsAvx2, weightsBase);
     EXPECT_EQ(sumsAvx2, sumsBase);
 
-    const auto rows = Random<int32_t>(3 * kWidth, 0, 1 << 24, 5);
+    const auto rows = Random<int32_t>(3 * kWidth, 0, kLargestMeasure, 5);
     std::vector<int32_t> column(kWidth), meanBase(kWidth, -1), meanAvx2(kWidth, -1);
     edf_base::SmoothRow(rows.data(), rows.data() + kWidth, rows.data() + 2 * kWidth, column.data(),
                         meanBase.data(), kWidth);

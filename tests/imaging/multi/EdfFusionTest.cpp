@@ -12,10 +12,12 @@
 
 #include "imaging/multi/edf/EdfAlignment.h"
 #include "imaging/multi/edf/EdfFft.h"
+#include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/multi/edf/EdfJobRunner.h"
 #include "imaging/multi/edf/EdfPhaseMatch.h"
 #include "imaging/multi/edf/EdfPyramid.h"
 #include "imaging/multi/edf/EdfPyramidFusion.h"
+#include "imaging/multi/edf/EdfSmoothing.h"
 #include "imaging/multi/edf/EdfWorkerPool.h"
 #include "imaging/multi/edf/FftFriendlySize.h"
 #include "imaging/ops/ImageBands.h"
@@ -365,6 +367,86 @@ TEST(EdfFusion, FftMethodGivesTheSameImageInBandsAsOnOneThread) {
     EXPECT_EQ(cv::norm(fused, alone, cv::NORM_INF), 0);
 }
 
+// Method 2 one image at a time from its steps: each image registered, sharpened, its measure taken and
+// smoothed five times by single passes, then added to the sums; the means sharpened.
+cv::Mat FusedStepByStep(const std::vector<cv::Mat>& slices) {
+    const int w = slices[0].cols, h = slices[0].rows;
+    const size_t cells = size_t(w) * size_t(h);
+    const EdfFftRows rows = EdfFftRowsForProcessor();
+    std::atomic<int32_t> run{1};
+    EdfFft fft(run);
+    EdfPhaseMatch matcher;
+    EXPECT_EQ(fft.Setup(w, h), 0);
+    EXPECT_EQ(fft.BuildFilter(), 0);
+    EXPECT_TRUE(matcher.Setup(slices[0].data, w, h, slices[0].step));
+    EdfMeasures measure(cells), next(cells);
+    std::vector<int32_t> weights(cells, 0);
+    std::vector<std::vector<float>> sums(3, std::vector<float>(cells, 0.0f));  // red, green, blue
+    const auto tone = [](int v) { return v < 192 ? v : v - (v - 184) / 8; };
+    for (const cv::Mat& slice : slices) {
+        cv::Mat image = slice;
+        if (slice.data != slices[0].data) {
+            image = cv::Mat(slice.size(), CV_8UC3);
+            EXPECT_EQ(matcher.Align(slice.data, image.data), 0);
+        }
+        EXPECT_EQ(fft.LoadImage(image.data, image.step), 0);
+        EXPECT_EQ(fft.ApplyFilter(), 0);
+        EXPECT_EQ(fft.SharpenedRows([&](int y, const uint8_t* sharpened) {
+            const uint8_t* original = image.ptr(y);
+            for (int x = 0; x < w; ++x) {
+                int32_t sum = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const int32_t o = original[3 * x + c], d = o - sharpened[3 * x + c], m = d * (d - o / 64);
+                    sum += m >= 4 ? m : 0;
+                }
+                measure[size_t(y) * size_t(w) + size_t(x)] = sum;
+            }
+        }),
+                  0);
+        for (int pass = 0; pass < kEdfSmoothingPasses; ++pass)
+            SmoothEdfMeasuresOnce(rows, measure, next, w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                const int32_t weight = std::max(measure[i], 1);
+                weights[i] += weight;
+                for (int p = 0; p < 3; ++p)
+                    sums[size_t(p)][i] += float(weight * tone(image.at<cv::Vec3b>(y, x)[2 - p]));
+            }
+    }
+    EXPECT_EQ(fft.TransformPlanes([&](int y, float* const* means) {
+        for (int p = 0; p < 3; ++p)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = size_t(y) * size_t(w) + size_t(x);
+                means[p][x] = sums[size_t(p)][i] / float(weights[i]);
+            }
+    }),
+              0);
+    EXPECT_EQ(fft.ApplyFilter(), 0);
+    cv::Mat fused(slices[0].size(), CV_8UC3);
+    EXPECT_EQ(fft.StoreImage(fused.data, fused.step), 0);
+    return fused;
+}
+
+TEST(EdfFusion, FftMethodGivesTheImageOfItsStepsOneImageAtATime) {
+    // Brightened past the tone curve's knee; stacks of two and three images, so that images go to the sums
+    // in pairs and one is left for the means.
+    std::vector<cv::Mat> slices;
+    for (const cv::Mat& slice : Slices(TexturedPicture(320, 240))) {
+        cv::Mat bright;
+        slice.convertTo(bright, -1, 1.35);
+        slices.push_back(bright);
+    }
+    for (const size_t count : {size_t(2), size_t(3)}) {
+        SCOPED_TRACE(count);
+        const std::vector<cv::Mat> stack(slices.begin(), slices.begin() + ptrdiff_t(count));
+        JobLog log;
+        const cv::Mat fused = Fuse(stack, kEdfMethodFft, Params(0, 0, 0), log);
+        ASSERT_EQ(log.finals, std::vector<int32_t>{0});
+        EXPECT_EQ(cv::norm(fused, FusedStepByStep(stack), cv::NORM_INF), 0);
+    }
+}
+
 // The sharpening of every colour as whole-picture FFTW transforms would make it: forward, each cell times the
 // radial filter over its value at cell 0, back, scaled, rounded and clamped.
 cv::Mat SharpenedByWholeTransforms(const cv::Mat& picture) {
@@ -447,6 +529,13 @@ TEST(EdfFusion, MatcherUndoesAShiftAndEntropyFindsTheRichestImage) {
     const cv::Mat flat(192, 256, CV_8UC3, cv::Scalar::all(90));
     const uint8_t* images[] = {flat.data, reference.data, flat.data};
     EXPECT_EQ(pwx_entropy(images, 3, 256, 192), 1);
+    // The images' entropies are worked out side by side: of equal ones the first still wins, wherever it is.
+    const uint8_t* tied[] = {flat.data, flat.data, reference.data, flat.data,     reference.data,
+                             flat.data, flat.data, flat.data,      reference.data};
+    EXPECT_EQ(pwx_entropy(tied, 9, 256, 192), 2);
+    const uint8_t* last[] = {flat.data, flat.data, flat.data,     flat.data,
+                             flat.data, flat.data, reference.data};
+    EXPECT_EQ(pwx_entropy(last, 7, 256, 192), 6);
 }
 
 }  // namespace

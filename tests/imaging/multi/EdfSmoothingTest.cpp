@@ -21,10 +21,10 @@ TEST(EdfSmoothing, OneSweepGivesTheValuesOfFivePassesOneByOne) {
             EdfMeasures measures(cells);
             for (int32_t& m : measures)
                 m = sparse && random() % 50 != 0 ? 0 : value(random);
-            EdfMeasures plain = measures, swept = measures, next(cells), spare(cells);
+            EdfMeasures plain = measures, swept = measures, next(cells), spare(cells), frame(cells);
             for (int pass = 0; pass < kEdfSmoothingPasses; ++pass)
                 SmoothEdfMeasuresOnce(rows, plain, next, size.w, size.h);
-            SmoothEdfMeasures(rows, swept, next, spare, size.w, size.h);
+            SmoothEdfMeasures(rows, swept, next, spare, frame, size.w, size.h);
             ASSERT_EQ(swept, plain);
         }
 }
