@@ -75,18 +75,14 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
     Bind(wxEVT_MENU, &CScopeFrame::OnFileClose, this, WxCommandId(kCmdClose));
     Bind(wxEVT_MENU, &CScopeFrame::OnFileSave, this, WxCommandId(kCmdSave));
     Bind(wxEVT_MENU, &CScopeFrame::OnFileSaveAs, this, WxCommandId(kCmdSaveAs));
-    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSave, this, WxCommandId(kCmdSave));
-    Bind(
-        wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdClose));
-    Bind(wxEVT_UPDATE_UI, &CScopeFrame::OnUpdateFileSaveAs, this, WxCommandId(kCmdSaveAs));
+    updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateFileSave(e); }, WxCommandId(kCmdSave));
+    updateUi_.Add([](wxUpdateUIEvent& e) { e.Enable(true); }, WxCommandId(kCmdClose));
+    updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateFileSaveAs(e); }, WxCommandId(kCmdSaveAs));
     Bind(wxEVT_MENU, &CScopeFrame::OnQuickSave, this, kCmdQuickSave);
-    Bind(
-        wxEVT_UPDATE_UI,
-        [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Kind() != SerVideo); },
-        kCmdQuickSave);
+    updateUi_.Add([this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Kind() != SerVideo); },
+                  kCmdQuickSave);
     Bind(wxEVT_MENU, &CScopeFrame::OnMergeToImage, this, kCmdImageMergeToImage);
-    Bind(
-        wxEVT_UPDATE_UI,
+    updateUi_.Add(
         [this](wxUpdateUIEvent& e) { e.Enable(view_->HasSource() && view_->Layers().GetObjectCount() > 0); },
         kCmdImageMergeToImage);
     // Deep Copy: the picture with its measurements drawn in, as Merge to Image draws them, to the clipboard.
@@ -104,14 +100,12 @@ bool CScopeFrame::Create(wxMDIParentFrame* parent, const wxString& title) {
                 CopyDibToClipboard(merged.get());
         },
         kCmdDeepCopy);
-    Bind(
-        wxEVT_UPDATE_UI,
+    updateUi_.Add(
         [this](wxUpdateUIEvent& e) { e.Enable(view_->IsLive() ? CanGrabLivePicture() : view_->HasSource()); },
         kCmdDeepCopy);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { InsertViewIntoDatabase(*view_, this); }, kCmdInsertDatabase);
-    Bind(
-        wxEVT_UPDATE_UI,
+    updateUi_.Add(
         [this](wxUpdateUIEvent& e) {
             e.Enable(DbCanInsert() && view_->HasSource() && view_->Kind() != SerVideo);
         },

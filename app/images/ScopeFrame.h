@@ -10,6 +10,7 @@
 
 #include "app/FrameMessage.h"
 #include "app/images/ScopeFrameLayout.h"
+#include "controls/UpdateUiTable.h"
 #include "view/ScopeRuler.h"
 #include "view/ScopeView.h"
 #include "view/ViewFrameHost.h"
@@ -73,6 +74,9 @@ class CScopeFrame : public wxMDIChildFrame, public ViewFrameHost {
     // The view the frame holds, made when the window is created; a frame with a view of its own kind
     // makes that one.
     virtual CScopeView* MakeView();
+
+    // The commands' states of the frame and of the live frame made from it.
+    UpdateUiTable updateUi_{*this};
 
   private:
     // Playback frames: the caption and the toolbar of speed, pause and step buttons.

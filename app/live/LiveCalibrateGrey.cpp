@@ -16,7 +16,7 @@ namespace {}  // namespace
 
 void CVideoFrame::BindGreyCalibration() {
     Bind(wxEVT_MENU, &CVideoFrame::OnGreyCalibration, this, kCmdGreyCalibration);
-    Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateGreyCalibration, this, kCmdGreyCalibration);
+    updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateGreyCalibration(e); }, kCmdGreyCalibration);
 }
 
 void CVideoFrame::OnGreyCalibration(wxCommandEvent&) {

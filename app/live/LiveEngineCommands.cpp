@@ -32,21 +32,20 @@ void CVideoFrame::BindEngineCommands() {
     for (int id :
          {kCmdRotateWatermarkTo, kCmdRotateWatermarkToZero, kCmdMoveWatermarkTo, kCmdMoveWatermarkToZero}) {
         Bind(wxEVT_MENU, &CVideoFrame::OnWatermarkPlace, this, id);
-        Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateWatermarkPlace, this, id);
+        updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateWatermarkPlace(e); }, id);
     }
     for (int id : {kCmdDeviceDialog0, kCmdDeviceDialog1}) {
         Bind(wxEVT_MENU, &CVideoFrame::OnDeviceDialog, this, id);
-        Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateDeviceDialog, this, id);
+        updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateDeviceDialog(e); }, id);
     }
     if (Kind() != Playback) return;
     // The freeze button pauses and plays a video file only.
     Bind(
         wxEVT_MENU, [this](wxCommandEvent& e) { OnFreeze(e); }, kCmdPlaybackFreeze);
-    Bind(
-        wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateFreeze(e); }, kCmdPlaybackFreeze);
+    updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateFreeze(e); }, kCmdPlaybackFreeze);
     for (int id : {kCmdPlaybackSlower, kCmdPlaybackFaster, kCmdPlaybackNormalSpeed, kCmdPlaybackStep}) {
         Bind(wxEVT_MENU, &CVideoFrame::OnPlaybackSpeed, this, id);
-        Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdatePlaybackSpeed, this, id);
+        updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdatePlaybackSpeed(e); }, id);
     }
     if (wxSlider* slider = FrameSlider()) {
         slider->SetRange(0, 100);

@@ -14,7 +14,7 @@ constexpr int kFreezeVideoFile = 4;
 
 void CVideoFrame::BindFreezeCommand() {
     Bind(wxEVT_MENU, &CVideoFrame::OnFreeze, this, kCmdFreeze);
-    Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateFreeze, this, kCmdFreeze);
+    updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateFreeze(e); }, kCmdFreeze);
 }
 
 void CVideoFrame::OnFreeze(wxCommandEvent&) {

@@ -50,9 +50,9 @@ void CVideoFrame::BindOverlayCommands() {
     Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdReticleHollowCircle);
     Bind(wxEVT_MENU, &CVideoFrame::OnReticleCommand, this, kCmdReticleCenter);
     for (int id : {kCmdReticleCrosshairs, kCmdReticleCircle, kCmdReticleHollowCircle, kCmdReticleCenter})
-        Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateReticle, this, id);
+        updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateReticle(e); }, id);
     Bind(wxEVT_MENU, &CVideoFrame::OnVideoWatermark, this, kCmdVideoWatermark);
-    Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateVideoWatermark, this, kCmdVideoWatermark);
+    updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateVideoWatermark(e); }, kCmdVideoWatermark);
 }
 
 void CVideoFrame::OnReticleCommand(wxCommandEvent& event) {

@@ -16,7 +16,7 @@ constexpr int kSt4DriverCamera = 1;
 
 void CVideoFrame::BindSt4Command() {
     Bind(wxEVT_MENU, &CVideoFrame::OnSt4Test, this, kCmdSt4Test);
-    Bind(wxEVT_UPDATE_UI, &CVideoFrame::OnUpdateSt4Test, this, kCmdSt4Test);
+    updateUi_.Add([this](wxUpdateUIEvent& e) { OnUpdateSt4Test(e); }, kCmdSt4Test);
 }
 
 void CVideoFrame::OnUpdateSt4Test(wxUpdateUIEvent& event) {
