@@ -200,7 +200,13 @@ TEST_F(LiveFrameTest, LiveFramesRepaintTheViewWithoutDrawingTheDockingLayout) {
     ASSERT_TRUE(GuiWaitFor([&] { return drawn > 0; }));
     // The pointer away from the captions, whose buttons light up under it.
     wxUIActionSimulator().MouseMove(live->View()->GetScreenRect().GetBottomRight() - wxPoint(4, 4));
-    GuiSettle();
+    // What the refresh and the pointer's way out of the captions still draw comes first: on a busy machine
+    // it can arrive after a settle.
+    ASSERT_TRUE(GuiWaitFor([&] {
+        const int before = drawn;
+        GuiSettle();
+        return drawn == before;
+    }));
     drawn = 0;
     FramehubInfo info{};
     ASSERT_TRUE(framehub_info(live->CaptureHandle(), &info));
