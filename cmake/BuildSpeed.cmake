@@ -68,17 +68,20 @@ endfunction()
 # Sources without vector intrinsics whose loops still run for every pixel of every frame the simulated cameras
 # stream in the live tests, or of every picture a window test draws: the demosaic's border pass and its other
 # methods' row loops, the synthetic scene, the defect filter, the digital binning, the live tint, the pseudo-
-# colour tables, the live window's scaling of each frame it draws and the overlays it burns in, the view's
-# conversion of a picture to the toolkit's image and the thumbnails' reduction; and the image commands whose
-# loops visit each pixel many times (the rank filters, thinning, the colour quantizer, the focus-stacking
-# alignment searches and spectra); and the table of command-state handlers every shown window's update
-# event passes through at each idle pass. Unoptimized and sanitized, they cost the tests more than the
-# optimized kernels around them.
+# colour tables, the mirroring and grey tone of each frame, the frames the simulated network camera and
+# capture-engine devices make, the live window's scaling of each frame it draws and the overlays it burns in,
+# the view's conversion of a picture to the toolkit's image and the thumbnails' reduction; the image commands
+# whose loops visit each pixel many times (the rank filters, thinning, the colour quantizer, the
+# focus-stacking alignment searches and spectra); and the table of command-state handlers every shown
+# window's update event passes through at each idle pass. Unoptimized and sanitized, they cost the tests more
+# than the optimized kernels around them.
 set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp driver/pipeline/demosaic/DemosaicMethods.cpp
                              driver/pipeline/demosaic/DemosaicVector.cpp driver/pipeline/demosaic/DemosaicAhdVector.cpp
                              sim/SimScene.cpp
                              driver/pipeline/calibration/DefectFilters.cpp driver/pipeline/SoftwareBin.cpp
                              driver/pipeline/kernels/PseudoColourKernels.cpp imaging/multi/composite/ColorComposite.cpp
+                             driver/pipeline/Orientation.cpp driver/pipeline/tone/ToneColour.cpp
+                             platform/orielnam/SimNetCamera.cpp platform/framehub/EngineDevices.cpp
                              platform/framehub/FramehubDraw.cpp platform/framehub/FramehubBurn.cpp
                              view/DibImage.cpp browse/Thumbnail.cpp imaging/ops/filters/DibEnhance.cpp
                              imaging/ops/filters/DibMorphGrey.cpp imaging/ops/filters/DibColorQuantize.cpp

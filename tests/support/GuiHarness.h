@@ -29,6 +29,7 @@
 
 #include "controls/WaitDialog.h"
 #include "tests/app/GtkProbe.h"
+#include "tests/support/DisplayInput.h"
 #include "tests/support/ScreenGrab.h"
 #include "tests/support/TestKeys.h"
 
@@ -63,11 +64,32 @@ inline constexpr int kGuiGestureMilliseconds = 20000;
 // still be moving its controls, or be covered for a moment, when the pointer arrives.
 inline constexpr int kGuiClickAttempts = 3;
 
-// Lets the toolkit deliver what is pending: posted events, then input, `rounds` times.
+// Whether the program has posted events or the toolkit input (the toolkit's own idle call aside).
+inline bool GuiEventsPending() {
+    return wxTheApp->HasPendingEvents() || wxTheApp->EventsPending();
+}
+
+// The longest a round with nothing to deliver waits for the display: about what an idle pass that delivers
+// nothing takes in the sanitizer build (a pass that drew windows takes far longer, and is no measure).
+inline constexpr std::chrono::microseconds kGuiQuietRoundLongest{1000};
+
+// Lets the toolkit deliver what is pending: posted events, then input, `rounds` times. Each round ends in an
+// idle pass, which refreshes every window's and tool's state through the handler chains; a round in the
+// middle that finds nothing to deliver would only repeat the last one, so it waits for the display for as
+// long as that pass took instead (up to kGuiQuietRoundLongest: a settle gives the X server about as long to
+// answer as before) and runs only once something came. The first round runs whatever the test changed, the
+// last leaves the states refreshed as the settle returns.
 inline void GuiSettle(int rounds = kGuiSettleRounds) {
+    std::chrono::microseconds pass{};
     for (int i = 0; i < rounds; ++i) {
+        if (i > 0 && i + 1 < rounds && !GuiEventsPending() &&
+            !(WaitForDisplayInput(std::min(pass, kGuiQuietRoundLongest)) && GuiEventsPending()))
+            continue;
+        const auto began = std::chrono::steady_clock::now();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->Yield(true);
+        pass =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
     }
 }
 
