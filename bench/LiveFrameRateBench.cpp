@@ -6,6 +6,7 @@
 // when it has none.
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,15 @@
 
 namespace {
 
-constexpr double kGoalFps = 30;
 constexpr char kRateLine[] = "start agent: frame rate ";
 constexpr char kTimeLine[] = "start agent: time: ";
-// The camera pane's demosaic entries, as it lists them.
+// The camera pane's demosaic entries, as it lists them, and the frame rate each must keep: every method at
+// video rates, the two finest at twice that.
 constexpr const char* kPaneMethods[] = {"Bilinear", "Edge Aware", "VNG", "AHD"};
+constexpr double kVideoFps = 30;
+constexpr double kFineFps = 60;
+constexpr double kGoalFps[] = {kVideoFps, kVideoFps, kFineFps, kFineFps};
+static_assert(std::size(kGoalFps) == std::size(kPaneMethods));
 // The shortest gap between the simulated camera's frames, in ms: 100 frames a second, twice what its sensor
 // gives at 4K and the default exposure. Unbounded, the simulator renders and the driver reads some 300
 // frames a second in the program's own process, nearly all dropped by the live view, and that work takes
@@ -73,7 +78,7 @@ int main(int, char** argv) {
             "4K live video, %-12s median %6.1f fps (lowest %6.1f of %d runs; threads %d, allowed CPUs "
             "%ld, load %.1f, camera at most one frame in %s ms, goal >= %.0f)\n",
             kPaneMethods[m], r.median, r.min, kPairRounds, threads, AllowedCpus(), LoadAverage(),
-            kCameraFrameMs, kGoalFps);
+            kCameraFrameMs, kGoalFps[m]);
     }
     return 0;
 }
