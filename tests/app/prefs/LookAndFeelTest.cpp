@@ -46,6 +46,7 @@
 #include "platform/framehub/FramehubSwitches.h"
 #include "platform/pixwork/PixworkIpp.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ScreenGrab.h"
 
 namespace {
 
@@ -479,12 +480,9 @@ class InterfaceStyleTest : public LookFrameTest {
         GuiSettle();
         const int height = main_->dockManager().GetArtProvider()->GetMetric(wxAUI_DOCKART_CAPTION_SIZE) + 8;
         const wxRect rect = pane->GetScreenRect();
-        wxBitmap shot(60, height);
-        wxMemoryDC memory(shot);
-        wxScreenDC screen;
-        memory.Blit(0, 0, 60, height, &screen, rect.x + 4, rect.y - height);
-        memory.SelectObject(wxNullBitmap);
-        const wxImage image = shot.ConvertToImage();
+        // Read afresh: the toolkit's screen context repeats the first picture a process read of the display.
+        const wxImage image = ScreenImageAt(wxRect(rect.x + 4, rect.y - height, 60, height));
+        if (image.GetWidth() != 60 || image.GetHeight() != height) return false;
         int matching = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < 60; ++x)
