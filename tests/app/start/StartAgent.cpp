@@ -25,8 +25,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -46,6 +44,7 @@
 
 #include "tests/app/GtkProbe.h"
 #include "tests/app/start/ThreadTimes.h"
+#include "tests/support/ScreenGrab.h"
 
 #include <chrono>
 #include <cstdio>
@@ -119,18 +118,6 @@ std::vector<T*> Find(wxWindow* top) {
     for (wxWindow* w : all)
         if (auto* t = dynamic_cast<T*>(w)) found.push_back(t);
     return found;
-}
-
-// What the screen shows of the window.
-wxImage Grab(wxWindow* window) {
-    const wxRect rect = window->GetScreenRect();
-    if (rect.IsEmpty()) return {};
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    return shot.ConvertToImage();
 }
 
 bool Uniform(const wxImage& image) {
@@ -614,7 +601,7 @@ class Agent : public wxTimer {
     // The picture shows and the status bar counts the frames that arrive ("Frame Rate: 20.4; Frame: 1436").
     void WatchVideo(wxMDIParentFrame* top) {
         if (!pictureShown_) {
-            const wxImage shot = Grab(live_);
+            const wxImage shot = ScreenImageOf(live_);
             pictureShown_ = shot.IsOk() && !Uniform(shot);
             return;
         }
@@ -757,7 +744,7 @@ class Agent : public wxTimer {
         const std::string path = EnvText("START_AGENT_SHOT");
         if (path.empty()) return;
         if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-        Grab(top).SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
+        ScreenImageOf(top).SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG);
     }
 
     Answers answers_;
