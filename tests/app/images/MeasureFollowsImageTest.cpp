@@ -2,8 +2,6 @@
 // another zoom, the sheet and its CSV export, and objects that follow the image operations and their undo.
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/mdi.h>
@@ -40,6 +38,7 @@
 #include "tests/support/DesktopStandIn.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/MainFrameFixture.h"
+#include "tests/support/ScreenGrab.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -91,13 +90,7 @@ std::string CsvColumnRead(const std::string& path, const std::string& caption) {
 
 void MfScreenshot(wxWindow* window, const std::string& name) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(ScreenImageOf(window).SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
 }
 
 // Pumps events until `done` holds or a generous time has passed; whether it holds.

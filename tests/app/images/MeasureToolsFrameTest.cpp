@@ -1,8 +1,6 @@
 // MeasureToolsFrameTest.cpp - measurement tools in the real main frame: each tool picked from the
 // Measurements menu by its label and drawn with the simulated mouse on an open image.
 #include <gtest/gtest.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -28,6 +26,7 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/MainFrameFixture.h"
+#include "tests/support/ScreenGrab.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -43,13 +42,7 @@ cv::Mat MtPicture(int width, int height) {
 
 void MtScreenshot(wxWindow* window, const std::string& name) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.width, rect.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(ScreenImageOf(window).SaveFile(std::string(TEST_BINARY_DIR) + "/" + name, wxBITMAP_TYPE_PNG));
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 #include <wx/app.h>
 #include <wx/aui/framemanager.h>
 #include <wx/bookctrl.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -65,6 +63,7 @@
 #include "platform/lingo/Lingo.h"
 #include "platform/lingo/Utf.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/ScreenGrab.h"
 #include "view/CommandIds.h"
 #include "view/ScopeViewList.h"
 
@@ -537,14 +536,8 @@ TEST_F(LiveCaptureTest, AstronomyRecordingsHoldTheFrameLimitInSerAviAndMp4) {
     live->Activate();
     live->View()->Raise();
     GuiSettle(5);
-    const wxRect area = live->View()->GetScreenRect();
-    wxBitmap shot(area.width, area.height);
-    wxMemoryDC memory(shot);
-    wxScreenDC screen;
-    memory.Blit(0, 0, area.width, area.height, &screen, area.x, area.y);
-    memory.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(shot.ConvertToImage().SaveFile(std::string(TEST_BINARY_DIR) + "/live-recorded.png",
-                                               wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(ScreenImageOf(live->View())
+                    .SaveFile(std::string(TEST_BINARY_DIR) + "/live-recorded.png", wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(person.messages.empty()) << person.messages.front();
     EXPECT_EQ(frame_->cameraPane()->State().runMode & 0x1u, 0u);
 }
