@@ -70,7 +70,8 @@ endfunction()
 # methods' row loops, the synthetic scene, the defect filter, the digital binning, the live tint, the pseudo-
 # colour tables, the mirroring and grey tone of each frame, the frames the simulated network camera and
 # capture-engine devices make, the live window's scaling of each frame it draws and the overlays it burns in,
-# the view's conversion of a picture to the toolkit's image and the thumbnails' reduction; the image commands
+# the view's conversion of a picture to the toolkit's image and the thumbnails' reduction, the browser's
+# unpacking and scaling of 16-bit and FITS samples, the live recorder's frame conversion; the image commands
 # whose loops visit each pixel many times (the rank filters, thinning, the colour quantizer, the
 # focus-stacking alignment searches and spectra); and the table of command-state handlers every shown
 # window's update event passes through at each idle pass. Unoptimized and sanitized, they cost the tests more
@@ -87,7 +88,9 @@ set(VIREON_PER_PIXEL_SOURCES driver/pipeline/demosaic/Demosaic.cpp driver/pipeli
                              imaging/ops/filters/DibMorphGrey.cpp imaging/ops/filters/DibColorQuantize.cpp
                              imaging/multi/edf/EdfAlignment.cpp imaging/multi/edf/EdfRotation.cpp
                              imaging/multi/edf/EdfPhaseMatch.cpp imaging/multi/edf/EdfFft.cpp
-                             imaging/multi/edf/FuseEdfFft.cpp controls/UpdateUiTable.cpp)
+                             imaging/multi/edf/FuseEdfFft.cpp controls/UpdateUiTable.cpp
+                             files/PackedDib.cpp files/fits/FitsSampleScale.cpp
+                             platform/framehub/FramehubRecorder.cpp)
 
 # Sources whose row loops are written plainly for the compiler to turn into vector code: the focus-stacking
 # pyramids and the rows of its transform method. The optimizer's default cost model at -O2 leaves loops with a remainder scalar, so they are
