@@ -65,6 +65,28 @@ int StretchLevel(int v, int low, int high) {
     return std::clamp((v - low) * 255 / (high - low), 0, 255);
 }
 
+// Tables a grey histogram counts into in turn: in a run of equal levels each count would otherwise wait
+// for the one before it to be stored.
+constexpr int kCountTables = 4;
+
+// Adds the levels of rows first..last - 1 of a grey picture to `counts`.
+void CountGreyRows(const FilterFrame& frame, int first, int last, std::array<uint32_t, kLevels>& counts) {
+    std::array<std::array<uint32_t, kLevels>, kCountTables> tables{};
+    const int whole = frame.width - frame.width % kCountTables;
+    for (int y = first; y < last; ++y) {
+        const uint8_t* row = frame.Row(y);
+        int x = 0;
+        for (; x < whole; x += kCountTables)
+            for (int t = 0; t < kCountTables; ++t)
+                ++tables[size_t(t)][row[x + t]];
+        for (; x < frame.width; ++x)
+            ++tables[0][row[x]];
+    }
+    for (const auto& table : tables)
+        for (size_t v = 0; v < counts.size(); ++v)
+            counts[v] += table[v];
+}
+
 enum class Curve { Equalize, Log, Exp, Stretch };
 
 std::function<double(double)> CurveOf(Curve curve) {
@@ -90,10 +112,14 @@ bool GlobalCurve(uint8_t* image, Curve curve) {
     const int bands = ForImageBands(frame->height, pixels, [&](int band, int first, int last) {
         std::array<uint32_t, kLevels>& mine = bandCounts[size_t(band)];
         mine.fill(0);
+        if (frame->channels == 1) {
+            CountGreyRows(*frame, first, last, mine);
+            return;
+        }
         for (int y = first; y < last; ++y) {
             const uint8_t* row = frame->Row(y);
             for (int x = 0; x < frame->width; ++x)
-                ++mine[frame->channels == 1 ? row[x] : size_t(Luminance(row + 3 * x))];
+                ++mine[size_t(Luminance(row + 3 * x))];
         }
     });
     std::array<uint32_t, kLevels> histogram{};

@@ -231,6 +231,7 @@ TEST(ImageBandsTest, LargeImageFiltersGiveTheOneThreadResult) {
     same(PooledAndInline(colour, [](uint8_t** image) { return DibRankFilter(*image, 5, 2, 50); }), "median");
     same(PooledAndInline(grey, [](uint8_t** image) { return DibRankFilter(*image, 3, 1, 20); }), "rank");
     same(PooledAndInline(colour, [](uint8_t** image) { return DibEqualize(*image); }), "equalize");
+    same(PooledAndInline(grey, [](uint8_t** image) { return DibEqualize(*image); }), "grey equalize");
     same(PooledAndInline(grey, [](uint8_t** image) { return DibLocalStretch(*image, 100); }),
          "local stretch");
     same(PooledAndInline(colour, [](uint8_t** image) { return DibColorQuantize(image, 8); }), "256 colours");
