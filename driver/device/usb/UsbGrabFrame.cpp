@@ -121,6 +121,11 @@ FrameGrab::Next FrameGrab::Issue() {
         const bool straight = straight_ && at + ctx_.blockSize <= ctx_.frameSize;
         slot.read.buffer = straight ? ctx_.destination + at : slot.buffer.get();
         slot.read.length = ctx_.blockSize;
+        // While the blocks land in order, the frame buffer is lent to the transfer: a device that makes
+        // its bytes in place (the simulator) then spares every block its copy.
+        slot.read.transfer = straight_ ? ctx_.destination : nullptr;
+        slot.read.transferLength = ctx_.frameSize;
+        slot.read.transferOffset = static_cast<uint32_t>(at);
         slot.read.event = slot.event.get();
         slot.read.transferred = 0;
         slot.read.error = 0;
