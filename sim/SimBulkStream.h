@@ -25,6 +25,8 @@ class SimBulkStream {
     // left. False for a read of another buffer while a lent frame is under way, whose host gave the frame
     // up without aborting.
     bool continues(const uint8_t* transfer, uint32_t offset) const;
+    // True while a frame lent by `transfer` is under way: a read of it finds its bytes in place.
+    bool lentBy(const uint8_t* transfer) const { return busy_ && lent_ && transfer == bytes_; }
     // Copies the unread rest of a lent frame into the stream's own storage: the host may take its buffer
     // back once it aborted the pipe, and what is left of the frame still comes as before.
     void keepRest();

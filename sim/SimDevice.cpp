@@ -310,9 +310,12 @@ void SimDevice::serveReads() {
             startFrame(*p.read);
         }
         pending_.pop_front();
-        uint32_t n = stream_.read(p.read->buffer, p.read->length);
-        journalRead({p.read->length, n, usb::kOk, p.read->buffer});
-        p.read->complete(n, usb::kOk);
+        // A read of the transfer its frame lies in leaves the bytes there, whichever buffer it offered.
+        const bool inPlace = stream_.lentBy(p.read->transfer);
+        uint8_t* into = inPlace ? p.read->transfer + p.read->transferOffset : p.read->buffer;
+        uint32_t n = stream_.read(into, p.read->length);
+        journalRead({p.read->length, n, usb::kOk, into});
+        p.read->complete(n, usb::kOk, inPlace);
     }
 }
 

@@ -36,7 +36,7 @@ struct SimBulkRead {
     uint32_t requested = 0;
     uint32_t returned = 0;
     uint32_t error = 0;
-    const uint8_t* buffer = nullptr;  // where the host's read put the bytes
+    const uint8_t* buffer = nullptr;  // where the host's read found the bytes
 };
 
 // A simulated device of the family: identity and descriptor, vendor requests, guarded registers,

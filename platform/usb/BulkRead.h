@@ -15,7 +15,8 @@ namespace usb {
 // `transfer`, `transferLength` bytes, this read's share starting at `transferOffset`. The caller then lends
 // the whole buffer from the transfer's first read until it has read the transfer's last byte or aborted the
 // pipe, so a backend that makes the bytes itself may put all of them in place at once and spare each read
-// its copy.
+// its copy. A read whose bytes the backend left at `transfer + transferOffset`, and not in `buffer`, is
+// completed with `inTransfer` set.
 struct BulkRead {
     uint8_t* buffer = nullptr;
     uint32_t length = 0;
@@ -25,11 +26,13 @@ struct BulkRead {
     SyncEvent* event = nullptr;
     uint32_t transferred = 0;
     uint32_t error = 0;
+    bool inTransfer = false;
     std::atomic<bool> done{false};
 
-    void complete(uint32_t bytes, uint32_t err) {
+    void complete(uint32_t bytes, uint32_t err, bool leftInTransfer = false) {
         transferred = bytes;
         error = err;
+        inTransfer = leftInTransfer;
         done.store(true);
         if (event) event->set();
     }

@@ -60,8 +60,14 @@ class SimDeviceTest : public ::testing::Test {
         return r.transferred;
     }
 
-    // One read of `length` bytes into `into`, lending `transfer` (none when empty) from `offset` of it.
+    // One read of `length` bytes into `into`, lending `transfer` (none when empty) from `offset` of it;
+    // `inTransfer` tells whether the bytes were left in the transfer instead.
     uint32_t readLending(uint8_t* into, uint32_t length, std::vector<uint8_t>& transfer, uint32_t offset) {
+        bool inTransfer = false;
+        return readLending(into, length, transfer, offset, inTransfer);
+    }
+    uint32_t readLending(uint8_t* into, uint32_t length, std::vector<uint8_t>& transfer, uint32_t offset,
+                         bool& inTransfer) {
         usb::SyncEvent done;
         usb::BulkRead r;
         r.buffer = into;
@@ -73,6 +79,7 @@ class SimDeviceTest : public ::testing::Test {
         EXPECT_EQ(handle_->submitBulkIn(0x81, r), usb::kOk);
         EXPECT_TRUE(done.wait(1000));
         EXPECT_EQ(r.error, usb::kOk);
+        inTransfer = r.inTransfer;
         return r.transferred;
     }
 
@@ -229,9 +236,10 @@ TEST_F(SimDeviceTest, StreamsFramesWithTrailerOnlyWhileRunning) {
     EXPECT_EQ(r.error, usb::kErrAborted);
 }
 
-// A host that lends a buffer for the whole frame gets the frame rendered into it at the first read and
-// nothing rendered ahead; one too short gets the frame in reads as before. After the pipe's abort the rest
-// of a lent frame still comes; a host that goes on to another buffer without an abort gets a new frame.
+// A host that lends a buffer for the whole frame gets the frame rendered into it at the first read, later
+// reads of it left in place, and nothing rendered ahead; one too short gets the frame in reads as before.
+// After the pipe's abort the rest of a lent frame still comes; a host that goes on to another buffer without
+// an abort gets a new frame.
 TEST_F(SimDeviceTest, FrameLandsWholeInTheBufferItsHostLends) {
     writeReg(kRegWidth, 64 / 4);
     writeReg(kRegHeight, 16);
@@ -259,13 +267,18 @@ TEST_F(SimDeviceTest, FrameLandsWholeInTheBufferItsHostLends) {
     EXPECT_TRUE(holdsFrame(host, 1));
     EXPECT_EQ(host[n], 0xEE);  // nothing past the frame
     EXPECT_FALSE(device_->frameRenderedAhead());
-    EXPECT_EQ(readLending(block.data(), 1024, host, 1024), 1024u);
-    EXPECT_TRUE(std::equal(block.begin(), block.end(), host.begin() + 1024));
+    // A read of the transfer into a buffer of its own finds its bytes left in place.
+    bool inTransfer = false;
+    block.assign(block.size(), 0xEE);
+    EXPECT_EQ(readLending(block.data(), 1024, host, 1024, inTransfer), 1024u);
+    EXPECT_TRUE(inTransfer);
+    EXPECT_EQ(block[0], 0xEE);
     const std::vector<uint8_t> frame = host;
     ASSERT_EQ(handle_->abortPipe(0x81), usb::kOk);
     std::fill(host.begin(), host.end(), 0);
     std::vector<uint8_t> none;
-    EXPECT_EQ(readLending(block.data(), 1024, none, 0), 68u);
+    EXPECT_EQ(readLending(block.data(), 1024, none, 0, inTransfer), 68u);
+    EXPECT_FALSE(inTransfer);
     EXPECT_TRUE(std::equal(block.begin(), block.begin() + 68, frame.begin() + 2048));
 
     EXPECT_EQ(readLending(host.data(), 1024, host, 0), 1024u);

@@ -129,6 +129,7 @@ FrameGrab::Next FrameGrab::Issue() {
         slot.read.event = slot.event.get();
         slot.read.transferred = 0;
         slot.read.error = 0;
+        slot.read.inTransfer = false;
         slot.read.done = false;
         if (optSlowUsbGrab != kSlowUsbGrabUnset) SleepMs(optSlowUsbGrab);
         const uint32_t error =
@@ -289,10 +290,11 @@ bool CUsb::OnGrabPacket(GrabContext& context, uint32_t slot) {
             LogPrintf("%s: bad, read = %u, length = %u, return = %u", "OnGrabPacket", n, expected, actual);
         return false;
     }
-    // A block read straight into its place needs no copy; one read into the frame before a restart moves
-    // down to its new place.
+    // A block read straight into its place, or left there by the device, needs no copy; one read into the
+    // frame before a restart moves down to its new place.
     uint8_t* to = context.destination + size_t{context.received} * context.blockSize;
-    const uint8_t* from = slots_[slot].read.buffer;
+    const usb::BulkRead& read = slots_[slot].read;
+    const uint8_t* from = read.inTransfer ? read.transfer + read.transferOffset : read.buffer;
     if (from != to) std::memmove(to, from, actual);
     context.received.fetch_add(1);
     if (LogOn(LOGMASK_VERBOSE))
