@@ -31,11 +31,13 @@ bool SimBulkStream::continues(const uint8_t* transfer, uint32_t offset) const {
 
 void SimBulkStream::keepRest() {
     if (!busy_ || !lent_) return;
+    lent_ = false;
+    // Only the closing empty packet is left: it needs no bytes.
+    if (pos_ == end_) return;
     // The bytes keep their positions, so the rest is read as if the frame had been the stream's own.
     data_.resize(end_);
     std::memcpy(data_.data() + pos_, bytes_ + pos_, end_ - pos_);
     bytes_ = data_.data();
-    lent_ = false;
 }
 
 void SimBulkStream::drop() {

@@ -66,6 +66,13 @@ TEST(SimBulkStream, LentFrameGoesOnWithItsTransferAndKeepsItsRestAtAnAbort) {
     EXPECT_EQ(s.read(block.data(), 2048), 1904u);
     EXPECT_TRUE(std::equal(block.begin(), block.begin() + 1904, frame.begin() + 4096));
     EXPECT_FALSE(s.busy());
+
+    // Aborted with only the closing empty packet left, the frame still ends in it.
+    s.lend(host.data(), 2048, 2048);
+    EXPECT_EQ(s.read(host.data(), 2048), 2048u);
+    s.keepRest();
+    EXPECT_EQ(s.read(block.data(), 2048), 0u);
+    EXPECT_FALSE(s.busy());
 }
 
 TEST(SimBulkStream, CutFrameEndsInAShortPacketAndDeliversItsBytes) {
