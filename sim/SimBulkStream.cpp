@@ -6,17 +6,46 @@
 
 namespace sim {
 
+void SimBulkStream::start(const uint8_t* bytes, uint32_t size, uint32_t cutAt) {
+    bytes_ = bytes;
+    pos_ = 0;
+    end_ = std::min(cutAt, size);
+    busy_ = true;
+}
+
 void SimBulkStream::load(std::vector<uint8_t> frame, uint32_t cutAt) {
     data_ = std::move(frame);
-    pos_ = 0;
-    end_ = std::min<uint32_t>(cutAt, static_cast<uint32_t>(data_.size()));
-    busy_ = true;
+    lent_ = false;
+    start(data_.data(), static_cast<uint32_t>(data_.size()), cutAt);
+}
+
+void SimBulkStream::lend(const uint8_t* transfer, uint32_t size, uint32_t cutAt) {
+    lent_ = true;
+    start(transfer, size, cutAt);
+}
+
+bool SimBulkStream::continues(const uint8_t* transfer, uint32_t offset) const {
+    if (!busy_ || !lent_ || pos_ == end_) return true;
+    return transfer == bytes_ && offset == pos_;
+}
+
+void SimBulkStream::keepRest() {
+    if (!busy_ || !lent_) return;
+    lent_ = false;
+    // Only the closing empty packet is left: it needs no bytes.
+    if (pos_ == end_) return;
+    // The bytes keep their positions, so the rest is read as if the frame had been the stream's own.
+    data_.resize(end_);
+    std::memcpy(data_.data() + pos_, bytes_ + pos_, end_ - pos_);
+    bytes_ = data_.data();
 }
 
 void SimBulkStream::drop() {
     // The storage stays for spareBuffer.
     pos_ = end_ = 0;
     busy_ = false;
+    lent_ = false;
+    bytes_ = nullptr;
 }
 
 std::vector<uint8_t> SimBulkStream::spareBuffer() {
@@ -33,10 +62,10 @@ uint32_t SimBulkStream::read(uint8_t* dst, uint32_t length) {
             break;
         }
         // Every whole packet that fits goes in one copy; a shorter rest is the short packet that ends the
-        // read.
+        // read. A read into the very place of a lent frame's bytes finds them there.
         uint32_t chunk = std::min(end_ - pos_, length - n);
         if (chunk >= packetSize_) chunk -= chunk % packetSize_;
-        std::memcpy(dst + n, data_.data() + pos_, chunk);
+        if (dst + n != bytes_ + pos_) std::memmove(dst + n, bytes_ + pos_, chunk);
         n += chunk;
         pos_ += chunk;
         if (chunk < packetSize_) {

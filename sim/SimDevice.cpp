@@ -20,7 +20,7 @@ constexpr uint32_t kForever = 0xFFFFFFFF;
 constexpr uint32_t kTicksPerMicrosecond = 180;
 constexpr uint16_t kLevelRangeKeepMode = 0xFFFF;
 
-void putLe(std::vector<uint8_t>& bytes, size_t at, uint64_t value, int width) {
+void putLe(uint8_t* bytes, size_t at, uint64_t value, int width) {
     for (int i = 0; i < width; ++i)
         bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
@@ -175,6 +175,7 @@ void SimDevice::abortReads(const void* owner, uint8_t endpoint) {
     };
     std::erase_if(pending_, abort);
     std::erase_if(eventReads_, abort);
+    if (endpoint == identity_.bulkIn) stream_.keepRest();
     ++aborts_;
     lastAbortOwner_ = owner;
     lastAbortEndpoint_ = endpoint;
@@ -232,7 +233,7 @@ std::shared_ptr<FrameSource> SimDevice::frameSourceLocked() const {
     return source_;
 }
 
-void SimDevice::startFrame() {
+void SimDevice::startFrame(const usb::BulkRead& first) {
     lastFrameStart_ = std::chrono::steady_clock::now();
     const FrameAhead::Stamp stamp = frameStampLocked(sequence_);
     const uint32_t w = stamp.width;
@@ -243,30 +244,48 @@ void SimDevice::startFrame() {
     // The storage of the last frame is reused: a fresh 4K frame would cost its page faults every time.
     std::vector<uint8_t> frame = ahead_.take(stamp);
     std::vector<uint8_t> spare = stream_.spareBuffer();
-    if (frame.empty()) {
-        frame = std::move(spare);
-        spare = ahead_.leftover();
-        frame.resize(n);
-        frameSourceLocked()->render(frame.data(), w, h, high, sequence_);
+    // A host that lends its buffer for the whole frame gets the frame rendered straight into it, as a
+    // camera's transfer lands in the host's memory with no processor time of the host's; it is rendered
+    // under the device's lock, so no abort can hand the buffer back while it is written.
+    const bool lent = first.transfer != nullptr && first.transferOffset == 0 && first.transferLength >= n;
+    uint8_t* bytes = first.transfer;
+    if (lent && !frame.empty()) {
+        // Rendered ahead before the host lent its buffers: moved in once.
+        std::memcpy(bytes, frame.data(), n);
+        if (spare.empty()) spare = std::move(frame);
+    } else if (lent) {
+        frameSourceLocked()->render(bytes, w, h, high, sequence_);
+    } else {
+        if (frame.empty()) {
+            frame = std::move(spare);
+            spare = ahead_.leftover();
+            frame.resize(n);
+            frameSourceLocked()->render(frame.data(), w, h, high, sequence_);
+        }
+        bytes = frame.data();
     }
-    std::fill(frame.end() - trailer, frame.end(), uint8_t{0});
-    if (trailer > kTrailerBytes) writeLevelTrailer(frame, w * h, high);
+    std::fill(bytes + n - trailer, bytes + n, uint8_t{0});
+    if (trailer > kTrailerBytes) writeLevelTrailer(bytes, w * h, high);
     auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - born_);
-    putLe(frame, n - 20, sequence_, 4);
-    putLe(frame, n - 12, static_cast<uint64_t>(us.count()) * kTicksPerMicrosecond, 8);
+    putLe(bytes, n - 20, sequence_, 4);
+    putLe(bytes, n - 12, static_cast<uint64_t>(us.count()) * kTicksPerMicrosecond, 8);
     uint32_t cut = n;
     if (shortBlocks_) {
         --shortBlocks_;
         // A short packet a little past the middle, then the device gives the frame up.
         cut = std::min(n, (n / 2) / packetSize() * packetSize() + packetSize() / 4);
     }
-    stream_.load(std::move(frame), cut);
+    if (lent)
+        stream_.lend(first.transfer, n, cut);
+    else
+        stream_.load(std::move(frame), cut);
     if (identity_.lens) lensFocusEvent();
     ++sequence_;
     if (framesLeft_ != kForever) --framesLeft_;
     // The next frame is rendered while the host reads this one, unless the last one rendered ahead was
-    // wasted: then every other frame is rendered at its start.
-    if (framesLeft_ != 0 && !ahead_.turnedDown())
+    // wasted (then every other frame is rendered at its start) or the host lends its buffers (then each
+    // frame is rendered into the host's buffer at its start).
+    if (framesLeft_ != 0 && !lent && !ahead_.turnedDown())
         ahead_.start(frameStampLocked(sequence_), frameSourceLocked(), std::move(spare), n);
     else
         ahead_.keep(std::move(spare));
@@ -284,14 +303,19 @@ void SimDevice::serveReads() {
             continue;
         }
         if (silent_) return;
+        // The rest of a lent frame whose host went on to another buffer is gone with that buffer.
+        if (!stream_.continues(p.read->transfer, p.read->transferOffset)) stream_.drop();
         if (!stream_.busy()) {
             if (!canStartFrame()) return;
-            startFrame();
+            startFrame(*p.read);
         }
         pending_.pop_front();
-        uint32_t n = stream_.read(p.read->buffer, p.read->length);
-        journalRead({p.read->length, n, usb::kOk, p.read->buffer});
-        p.read->complete(n, usb::kOk);
+        // A read of the transfer its frame lies in leaves the bytes there, whichever buffer it offered.
+        const bool inPlace = stream_.lentBy(p.read->transfer);
+        uint8_t* into = inPlace ? p.read->transfer + p.read->transferOffset : p.read->buffer;
+        uint32_t n = stream_.read(into, p.read->length);
+        journalRead({p.read->length, n, usb::kOk, into});
+        p.read->complete(n, usb::kOk, inPlace);
     }
 }
 

@@ -36,7 +36,7 @@ struct SimBulkRead {
     uint32_t requested = 0;
     uint32_t returned = 0;
     uint32_t error = 0;
-    const uint8_t* buffer = nullptr;  // where the host's read put the bytes
+    const uint8_t* buffer = nullptr;  // where the host's read found the bytes
 };
 
 // A simulated device of the family: identity and descriptor, vendor requests, guarded registers,
@@ -176,9 +176,10 @@ class SimDevice {
     uint32_t focusMotorOut(const usb::UsbSetup& setup, const uint8_t* data);
     void applyRegister(uint16_t address, uint16_t value);
     // Fills the level-range figures of the long trailer (SimLevelRange.cpp).
-    void writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples, bool high) const;
+    void writeLevelTrailer(uint8_t* frame, uint32_t samples, bool high) const;
     bool canStartFrame() const;
-    void startFrame();
+    // Starts the next frame for the host's read `first`, in the buffer it lent when it lent one.
+    void startFrame(const usb::BulkRead& first);
     // What the frame of `sequence` would be rendered for, from the registers and switches of this moment.
     FrameAhead::Stamp frameStampLocked(uint32_t sequence) const;
     std::shared_ptr<FrameSource> frameSourceLocked() const;

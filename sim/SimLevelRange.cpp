@@ -22,7 +22,7 @@ void SimDevice::setLevelRangeReport(uint8_t low, uint8_t high, bool valid) {
     levelReport_[2] = valid ? 1 : 0;
 }
 
-void SimDevice::writeLevelTrailer(std::vector<uint8_t>& frame, uint32_t samples, bool high) const {
+void SimDevice::writeLevelTrailer(uint8_t* frame, uint32_t samples, bool high) const {
     const size_t trailer = size_t{samples} * (high ? 2 : 1);
     if (levelReportSet_) {
         frame[trailer + kLevelLowAt] = levelReport_[0];

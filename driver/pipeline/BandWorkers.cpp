@@ -2,6 +2,7 @@
 #include "driver/pipeline/BandWorkers.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -23,18 +24,27 @@ void BandWorkers::Pause() {
 
 namespace {
 
-// About 30 microseconds of pauses: a frame's stages follow one another sooner than that, so a thread that
-// has just finished is still awake for the next; over a longer gap it sleeps.
-constexpr int kSpinPauses = 1000;
+// What kSpinPauses take: stages that follow one another sooner than that find a thread that has just
+// finished still awake; over a longer gap it sleeps.
+constexpr auto kSpinTime = std::chrono::microseconds(30);
+// The shortest spin a thread goes back to after a sleep that a spin would have spared.
+constexpr int kLeastSpin = 32;
 
-// Waits until `value` no longer holds `old`, spinning first; the value it then holds.
-uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old) {
-    for (int i = 0; i < kSpinPauses; ++i) {
+// Waits until `value` no longer holds `old`, spinning up to `spin` pauses first; the value it then holds.
+// Each waiting thread learns its spin from its own waits: a sleep shorter than the longest spin doubles the
+// next spin, a longer one halves it. So a worker whose next stage is a frame away (a frame path of one
+// stage) soon sleeps at once, leaving the processor to the threads that make and take the frames, while
+// stages that follow closely keep their threads spinning.
+uint32_t AwaitChange(const std::atomic<uint32_t>& value, uint32_t old, int& spin) {
+    for (int i = 0; i < spin; ++i) {
         const uint32_t now = value.load(std::memory_order_acquire);
         if (now != old) return now;
         BandWorkers::Pause();
     }
+    const auto slept = std::chrono::steady_clock::now();
     value.wait(old, std::memory_order_acquire);
+    const bool shortSleep = std::chrono::steady_clock::now() - slept < kSpinTime;
+    spin = shortSleep ? std::clamp(2 * spin, kLeastSpin, BandWorkers::kSpinPauses) : spin / 2;
     return value.load(std::memory_order_acquire);
 }
 
@@ -79,8 +89,9 @@ void BandWorkers::Stop() {
 void BandWorkers::WorkerLoop(uint32_t index, uint32_t seen) {
     NameThisThread(threadName_);
     if (LogOn(LOGMASK_DEBUG)) LogPrintf("%s: <--", "threadBottom");
+    int spin = kSpinPauses;
     for (;;) {
-        seen = AwaitChange(generation_, seen);
+        seen = AwaitChange(generation_, seen, spin);
         if (!running_) break;
         (*body_)(bandStart[index], bandRows[index], index);
         if (unfinished_.fetch_sub(1, std::memory_order_acq_rel) == 1) unfinished_.notify_one();
@@ -121,5 +132,5 @@ void BandWorkers::Dispatch(uint8_t* output, size_t rowPitch, uint32_t rows, bool
     body(output + rowPitch * first, rows - first, workers);
     for (uint32_t left = unfinished_.load(std::memory_order_acquire); left != 0;
          left = unfinished_.load(std::memory_order_acquire))
-        AwaitChange(unfinished_, left);
+        AwaitChange(unfinished_, left, frameThreadSpin_);
 }

@@ -13,6 +13,8 @@
 class BandWorkers {
   public:
     static constexpr uint32_t kMaxWorkers = 15;
+    // Pauses a waiting thread spins at most before it sleeps: about 30 microseconds.
+    static constexpr int kSpinPauses = 1000;
 
     // (first byte of the band, rows in it, band index); workers run bands 0..n-1, the frame thread band n.
     using BandBody = std::function<void(uint8_t* start, uint32_t rows, uint32_t band)>;
@@ -68,4 +70,6 @@ class BandWorkers {
     std::thread thread_[kMaxWorkers];
     const BandBody* body_ = nullptr;
     const char* threadName_;
+    // Pauses the dispatching thread spins while it waits for the workers' bands (BandWorkers.cpp).
+    int frameThreadSpin_ = kSpinPauses;
 };

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace sim {
 namespace {
 
@@ -31,7 +34,45 @@ TEST(SimBulkStream, FramesSplitIntoBlocksAndEndInAShortOrEmptyRead) {
         SimBulkStream s(1024);
         s.load(std::vector<uint8_t>(c.frame, 7), c.frame);
         EXPECT_EQ(readAll(s, c.block), c.reads) << c.frame;
+        // The same frame in a buffer the host lent splits the same way.
+        std::vector<uint8_t> lent(c.frame + 1, 7);
+        s.lend(lent.data(), c.frame, c.frame);
+        EXPECT_EQ(readAll(s, c.block), c.reads) << c.frame << " lent";
     }
+}
+
+// A lent frame goes on only with reads of its transfer at its position; after the pipe's abort its rest
+// comes from the stream's own copy, whatever the host's buffer holds by then.
+TEST(SimBulkStream, LentFrameGoesOnWithItsTransferAndKeepsItsRestAtAnAbort) {
+    SimBulkStream s(1024);
+    std::vector<uint8_t> host(6000);
+    for (size_t i = 0; i < host.size(); ++i)
+        host[i] = static_cast<uint8_t>(i * 7);
+    const std::vector<uint8_t> frame = host;
+    s.lend(host.data(), 6000, 6000);
+    EXPECT_EQ(s.read(host.data(), 2048), 2048u);  // into its own place
+    EXPECT_EQ(host, frame);
+    std::vector<uint8_t> other(host.size());
+    EXPECT_TRUE(s.continues(host.data(), 2048));
+    EXPECT_FALSE(s.continues(host.data(), 1024));
+    EXPECT_FALSE(s.continues(other.data(), 2048));
+    std::vector<uint8_t> block(2048);
+    EXPECT_EQ(s.read(block.data(), 2048), 2048u);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), frame.begin() + 2048));
+
+    s.keepRest();
+    std::fill(host.begin(), host.end(), 0);
+    EXPECT_TRUE(s.continues(nullptr, 0));
+    EXPECT_EQ(s.read(block.data(), 2048), 1904u);
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 1904, frame.begin() + 4096));
+    EXPECT_FALSE(s.busy());
+
+    // Aborted with only the closing empty packet left, the frame still ends in it.
+    s.lend(host.data(), 2048, 2048);
+    EXPECT_EQ(s.read(host.data(), 2048), 2048u);
+    s.keepRest();
+    EXPECT_EQ(s.read(block.data(), 2048), 0u);
+    EXPECT_FALSE(s.busy());
 }
 
 TEST(SimBulkStream, CutFrameEndsInAShortPacketAndDeliversItsBytes) {

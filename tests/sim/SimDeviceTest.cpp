@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/usb/RegisterGuard.h"
 #include "platform/usb/UsbBackendRegistry.h"
@@ -55,6 +57,29 @@ class SimDeviceTest : public ::testing::Test {
         EXPECT_EQ(handle_->submitBulkIn(0x81, r), usb::kOk);
         EXPECT_TRUE(done.wait(1000));
         EXPECT_EQ(r.error, usb::kOk);
+        return r.transferred;
+    }
+
+    // One read of `length` bytes into `into`, lending `transfer` (none when empty) from `offset` of it;
+    // `inTransfer` tells whether the bytes were left in the transfer instead.
+    uint32_t readLending(uint8_t* into, uint32_t length, std::vector<uint8_t>& transfer, uint32_t offset) {
+        bool inTransfer = false;
+        return readLending(into, length, transfer, offset, inTransfer);
+    }
+    uint32_t readLending(uint8_t* into, uint32_t length, std::vector<uint8_t>& transfer, uint32_t offset,
+                         bool& inTransfer) {
+        usb::SyncEvent done;
+        usb::BulkRead r;
+        r.buffer = into;
+        r.length = length;
+        r.event = &done;
+        r.transfer = transfer.empty() ? nullptr : transfer.data();
+        r.transferLength = static_cast<uint32_t>(transfer.size());
+        r.transferOffset = offset;
+        EXPECT_EQ(handle_->submitBulkIn(0x81, r), usb::kOk);
+        EXPECT_TRUE(done.wait(1000));
+        EXPECT_EQ(r.error, usb::kOk);
+        inTransfer = r.inTransfer;
         return r.transferred;
     }
 
@@ -209,6 +234,59 @@ TEST_F(SimDeviceTest, StreamsFramesWithTrailerOnlyWhileRunning) {
     ASSERT_EQ(handle_->abortPipe(0x81), usb::kOk);
     ASSERT_TRUE(done.wait(0));
     EXPECT_EQ(r.error, usb::kErrAborted);
+}
+
+// A host that lends a buffer for the whole frame gets the frame rendered into it at the first read, later
+// reads of it left in place, and nothing rendered ahead; one too short gets the frame in reads as before.
+// After the pipe's abort the rest of a lent frame still comes; a host that goes on to another buffer without
+// an abort gets a new frame.
+TEST_F(SimDeviceTest, FrameLandsWholeInTheBufferItsHostLends) {
+    writeReg(kRegWidth, 64 / 4);
+    writeReg(kRegHeight, 16);
+    writeReg(kRegHighBitDepth, 1);
+    constexpr uint32_t kSamples = 64 * 16;
+    const uint32_t n = kSamples * 2 + SimDevice::kTrailerBytes;  // 2116: two 1024-byte blocks and 68 bytes
+    const auto sampleAt = [](const std::vector<uint8_t>& bytes, uint32_t i) {
+        return static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    };
+    const auto holdsFrame = [&](const std::vector<uint8_t>& bytes, uint32_t sequence) {
+        for (uint32_t i = 0; i < kSamples; ++i)
+            if (sampleAt(bytes, i) != RampFrameSource::sample(i % 64, i / 64, sequence, true)) return false;
+        return bytes[n - 20] == sequence;
+    };
+    writeReg(kRegRun, 0xFFFF);
+    std::vector<uint8_t> block(1024);
+    std::vector<uint8_t> tooShort(n - 1, 0xEE);
+    EXPECT_EQ(readLending(tooShort.data(), 1024, tooShort, 0), 1024u);
+    EXPECT_EQ(tooShort[1024], 0xEE);
+    EXPECT_EQ(readLending(block.data(), 1024, tooShort, 1024), 1024u);
+    EXPECT_EQ(readLending(block.data(), 1024, tooShort, 2048), 68u);
+
+    std::vector<uint8_t> host(n + 100, 0xEE);
+    EXPECT_EQ(readLending(host.data(), 1024, host, 0), 1024u);
+    EXPECT_TRUE(holdsFrame(host, 1));
+    EXPECT_EQ(host[n], 0xEE);  // nothing past the frame
+    EXPECT_FALSE(device_->frameRenderedAhead());
+    // A read of the transfer into a buffer of its own finds its bytes left in place.
+    bool inTransfer = false;
+    block.assign(block.size(), 0xEE);
+    EXPECT_EQ(readLending(block.data(), 1024, host, 1024, inTransfer), 1024u);
+    EXPECT_TRUE(inTransfer);
+    EXPECT_EQ(block[0], 0xEE);
+    const std::vector<uint8_t> frame = host;
+    ASSERT_EQ(handle_->abortPipe(0x81), usb::kOk);
+    std::fill(host.begin(), host.end(), 0);
+    std::vector<uint8_t> none;
+    EXPECT_EQ(readLending(block.data(), 1024, none, 0, inTransfer), 68u);
+    EXPECT_FALSE(inTransfer);
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 68, frame.begin() + 2048));
+
+    EXPECT_EQ(readLending(host.data(), 1024, host, 0), 1024u);
+    EXPECT_TRUE(holdsFrame(host, 2));
+    std::vector<uint8_t> whole(n);
+    EXPECT_EQ(readLending(whole.data(), n, none, 0), n);
+    EXPECT_TRUE(holdsFrame(whole, 3));
+    EXPECT_EQ(device_->framesStarted(), 4u);
 }
 
 TEST_F(SimDeviceTest, FrameIntervalSwitchSpacesTheStartsOfStreamingFrames) {

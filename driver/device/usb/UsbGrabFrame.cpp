@@ -121,9 +121,15 @@ FrameGrab::Next FrameGrab::Issue() {
         const bool straight = straight_ && at + ctx_.blockSize <= ctx_.frameSize;
         slot.read.buffer = straight ? ctx_.destination + at : slot.buffer.get();
         slot.read.length = ctx_.blockSize;
+        // While the blocks land in order, the frame buffer is lent to the transfer: a device that makes
+        // its bytes in place (the simulator) then spares every block its copy.
+        slot.read.transfer = straight_ ? ctx_.destination : nullptr;
+        slot.read.transferLength = ctx_.frameSize;
+        slot.read.transferOffset = static_cast<uint32_t>(at);
         slot.read.event = slot.event.get();
         slot.read.transferred = 0;
         slot.read.error = 0;
+        slot.read.inTransfer = false;
         slot.read.done = false;
         if (optSlowUsbGrab != kSlowUsbGrabUnset) SleepMs(optSlowUsbGrab);
         const uint32_t error =
@@ -284,10 +290,11 @@ bool CUsb::OnGrabPacket(GrabContext& context, uint32_t slot) {
             LogPrintf("%s: bad, read = %u, length = %u, return = %u", "OnGrabPacket", n, expected, actual);
         return false;
     }
-    // A block read straight into its place needs no copy; one read into the frame before a restart moves
-    // down to its new place.
+    // A block read straight into its place, or left there by the device, needs no copy; one read into the
+    // frame before a restart moves down to its new place.
     uint8_t* to = context.destination + size_t{context.received} * context.blockSize;
-    const uint8_t* from = slots_[slot].read.buffer;
+    const usb::BulkRead& read = slots_[slot].read;
+    const uint8_t* from = read.inTransfer ? read.transfer + read.transferOffset : read.buffer;
     if (from != to) std::memmove(to, from, actual);
     context.received.fetch_add(1);
     if (LogOn(LOGMASK_VERBOSE))

@@ -1,10 +1,12 @@
-// BandWorkersTest.cpp - tests of the band workers: worker count, band split, stop.
+// BandWorkersTest.cpp - tests of the band workers: worker count, band split, waits, stop.
 #include "driver/pipeline/BandWorkers.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 TEST(BandWorkersTest, WorkerCountLeavesOneProcessorToTheFrameThread) {
@@ -69,4 +71,18 @@ TEST(BandWorkersTest, StopJoinsWaitingWorkersAndIsIdempotent) {
     EXPECT_EQ(workers.workerCount(), 0u);
     workers.Stop();
     EXPECT_EQ(workers.Start(3), 3u);
+}
+
+// Dispatches far apart teach the workers to sleep at once, close ones to spin again: every band of every
+// dispatch runs either way.
+TEST(BandWorkersTest, WorkersThatLearnedToSleepAtOnceStillRunEveryBand) {
+    BandWorkers workers;
+    ASSERT_EQ(workers.Start(3), 3u);
+    const auto allBands = [&] { return RunBands(workers, 64, 4).size() == 4; };
+    for (int i = 0; i < 12; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(allBands()) << i;
+    }
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(allBands()) << i;
 }
