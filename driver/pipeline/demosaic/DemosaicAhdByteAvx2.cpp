@@ -8,6 +8,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "driver/pipeline/demosaic/DemosaicAhdByteRows.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -137,9 +138,11 @@ struct YccCoefficients {
     }
 }
 
-// One candidate's planes around the row: rows r - 1 .. r + 1, each Y, Cb, Cr.
-struct CandidateRows {
-    const AhdYcc* const (*rows)[3];
+// Both candidates' planes around the row, rows r - 1 .. r + 1, each Y, Cb, Cr: held by value, so that the
+// stores of a run do not make them read again.
+struct BothRows {
+    const AhdYcc* h[3][3];
+    const AhdYcc* v[3][3];
 };
 
 [[gnu::always_inline]] inline __m256i Load(const AhdYcc* at) {
@@ -221,15 +224,16 @@ struct Carried {
 };
 
 // The four steps of a candidate's sites at columns c .. c + 15 of row r: up from the steps down of row r - 1
-// kept at `kept` when `above` says they are there, else found; left from the run before when `carried`,
+// kept at `kept` when kAbove says they are there, else found; left from the run before when `carried`,
 // else found. The steps down go to `kept` for row r + 1, after the steps up are read from it.
-[[gnu::always_inline]] inline Around AroundOf(CandidateRows k, int c, bool above, int32_t* kept,
+template <bool kAbove>
+[[gnu::always_inline]] inline Around AroundOf(const AhdYcc* const k[3][3], int c, int32_t* kept,
                                               const Step* carried) {
-    const AhdYcc* const* here = k.rows[1];
+    const AhdYcc* const* here = k[1];
     Around a;
     a.right = StepOf(here, here, c, 1);
-    a.down = StepOf(here, k.rows[2], c, 0);
-    a.up = above ? LoadStep(kept) : StepOf(here, k.rows[0], c, 0);
+    a.down = StepOf(here, k[2], c, 0);
+    a.up = kAbove ? LoadStep(kept) : StepOf(here, k[0], c, 0);
     a.left = carried ? LeftOf(a.right, *carried) : StepOf(here, here, c, -1);
     StoreStep(kept, a.down);
     return a;
@@ -244,11 +248,12 @@ struct Carried {
 // The horizontal candidate's counts less the vertical one's at columns c .. c + 15 into `difference`, with
 // the steps to the left from `before` (the run before's steps to the right) when given; this run's steps to
 // the right go to `after`.
-[[gnu::always_inline]] inline void DifferenceRun(CandidateRows h, CandidateRows v, int c, bool above,
-                                                 int32_t* kept, const Carried* before, Carried& after,
-                                                 int8_t* difference) {
-    const Around ah = AroundOf(h, c, above, kept, before ? &before->right[0] : nullptr);
-    const Around av = AroundOf(v, c, above, kept + kAhdKeptStepWords, before ? &before->right[1] : nullptr);
+template <bool kAbove>
+[[gnu::always_inline]] inline void DifferenceRun(const BothRows& k, int c, int32_t* kept,
+                                                 const Carried* before, Carried& after, int8_t* difference) {
+    const Around ah = AroundOf<kAbove>(k.h, c, kept, before ? &before->right[0] : nullptr);
+    const Around av =
+        AroundOf<kAbove>(k.v, c, kept + kAhdKeptStepWords, before ? &before->right[1] : nullptr);
     after = {{ah.right, av.right}};
     // The vertical candidate's steps up and down, the horizontal one's along the row.
     const Step limit = Smaller(Larger(av.up, av.down), Larger(ah.left, ah.right));
@@ -359,20 +364,32 @@ void AhdYccRowAvx2Byte(const uint8_t* red, const uint8_t* green, const uint8_t* 
 
 void AhdCountSumsRowAvx2(const AhdYcc* const h[3][3], const AhdYcc* const v[3][3], int width, bool above,
                          int32_t* kept, int8_t* difference, int8_t* sums) {
-    const CandidateRows hRows{h};
-    const CandidateRows vRows{v};
+    BothRows rows;
+    for (int i = 0; i < 3; ++i)
+        for (int s = 0; s < 3; ++s) {
+            rows.h[i][s] = h[i][s];
+            rows.v[i][s] = v[i][s];
+        }
     // Runs from column 2, each but the first taking its steps to the left from the one before; the last one
     // moved back to end at width - 3 (doing a few columns again alike) finds its own, and keeps its steps
     // down in a place of its own.
     const int last = width - 2 - kCountsRun;
-    int32_t* at = kept;
-    Carried carry;
-    DifferenceRun(hRows, vRows, 2, above, at, nullptr, carry, difference);
-    for (int c = 2 + kCountsRun; c < last; c += kCountsRun) {
-        const Carried before = carry;
-        DifferenceRun(hRows, vRows, c, above, at += kAhdKeptRunWords, &before, carry, difference);
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto runs = [&](auto kAbove) {
+        int32_t* at = kept;
+        Carried carry;
+        DifferenceRun<kAbove>(rows, 2, at, nullptr, carry, difference);
+        for (int c = 2 + kCountsRun; c < last; c += kCountsRun) {
+            const Carried before = carry;
+            DifferenceRun<kAbove>(rows, c, at += kAhdKeptRunWords, &before, carry, difference);
+        }
+        DifferenceRun<kAbove>(rows, last, at + kAhdKeptRunWords, nullptr, carry, difference);
+    };
+    if (above) {
+        runs(std::true_type{});
+    } else {
+        runs(std::false_type{});
     }
-    DifferenceRun(hRows, vRows, last, above, at + kAhdKeptRunWords, nullptr, carry, difference);
     for (int c : {0, 1, width - 2, width - 1})
         difference[c] = 0;
     // Each site's difference with its left and right neighbours', 32 columns a step: at most 3 x 4 in size.
