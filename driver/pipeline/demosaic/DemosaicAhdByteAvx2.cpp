@@ -82,13 +82,28 @@ class GreenSites {
 }
 
 // One row of YCbCrFixed as multiply-adds of 16-bit pairs: the first of red and blue with green, the other
-// with green, green's coefficient split in two halves (it alone may not fit 16 bits), and the offset's share
-// of the scale.
+// with green, green's coefficient split in two halves (it alone may not fit 16 bits); the first and the other
+// together, for rows whose coefficients sum to zero, which take the differences from green instead; and the
+// offset's share of the scale.
 struct YccRowCoefficients {
     __m256i firstGreen;
     __m256i otherGreen;
+    __m256i firstOther;
     __m256i offset;
 };
+
+// Cb and Cr are sums of red and blue less green: the coefficients of their rows sum to zero, and those of red
+// and blue fit 16-bit lanes.
+constexpr bool AhdChromaFromDifferences() {
+    using F = YCbCrFixed<uint8_t>;
+    for (int s = 1; s < 3; ++s) {
+        if (F::kRows[s][0] + F::kRows[s][1] + F::kRows[s][2] != 0) return false;
+        for (int i : {0, 2})
+            if (F::kRows[s][i] < INT16_MIN || F::kRows[s][i] > INT16_MAX) return false;
+    }
+    return true;
+}
+static_assert(AhdChromaFromDifferences());
 
 // The coefficients of row `s` with red first when `redFirst`, else blue.
 YccRowCoefficients CoefficientsOf(int s, int scale, bool redFirst) {
@@ -102,7 +117,7 @@ YccRowCoefficients CoefficientsOf(int s, int scale, bool redFirst) {
     const int32_t greenLow = F::kRows[s][1] / 2;
     const int first = redFirst ? 0 : 2;
     return {pair(F::kRows[s][first], greenLow), pair(F::kRows[s][2 - first], F::kRows[s][1] - greenLow),
-            _mm256_set1_epi32(F::kRows[s][3] * scale)};
+            pair(F::kRows[s][first], F::kRows[s][2 - first]), _mm256_set1_epi32(F::kRows[s][3] * scale)};
 }
 
 // The coefficients of Y, Cb and Cr, with the largest Y, Cb or Cr.
@@ -125,11 +140,17 @@ struct YccCoefficients {
     // back in order.
     const __m256i firstGreen[2] = {_mm256_unpacklo_epi16(first, g), _mm256_unpackhi_epi16(first, g)};
     const __m256i otherGreen[2] = {_mm256_unpacklo_epi16(other, g), _mm256_unpackhi_epi16(other, g)};
+    // The differences from green are within -255..255.
+    const __m256i firstLess = _mm256_sub_epi16(first, g), otherLess = _mm256_sub_epi16(other, g);
+    const __m256i differences[2] = {_mm256_unpacklo_epi16(firstLess, otherLess),
+                                    _mm256_unpackhi_epi16(firstLess, otherLess)};
     for (int s = 0; s < 3; ++s) {
         __m256i half[2];
         for (int i = 0; i < 2; ++i) {
-            const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(firstGreen[i], k.rows[s].firstGreen),
-                                                 _mm256_madd_epi16(otherGreen[i], k.rows[s].otherGreen));
+            const __m256i sum = s == 0
+                                    ? _mm256_add_epi32(_mm256_madd_epi16(firstGreen[i], k.rows[s].firstGreen),
+                                                       _mm256_madd_epi16(otherGreen[i], k.rows[s].otherGreen))
+                                    : _mm256_madd_epi16(differences[i], k.rows[s].firstOther);
             half[i] = _mm256_srai_epi32(_mm256_add_epi32(sum, k.rows[s].offset), kShift);
         }
         // The unsigned pack raises negative values to 0; the minimum limits from above.
