@@ -447,10 +447,12 @@ void AhdTakeSumsAvx2(const int8_t* const sums[3], const uint8_t* const hPlanes[3
         // AhdChoiceOf: a candidate whose sum is larger by more than the margin, else the mean of both.
         const __m256i horizontal = _mm256_cmpgt_epi8(sum, margin);
         const __m256i vertical = _mm256_cmpgt_epi8(belowMargin, sum);
-        // The masks are -1 where set, and never both.
-        const __m256i chosenWay =
-            _mm256_add_epi8(both, _mm256_add_epi8(_mm256_add_epi8(horizontal, horizontal), vertical));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(choice + c), chosenWay);
+        if (choice) {
+            // The masks are -1 where set, and never both.
+            const __m256i chosenWay =
+                _mm256_add_epi8(both, _mm256_add_epi8(_mm256_add_epi8(horizontal, horizontal), vertical));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(choice + c), chosenWay);
+        }
         __m256i chosen[3];
         for (int s = 0; s < 3; ++s) {
             const __m256i fromH = LoadBytes(planes[0][s] + c);

@@ -43,9 +43,9 @@ constexpr size_t AhdKeptWords(int width) {
 void AhdCountSumsRowAvx2(const AhdYcc* const h[3][3], const AhdYcc* const v[3][3], int width, bool above,
                          int32_t* kept, int8_t* difference, int8_t* sums);
 // The choice of columns 2..width - 3 of an interior row from the sums of AhdCountSumsRowAvx2 of the rows
-// r - 1 .. r + 1 (zero outside the interior), as AhdTakeRowBody makes it, and the chosen samples, or the
-// rounded mean of both candidates', into the 3-sample pixels at `out` (column 2) when it is given, else into
-// the planes `to`.
+// r - 1 .. r + 1 (zero outside the interior), as AhdTakeRowBody makes it, into `choice` when it is given,
+// and the chosen samples, or the rounded mean of both candidates', into the 3-sample pixels at `out` (column
+// 2) when it is given, else into the planes `to`.
 void AhdTakeSumsAvx2(const int8_t* const sums[3], const uint8_t* const hPlanes[3],
                      const uint8_t* const vPlanes[3], int width, uint8_t* choice, uint8_t* out,
                      uint8_t* const to[3]);

@@ -438,8 +438,9 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
                 const int8_t* const sums[3] = {b.countSums[(t - 1) % kAhdRing], b.countSums[t % kAhdRing],
                                                b.countSums[(t + 1) % kAhdRing]};
                 inPixels = f.channels == 3;
-                zv::AhdTakeSumsAvx2(sums, hPlanes, vPlanes, w, chosenFrom, inPixels ? out : nullptr,
-                                    b.chosen);
+                // The choice is written only where the frame's map is kept: nothing else reads it.
+                zv::AhdTakeSumsAvx2(sums, hPlanes, vPlanes, w, choice ? chosenFrom : nullptr,
+                                    inPixels ? out : nullptr, b.chosen);
             }
         } else {
             const auto counts = [&](int k, int i) { return b.homogeneity[k][(t - 1 + i) % kAhdRing]; };
