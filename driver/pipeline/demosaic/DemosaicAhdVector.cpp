@@ -171,10 +171,11 @@ void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* c
     AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
-// Whether the counts and the choice of a row come from the 8-bit AVX2 build, which finds the steps itself and
-// keeps the counts as their sums (AhdCountSumsRowAvx2).
+// Whether a row's colours with their Y, Cb and Cr, its counts and its choice come from the 8-bit AVX2 build,
+// which makes Y, Cb and Cr in the colour rows' pass, finds the steps itself and keeps the counts as their
+// sums (AhdCountSumsRowAvx2).
 template <typename T>
-bool AhdFusedCounts(int width) {
+bool AhdFusedRows(int width) {
     return sizeof(T) == 1 && width >= zv::kAhdByteRowsWidthAvx2 && cpuHasAvx2 && !AhdWide();
 }
 
@@ -335,7 +336,7 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         for (int k = 0; k < kAhdCandidates; ++k)
             AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.difference[k][slot]);
     };
-    const bool fused = AhdFusedCounts<T>(w);
+    const bool fused = AhdFusedRows<T>(w);
     int keptRow = -1;                            // the row whose steps down b.keptSteps holds
     int greenDone = std::max(first - 2, 2) - 2;  // the last row of green made
     for (int y = first - 2; y <= last + 1; ++y) {
