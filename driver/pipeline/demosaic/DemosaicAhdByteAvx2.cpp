@@ -1,13 +1,14 @@
 // DemosaicAhdByteAvx2.cpp - rows of the homogeneity-directed demosaic for 8-bit samples with AVX2: green of
-// both candidates and the red and blue of each, 32 columns a step (the bits of AhdGreenRowBody and
-// AhdColourRowBody), Y, Cb and Cr of a candidate row, 16 columns a step (the bits of AhdYccRowBody), the
-// homogeneity counts of both
-// candidates, 16 columns a step, every step between neighbours found where it is needed instead of stored and
-// read back (the bits of AhdCountsRowBody with the steps of AhdVerticalStepsRowBody), and the choice straight
-// into 3-sample pixels, 32 columns a step (the bits of AhdTakeRowBody).
+// both candidates and the red and blue of each with their Y, Cb and Cr, 32 columns a step (the bits of
+// AhdGreenRowBody, AhdColourRowBody and AhdYccRowBody), Y, Cb and Cr alone, 16 columns a step, the
+// homogeneity counts of both candidates, 16 columns a step, each step between neighbours found once (the
+// steps left taken from the steps right of the run before, the steps up kept from the row before), kept as
+// the difference of the candidates' counts summed along the row (the bits of AhdCountsRowBody), and the
+// choice from those sums straight into 3-sample pixels, 32 columns a step (the bits of AhdTakeRowBody).
 #include <immintrin.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "driver/pipeline/demosaic/DemosaicAhdByteRows.h"
 #include "driver/pipeline/demosaic/DemosaicSimd.h"
@@ -23,11 +24,11 @@ namespace {
 constexpr int kYccRun = 16;     // columns per step of Y, Cb and Cr: 16 samples of each colour
 constexpr int kCountsRun = 16;  // columns per step of the counts: one 32-byte load of a row of Y, Cb or Cr
 constexpr int kTakeRun = 32;    // columns per step of the choice: one 32-byte load of a row of counts
-static_assert(kAhdTakePixelsWidthAvx2 == kTakeRun + 4);
 static_assert(kAhdYccWidthAvx2 == kYccRun);
-constexpr int16_t kMostCount = 5;  // a site's homogeneity count with all four neighbours within the limits
-constexpr int kSampleRun = 32;     // columns per step of green and colour: one 32-byte row of samples
-constexpr int kHalfRun = 16;       // columns of a step in one vector of 16-bit lanes
+static_assert(kAhdKeptRunWords == 2 * kAhdKeptStepWords && kAhdKeptStepWords == 3 * 32 / sizeof(int32_t));
+static_assert(kAhdKeptRunColumns == kCountsRun);
+constexpr int kSampleRun = 32;  // columns per step of green and colour: one 32-byte row of samples
+constexpr int kHalfRun = 16;    // columns of a step in one vector of 16-bit lanes
 static_assert(kAhdByteRowsWidthAvx2 == kSampleRun + 4);
 
 // 16 samples from `at` in 16-bit lanes.
@@ -80,15 +81,32 @@ class GreenSites {
     return _mm256_srai_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(2)), 2);
 }
 
-// One row of YCbCrFixed as multiply-adds of 16-bit pairs: red with green, blue with green, green's
-// coefficient split in two halves (it alone may not fit 16 bits), and the offset's share of the scale.
+// One row of YCbCrFixed as multiply-adds of 16-bit pairs: the first of red and blue with green, the other
+// with green, green's coefficient split in two halves (it alone may not fit 16 bits); the first and the other
+// together, for rows whose coefficients sum to zero, which take the differences from green instead; and the
+// offset's share of the scale.
 struct YccRowCoefficients {
-    __m256i redGreen;
-    __m256i blueGreen;
+    __m256i firstGreen;
+    __m256i otherGreen;
+    __m256i firstOther;
     __m256i offset;
 };
 
-YccRowCoefficients CoefficientsOf(int s, int scale) {
+// Cb and Cr are sums of red and blue less green: the coefficients of their rows sum to zero, and those of red
+// and blue fit 16-bit lanes.
+constexpr bool AhdChromaFromDifferences() {
+    using F = YCbCrFixed<uint8_t>;
+    for (int s = 1; s < 3; ++s) {
+        if (F::kRows[s][0] + F::kRows[s][1] + F::kRows[s][2] != 0) return false;
+        for (int i : {0, 2})
+            if (F::kRows[s][i] < INT16_MIN || F::kRows[s][i] > INT16_MAX) return false;
+    }
+    return true;
+}
+static_assert(AhdChromaFromDifferences());
+
+// The coefficients of row `s` with red first when `redFirst`, else blue.
+YccRowCoefficients CoefficientsOf(int s, int scale, bool redFirst) {
     using F = YCbCrFixed<uint8_t>;
     // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
     const auto pair = [&](int32_t low, int32_t high) {
@@ -97,13 +115,55 @@ YccRowCoefficients CoefficientsOf(int s, int scale) {
                                  static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
     };
     const int32_t greenLow = F::kRows[s][1] / 2;
-    return {pair(F::kRows[s][0], greenLow), pair(F::kRows[s][2], F::kRows[s][1] - greenLow),
-            _mm256_set1_epi32(F::kRows[s][3] * scale)};
+    const int first = redFirst ? 0 : 2;
+    return {pair(F::kRows[s][first], greenLow), pair(F::kRows[s][2 - first], F::kRows[s][1] - greenLow),
+            pair(F::kRows[s][first], F::kRows[s][2 - first]), _mm256_set1_epi32(F::kRows[s][3] * scale)};
 }
 
-// One candidate's planes around the row: rows r - 1 .. r + 1, each Y, Cb, Cr.
-struct CandidateRows {
-    const AhdYcc* const (*rows)[3];
+// The coefficients of Y, Cb and Cr, with the largest Y, Cb or Cr.
+struct YccCoefficients {
+    YccRowCoefficients rows[3];
+    __m256i top;
+
+    YccCoefficients(int scale, int max, bool redFirst)
+        : rows{CoefficientsOf(0, scale, redFirst), CoefficientsOf(1, scale, redFirst),
+               CoefficientsOf(2, scale, redFirst)},
+          top(_mm256_set1_epi16(static_cast<int16_t>(max << kAhdYccFraction<uint8_t>))) {}
+};
+
+// Y, Cb and Cr of 16 columns given in 16-bit lanes (`first` red or blue as the coefficients take it, green,
+// `other`) into the planes `to` at column c, as AhdYccValue gives them.
+[[gnu::always_inline]] inline void StoreYcc(const YccCoefficients& k, __m256i first, __m256i g, __m256i other,
+                                            AhdYcc* const to[3], int c) {
+    constexpr int kShift = YCbCrFixed<uint8_t>::kShift - kAhdYccFraction<uint8_t>;
+    // Columns 0..3 and 8..11 in the low pairs, 4..7 and 12..15 in the high ones; the pack below puts them
+    // back in order.
+    const __m256i firstGreen[2] = {_mm256_unpacklo_epi16(first, g), _mm256_unpackhi_epi16(first, g)};
+    const __m256i otherGreen[2] = {_mm256_unpacklo_epi16(other, g), _mm256_unpackhi_epi16(other, g)};
+    // The differences from green are within -255..255.
+    const __m256i firstLess = _mm256_sub_epi16(first, g), otherLess = _mm256_sub_epi16(other, g);
+    const __m256i differences[2] = {_mm256_unpacklo_epi16(firstLess, otherLess),
+                                    _mm256_unpackhi_epi16(firstLess, otherLess)};
+    for (int s = 0; s < 3; ++s) {
+        __m256i half[2];
+        for (int i = 0; i < 2; ++i) {
+            const __m256i sum = s == 0
+                                    ? _mm256_add_epi32(_mm256_madd_epi16(firstGreen[i], k.rows[s].firstGreen),
+                                                       _mm256_madd_epi16(otherGreen[i], k.rows[s].otherGreen))
+                                    : _mm256_madd_epi16(differences[i], k.rows[s].firstOther);
+            half[i] = _mm256_srai_epi32(_mm256_add_epi32(sum, k.rows[s].offset), kShift);
+        }
+        // The unsigned pack raises negative values to 0; the minimum limits from above.
+        const __m256i value = _mm256_min_epu16(_mm256_packus_epi32(half[0], half[1]), k.top);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to[s] + c), value);
+    }
+}
+
+// Both candidates' planes around the row, rows r - 1 .. r + 1, each Y, Cb, Cr: held by value, so that the
+// stores of a run do not make them read again.
+struct BothRows {
+    const AhdYcc* h[3][3];
+    const AhdYcc* v[3][3];
 };
 
 [[gnu::always_inline]] inline __m256i Load(const AhdYcc* at) {
@@ -150,37 +210,81 @@ struct Step {
     return _mm256_or_si256(lumaOver, chromaOver);
 }
 
+// A step kept from one row to the next: its three vectors at `at`.
+[[gnu::always_inline]] inline Step LoadStep(const int32_t* at) {
+    const auto* v = reinterpret_cast<const __m256i*>(at);
+    return {_mm256_loadu_si256(v), _mm256_loadu_si256(v + 1), _mm256_loadu_si256(v + 2)};
+}
+
+[[gnu::always_inline]] inline void StoreStep(int32_t* at, const Step& s) {
+    auto* v = reinterpret_cast<__m256i*>(at);
+    _mm256_storeu_si256(v, s.luma);
+    _mm256_storeu_si256(v + 1, s.chromaLow);
+    _mm256_storeu_si256(v + 2, s.chromaHigh);
+}
+
+// The steps to the left of columns c .. c + 15, which are the steps to the right of c - 1 .. c + 14: those of
+// the run (`right`) moved up one column, with the last of the run before (`before`) first. The luma lanes are
+// in column order; the chroma lanes in the order of StepOf, each 128-bit half taking the column before its
+// first one from the other vector.
+[[gnu::always_inline]] inline Step LeftOf(const Step& right, const Step& before) {
+    const __m256i lumaJoin = _mm256_permute2x128_si256(before.luma, right.luma, 0x21);
+    const __m256i chromaJoin = _mm256_permute2x128_si256(before.chromaHigh, right.chromaHigh, 0x21);
+    return {_mm256_alignr_epi8(right.luma, lumaJoin, 14), _mm256_alignr_epi8(right.chromaLow, chromaJoin, 12),
+            _mm256_alignr_epi8(right.chromaHigh, right.chromaLow, 12)};
+}
+
 // The four steps of a candidate's sites at columns c .. c + 15 of row r.
 struct Around {
     Step up, down, left, right;
 };
 
-[[gnu::always_inline]] inline Around AroundOf(CandidateRows k, int c) {
-    const AhdYcc* const* above = k.rows[0];
-    const AhdYcc* const* here = k.rows[1];
-    const AhdYcc* const* below = k.rows[2];
-    return {StepOf(here, above, c, 0), StepOf(here, below, c, 0), StepOf(here, here, c, -1),
-            StepOf(here, here, c, 1)};
+// What one run keeps of each candidate for the next: its steps to the right.
+struct Carried {
+    Step right[2];
+};
+
+// The four steps of a candidate's sites at columns c .. c + 15 of row r: up from the steps down of row r - 1
+// kept at `kept` when kAbove says they are there, else found; left from the run before when `carried`,
+// else found. The steps down go to `kept` for row r + 1, after the steps up are read from it.
+template <bool kAbove>
+[[gnu::always_inline]] inline Around AroundOf(const AhdYcc* const k[3][3], int c, int32_t* kept,
+                                              const Step* carried) {
+    const AhdYcc* const* here = k[1];
+    Around a;
+    a.right = StepOf(here, here, c, 1);
+    a.down = StepOf(here, k[2], c, 0);
+    a.up = kAbove ? LoadStep(kept) : StepOf(here, k[0], c, 0);
+    a.left = carried ? LeftOf(a.right, *carried) : StepOf(here, here, c, -1);
+    StoreStep(kept, a.down);
+    return a;
 }
 
-// 1 + the neighbours within the limits, as 16 bytes in the low half.
-[[gnu::always_inline]] inline __m128i CountsOf(const Around& a, const Step& limit) {
-    // The site and its four neighbours, less those beyond the limits: each mask is -1 where one is.
-    const __m256i masks = _mm256_add_epi16(_mm256_add_epi16(Beyond(a.up, limit), Beyond(a.down, limit)),
-                                           _mm256_add_epi16(Beyond(a.left, limit), Beyond(a.right, limit)));
-    const __m256i counts = _mm256_add_epi16(_mm256_set1_epi16(kMostCount), masks);
-    const __m256i bytes = _mm256_packus_epi16(counts, counts);
-    return _mm256_castsi256_si128(_mm256_permute4x64_epi64(bytes, 0xD8));
+// -1 for each neighbour beyond the limits, as 16-bit lanes: the count less 1 + 4.
+[[gnu::always_inline]] inline __m256i MissesOf(const Around& a, const Step& limit) {
+    return _mm256_add_epi16(_mm256_add_epi16(Beyond(a.up, limit), Beyond(a.down, limit)),
+                            _mm256_add_epi16(Beyond(a.left, limit), Beyond(a.right, limit)));
 }
 
-[[gnu::always_inline]] inline void CountsRun(CandidateRows h, CandidateRows v, int c, uint8_t* hCounts,
-                                             uint8_t* vCounts) {
-    const Around ah = AroundOf(h, c);
-    const Around av = AroundOf(v, c);
+// The horizontal candidate's counts less the vertical one's at columns c .. c + 15 into `difference`, with
+// the steps to the left from `before` (the run before's steps to the right) when given; this run's steps to
+// the right go to `after`.
+template <bool kAbove>
+[[gnu::always_inline]] inline void DifferenceRun(const BothRows& k, int c, int32_t* kept,
+                                                 const Carried* before, Carried& after, int8_t* difference) {
+    const Around ah = AroundOf<kAbove>(k.h, c, kept, before ? &before->right[0] : nullptr);
+    const Around av =
+        AroundOf<kAbove>(k.v, c, kept + kAhdKeptStepWords, before ? &before->right[1] : nullptr);
+    after = {{ah.right, av.right}};
     // The vertical candidate's steps up and down, the horizontal one's along the row.
     const Step limit = Smaller(Larger(av.up, av.down), Larger(ah.left, ah.right));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(hCounts + c), CountsOf(ah, limit));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(vCounts + c), CountsOf(av, limit));
+    const __m256i lanes = _mm256_sub_epi16(MissesOf(ah, limit), MissesOf(av, limit));
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packs_epi16(lanes, lanes), 0xD8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(difference + c), _mm256_castsi256_si128(bytes));
+}
+
+[[gnu::always_inline]] inline __m256i LoadBytes(const void* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
 }
 
 }  // namespace
@@ -222,14 +326,17 @@ void AhdGreenRowAvx2Byte(const uint8_t* const raw[5], int width, int max, int gr
     step(last);
 }
 
-void AhdColourRowAvx2Byte(const uint8_t* row, const uint8_t* green,
-                          const AhdCalc<uint8_t>* const difference[3], int width, int max, int greenParity,
-                          uint8_t* own, uint8_t* mid, uint8_t* other) {
+void AhdColourYccRowAvx2Byte(const uint8_t* row, const uint8_t* green,
+                             const AhdCalc<uint8_t>* const difference[3], int width, int max, int greenParity,
+                             int scale, bool ownRed, uint8_t* own, uint8_t* mid, uint8_t* other,
+                             AhdYcc* const ycc[3]) {
     const int16_t* const up = difference[0];
     const int16_t* const here = difference[1];
     const int16_t* const down = difference[2];
     const __m256i top = _mm256_set1_epi16(static_cast<int16_t>(max));
     const GreenSites sites(greenParity);
+    const YccCoefficients coefficients(scale, max, ownRed);
+    AhdYcc* const to[3] = {ycc[0], ycc[1], ycc[2]};
     // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
     const auto step = [&](int c) {
         const __m256i greenSite = sites.From(c);
@@ -252,6 +359,7 @@ void AhdColourRowAvx2Byte(const uint8_t* row, const uint8_t* green,
             const __m256i diagonal = ClampLanes(_mm256_add_epi16(g, RoundedQuarter(diagonals)), top);
             ownColour[i] = _mm256_blendv_epi8(Widen(row + at), across, greenSite);
             otherColour[i] = _mm256_blendv_epi8(diagonal, vertical, greenSite);
+            StoreYcc(coefficients, ownColour[i], g, otherColour[i], to, at);
         }
         StoreBytes(own + c, ownColour[0], ownColour[1]);
         StoreBytes(other + c, otherColour[0], otherColour[1]);
@@ -267,92 +375,98 @@ void AhdColourRowAvx2Byte(const uint8_t* row, const uint8_t* green,
 
 void AhdYccRowAvx2Byte(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int width, int max,
                        int scale, AhdYcc* y, AhdYcc* cb, AhdYcc* cr) {
-    constexpr int kShift = YCbCrFixed<uint8_t>::kShift - kAhdYccFraction<uint8_t>;
-    const YccRowCoefficients rows[3] = {CoefficientsOf(0, scale), CoefficientsOf(1, scale),
-                                        CoefficientsOf(2, scale)};
-    const __m256i top = _mm256_set1_epi16(static_cast<int16_t>(max << kAhdYccFraction<uint8_t>));
+    const YccCoefficients coefficients(scale, max, true);
     AhdYcc* const to[3] = {y, cb, cr};
-    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
-    const auto step = [&](int c) {
-        const auto widen = [&](const uint8_t* at) {
-            return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + c)));
-        };
-        const __m256i r = widen(red), g = widen(green), b = widen(blue);
-        // Columns 0..3 and 8..11 in the low pairs, 4..7 and 12..15 in the high ones; the pack below puts
-        // them back in order.
-        const __m256i redGreen[2] = {_mm256_unpacklo_epi16(r, g), _mm256_unpackhi_epi16(r, g)};
-        const __m256i blueGreen[2] = {_mm256_unpacklo_epi16(b, g), _mm256_unpackhi_epi16(b, g)};
-        for (int s = 0; s < 3; ++s) {
-            __m256i half[2];
-            for (int i = 0; i < 2; ++i) {
-                const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(redGreen[i], rows[s].redGreen),
-                                                     _mm256_madd_epi16(blueGreen[i], rows[s].blueGreen));
-                half[i] = _mm256_srai_epi32(_mm256_add_epi32(sum, rows[s].offset), kShift);
-            }
-            // The unsigned pack raises negative values to 0; the minimum limits from above.
-            const __m256i value = _mm256_min_epu16(_mm256_packus_epi32(half[0], half[1]), top);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to[s] + c), value);
-        }
-    };
     const int last = width - kYccRun;
     for (int c = 0; c < last; c += kYccRun)
-        step(c);
-    step(last);
+        StoreYcc(coefficients, Widen(red + c), Widen(green + c), Widen(blue + c), to, c);
+    StoreYcc(coefficients, Widen(red + last), Widen(green + last), Widen(blue + last), to, last);
 }
 
-void AhdFusedCountsRowAvx2(const AhdYcc* const h[3][3], const AhdYcc* const v[3][3], int width,
-                           uint8_t* hCounts, uint8_t* vCounts) {
-    const CandidateRows hRows{h};
-    const CandidateRows vRows{v};
-    // Runs from column 2; the last one moved back to end at width - 3, doing a few columns again alike.
+void AhdCountSumsRowAvx2(const AhdYcc* const h[3][3], const AhdYcc* const v[3][3], int width, bool above,
+                         int32_t* kept, int8_t* difference, int8_t* sums) {
+    BothRows rows;
+    for (int i = 0; i < 3; ++i)
+        for (int s = 0; s < 3; ++s) {
+            rows.h[i][s] = h[i][s];
+            rows.v[i][s] = v[i][s];
+        }
+    // Runs from column 2, each but the first taking its steps to the left from the one before; the last one
+    // moved back to end at width - 3 (doing a few columns again alike) finds its own, and keeps its steps
+    // down in a place of its own.
     const int last = width - 2 - kCountsRun;
-    for (int c = 2; c < last; c += kCountsRun)
-        CountsRun(hRows, vRows, c, hCounts, vCounts);
-    CountsRun(hRows, vRows, last, hCounts, vCounts);
+    // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
+    const auto runs = [&](auto kAbove) {
+        int32_t* at = kept;
+        Carried carry;
+        DifferenceRun<kAbove>(rows, 2, at, nullptr, carry, difference);
+        for (int c = 2 + kCountsRun; c < last; c += kCountsRun) {
+            const Carried before = carry;
+            DifferenceRun<kAbove>(rows, c, at += kAhdKeptRunWords, &before, carry, difference);
+        }
+        DifferenceRun<kAbove>(rows, last, at + kAhdKeptRunWords, nullptr, carry, difference);
+    };
+    if (above) {
+        runs(std::true_type{});
+    } else {
+        runs(std::false_type{});
+    }
+    for (int c : {0, 1, width - 2, width - 1})
+        difference[c] = 0;
+    // Each site's difference with its left and right neighbours', 32 columns a step: at most 3 x 4 in size.
+    const auto step = [&](int c) {
+        const __m256i sum =
+            _mm256_add_epi8(_mm256_add_epi8(LoadBytes(difference + c - 1), LoadBytes(difference + c)),
+                            LoadBytes(difference + c + 1));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + c), sum);
+    };
+    const int lastStep = width - 2 - kTakeRun;
+    for (int c = 2; c < lastStep; c += kTakeRun)
+        step(c);
+    step(lastStep);
 }
 
-void AhdTakePixelsAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const uint8_t* const hPlanes[3],
-                       const uint8_t* const vPlanes[3], int width, uint8_t* choice, uint8_t* out) {
+void AhdTakeSumsAvx2(const int8_t* const sums[3], const uint8_t* const hPlanes[3],
+                     const uint8_t* const vPlanes[3], int width, uint8_t* choice, uint8_t* out,
+                     uint8_t* const to[3]) {
     const PixelShuffles32 shuffles;
     const __m256i margin = _mm256_set1_epi8(kAhdBlendMargin);
+    const __m256i belowMargin = _mm256_set1_epi8(-kAhdBlendMargin);
     const __m256i both = _mm256_set1_epi8(kAhdBoth);
     static_assert(kAhdHorizontal == kAhdBoth - 2 && kAhdVertical == kAhdBoth - 1);
     // The row pointers held here, so that the stores into the pixels do not make them read again.
-    const uint8_t* const counts[2][3] = {{h[0], h[1], h[2]}, {v[0], v[1], v[2]}};
+    const int8_t* const rows[3] = {sums[0], sums[1], sums[2]};
     const uint8_t* const planes[2][3] = {{hPlanes[0], hPlanes[1], hPlanes[2]},
                                          {vPlanes[0], vPlanes[1], vPlanes[2]}};
+    uint8_t* const chosenPlanes[3] = {to[0], to[1], to[2]};
     // A capture default leaves GCC no function-pointer thunk, built outside the instruction set.
-    const auto load = [&](const uint8_t* at) {
-        return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    };
-    // The 3 x 3 sum of one candidate's counts around columns c..c + 31: each count is at most 5, so the sum
-    // of nine fits a signed byte, and so does the sum with the margin.
-    const auto sum = [&](const uint8_t* const k[3], int c) {
-        __m256i total = _mm256_setzero_si256();
-        for (int i = 0; i < 3; ++i)
-            for (int d = -1; d <= 1; ++d)
-                total = _mm256_add_epi8(total, load(k[i] + c + d));
-        return total;
-    };
     const auto step = [&](int c) {
-        const __m256i horizontalSum = sum(counts[0], c);
-        const __m256i verticalSum = sum(counts[1], c);
+        // The 3 x 3 sum of the horizontal candidate's counts less the vertical one's: at most 9 x 4 in size.
+        const __m256i sum = _mm256_add_epi8(_mm256_add_epi8(LoadBytes(rows[0] + c), LoadBytes(rows[1] + c)),
+                                            LoadBytes(rows[2] + c));
         // AhdChoiceOf: a candidate whose sum is larger by more than the margin, else the mean of both.
-        const __m256i horizontal = _mm256_cmpgt_epi8(horizontalSum, _mm256_add_epi8(verticalSum, margin));
-        const __m256i vertical = _mm256_cmpgt_epi8(verticalSum, _mm256_add_epi8(horizontalSum, margin));
-        // The masks are -1 where set, and never both.
-        const __m256i chosenWay =
-            _mm256_add_epi8(both, _mm256_add_epi8(_mm256_add_epi8(horizontal, horizontal), vertical));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(choice + c), chosenWay);
+        const __m256i horizontal = _mm256_cmpgt_epi8(sum, margin);
+        const __m256i vertical = _mm256_cmpgt_epi8(belowMargin, sum);
+        if (choice) {
+            // The masks are -1 where set, and never both.
+            const __m256i chosenWay =
+                _mm256_add_epi8(both, _mm256_add_epi8(_mm256_add_epi8(horizontal, horizontal), vertical));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(choice + c), chosenWay);
+        }
         __m256i chosen[3];
         for (int s = 0; s < 3; ++s) {
-            const __m256i fromH = load(planes[0][s] + c);
-            const __m256i fromV = load(planes[1][s] + c);
+            const __m256i fromH = LoadBytes(planes[0][s] + c);
+            const __m256i fromV = LoadBytes(planes[1][s] + c);
             // The rounded mean, (h + v + 1) / 2, as AhdRoundedHalf takes it.
             const __m256i mean = _mm256_avg_epu8(fromH, fromV);
             chosen[s] = _mm256_blendv_epi8(_mm256_blendv_epi8(mean, fromH, horizontal), fromV, vertical);
         }
-        StorePixels32(shuffles, chosen[0], chosen[1], chosen[2], out + 3 * (c - 2));
+        if (out) {
+            StorePixels32(shuffles, chosen[0], chosen[1], chosen[2], out + 3 * (c - 2));
+        } else {
+            for (int s = 0; s < 3; ++s)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(chosenPlanes[s] + c), chosen[s]);
+        }
     };
     // Runs from column 2, the last moved back to end at width - 3 (writing a few columns again alike).
     const int last = width - 2 - kTakeRun;

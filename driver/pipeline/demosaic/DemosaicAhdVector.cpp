@@ -129,10 +129,6 @@ void AhdColourRow(const T* row, const T* green, const zv::AhdCalc<T>* const diff
                   int greenParity, T* own, T* mid, T* other) {
     if (AhdWide())
         return zv::AhdColourRowAvx512(row, green, difference, width, max, greenParity, own, mid, other);
-    if constexpr (sizeof(T) == 1) {
-        if (cpuHasAvx2 && width >= zv::kAhdByteRowsWidthAvx2)
-            return zv::AhdColourRowAvx2Byte(row, green, difference, width, max, greenParity, own, mid, other);
-    }
     if (cpuHasAvx2)
         return zv::AhdColourRowAvx2(row, green, difference, width, max, greenParity, own, mid, other);
     AhdColourRowBaseline(row, green, difference, width, max, greenParity, own, mid, other);
@@ -175,24 +171,22 @@ void AhdTakeRow(const uint8_t* const h[3], const uint8_t* const v[3], const T* c
     AhdTakeRowBaseline(h, v, hPlanes, vPlanes, width, sums, choice, to);
 }
 
-// Whether the counts of a row come from the fused AVX2 build, which finds the vertical steps itself.
+// Whether a row's colours with their Y, Cb and Cr, its counts and its choice come from the 8-bit AVX2 build,
+// which makes Y, Cb and Cr in the colour rows' pass, finds the steps itself and keeps the counts as their
+// sums (AhdCountSumsRowAvx2).
 template <typename T>
-bool AhdFusedCounts(int width) {
-    return sizeof(T) == 1 && width >= zv::kAhdFusedCountsWidth && cpuHasAvx2 && !AhdWide();
+bool AhdFusedRows(int width) {
+    return sizeof(T) == 1 && width >= zv::kAhdByteRowsWidthAvx2 && cpuHasAvx2 && !AhdWide();
 }
 
 // AhdTakeRow with the chosen samples straight into the pixels at `out` (column 2) where a build does that for
-// the row (8-bit 3-sample rows wide enough, AVX-512 or AVX2); whether it did.
+// the row (8-bit 3-sample rows wide enough, AVX-512); whether it did.
 template <typename T>
 bool AhdTakePixels(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                    const T* const vPlanes[3], int width, int channels, uint8_t* choice, T* out) {
     if constexpr (sizeof(T) == 1) {
         if (channels == 3 && width >= zv::kAhdTakePixelsWidth && AhdWide()) {
             zv::AhdTakePixelsAvx512(h, v, hPlanes, vPlanes, width, choice, out);
-            return true;
-        }
-        if (channels == 3 && width >= zv::kAhdTakePixelsWidthAvx2 && cpuHasAvx2 && !AhdWide()) {
-            zv::AhdTakePixelsAvx2(h, v, hPlanes, vPlanes, width, choice, out);
             return true;
         }
     }
@@ -208,10 +202,13 @@ void AhdInterleave3(const T* first, const T* mid, const T* last, int width, T* o
 // Rows kept by the ring of one thread: each step reads rows up to two behind the one it writes.
 constexpr int kAhdRing = 3;
 constexpr int kAhdCandidates = 2;  // horizontal, vertical
+// Rows ahead of the green row whose border pixels are fetched into the cache.
+constexpr int kAhdBorderAhead = 16;
 
 // The rings of one thread, a row of `width` each, kept for the thread's next frame: both candidates' green,
-// samples in output order and Y, Cb, Cr planes, their steps from row to row, their homogeneity counts, the
-// choice of a row when the frame's map is not kept, the chosen samples and scratch.
+// samples in output order and Y, Cb, Cr planes, their steps from row to row, their homogeneity counts (or
+// their sums, AhdCountSumsRowAvx2), the choice of a row when the frame's map is not kept, the chosen samples
+// and scratch.
 template <typename T>
 struct AhdRing {
     std::vector<T> samples;
@@ -221,12 +218,16 @@ struct AhdRing {
     std::vector<zv::AhdDistance<T>> chroma;
     std::vector<uint16_t> sums;
     std::vector<zv::AhdCalc<T>> differences;
+    std::vector<int32_t> keptSteps;
+    std::vector<int8_t> countSumRows;
     T* green[kAhdCandidates][kAhdRing];
     // The colour differences on the green rows (AhdDifferencesRow).
     zv::AhdCalc<T>* difference[kAhdCandidates][kAhdRing];
     T* candidate[kAhdCandidates][kAhdRing][3];
     zv::AhdYcc* ycc[kAhdCandidates][kAhdRing][3];
     uint8_t* homogeneity[kAhdCandidates][kAhdRing];
+    int8_t* countSums[kAhdRing];
+    int8_t* countDifference;
     uint8_t* choice;
     // The steps from row r - 1 to row r in slot r, luma then chroma.
     zv::AhdCalc<T>* stepLuma[kAhdCandidates][kAhdRing];
@@ -249,6 +250,11 @@ struct AhdRing {
         if (sums.size() < 2 * w) sums.resize(2 * w);
         if (differences.size() < kAhdCandidates * kAhdRing * w)
             differences.resize(kAhdCandidates * kAhdRing * w);
+        if (keptSteps.size() < zv::AhdKeptWords(width)) keptSteps.resize(zv::AhdKeptWords(width));
+        if (countSumRows.size() < (kAhdRing + 1) * w) countSumRows.resize((kAhdRing + 1) * w);
+        for (int r = 0; r < kAhdRing; ++r)
+            countSums[r] = countSumRows.data() + r * w;
+        countDifference = countSumRows.data() + kAhdRing * w;
         T* next = samples.data();
         const auto take = [&next, w] { return std::exchange(next, next + w); };
         zv::AhdYcc* nextYcc = yccRows.data();
@@ -298,6 +304,11 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
     // and columns, the estimates in between; then each candidate's colour differences on the row.
     const auto fillGreen = [&](int r) {
         const int slot = r % kAhdRing;
+        // The border pixels this reads of a row some rows on, which the border pass wrote long before.
+        if (const int ahead = r + kAhdBorderAhead; ahead < f.height) {
+            __builtin_prefetch(f.OutRow(ahead));
+            __builtin_prefetch(f.OutRow(ahead) + static_cast<size_t>(w - 2) * f.channels);
+        }
         T* across = b.green[0][slot];
         T* along = b.green[1][slot];
         if (!interior(r)) {
@@ -325,7 +336,8 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         for (int k = 0; k < kAhdCandidates; ++k)
             AhdDifferencesRow(f.RawRow(r), b.green[k][slot], w, b.difference[k][slot]);
     };
-    const bool fused = AhdFusedCounts<T>(w);
+    const bool fused = AhdFusedRows<T>(w);
+    int keptRow = -1;                            // the row whose steps down b.keptSteps holds
     int greenDone = std::max(first - 2, 2) - 2;  // the last row of green made
     for (int y = first - 2; y <= last + 1; ++y) {
         const int slot = y % kAhdRing;
@@ -339,11 +351,29 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
                 const zv::AhdCalc<T>* const difference[3] = {b.difference[k][up], b.difference[k][slot],
                                                              b.difference[k][down]};
                 T* const* planes = b.candidate[k][slot];
-                AhdColourRow(f.RawRow(y), b.green[k][slot], difference, w, f.max, parity, planes[q],
-                             planes[1], planes[2 - q]);
-                for (int c : edges)
-                    for (int s = 0; s < 3; ++s)
-                        planes[s][c] = fromPicture(y, c, s);
+                if (fused) {
+                    if constexpr (sizeof(T) == 1) {
+                        // The colours with their Y, Cb and Cr, then both at the row's ends from the border
+                        // pass.
+                        zv::AhdYcc* const* ycc = b.ycc[k][slot];
+                        zv::AhdColourYccRowAvx2Byte(f.RawRow(y), b.green[k][slot], difference, w, f.max,
+                                                    parity, scale, q == redIndex, planes[q], planes[1],
+                                                    planes[2 - q], ycc);
+                        for (int c : edges) {
+                            for (int s = 0; s < 3; ++s)
+                                planes[s][c] = fromPicture(y, c, s);
+                            for (int s = 0; s < 3; ++s)
+                                ycc[s][c] = zv::AhdYccValue<T>(s, planes[redIndex][c], planes[1][c],
+                                                               planes[2 - redIndex][c], scale, f.max);
+                        }
+                    }
+                } else {
+                    AhdColourRow(f.RawRow(y), b.green[k][slot], difference, w, f.max, parity, planes[q],
+                                 planes[1], planes[2 - q]);
+                    for (int c : edges)
+                        for (int s = 0; s < 3; ++s)
+                            planes[s][c] = fromPicture(y, c, s);
+                }
             }
         } else {
             for (int k = 0; k < kAhdCandidates; ++k)
@@ -353,7 +383,10 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         }
         for (int k = 0; k < kAhdCandidates; ++k) {
             T* const* planes = b.candidate[k][slot];
-            AhdYccRow<T>(planes[redIndex], planes[1], planes[2 - redIndex], w, f.max, scale, b.ycc[k][slot]);
+            // The fused rows made Y, Cb and Cr of interior rows with their colours.
+            if (!fused || !interior(y))
+                AhdYccRow<T>(planes[redIndex], planes[1], planes[2 - redIndex], w, f.max, scale,
+                             b.ycc[k][slot]);
             if (y >= first - 1 && !fused)
                 AhdVerticalStepsRow<T>(b.ycc[k][(y - 1) % kAhdRing], b.ycc[k][slot], w, b.stepLuma[k][slot],
                                        b.stepChroma[k][slot]);
@@ -362,7 +395,8 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         if (r >= first - 1) {
             uint8_t* hCounts = b.homogeneity[0][r % kAhdRing];
             uint8_t* vCounts = b.homogeneity[1][r % kAhdRing];
-            if (interior(r) && fused) {
+            int8_t* sums = b.countSums[r % kAhdRing];
+            if (fused && interior(r)) {
                 if constexpr (sizeof(T) == 1) {
                     // Both candidates' Y, Cb and Cr on the rows r - 1 .. r + 1.
                     const zv::AhdYcc* planes[kAhdCandidates][3][3];
@@ -370,10 +404,14 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
                         for (int i = 0; i < 3; ++i)
                             for (int s = 0; s < 3; ++s)
                                 planes[k][i][s] = b.ycc[k][(r - 1 + i) % kAhdRing][s];
-                    zv::AhdFusedCountsRowAvx2(planes[0], planes[1], w, hCounts, vCounts);
+                    zv::AhdCountSumsRowAvx2(planes[0], planes[1], w, keptRow == r - 1, b.keptSteps.data(),
+                                            b.countDifference, sums);
+                    keptRow = r;
                 }
                 for (int c : edges)
-                    hCounts[c] = vCounts[c] = 0;
+                    sums[c] = 0;
+            } else if (fused) {
+                std::fill_n(sums, w, int8_t{0});
             } else if (interior(r)) {
                 const auto steps = [&](int k, int row) {
                     return zv::AhdSteps<T>{b.stepLuma[k][row % kAhdRing], b.stepChroma[k][row % kAhdRing]};
@@ -391,15 +429,29 @@ void AhdPiece(const PlaneFrame<T>& f, int redIndex, int scale, uint8_t* choice, 
         }
         const int t = y - 2;
         if (t < first) continue;
-        const auto counts = [&](int k, int i) { return b.homogeneity[k][(t - 1 + i) % kAhdRing]; };
-        const uint8_t* const hCounts[3] = {counts(0, 0), counts(0, 1), counts(0, 2)};
-        const uint8_t* const vCounts[3] = {counts(1, 0), counts(1, 1), counts(1, 2)};
         uint8_t* chosenFrom = choice ? choice + static_cast<size_t>(t) * w : b.choice;
         T* out = f.OutRow(t) + 2 * f.channels;
         const T* const* hPlanes = b.candidate[0][t % kAhdRing];
         const T* const* vPlanes = b.candidate[1][t % kAhdRing];
-        if (!AhdTakePixels(hCounts, vCounts, hPlanes, vPlanes, w, f.channels, chosenFrom, out)) {
-            AhdTakeRow<T>(hCounts, vCounts, hPlanes, vPlanes, w, b.sums.data(), chosenFrom, b.chosen);
+        bool inPixels = false;
+        if (fused) {
+            if constexpr (sizeof(T) == 1) {
+                const int8_t* const sums[3] = {b.countSums[(t - 1) % kAhdRing], b.countSums[t % kAhdRing],
+                                               b.countSums[(t + 1) % kAhdRing]};
+                inPixels = f.channels == 3;
+                // The choice is written only where the frame's map is kept: nothing else reads it.
+                zv::AhdTakeSumsAvx2(sums, hPlanes, vPlanes, w, choice ? chosenFrom : nullptr,
+                                    inPixels ? out : nullptr, b.chosen);
+            }
+        } else {
+            const auto counts = [&](int k, int i) { return b.homogeneity[k][(t - 1 + i) % kAhdRing]; };
+            const uint8_t* const hCounts[3] = {counts(0, 0), counts(0, 1), counts(0, 2)};
+            const uint8_t* const vCounts[3] = {counts(1, 0), counts(1, 1), counts(1, 2)};
+            inPixels = AhdTakePixels(hCounts, vCounts, hPlanes, vPlanes, w, f.channels, chosenFrom, out);
+            if (!inPixels)
+                AhdTakeRow<T>(hCounts, vCounts, hPlanes, vPlanes, w, b.sums.data(), chosenFrom, b.chosen);
+        }
+        if (!inPixels) {
             if (f.channels == 3) {
                 AhdInterleave3(b.chosen[0], b.chosen[1], b.chosen[2], w, out);
             } else {

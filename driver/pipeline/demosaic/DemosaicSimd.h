@@ -179,12 +179,6 @@ void AhdCountsRowAvx2(const AhdYcc* const h[3], const AhdYcc* const v[3], const 
 constexpr int kAhdYccWidthAvx2 = 16;
 void AhdYccRowAvx2Byte(const uint8_t* red, const uint8_t* green, const uint8_t* blue, int width, int max,
                        int scale, AhdYcc* y, AhdYcc* cb, AhdYcc* cr);
-// Both candidates' homogeneity counts of an 8-bit interior row as AhdCountsRowAvx2 gives them, from their Y,
-// Cb, Cr planes on the rows r - 1 .. r + 1 (`h[row][plane]`, `v[row][plane]`) instead of stored steps, for
-// rows of at least kAhdFusedCountsWidth columns.
-constexpr int kAhdFusedCountsWidth = 20;
-void AhdFusedCountsRowAvx2(const AhdYcc* const h[3][3], const AhdYcc* const v[3][3], int width,
-                           uint8_t* hCounts, uint8_t* vCounts);
 // The same rows built for AVX-512, and whether the processor and the system run them.
 bool DemosaicRowsAvx512Supported();
 // Whether the homogeneity-directed rows and the 8-bit edge-directed rows take their AVX-512 builds where
@@ -216,10 +210,6 @@ constexpr int kAhdTakePixelsWidth = 68;
 void AhdTakePixelsAvx512(const uint8_t* const h[3], const uint8_t* const v[3],
                          const uint8_t* const hPlanes[3], const uint8_t* const vPlanes[3], int width,
                          uint8_t* choice, uint8_t* out);
-// The same with AVX2, for rows of at least kAhdTakePixelsWidthAvx2 columns.
-constexpr int kAhdTakePixelsWidthAvx2 = 36;
-void AhdTakePixelsAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const uint8_t* const hPlanes[3],
-                       const uint8_t* const vPlanes[3], int width, uint8_t* choice, uint8_t* out);
 template <typename T>
 void AhdTakeRowAvx2(const uint8_t* const h[3], const uint8_t* const v[3], const T* const hPlanes[3],
                     const T* const vPlanes[3], int width, uint16_t* sums, uint8_t* choice, T* const to[3]);

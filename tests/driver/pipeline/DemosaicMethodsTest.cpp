@@ -468,3 +468,35 @@ TEST(DemosaicMethodsTest, HomogeneityKeepsTheDetailOfAPhotograph) {
     EXPECT_GT(cpsnr(ahd), kFloorDb);
     EXPECT_GT(cpsnr(ahd), cpsnr(vng));
 }
+
+// The 8-bit AVX2 rows make Cb and Cr from the red and blue differences from green, in one multiply-add each
+// (their rows' coefficients sum to zero, so the plain value depends on nothing else either): for every pair
+// of differences that samples of 8 bits (and of 7 bits, whose offsets differ) can have, on the darkest
+// triple with them, they give AhdYccValue's Y, Cb and Cr.
+TEST(DemosaicMethodsTest, YccOfEveryDifferenceFromGreenIsThePlainValue) {
+    DetectCpuFeatures();
+    if (!cpuHasAvx2) GTEST_SKIP() << "no AVX2";
+    for (const int max : {255, 127}) {
+        const int scale = max / 255;
+        std::vector<uint8_t> red, green, blue;
+        for (int u = -max; u <= max; ++u)
+            for (int w = -max; w <= max; ++w) {
+                const int g = std::max({0, -u, -w});
+                if (g + std::max(u, w) > max) continue;
+                red.push_back(static_cast<uint8_t>(g + u));
+                green.push_back(static_cast<uint8_t>(g));
+                blue.push_back(static_cast<uint8_t>(g + w));
+            }
+        const int width = static_cast<int>(red.size());
+        std::vector<zv::AhdYcc> ycc[3];
+        for (auto& plane : ycc)
+            plane.resize(red.size());
+        zv::AhdYccRowAvx2Byte(red.data(), green.data(), blue.data(), width, max, scale, ycc[0].data(),
+                              ycc[1].data(), ycc[2].data());
+        for (int s = 0; s < 3; ++s)
+            for (int c = 0; c < width; ++c)
+                ASSERT_EQ(ycc[s][c], zv::AhdYccValue<uint8_t>(s, red[c], green[c], blue[c], scale, max))
+                    << "plane " << s << ", largest " << max << ", red " << int{red[c]} << ", green "
+                    << int{green[c]} << ", blue " << int{blue[c]};
+    }
+}
