@@ -52,7 +52,8 @@ void BlocksIntoLanes(const float* blocks, size_t blockStride, int top, int colum
 void UnpackHalfSpectrum(const float* z, int half, const float* turns, float* x);
 void PackHalfSpectrum(const float* x, int half, const float* turns, float* z);
 void MirrorSpectrum(float* lanes, int length);
-// Block cells times the gain and their filter values; the normalised cross-power against a reference block.
+// Block cells times the gain and their filter values; the normalised cross-power against a reference block
+// of unit cells.
 void FilterBlock(const float* filter, float gain, float* block, int rows);
 void CrossPowerBlock(const float* reference, float* block, int rows);
 // `bytes` bytes of a 24-bit row blended from the rows `upper` and `lower`, each byte with the one a pixel

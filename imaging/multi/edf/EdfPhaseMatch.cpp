@@ -42,11 +42,20 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
         for (int x = 0; x < width; ++x)
             row[x] = std::sqrt(float(down * across[size_t(x)]));
     });
+    // The reference's spectrum is kept with every cell of unit magnitude, as the cross-power wants it.
     LoadLuminance(reference);
     transform_.ColumnPass(
         [&](int, int block, float* cells) {
-            std::memcpy(reference_ + size_t(block) * stride, cells,
-                        size_t(height) * kEdfBlockRow * sizeof(float));
+            float* to = reference_ + size_t(block) * stride;
+            for (int y = 0; y < height; ++y)
+                for (int l = 0; l < kEdfFftLanes; ++l) {
+                    const size_t re = size_t(y) * kEdfBlockRow + size_t(l), im = re + kEdfFftLanes;
+                    const double scale =
+                        1.0 / (std::sqrt(double(cells[re]) * cells[re] + double(cells[im]) * cells[im]) +
+                               DBL_EPSILON);
+                    to[re] = float(cells[re] * scale);
+                    to[im] = float(cells[im] * scale);
+                }
         },
         false);
     return true;

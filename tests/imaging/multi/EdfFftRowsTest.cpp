@@ -141,11 +141,18 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPi
     EXPECT_EQ(meanAvx2, meanBase);
     EXPECT_EQ(meanBase[0], rows[kWidth]);
 
-    // The cross-power over a block whose rows hold kEdfFftLanes real parts, then as many imaginary parts.
+    // The cross-power over a block whose rows hold kEdfFftLanes real parts, then as many imaginary parts,
+    // against reference cells of unit magnitude.
     constexpr int kRows = 5;
     const auto reference = Random<int32_t>(kRows * kEdfBlockRow, -30000, 30000, 6);
     const auto spectrum = Random<int32_t>(kRows * kEdfBlockRow, -30000, 30000, 7);
-    std::vector<float> referenceCells(reference.begin(), reference.end());
+    std::vector<float> referenceCells(reference.size());
+    for (size_t row = 0; row < reference.size(); row += kEdfBlockRow)
+        for (size_t l = row; l < row + kEdfFftLanes; ++l) {
+            const double size = std::hypot(double(reference[l]), double(reference[l + kEdfFftLanes]));
+            referenceCells[l] = float(reference[l] / size);
+            referenceCells[l + kEdfFftLanes] = float(reference[l + kEdfFftLanes] / size);
+        }
     std::vector<float> powerBase(spectrum.begin(), spectrum.end()), powerAvx2 = powerBase;
     powerBase[0] = powerBase[kEdfFftLanes] = powerAvx2[0] = powerAvx2[kEdfFftLanes] =
         0;  // a zero cell stays zero
