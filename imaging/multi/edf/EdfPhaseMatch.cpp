@@ -68,8 +68,8 @@ void EdfPhaseMatch::LoadLuminance(const uint8_t* pixels) {
     });
 }
 
-int EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
-    if (!reference_ || !transform_.Ready() || width_ < 2 || height_ < 2) return -1;
+const uint8_t* EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
+    if (!reference_ || !transform_.Ready() || width_ < 2 || height_ < 2) return nullptr;
     LoadLuminance(moving);
     // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
     const size_t stride = transform_.BlockStride();
@@ -123,8 +123,7 @@ int EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
             sumY += y * v;
         }
     sum += DBL_EPSILON;
-    return TranslateEdfImage(moving, registered, width_, height_, rowLength_, cx - sumX / sum,
-                             cy - sumY / sum)
-               ? 0
-               : -1;
+    const double dx = cx - sumX / sum, dy = cy - sumY / sum;
+    if (EdfTranslationKeepsImage(width_, height_, dx, dy)) return moving;
+    return TranslateEdfImage(moving, registered, width_, height_, rowLength_, dx, dy) ? registered : nullptr;
 }

@@ -22,9 +22,10 @@ class EdfPhaseMatch {
 
     // Takes the reference (24-bit rows padded to four bytes); false when memory ran out.
     bool Setup(const uint8_t* reference, int width, int height, size_t rowLength);
-    // Writes `moving` (same layout) registered to the reference into `registered`: 0, or negative when no
-    // shift was found (as for images narrower or lower than two pixels).
-    int Align(const uint8_t* moving, uint8_t* registered);
+    // `moving` (same layout) registered to the reference: `moving` itself when the shift found moves no
+    // byte, else the image written into `registered`; nullptr when no shift was found (as for images
+    // narrower or lower than two pixels).
+    const uint8_t* Align(const uint8_t* moving, uint8_t* registered);
 
   private:
     // The windowed luminance of `pixels`, its rows transformed.

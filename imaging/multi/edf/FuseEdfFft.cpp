@@ -72,11 +72,11 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            uint8_t* copy = copies[registeredCount % 2].get();
-            if (matcher.Align(images[k], copy) != 0) continue;
+            // An image the shift leaves as it is stands for its copy.
+            image = matcher.Align(images[k], copies[registeredCount % 2].get());
+            if (!image) continue;
             registered = true;
             ++registeredCount;
-            image = copy;
         }
         const uint32_t step = kStepsPerImage * uint32_t(k);
         if (const int e = fft.LoadImage(image, rowLength); e < 0) return fail(e);
