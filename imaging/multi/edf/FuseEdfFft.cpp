@@ -8,7 +8,6 @@
 #include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/multi/edf/EdfPhaseMatch.h"
 #include "imaging/multi/edf/EdfSmoothing.h"
-#include "imaging/multi/edf/EdfSpreadRows.h"
 
 namespace {
 
@@ -88,16 +87,20 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         });
         if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
-        SmoothEdfMeasures(rows, measure, before, smoothed, frame, width, height);
         if (held) {
-            EdfSpreadRows(width, height, [&](int y) {
-                const size_t i = size_t(y) * size_t(width);
-                rows.accumulateTwo(held + size_t(y) * rowLength, heldMeasure.data() + i,
-                                   image + size_t(y) * rowLength, measure.data() + i, weightSum.data() + i,
-                                   sums[0].data() + i, sums[1].data() + i, sums[2].data() + i, width);
-            });
+            // The pair goes to the sums as the smoothing finishes each run of cells.
+            SmoothEdfMeasuresInto(
+                rows, measure, before, smoothed, frame, width, height,
+                [&](int y, const int32_t* smoothedRow, int first, int last) {
+                    const size_t i = size_t(y) * size_t(width) + size_t(first);
+                    const size_t p = size_t(y) * rowLength + size_t(first) * EdfFft::kChannels;
+                    rows.accumulateTwo(held + p, heldMeasure.data() + i, image + p, smoothedRow + first,
+                                       weightSum.data() + i, sums[0].data() + i, sums[1].data() + i,
+                                       sums[2].data() + i, last - first);
+                });
             held = nullptr;
         } else {
+            SmoothEdfMeasures(rows, measure, before, smoothed, frame, width, height);
             held = image;
             heldMeasure.swap(measure);
         }
