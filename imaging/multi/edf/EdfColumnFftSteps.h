@@ -311,6 +311,10 @@ void LanesIntoRows(const float* __restrict lanes, size_t laneStride, int length,
             rows[size_t(l) * rowStride + size_t(c)] = lanes[size_t(c) * laneStride + size_t(l)];
 }
 
+// The rows of a block a copy between lanes and blocks asks for this many blocks ahead: each block's rows lie
+// a block apart from the last one's, where the processor's own prefetching does not look.
+constexpr int kPrefetchBlocks = 4;
+
 // Spectra of kFftLanes image rows in lanes (row k of `lanes`: frequency k of every image row) into rows `top`
 // to top + kFftLanes - 1 of the column blocks, kFftLanes frequencies a block; `lanes` holds a row for every
 // lane of the last block.
@@ -319,6 +323,9 @@ void LanesIntoBlocks(const float* __restrict lanes, int columns, float* __restri
     for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
         float* to = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
         const float* from = lanes + size_t(x) * kBlockRow;
+        if (x + kPrefetchBlocks * kFftLanes < columns)
+            for (int r = 0; r < kFftLanes; ++r)
+                __builtin_prefetch(to + size_t(kPrefetchBlocks) * blockStride + size_t(r) * kBlockRow, 1);
         for (int part = 0; part < kBlockRow; part += kFftLanes)
             for (int k = 0; k < kFftLanes; k += kVectorFloats)
                 for (int l = 0; l < kFftLanes; l += kVectorFloats)
@@ -333,6 +340,9 @@ void BlocksIntoLanes(const float* __restrict blocks, size_t blockStride, int top
     for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
         const float* from = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
         float* to = lanes + size_t(x) * kBlockRow;
+        if (x + kPrefetchBlocks * kFftLanes < columns)
+            for (int r = 0; r < kFftLanes; ++r)
+                __builtin_prefetch(from + size_t(kPrefetchBlocks) * blockStride + size_t(r) * kBlockRow);
         for (int part = 0; part < kBlockRow; part += kFftLanes)
             for (int l = 0; l < kFftLanes; l += kVectorFloats)
                 for (int k = 0; k < kFftLanes; k += kVectorFloats)
