@@ -315,6 +315,27 @@ void LanesIntoRows(const float* __restrict lanes, size_t laneStride, int length,
 // a block apart from the last one's, where the processor's own prefetching does not look.
 constexpr int kPrefetchBlocks = 4;
 
+// A block's kFftLanes rows of lanes (row k: frequency k of every image row), kBlockRow floats apart, into
+// its rows `to` onwards (each row: one image row's frequencies).
+inline void TileIntoBlock(const float* __restrict from, float* __restrict to) {
+    for (int part = 0; part < kBlockRow; part += kFftLanes)
+        for (int k = 0; k < kFftLanes; k += kVectorFloats)
+            for (int l = 0; l < kFftLanes; l += kVectorFloats)
+                TransposeTile(from + size_t(k) * kBlockRow + size_t(part + l), kBlockRow,
+                              to + size_t(l) * kBlockRow + size_t(part + k), kBlockRow);
+}
+
+// Asks for the rows of the block kPrefetchBlocks ahead of `rows`, `write` when they are to be written.
+inline void PrefetchBlockAhead(const float* rows, size_t blockStride, bool write) {
+    for (int r = 0; r < kFftLanes; ++r) {
+        const float* at = rows + size_t(kPrefetchBlocks) * blockStride + size_t(r) * kBlockRow;
+        if (write)
+            __builtin_prefetch(at, 1);
+        else
+            __builtin_prefetch(at);
+    }
+}
+
 // Spectra of kFftLanes image rows in lanes (row k of `lanes`: frequency k of every image row) into rows `top`
 // to top + kFftLanes - 1 of the column blocks, kFftLanes frequencies a block; `lanes` holds a row for every
 // lane of the last block.
@@ -322,15 +343,8 @@ void LanesIntoBlocks(const float* __restrict lanes, int columns, float* __restri
                      int top) {
     for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
         float* to = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
-        const float* from = lanes + size_t(x) * kBlockRow;
-        if (x + kPrefetchBlocks * kFftLanes < columns)
-            for (int r = 0; r < kFftLanes; ++r)
-                __builtin_prefetch(to + size_t(kPrefetchBlocks) * blockStride + size_t(r) * kBlockRow, 1);
-        for (int part = 0; part < kBlockRow; part += kFftLanes)
-            for (int k = 0; k < kFftLanes; k += kVectorFloats)
-                for (int l = 0; l < kFftLanes; l += kVectorFloats)
-                    TransposeTile(from + size_t(k) * kBlockRow + size_t(part + l), kBlockRow,
-                                  to + size_t(l) * kBlockRow + size_t(part + k), kBlockRow);
+        if (x + kPrefetchBlocks * kFftLanes < columns) PrefetchBlockAhead(to, blockStride, true);
+        TileIntoBlock(lanes + size_t(x) * kBlockRow, to);
     }
 }
 
@@ -340,9 +354,7 @@ void BlocksIntoLanes(const float* __restrict blocks, size_t blockStride, int top
     for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
         const float* from = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
         float* to = lanes + size_t(x) * kBlockRow;
-        if (x + kPrefetchBlocks * kFftLanes < columns)
-            for (int r = 0; r < kFftLanes; ++r)
-                __builtin_prefetch(from + size_t(kPrefetchBlocks) * blockStride + size_t(r) * kBlockRow);
+        if (x + kPrefetchBlocks * kFftLanes < columns) PrefetchBlockAhead(from, blockStride, false);
         for (int part = 0; part < kBlockRow; part += kFftLanes)
             for (int l = 0; l < kFftLanes; l += kVectorFloats)
                 for (int k = 0; k < kFftLanes; k += kVectorFloats)
@@ -358,18 +370,32 @@ inline Cell Conjugate(Cell a) {
 // The spectrum of real rows of 2 `half` values, from the transform z of their even values as real parts and
 // odd values as imaginary parts: frequencies 0 to half, E + (-sin - i cos) D with E and D the half sum and
 // half difference of z[k] and the conjugate of z[half - k]; `turns` holds cos and sin of 2 pi k / (2 half).
-void UnpackHalfSpectrum(const float* __restrict z, int half, const float* __restrict turns,
-                        float* __restrict x) {
-    for (int k = 0; k <= half; ++k) {
-        const float* a = z + size_t(k % half) * kBlockRow;
-        const float* b = z + size_t((half - k) % half) * kBlockRow;
-        const float c = turns[2 * k], s = turns[2 * k + 1];
-        float* to = x + size_t(k) * kBlockRow;
-        for (int l = 0; l < kFftLanes; l += kVectorFloats) {
-            const Cell ak = LoadCell(a + l), bk = Conjugate(LoadCell(b + l));
-            const Cell e = Scaled(ak + bk, 0.5f), d = Scaled(ak - bk, 0.5f);
-            StoreCell(to + l, {e.re - s * d.re + c * d.im, e.im - c * d.re - s * d.im});
+// Written straight into the column blocks as LanesIntoBlocks writes them, a block's frequencies at a time,
+// the lanes past frequency half zero.
+void UnpackIntoBlocks(const float* __restrict z, int half, const float* __restrict turns,
+                      float* __restrict blocks, size_t blockStride, int top) {
+    alignas(64) float tile[kFftLanes * kBlockRow];
+    const int columns = half + 1;
+    for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
+        float* to = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
+        if (x + kPrefetchBlocks * kFftLanes < columns) PrefetchBlockAhead(to, blockStride, true);
+        for (int i = 0; i < kFftLanes; ++i) {
+            const int k = x + i;
+            float* cell = tile + size_t(i) * kBlockRow;
+            if (k > half) {
+                std::fill_n(cell, kBlockRow, 0.0f);
+                continue;
+            }
+            const float* a = z + size_t(k % half) * kBlockRow;
+            const float* b = z + size_t((half - k) % half) * kBlockRow;
+            const float c = turns[2 * k], s = turns[2 * k + 1];
+            for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+                const Cell ak = LoadCell(a + l), bk = Conjugate(LoadCell(b + l));
+                const Cell e = Scaled(ak + bk, 0.5f), d = Scaled(ak - bk, 0.5f);
+                StoreCell(cell + l, {e.re - s * d.re + c * d.im, e.im - c * d.re - s * d.im});
+            }
         }
+        TileIntoBlock(tile, to);
     }
 }
 

@@ -48,8 +48,10 @@ void LanesIntoRows(const float* lanes, size_t laneStride, int length, float* row
 void LanesIntoBlocks(const float* lanes, int columns, float* blocks, size_t blockStride, int top);
 void BlocksIntoLanes(const float* blocks, size_t blockStride, int top, int columns, float* lanes);
 // The half spectrum of real rows of 2 half values from the transform of their even and odd values packed
-// as one complex row, and back (unscaled); the spectrum of odd-length real rows from its lower half.
-void UnpackHalfSpectrum(const float* z, int half, const float* turns, float* x);
+// as one complex row, written into rows `top` onwards of the column blocks; the way back from the half
+// spectrum in lanes (unscaled); the spectrum of odd-length real rows from its lower half.
+void UnpackIntoBlocks(const float* z, int half, const float* turns, float* blocks, size_t blockStride,
+                      int top);
 void PackHalfSpectrum(const float* x, int half, const float* turns, float* z);
 void MirrorSpectrum(float* lanes, int length);
 // Block cells times the gain and their filter values; the normalised cross-power against a reference block
@@ -86,7 +88,8 @@ void RowsIntoLanes(const float* rows, size_t rowStride, int length, float* lanes
 void LanesIntoRows(const float* lanes, size_t laneStride, int length, float* rows, size_t rowStride);
 void LanesIntoBlocks(const float* lanes, int columns, float* blocks, size_t blockStride, int top);
 void BlocksIntoLanes(const float* blocks, size_t blockStride, int top, int columns, float* lanes);
-void UnpackHalfSpectrum(const float* z, int half, const float* turns, float* x);
+void UnpackIntoBlocks(const float* z, int half, const float* turns, float* blocks, size_t blockStride,
+                      int top);
 void PackHalfSpectrum(const float* x, int half, const float* turns, float* z);
 void MirrorSpectrum(float* lanes, int length);
 void FilterBlock(const float* filter, float gain, float* block, int rows);
@@ -114,7 +117,7 @@ struct EdfFftRows {
     decltype(&edf_base::LanesIntoRows) lanesIntoRows;
     decltype(&edf_base::LanesIntoBlocks) lanesIntoBlocks;
     decltype(&edf_base::BlocksIntoLanes) blocksIntoLanes;
-    decltype(&edf_base::UnpackHalfSpectrum) unpack;
+    decltype(&edf_base::UnpackIntoBlocks) unpackIntoBlocks;
     decltype(&edf_base::PackHalfSpectrum) pack;
     decltype(&edf_base::MirrorSpectrum) mirror;
     decltype(&edf_base::FilterBlock) filter;
