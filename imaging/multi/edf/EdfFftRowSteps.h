@@ -150,14 +150,17 @@ void JoinPixels(const float* __restrict red, const float* __restrict green, cons
 }
 
 // The luminance of a row of 24-bit pixels (the grey levels of the processing component, rounded from 14-bit
-// weights) times the window's row.
-void WindowedLuminance(const uint8_t* __restrict pixels, const float* __restrict window, float* __restrict to,
-                       int width) {
+// weights) times the window's row: the square root of the row's factor `down` times each column's factor
+// `across`, worked out here rather than read from a window plane as large as the image.
+void WindowedLuminance(const uint8_t* __restrict pixels, const double* __restrict across, double down,
+                       float* __restrict to, int width) {
     constexpr int32_t kBlueWeight = 1868, kGreenWeight = 9617, kRedWeight = 4899, kWeightShift = 14;
     for (int x = 0; x < width; ++x) {
         const int32_t grey = (pixels[3 * x] * kBlueWeight + pixels[3 * x + 1] * kGreenWeight +
                               pixels[3 * x + 2] * kRedWeight + (1 << (kWeightShift - 1))) >>
                              kWeightShift;
-        to[x] = window[x] * float(grey);
+        // The factors are never negative: the magnitude only tells the compiler so, which lets the root
+        // run on vectors.
+        to[x] = std::sqrt(std::fabs(float(down * across[x]))) * float(grey);
     }
 }

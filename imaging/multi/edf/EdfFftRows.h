@@ -67,8 +67,8 @@ float RowMax(const float* values, int n);
 void SplitPixels(const uint8_t* pixels, float* red, float* green, float* blue, int width);
 void JoinPixels(const float* red, const float* green, const float* blue, float scale, uint8_t* pixels,
                 int width);
-// The grey levels of a row of 24-bit pixels times a window's row.
-void WindowedLuminance(const uint8_t* pixels, const float* window, float* to, int width);
+// The grey levels of a row of 24-bit pixels times a window's row, the square root of a row and column factor.
+void WindowedLuminance(const uint8_t* pixels, const double* across, double down, float* to, int width);
 }  // namespace edf_base
 
 namespace edf_avx2 {
@@ -99,7 +99,7 @@ float RowMax(const float* values, int n);
 void SplitPixels(const uint8_t* pixels, float* red, float* green, float* blue, int width);
 void JoinPixels(const float* red, const float* green, const float* blue, float scale, uint8_t* pixels,
                 int width);
-void WindowedLuminance(const uint8_t* pixels, const float* window, float* to, int width);
+void WindowedLuminance(const uint8_t* pixels, const double* across, double down, float* to, int width);
 }  // namespace edf_avx2
 
 // The loops of the processor's instruction set.

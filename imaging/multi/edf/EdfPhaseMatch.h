@@ -34,10 +34,10 @@ class EdfPhaseMatch {
     int width_ = 0;
     int height_ = 0;
     size_t rowLength_ = 0;
-    EdfFloats windowStore_, referenceStore_;
-    float* window_ = nullptr;
-    std::vector<float> rowPeaks_;  // the largest value of each row of the correlation
-    std::vector<float> peakRows_;  // the correlation's rows around its peak
-    float* reference_ = nullptr;   // block by block, as the transforms keep it
+    EdfFloats referenceStore_;
+    std::vector<double> across_, down_;  // the window's factors of each column and each row
+    std::vector<float> rowPeaks_;        // the largest value of each row of the correlation
+    std::vector<float> peakRows_;        // the correlation's rows around its peak
+    float* reference_ = nullptr;         // block by block, as the transforms keep it
     EdfPlaneFft transform_;
 };

@@ -205,10 +205,13 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPi
     EXPECT_EQ(joinedBase[4], 255);
     EXPECT_EQ(joinedBase[2], original[2]);
 
-    std::vector<float> window(kWidth, 0.5f), greyBase(kWidth), greyAvx2(kWidth);
-    edf_base::WindowedLuminance(original.data(), window.data(), greyBase.data(), kWidth);
-    edf_avx2::WindowedLuminance(original.data(), window.data(), greyAvx2.data(), kWidth);
+    // Window factors whose product has no exact square root in floats.
+    std::vector<double> across(kWidth, 0.3);
+    std::vector<float> greyBase(kWidth), greyAvx2(kWidth);
+    edf_base::WindowedLuminance(original.data(), across.data(), 0.7, greyBase.data(), kWidth);
+    edf_avx2::WindowedLuminance(original.data(), across.data(), 0.7, greyAvx2.data(), kWidth);
     EXPECT_EQ(greyAvx2, greyBase);
     EXPECT_EQ(greyBase[0],
-              0.5f * float((original[0] * 1868 + original[1] * 9617 + original[2] * 4899 + 8192) >> 14));
+              std::sqrt(float(0.7 * 0.3)) *
+                  float((original[0] * 1868 + original[1] * 9617 + original[2] * 4899 + 8192) >> 14));
 }
