@@ -179,9 +179,12 @@ void Radix5(const float* __restrict from, float* __restrict to, int m, int s,
 }
 
 // Radix 8 as two radix-4 transforms of the even and the odd inputs, the odd ones turned by eighths.
-template <bool kInverse, bool kTurned>
-void Radix8(const float* __restrict from, float* __restrict to, int m, int s,
+// kGroups, when not 0, is s known beforehand: with one group (a first stage) each position's twiddles serve
+// one butterfly, and the compiler no longer keeps them aside for more.
+template <bool kInverse, bool kTurned, int kGroups = 0>
+void Radix8(const float* __restrict from, float* __restrict to, int m, int groups,
             const float* __restrict twiddles, int first, int last) {
+    const int s = kGroups ? kGroups : groups;
     const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
     for (int p = first; p < last; ++p) {
         const float* pairs = twiddles + 14 * p;
@@ -225,6 +228,7 @@ void PositionsIn(int radix, const float* from, float* to, int m, int s, const fl
         case 4:
             return Radix4<kInverse, kTurned>(from, to, m, s, twiddles, first, last);
         case 8:
+            if (s == 1) return Radix8<kInverse, kTurned, 1>(from, to, m, s, twiddles, first, last);
             return Radix8<kInverse, kTurned>(from, to, m, s, twiddles, first, last);
         default:
             return Radix5<kInverse, kTurned>(from, to, m, s, twiddles, first, last);
