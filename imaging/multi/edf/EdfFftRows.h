@@ -21,8 +21,10 @@ inline uint8_t EdfBlendByte(int32_t upper, int32_t upperNext, int32_t lower, int
 }
 
 namespace edf_base {
-// The focus measure of a row of 24-bit pixels against its sharpened copy.
-void MeasureRow(const uint8_t* original, const uint8_t* sharpened, int32_t* measure, int width);
+// The focus measure of a row of 24-bit pixels against its sharpened copy, whose colours' rows are given as
+// JoinPixels takes them.
+void SharpenedMeasureRow(const uint8_t* original, const float* red, const float* green, const float* blue,
+                         float scale, int32_t* measure, int width);
 // Adds a row, weighted by its smoothed measure, to the colour and weight sums.
 void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* weightSum, float* red,
                    float* green, float* blue, int width);
@@ -72,7 +74,8 @@ void WindowedLuminance(const uint8_t* pixels, const double* across, double down,
 }  // namespace edf_base
 
 namespace edf_avx2 {
-void MeasureRow(const uint8_t* original, const uint8_t* sharpened, int32_t* measure, int width);
+void SharpenedMeasureRow(const uint8_t* original, const float* red, const float* green, const float* blue,
+                         float scale, int32_t* measure, int width);
 void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* weightSum, float* red,
                    float* green, float* blue, int width);
 void AccumulateTwoRows(const uint8_t* first, const int32_t* firstMeasure, const uint8_t* second,
@@ -104,7 +107,7 @@ void WindowedLuminance(const uint8_t* pixels, const double* across, double down,
 
 // The loops of the processor's instruction set.
 struct EdfFftRows {
-    decltype(&edf_base::MeasureRow) measure;
+    decltype(&edf_base::SharpenedMeasureRow) measure;
     decltype(&edf_base::AccumulateRow) accumulate;
     decltype(&edf_base::AccumulateTwoRows) accumulateTwo;
     decltype(&edf_base::MeanRow) mean;

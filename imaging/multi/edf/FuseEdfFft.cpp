@@ -82,9 +82,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         job.Progress(step + 200);
         if (const int e = fft.ApplyFilter(); e < 0) return fail(e);
         job.Progress(step + 300);
-        const int e = fft.SharpenedRows([&](int y, const uint8_t* p) {
-            rows.measure(image + size_t(y) * rowLength, p, measure.data() + size_t(y) * size_t(width), width);
-        });
+        const int e = fft.SharpenedMeasures(image, rowLength, measure.data());
         if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         if (held) {

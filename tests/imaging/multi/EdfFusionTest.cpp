@@ -396,8 +396,11 @@ cv::Mat FusedStepByStep(const std::vector<cv::Mat>& slices) {
         }
         EXPECT_EQ(fft.LoadImage(image.data, image.step), 0);
         EXPECT_EQ(fft.ApplyFilter(), 0);
-        EXPECT_EQ(fft.SharpenedRows([&](int y, const uint8_t* sharpened) {
+        cv::Mat sharpenedImage(image.size(), CV_8UC3);
+        EXPECT_EQ(fft.StoreImage(sharpenedImage.data, sharpenedImage.step), 0);
+        for (int y = 0; y < h; ++y) {
             const uint8_t* original = image.ptr(y);
+            const uint8_t* sharpened = sharpenedImage.ptr(y);
             for (int x = 0; x < w; ++x) {
                 int32_t sum = 0;
                 for (int c = 0; c < 3; ++c) {
@@ -406,8 +409,7 @@ cv::Mat FusedStepByStep(const std::vector<cv::Mat>& slices) {
                 }
                 measure[size_t(y) * size_t(w) + size_t(x)] = sum;
             }
-        }),
-                  0);
+        }
         for (int pass = 0; pass < kEdfSmoothingPasses; ++pass)
             SmoothEdfMeasuresOnce(rows, measure, next, w, h);
         for (int y = 0; y < h; ++y)
