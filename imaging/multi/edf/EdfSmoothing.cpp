@@ -85,8 +85,8 @@ void FramePass(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures& to, int w
 // each pass kept as three rows: pass k's rows reach kDeep - k rows past the run on either side. Only the
 // cells at least kDeep from the left and right borders are right; the frame pass writes the others after.
 // With `take` given, each row of the last pass goes to it (its deep cells) from a row of `kept` instead of
-// into `to`.
-void SweepRun(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures& to, int w, int first, int last,
+// into `to` (then not needed).
+void SweepRun(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures* to, int w, int first, int last,
               std::vector<int32_t>& kept, std::vector<int32_t>& columns, const EdfSmoothedCells* take) {
     const auto keptRow = [&](int pass, int y) {
         return kept.data() + (size_t(pass - 1) * kKeptRows + size_t(y % kKeptRows)) * size_t(w);
@@ -97,7 +97,7 @@ void SweepRun(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures& to, int w,
             const int y = s - (pass - 1);
             if (y < first - (kDeep - pass) || y >= last + (kDeep - pass)) continue;
             const bool last = pass == kDeep;
-            int32_t* to_row = !last ? keptRow(pass, y) : take ? keptRow(kDeep, 0) : Row(to, y, w);
+            int32_t* to_row = !last ? keptRow(pass, y) : take ? keptRow(kDeep, 0) : Row(*to, y, w);
             rows.smooth(rowOf(pass - 1, y - 1), rowOf(pass - 1, y), rowOf(pass - 1, y + 1), columns.data(),
                         to_row, w);
             if (last && take) (*take)(y, to_row, kDeep, w - kDeep);
@@ -129,8 +129,8 @@ void SmoothEdfMeasuresOnce(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& 
 
 namespace {
 
-// SmoothEdfMeasures, or SmoothEdfMeasuresInto when `take` is given.
-void Smooth(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare, EdfMeasures& frame,
+// SmoothEdfMeasures, or SmoothEdfMeasuresInto when `take` is given (and `spare` is not needed).
+void Smooth(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures* spare, EdfMeasures& frame,
             int w, int h, const EdfSmoothedCells* take) {
     // The frame's rows and columns must leave deep cells between them.
     if (w <= 2 * (kFrameDepth + 1) || h <= 2 * (kFrameDepth + 1)) {
@@ -169,7 +169,6 @@ void Smooth(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasur
     });
     for (int y = 0; y < h; ++y) {
         const int32_t* from = Row(*framed, y, w);
-        int32_t* to = Row(spare, y, w);
         const bool whole = y < kDeep || y >= h - kDeep;
         if (take && whole) {
             (*take)(y, from, 0, w);
@@ -177,23 +176,24 @@ void Smooth(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasur
             (*take)(y, from, 0, kDeep);
             (*take)(y, from, w - kDeep, w);
         } else if (whole) {
-            std::copy_n(from, w, to);
+            std::copy_n(from, w, Row(*spare, y, w));
         } else {
+            int32_t* to = Row(*spare, y, w);
             std::copy_n(from, kDeep, to);
             std::copy_n(from + w - kDeep, kDeep, to + w - kDeep);
         }
     }
-    if (!take) m.swap(spare);
+    if (!take) m.swap(*spare);
 }
 
 }  // namespace
 
 void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare,
                        EdfMeasures& frame, int w, int h) {
-    Smooth(rows, m, next, spare, frame, w, h, nullptr);
+    Smooth(rows, m, next, &spare, frame, w, h, nullptr);
 }
 
-void SmoothEdfMeasuresInto(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare,
-                           EdfMeasures& frame, int w, int h, const EdfSmoothedCells& take) {
-    Smooth(rows, m, next, spare, frame, w, h, &take);
+void SmoothEdfMeasuresInto(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& frame,
+                           int w, int h, const EdfSmoothedCells& take) {
+    Smooth(rows, m, next, nullptr, frame, w, h, &take);
 }

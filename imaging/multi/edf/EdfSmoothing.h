@@ -32,6 +32,7 @@ void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next
 using EdfSmoothedCells = std::function<void(int y, const int32_t* row, int first, int last)>;
 
 // As SmoothEdfMeasures, handing every cell to `take` once, as soon as it is final, instead of leaving the
-// result in `m` (left unspecified): the cells far from the borders row by row while still in cache.
-void SmoothEdfMeasuresInto(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare,
-                           EdfMeasures& frame, int w, int h, const EdfSmoothedCells& take);
+// result in `m` (left unspecified): the cells far from the borders row by row while still in cache, with no
+// plane of results between.
+void SmoothEdfMeasuresInto(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& frame,
+                           int w, int h, const EdfSmoothedCells& take);

@@ -39,10 +39,10 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     const size_t cells = size_t(width) * size_t(height);
     const size_t bytes = rowLength * size_t(height);
     // The measures and their smoothing partners are written whole before they are read; the sums start at 0.
-    EdfMeasures measure, before, smoothed, frame, heldMeasure, weightSum;
+    EdfMeasures measure, before, frame, heldMeasure, weightSum;
     EdfFloats sums[EdfFft::kChannels];
     try {
-        for (EdfMeasures* m : {&measure, &before, &smoothed, &frame, &heldMeasure})
+        for (EdfMeasures* m : {&measure, &before, &frame, &heldMeasure})
             m->resize(cells);
         AssignEdfZeroed(weightSum, cells);
         for (auto& s : sums)
@@ -88,7 +88,7 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (held) {
             // The pair goes to the sums as the smoothing finishes each run of cells.
             SmoothEdfMeasuresInto(
-                rows, measure, before, smoothed, frame, width, height,
+                rows, measure, before, frame, width, height,
                 [&](int y, const int32_t* smoothedRow, int first, int last) {
                     const size_t i = size_t(y) * size_t(width) + size_t(first);
                     const size_t p = size_t(y) * rowLength + size_t(first) * EdfFft::kChannels;
@@ -98,7 +98,8 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
                 });
             held = nullptr;
         } else {
-            SmoothEdfMeasures(rows, measure, before, smoothed, frame, width, height);
+            // No image is waiting, so its measure plane takes the smoothed one.
+            SmoothEdfMeasures(rows, measure, before, heldMeasure, frame, width, height);
             held = image;
             heldMeasure.swap(measure);
         }

@@ -33,7 +33,7 @@ TEST(EdfSmoothing, OneSweepGivesTheValuesOfFivePassesOneByOne) {
             EdfMeasures handed = measures;
             std::vector<int32_t> taken(cells, -1);
             std::vector<std::atomic<int>> times(cells);
-            SmoothEdfMeasuresInto(rows, handed, next, spare, frame, size.w, size.h,
+            SmoothEdfMeasuresInto(rows, handed, next, frame, size.w, size.h,
                                   [&](int y, const int32_t* row, int first, int last) {
                                       for (int x = first; x < last; ++x) {
                                           const size_t i = size_t(y) * size_t(size.w) + size_t(x);
