@@ -96,11 +96,11 @@ void SweepRun(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures* to, int w,
         for (int pass = 1; pass <= kDeep; ++pass) {
             const int y = s - (pass - 1);
             if (y < first - (kDeep - pass) || y >= last + (kDeep - pass)) continue;
-            const bool last = pass == kDeep;
-            int32_t* to_row = !last ? keptRow(pass, y) : take ? keptRow(kDeep, 0) : Row(*to, y, w);
+            const bool lastPass = pass == kDeep;
+            int32_t* to_row = !lastPass ? keptRow(pass, y) : take ? keptRow(kDeep, 0) : Row(*to, y, w);
             rows.smooth(rowOf(pass - 1, y - 1), rowOf(pass - 1, y), rowOf(pass - 1, y + 1), columns.data(),
                         to_row, w);
-            if (last && take) (*take)(y, to_row, kDeep, w - kDeep);
+            if (lastPass && take) (*take)(y, to_row, kDeep, w - kDeep);
         }
 }
 
