@@ -69,18 +69,23 @@ inline Cell Eighth(Cell a) {
     return {(a.re + a.im) * kHalfRoot, (a.im - a.re) * kHalfRoot};
 }
 
-template <bool kInverse>
+// Turned by w, or as it is where every twiddle of the position is 1 (position 0: a turn by 1 would give the
+// same values and cost a complex product).
+template <bool kTurned, bool kInverse>
 inline void StoreTurned(float* row, Cell c, const Twiddle<kInverse>& w) {
-    StoreCell(row, {c.re * w.re - c.im * w.im, c.re * w.im + c.im * w.re});
+    if constexpr (kTurned)
+        StoreCell(row, {c.re * w.re - c.im * w.im, c.re * w.im + c.im * w.re});
+    else
+        StoreCell(row, c);
 }
 
 // One stage of radix r: output q + s (r p + j) from inputs q + s (p + k m), for k, j < r, p < m, q < s, each
 // a row of the block, every lane at once.
-template <bool kInverse>
+template <bool kInverse, bool kTurned>
 void Radix2(const float* __restrict from, float* __restrict to, int m, int s,
-            const float* __restrict twiddles) {
+            const float* __restrict twiddles, int first, int last) {
     const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
-    for (int p = 0; p < m; ++p) {
+    for (int p = first; p < last; ++p) {
         const Twiddle<kInverse> w1(twiddles + 2 * p, 1);
         for (int q = 0; q < s; ++q) {
             const float* a = from + size_t(q + s * p) * kBlockRow;
@@ -88,19 +93,19 @@ void Radix2(const float* __restrict from, float* __restrict to, int m, int s,
             for (int l = 0; l < kFftLanes; l += kVectorFloats) {
                 const Cell a0 = LoadCell(a + l), a1 = LoadCell(a + in + l);
                 StoreCell(b + l, a0 + a1);
-                StoreTurned(b + out + l, a0 - a1, w1);
+                StoreTurned<kTurned>(b + out + l, a0 - a1, w1);
             }
         }
     }
 }
 
-template <bool kInverse>
+template <bool kInverse, bool kTurned>
 void Radix3(const float* __restrict from, float* __restrict to, int m, int s,
-            const float* __restrict twiddles) {
+            const float* __restrict twiddles, int first, int last) {
     constexpr float kCos = -0.5f;
     constexpr float kSin = 0.866025403784438646763723170752936183f;
     const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
-    for (int p = 0; p < m; ++p) {
+    for (int p = first; p < last; ++p) {
         const Twiddle<kInverse> w1(twiddles + 4 * p, 1), w2(twiddles + 4 * p, 2);
         for (int q = 0; q < s; ++q) {
             const float* a = from + size_t(q + s * p) * kBlockRow;
@@ -111,18 +116,18 @@ void Radix3(const float* __restrict from, float* __restrict to, int m, int s,
                 const Cell mid = a0 + Scaled(sum, kCos);
                 const Cell turn = Quarter<kInverse>(Scaled(a1 - a2, kSin));
                 StoreCell(b + l, a0 + sum);
-                StoreTurned(b + out + l, mid + turn, w1);
-                StoreTurned(b + 2 * out + l, mid - turn, w2);
+                StoreTurned<kTurned>(b + out + l, mid + turn, w1);
+                StoreTurned<kTurned>(b + 2 * out + l, mid - turn, w2);
             }
         }
     }
 }
 
-template <bool kInverse>
+template <bool kInverse, bool kTurned>
 void Radix4(const float* __restrict from, float* __restrict to, int m, int s,
-            const float* __restrict twiddles) {
+            const float* __restrict twiddles, int first, int last) {
     const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
-    for (int p = 0; p < m; ++p) {
+    for (int p = first; p < last; ++p) {
         const Twiddle<kInverse> w1(twiddles + 6 * p, 1), w2(twiddles + 6 * p, 2), w3(twiddles + 6 * p, 3);
         for (int q = 0; q < s; ++q) {
             const float* a = from + size_t(q + s * p) * kBlockRow;
@@ -132,23 +137,23 @@ void Radix4(const float* __restrict from, float* __restrict to, int m, int s,
                 const Cell a2 = LoadCell(a + 2 * in + l), a3 = LoadCell(a + 3 * in + l);
                 const Cell t0 = a0 + a2, t1 = a0 - a2, t2 = a1 + a3, t3 = Quarter<kInverse>(a1 - a3);
                 StoreCell(b + l, t0 + t2);
-                StoreTurned(b + out + l, t1 + t3, w1);
-                StoreTurned(b + 2 * out + l, t0 - t2, w2);
-                StoreTurned(b + 3 * out + l, t1 - t3, w3);
+                StoreTurned<kTurned>(b + out + l, t1 + t3, w1);
+                StoreTurned<kTurned>(b + 2 * out + l, t0 - t2, w2);
+                StoreTurned<kTurned>(b + 3 * out + l, t1 - t3, w3);
             }
         }
     }
 }
 
-template <bool kInverse>
+template <bool kInverse, bool kTurned>
 void Radix5(const float* __restrict from, float* __restrict to, int m, int s,
-            const float* __restrict twiddles) {
+            const float* __restrict twiddles, int first, int last) {
     constexpr float kCos1 = 0.309016994374947424102293417182819059f;
     constexpr float kCos2 = -0.809016994374947424102293417182819059f;
     constexpr float kSin1 = 0.951056516295153572116439333379382143f;
     constexpr float kSin2 = 0.587785252292473129168705954639072769f;
     const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
-    for (int p = 0; p < m; ++p) {
+    for (int p = first; p < last; ++p) {
         const float* pairs = twiddles + 8 * p;
         const Twiddle<kInverse> w1(pairs, 1), w2(pairs, 2), w3(pairs, 3), w4(pairs, 4);
         for (int q = 0; q < s; ++q) {
@@ -164,21 +169,24 @@ void Radix5(const float* __restrict from, float* __restrict to, int m, int s,
                 const Cell t1 = Quarter<kInverse>(Scaled(d1, kSin1) + Scaled(d2, kSin2));
                 const Cell t2 = Quarter<kInverse>(Scaled(d1, kSin2) - Scaled(d2, kSin1));
                 StoreCell(b + l, a0 + s1 + s2);
-                StoreTurned(b + out + l, m1 + t1, w1);
-                StoreTurned(b + 2 * out + l, m2 + t2, w2);
-                StoreTurned(b + 3 * out + l, m2 - t2, w3);
-                StoreTurned(b + 4 * out + l, m1 - t1, w4);
+                StoreTurned<kTurned>(b + out + l, m1 + t1, w1);
+                StoreTurned<kTurned>(b + 2 * out + l, m2 + t2, w2);
+                StoreTurned<kTurned>(b + 3 * out + l, m2 - t2, w3);
+                StoreTurned<kTurned>(b + 4 * out + l, m1 - t1, w4);
             }
         }
     }
 }
 
 // Radix 8 as two radix-4 transforms of the even and the odd inputs, the odd ones turned by eighths.
-template <bool kInverse>
-void Radix8(const float* __restrict from, float* __restrict to, int m, int s,
-            const float* __restrict twiddles) {
+// kGroups, when not 0, is s known beforehand: with one group (a first stage) each position's twiddles serve
+// one butterfly, and the compiler no longer keeps them aside for more.
+template <bool kInverse, bool kTurned, int kGroups = 0>
+void Radix8(const float* __restrict from, float* __restrict to, int m, int groups,
+            const float* __restrict twiddles, int first, int last) {
+    const int s = kGroups ? kGroups : groups;
     const size_t in = size_t(s) * size_t(m) * kBlockRow, out = size_t(s) * kBlockRow;
-    for (int p = 0; p < m; ++p) {
+    for (int p = first; p < last; ++p) {
         const float* pairs = twiddles + 14 * p;
         const Twiddle<kInverse> w1(pairs, 1), w2(pairs, 2), w3(pairs, 3), w4(pairs, 4), w5(pairs, 5),
             w6(pairs, 6), w7(pairs, 7);
@@ -197,32 +205,41 @@ void Radix8(const float* __restrict from, float* __restrict to, int m, int s,
                 const Cell odd2 = Quarter<kInverse>(o0 - o2),
                            odd3 = Quarter<kInverse>(Eighth<kInverse>(o1 - o3));
                 StoreCell(b + l, even0 + odd0);
-                StoreTurned(b + out + l, even1 + odd1, w1);
-                StoreTurned(b + 2 * out + l, even2 + odd2, w2);
-                StoreTurned(b + 3 * out + l, even3 + odd3, w3);
-                StoreTurned(b + 4 * out + l, even0 - odd0, w4);
-                StoreTurned(b + 5 * out + l, even1 - odd1, w5);
-                StoreTurned(b + 6 * out + l, even2 - odd2, w6);
-                StoreTurned(b + 7 * out + l, even3 - odd3, w7);
+                StoreTurned<kTurned>(b + out + l, even1 + odd1, w1);
+                StoreTurned<kTurned>(b + 2 * out + l, even2 + odd2, w2);
+                StoreTurned<kTurned>(b + 3 * out + l, even3 + odd3, w3);
+                StoreTurned<kTurned>(b + 4 * out + l, even0 - odd0, w4);
+                StoreTurned<kTurned>(b + 5 * out + l, even1 - odd1, w5);
+                StoreTurned<kTurned>(b + 6 * out + l, even2 - odd2, w6);
+                StoreTurned<kTurned>(b + 7 * out + l, even3 - odd3, w7);
             }
         }
     }
 }
 
-template <bool kInverse>
-void StageIn(int radix, const float* from, float* to, int m, int s, const float* twiddles) {
+template <bool kInverse, bool kTurned>
+void PositionsIn(int radix, const float* from, float* to, int m, int s, const float* twiddles, int first,
+                 int last) {
     switch (radix) {
         case 2:
-            return Radix2<kInverse>(from, to, m, s, twiddles);
+            return Radix2<kInverse, kTurned>(from, to, m, s, twiddles, first, last);
         case 3:
-            return Radix3<kInverse>(from, to, m, s, twiddles);
+            return Radix3<kInverse, kTurned>(from, to, m, s, twiddles, first, last);
         case 4:
-            return Radix4<kInverse>(from, to, m, s, twiddles);
+            return Radix4<kInverse, kTurned>(from, to, m, s, twiddles, first, last);
         case 8:
-            return Radix8<kInverse>(from, to, m, s, twiddles);
+            if (s == 1) return Radix8<kInverse, kTurned, 1>(from, to, m, s, twiddles, first, last);
+            return Radix8<kInverse, kTurned>(from, to, m, s, twiddles, first, last);
         default:
-            return Radix5<kInverse>(from, to, m, s, twiddles);
+            return Radix5<kInverse, kTurned>(from, to, m, s, twiddles, first, last);
     }
+}
+
+// Position 0 untwiddled, the others turned.
+template <bool kInverse>
+void StageIn(int radix, const float* from, float* to, int m, int s, const float* twiddles) {
+    PositionsIn<kInverse, false>(radix, from, to, m, s, twiddles, 0, 1);
+    PositionsIn<kInverse, true>(radix, from, to, m, s, twiddles, 1, m);
 }
 
 void ColumnStage(int radix, bool inverse, const float* from, float* to, int m, int s, const float* twiddles) {
@@ -298,6 +315,31 @@ void LanesIntoRows(const float* __restrict lanes, size_t laneStride, int length,
             rows[size_t(l) * rowStride + size_t(c)] = lanes[size_t(c) * laneStride + size_t(l)];
 }
 
+// The rows of a block a copy between lanes and blocks asks for this many blocks ahead: each block's rows lie
+// a block apart from the last one's, where the processor's own prefetching does not look.
+constexpr int kPrefetchBlocks = 4;
+
+// A block's kFftLanes rows of lanes (row k: frequency k of every image row), kBlockRow floats apart, into
+// its rows `to` onwards (each row: one image row's frequencies).
+inline void TileIntoBlock(const float* __restrict from, float* __restrict to) {
+    for (int part = 0; part < kBlockRow; part += kFftLanes)
+        for (int k = 0; k < kFftLanes; k += kVectorFloats)
+            for (int l = 0; l < kFftLanes; l += kVectorFloats)
+                TransposeTile(from + size_t(k) * kBlockRow + size_t(part + l), kBlockRow,
+                              to + size_t(l) * kBlockRow + size_t(part + k), kBlockRow);
+}
+
+// Asks for the rows of the block kPrefetchBlocks ahead of `rows`, `write` when they are to be written.
+inline void PrefetchBlockAhead(const float* rows, size_t blockStride, bool write) {
+    for (int r = 0; r < kFftLanes; ++r) {
+        const float* at = rows + size_t(kPrefetchBlocks) * blockStride + size_t(r) * kBlockRow;
+        if (write)
+            __builtin_prefetch(at, 1);
+        else
+            __builtin_prefetch(at);
+    }
+}
+
 // Spectra of kFftLanes image rows in lanes (row k of `lanes`: frequency k of every image row) into rows `top`
 // to top + kFftLanes - 1 of the column blocks, kFftLanes frequencies a block; `lanes` holds a row for every
 // lane of the last block.
@@ -305,12 +347,8 @@ void LanesIntoBlocks(const float* __restrict lanes, int columns, float* __restri
                      int top) {
     for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
         float* to = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
-        const float* from = lanes + size_t(x) * kBlockRow;
-        for (int part = 0; part < kBlockRow; part += kFftLanes)
-            for (int k = 0; k < kFftLanes; k += kVectorFloats)
-                for (int l = 0; l < kFftLanes; l += kVectorFloats)
-                    TransposeTile(from + size_t(k) * kBlockRow + size_t(part + l), kBlockRow,
-                                  to + size_t(l) * kBlockRow + size_t(part + k), kBlockRow);
+        if (x + kPrefetchBlocks * kFftLanes < columns) PrefetchBlockAhead(to, blockStride, true);
+        TileIntoBlock(lanes + size_t(x) * kBlockRow, to);
     }
 }
 
@@ -320,6 +358,7 @@ void BlocksIntoLanes(const float* __restrict blocks, size_t blockStride, int top
     for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
         const float* from = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
         float* to = lanes + size_t(x) * kBlockRow;
+        if (x + kPrefetchBlocks * kFftLanes < columns) PrefetchBlockAhead(from, blockStride, false);
         for (int part = 0; part < kBlockRow; part += kFftLanes)
             for (int l = 0; l < kFftLanes; l += kVectorFloats)
                 for (int k = 0; k < kFftLanes; k += kVectorFloats)
@@ -335,18 +374,32 @@ inline Cell Conjugate(Cell a) {
 // The spectrum of real rows of 2 `half` values, from the transform z of their even values as real parts and
 // odd values as imaginary parts: frequencies 0 to half, E + (-sin - i cos) D with E and D the half sum and
 // half difference of z[k] and the conjugate of z[half - k]; `turns` holds cos and sin of 2 pi k / (2 half).
-void UnpackHalfSpectrum(const float* __restrict z, int half, const float* __restrict turns,
-                        float* __restrict x) {
-    for (int k = 0; k <= half; ++k) {
-        const float* a = z + size_t(k % half) * kBlockRow;
-        const float* b = z + size_t((half - k) % half) * kBlockRow;
-        const float c = turns[2 * k], s = turns[2 * k + 1];
-        float* to = x + size_t(k) * kBlockRow;
-        for (int l = 0; l < kFftLanes; l += kVectorFloats) {
-            const Cell ak = LoadCell(a + l), bk = Conjugate(LoadCell(b + l));
-            const Cell e = Scaled(ak + bk, 0.5f), d = Scaled(ak - bk, 0.5f);
-            StoreCell(to + l, {e.re - s * d.re + c * d.im, e.im - c * d.re - s * d.im});
+// Written straight into the column blocks as LanesIntoBlocks writes them, a block's frequencies at a time,
+// the lanes past frequency half zero.
+void UnpackIntoBlocks(const float* __restrict z, int half, const float* __restrict turns,
+                      float* __restrict blocks, size_t blockStride, int top) {
+    alignas(64) float tile[kFftLanes * kBlockRow];
+    const int columns = half + 1;
+    for (int x = 0, block = 0; x < columns; x += kFftLanes, ++block) {
+        float* to = blocks + size_t(block) * blockStride + size_t(top) * kBlockRow;
+        if (x + kPrefetchBlocks * kFftLanes < columns) PrefetchBlockAhead(to, blockStride, true);
+        for (int i = 0; i < kFftLanes; ++i) {
+            const int k = x + i;
+            float* cell = tile + size_t(i) * kBlockRow;
+            if (k > half) {
+                std::fill_n(cell, kBlockRow, 0.0f);
+                continue;
+            }
+            const float* a = z + size_t(k % half) * kBlockRow;
+            const float* b = z + size_t((half - k) % half) * kBlockRow;
+            const float c = turns[2 * k], s = turns[2 * k + 1];
+            for (int l = 0; l < kFftLanes; l += kVectorFloats) {
+                const Cell ak = LoadCell(a + l), bk = Conjugate(LoadCell(b + l));
+                const Cell e = Scaled(ak + bk, 0.5f), d = Scaled(ak - bk, 0.5f);
+                StoreCell(cell + l, {e.re - s * d.re + c * d.im, e.im - c * d.re - s * d.im});
+            }
         }
+        TileIntoBlock(tile, to);
     }
 }
 
@@ -393,20 +446,21 @@ void FilterBlock(const float* __restrict filter, float gain, float* __restrict b
     }
 }
 
-// The normalised cross-power of `rows` block rows against the reference's: the reference times the
-// conjugate of the cell, over its magnitude, worked in double precision.
+// The normalised cross-power of `rows` block rows against the reference's, whose cells are already of unit
+// magnitude (or zero): the reference times the conjugate of the cell over the cell's magnitude. Normalising
+// the cell instead of the product keeps the squares far from the float range's end, so floats do.
 void CrossPowerBlock(const float* __restrict reference, float* __restrict block, int rows) {
+    constexpr float kTiny = float(DBL_EPSILON);
     for (int y = 0; y < rows; ++y) {
         const float* ref = reference + size_t(y) * kBlockRow;
         float* cells = block + size_t(y) * kBlockRow;
         for (int l = 0; l < kFftLanes; ++l) {
-            const double r0 = ref[l], r1 = ref[l + kFftLanes];
-            const double s0 = cells[l], s1 = cells[l + kFftLanes];
-            const double re = r0 * s0 + r1 * s1;
-            const double im = r1 * s0 - r0 * s1;
-            const double scale = 1.0 / (std::sqrt(re * re + im * im) + DBL_EPSILON);
-            cells[l] = float(re * scale);
-            cells[l + kFftLanes] = float(im * scale);
+            const float r0 = ref[l], r1 = ref[l + kFftLanes];
+            const float s0 = cells[l], s1 = cells[l + kFftLanes];
+            const float scale = 1.0f / (std::sqrt(s0 * s0 + s1 * s1) + kTiny);
+            const float u0 = s0 * scale, u1 = s1 * scale;
+            cells[l] = r0 * u0 + r1 * u1;
+            cells[l + kFftLanes] = r1 * u0 - r0 * u1;
         }
     }
 }

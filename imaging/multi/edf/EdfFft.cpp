@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <numbers>
 
 #include "imaging/multi/edf/EdfFftRows.h"
@@ -36,11 +35,6 @@ int EdfFft::Setup(int width, int height) {
     height_ = height;
     if (!planes_.Setup(width, height, kChannels)) return kEdfNotFused;
     filter_ = EdfLineAlignedFloats(filterStore_, size_t(planes_.Blocks()) * size_t(height) * kEdfFftLanes);
-    try {
-        bandRows_.assign(size_t(ImageBandCount()), std::vector<uint8_t>(size_t(width) * kChannels));
-    } catch (const std::bad_alloc&) {
-        return kEdfNotFused;
-    }
     return filter_ ? 0 : kEdfNotFused;
 }
 
@@ -111,12 +105,13 @@ int EdfFft::StoreImage(uint8_t* pixels, size_t rowLength) {
     return 0;
 }
 
-int EdfFft::SharpenedRows(const std::function<void(int y, const uint8_t* row)>& take) {
+int EdfFft::SharpenedMeasures(const uint8_t* original, size_t rowLength, int32_t* measures) {
     if (const int e = Check(); e != 0) return e;
-    planes_.BackwardRows([&](int band, int y, const float* const* rows) {
-        uint8_t* row = bandRows_[size_t(band)].data();
-        StoreRow(rows, row);
-        take(y, row);
+    const auto measure = EdfFftRowsForProcessor().measure;
+    const float scale = 1.0f / (float(width_) * float(height_));
+    planes_.BackwardRows([&](int, int y, const float* const* rows) {
+        measure(original + size_t(y) * rowLength, rows[0], rows[1], rows[2], scale,
+                measures + size_t(y) * size_t(width_), width_);
     });
     return 0;
 }

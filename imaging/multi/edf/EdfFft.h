@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 #include "imaging/multi/EdfEngine.h"
 #include "imaging/multi/edf/EdfPlaneFft.h"
@@ -34,8 +33,9 @@ class EdfFft {
     int ApplyFilter();
     // Transforms the rows back and writes each plane's values, scaled back and clamped to 0..255.
     int StoreImage(uint8_t* pixels, size_t rowLength);
-    // As StoreImage, handing each 24-bit row to take(y, row) instead (rows of different bands at once).
-    int SharpenedRows(const std::function<void(int y, const uint8_t* row)>& take);
+    // Transforms the rows back and writes the focus measures of the 24-bit rows of `original` against them
+    // (as StoreImage would make them) into `measures`, width a row.
+    int SharpenedMeasures(const uint8_t* original, size_t rowLength, int32_t* measures);
 
   private:
     // kEdfNotFused when not ready, kEdfCancelled when the run flag is clear, else 0.
@@ -50,7 +50,6 @@ class EdfFft {
     EdfPlaneFft planes_;
     EdfFloats filterStore_;
     float* filter_ = nullptr;  // block by block as the spectra, a value for each lane of a row
-    std::vector<std::vector<uint8_t>> bandRows_;
 };
 
 // Fuses `count` registered-to-image-0 images into `result` by focus-weighted averaging; progress

@@ -15,20 +15,27 @@ inline int32_t Tone(int32_t v) {
     return v < kKneeStart ? v : v - (v - kKneeBase) / kKneeSlope;
 }
 
-// The focus measure of a row: per pixel, over its colours, the difference from the sharpened row times
-// itself less a sixty-fourth of the original, where that reaches kSmallestMeasure.
-void MeasureRow(const uint8_t* __restrict original, const uint8_t* __restrict sharpened,
-                int32_t* __restrict measure, int width) {
-    for (int x = 0; x < width; ++x) {
-        int32_t sum = 0;
-        for (int c = 0; c < kFftChannels; ++c) {
-            const int32_t ov = original[x * 3 + c];
-            const int32_t d = ov - sharpened[x * 3 + c];
-            const int32_t m = d * (d - ov / kHighlightDivisor);
-            sum += m >= kSmallestMeasure ? m : 0;
-        }
-        measure[x] = sum;
-    }
+// A sharpened plane's value, unscaled by `scale`, rounded and clamped to a byte.
+inline int32_t Level(float value, float scale) {
+    constexpr float kLargestByte = 255.0f;
+    return int32_t(uint8_t(std::clamp(value * scale + 0.5f, 0.0f, kLargestByte)));
+}
+
+// The focus measure of a row: per pixel, over its colours, the difference from the sharpened row (the
+// planes' values as JoinPixels makes them bytes) times itself less a sixty-fourth of the original, where
+// that reaches kSmallestMeasure.
+void SharpenedMeasureRow(const uint8_t* __restrict original, const float* __restrict red,
+                         const float* __restrict green, const float* __restrict blue, float scale,
+                         int32_t* __restrict measure, int width) {
+    const auto term = [](int32_t ov, int32_t sharpened) {
+        const int32_t d = ov - sharpened;
+        const int32_t m = d * (d - ov / kHighlightDivisor);
+        return m >= kSmallestMeasure ? m : 0;
+    };
+    for (int x = 0; x < width; ++x)
+        measure[x] = term(original[x * 3], Level(blue[x], scale)) +
+                     term(original[x * 3 + 1], Level(green[x], scale)) +
+                     term(original[x * 3 + 2], Level(red[x], scale));
 }
 
 // Adds a row of an image, weighted by its smoothed measure (at least 1), to the sums of red, green and
@@ -138,26 +145,25 @@ void SplitPixels(const uint8_t* __restrict pixels, float* __restrict red, float*
 // would make it.
 void JoinPixels(const float* __restrict red, const float* __restrict green, const float* __restrict blue,
                 float scale, uint8_t* __restrict pixels, int width) {
-    constexpr float kLargestByte = 255.0f;
-    const auto level = [&](float value) {
-        return uint8_t(std::clamp(value * scale + 0.5f, 0.0f, kLargestByte));
-    };
     for (int x = 0; x < width; ++x) {
-        pixels[3 * x] = level(blue[x]);
-        pixels[3 * x + 1] = level(green[x]);
-        pixels[3 * x + 2] = level(red[x]);
+        pixels[3 * x] = uint8_t(Level(blue[x], scale));
+        pixels[3 * x + 1] = uint8_t(Level(green[x], scale));
+        pixels[3 * x + 2] = uint8_t(Level(red[x], scale));
     }
 }
 
 // The luminance of a row of 24-bit pixels (the grey levels of the processing component, rounded from 14-bit
-// weights) times the window's row.
-void WindowedLuminance(const uint8_t* __restrict pixels, const float* __restrict window, float* __restrict to,
-                       int width) {
+// weights) times the window's row: the square root of the row's factor `down` times each column's factor
+// `across`, worked out here rather than read from a window plane as large as the image.
+void WindowedLuminance(const uint8_t* __restrict pixels, const double* __restrict across, double down,
+                       float* __restrict to, int width) {
     constexpr int32_t kBlueWeight = 1868, kGreenWeight = 9617, kRedWeight = 4899, kWeightShift = 14;
     for (int x = 0; x < width; ++x) {
         const int32_t grey = (pixels[3 * x] * kBlueWeight + pixels[3 * x + 1] * kGreenWeight +
                               pixels[3 * x + 2] * kRedWeight + (1 << (kWeightShift - 1))) >>
                              kWeightShift;
-        to[x] = window[x] * float(grey);
+        // The factors are never negative: the magnitude only tells the compiler so, which lets the root
+        // run on vectors.
+        to[x] = std::sqrt(std::fabs(float(down * across[x]))) * float(grey);
     }
 }

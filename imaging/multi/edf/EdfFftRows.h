@@ -21,8 +21,10 @@ inline uint8_t EdfBlendByte(int32_t upper, int32_t upperNext, int32_t lower, int
 }
 
 namespace edf_base {
-// The focus measure of a row of 24-bit pixels against its sharpened copy.
-void MeasureRow(const uint8_t* original, const uint8_t* sharpened, int32_t* measure, int width);
+// The focus measure of a row of 24-bit pixels against its sharpened copy, whose colours' rows are given as
+// JoinPixels takes them.
+void SharpenedMeasureRow(const uint8_t* original, const float* red, const float* green, const float* blue,
+                         float scale, int32_t* measure, int width);
 // Adds a row, weighted by its smoothed measure, to the colour and weight sums.
 void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* weightSum, float* red,
                    float* green, float* blue, int width);
@@ -48,11 +50,14 @@ void LanesIntoRows(const float* lanes, size_t laneStride, int length, float* row
 void LanesIntoBlocks(const float* lanes, int columns, float* blocks, size_t blockStride, int top);
 void BlocksIntoLanes(const float* blocks, size_t blockStride, int top, int columns, float* lanes);
 // The half spectrum of real rows of 2 half values from the transform of their even and odd values packed
-// as one complex row, and back (unscaled); the spectrum of odd-length real rows from its lower half.
-void UnpackHalfSpectrum(const float* z, int half, const float* turns, float* x);
+// as one complex row, written into rows `top` onwards of the column blocks; the way back from the half
+// spectrum in lanes (unscaled); the spectrum of odd-length real rows from its lower half.
+void UnpackIntoBlocks(const float* z, int half, const float* turns, float* blocks, size_t blockStride,
+                      int top);
 void PackHalfSpectrum(const float* x, int half, const float* turns, float* z);
 void MirrorSpectrum(float* lanes, int length);
-// Block cells times the gain and their filter values; the normalised cross-power against a reference block.
+// Block cells times the gain and their filter values; the normalised cross-power against a reference block
+// of unit cells.
 void FilterBlock(const float* filter, float gain, float* block, int rows);
 void CrossPowerBlock(const float* reference, float* block, int rows);
 // `bytes` bytes of a 24-bit row blended from the rows `upper` and `lower`, each byte with the one a pixel
@@ -64,12 +69,13 @@ float RowMax(const float* values, int n);
 void SplitPixels(const uint8_t* pixels, float* red, float* green, float* blue, int width);
 void JoinPixels(const float* red, const float* green, const float* blue, float scale, uint8_t* pixels,
                 int width);
-// The grey levels of a row of 24-bit pixels times a window's row.
-void WindowedLuminance(const uint8_t* pixels, const float* window, float* to, int width);
+// The grey levels of a row of 24-bit pixels times a window's row, the square root of a row and column factor.
+void WindowedLuminance(const uint8_t* pixels, const double* across, double down, float* to, int width);
 }  // namespace edf_base
 
 namespace edf_avx2 {
-void MeasureRow(const uint8_t* original, const uint8_t* sharpened, int32_t* measure, int width);
+void SharpenedMeasureRow(const uint8_t* original, const float* red, const float* green, const float* blue,
+                         float scale, int32_t* measure, int width);
 void AccumulateRow(const uint8_t* original, const int32_t* measure, int32_t* weightSum, float* red,
                    float* green, float* blue, int width);
 void AccumulateTwoRows(const uint8_t* first, const int32_t* firstMeasure, const uint8_t* second,
@@ -85,7 +91,8 @@ void RowsIntoLanes(const float* rows, size_t rowStride, int length, float* lanes
 void LanesIntoRows(const float* lanes, size_t laneStride, int length, float* rows, size_t rowStride);
 void LanesIntoBlocks(const float* lanes, int columns, float* blocks, size_t blockStride, int top);
 void BlocksIntoLanes(const float* blocks, size_t blockStride, int top, int columns, float* lanes);
-void UnpackHalfSpectrum(const float* z, int half, const float* turns, float* x);
+void UnpackIntoBlocks(const float* z, int half, const float* turns, float* blocks, size_t blockStride,
+                      int top);
 void PackHalfSpectrum(const float* x, int half, const float* turns, float* z);
 void MirrorSpectrum(float* lanes, int length);
 void FilterBlock(const float* filter, float gain, float* block, int rows);
@@ -95,12 +102,12 @@ float RowMax(const float* values, int n);
 void SplitPixels(const uint8_t* pixels, float* red, float* green, float* blue, int width);
 void JoinPixels(const float* red, const float* green, const float* blue, float scale, uint8_t* pixels,
                 int width);
-void WindowedLuminance(const uint8_t* pixels, const float* window, float* to, int width);
+void WindowedLuminance(const uint8_t* pixels, const double* across, double down, float* to, int width);
 }  // namespace edf_avx2
 
 // The loops of the processor's instruction set.
 struct EdfFftRows {
-    decltype(&edf_base::MeasureRow) measure;
+    decltype(&edf_base::SharpenedMeasureRow) measure;
     decltype(&edf_base::AccumulateRow) accumulate;
     decltype(&edf_base::AccumulateTwoRows) accumulateTwo;
     decltype(&edf_base::MeanRow) mean;
@@ -113,7 +120,7 @@ struct EdfFftRows {
     decltype(&edf_base::LanesIntoRows) lanesIntoRows;
     decltype(&edf_base::LanesIntoBlocks) lanesIntoBlocks;
     decltype(&edf_base::BlocksIntoLanes) blocksIntoLanes;
-    decltype(&edf_base::UnpackHalfSpectrum) unpack;
+    decltype(&edf_base::UnpackIntoBlocks) unpackIntoBlocks;
     decltype(&edf_base::PackHalfSpectrum) pack;
     decltype(&edf_base::MirrorSpectrum) mirror;
     decltype(&edf_base::FilterBlock) filter;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "imaging/multi/edf/EdfFftRows.h"
-#include "imaging/multi/edf/EdfSpreadRows.h"
 #include "imaging/multi/edf/EdfTranslate.h"
 
 namespace {
@@ -24,29 +23,33 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
     width_ = width;
     height_ = height;
     rowLength_ = rowLength;
-    const size_t cells = size_t(width) * size_t(height);
-    window_ = EdfLineAlignedFloats(windowStore_, cells);
-    if (!window_ || !transform_.Setup(width, height, 1)) return false;
+    if (!transform_.Setup(width, height, 1)) return false;
     const size_t stride = transform_.BlockStride();
     reference_ = EdfLineAlignedFloats(referenceStore_, size_t(transform_.Blocks()) * stride);
     if (!reference_) return false;
-    // The square root of a Hann window along each axis, multiplied.
-    std::vector<double> across(size_t(width), 1.0);
+    // The square root of a Hann window along each axis, multiplied: the factors of each axis.
     const double columnStep = 2 * std::numbers::pi / double(width - 1);
     const double rowStep = 2 * std::numbers::pi / double(height - 1);
+    across_.assign(size_t(width), 1.0);
+    down_.assign(size_t(height), 1.0);
     for (int x = 0; width > 1 && x < width; ++x)
-        across[size_t(x)] = 0.5 * (1.0 - std::cos(columnStep * x));
-    EdfSpreadRows(width, height, [&](int y) {
-        const double down = height > 1 ? 0.5 * (1.0 - std::cos(rowStep * y)) : 1.0;
-        float* row = window_ + size_t(y) * size_t(width);
-        for (int x = 0; x < width; ++x)
-            row[x] = std::sqrt(float(down * across[size_t(x)]));
-    });
+        across_[size_t(x)] = 0.5 * (1.0 - std::cos(columnStep * x));
+    for (int y = 0; height > 1 && y < height; ++y)
+        down_[size_t(y)] = 0.5 * (1.0 - std::cos(rowStep * y));
+    // The reference's spectrum is kept with every cell of unit magnitude, as the cross-power wants it.
     LoadLuminance(reference);
     transform_.ColumnPass(
         [&](int, int block, float* cells) {
-            std::memcpy(reference_ + size_t(block) * stride, cells,
-                        size_t(height) * kEdfBlockRow * sizeof(float));
+            float* to = reference_ + size_t(block) * stride;
+            for (int y = 0; y < height; ++y)
+                for (int l = 0; l < kEdfFftLanes; ++l) {
+                    const size_t re = size_t(y) * kEdfBlockRow + size_t(l), im = re + kEdfFftLanes;
+                    const double scale =
+                        1.0 / (std::sqrt(double(cells[re]) * cells[re] + double(cells[im]) * cells[im]) +
+                               DBL_EPSILON);
+                    to[re] = float(cells[re] * scale);
+                    to[im] = float(cells[im] * scale);
+                }
         },
         false);
     return true;
@@ -55,12 +58,12 @@ bool EdfPhaseMatch::Setup(const uint8_t* reference, int width, int height, size_
 void EdfPhaseMatch::LoadLuminance(const uint8_t* pixels) {
     const auto luminance = EdfFftRowsForProcessor().luminance;
     transform_.ForwardRows([&](int y, float* const* rows) {
-        luminance(pixels + size_t(y) * rowLength_, window_ + size_t(y) * size_t(width_), rows[0], width_);
+        luminance(pixels + size_t(y) * rowLength_, across_.data(), down_[size_t(y)], rows[0], width_);
     });
 }
 
-int EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
-    if (!reference_ || !transform_.Ready() || width_ < 2 || height_ < 2) return -1;
+const uint8_t* EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
+    if (!reference_ || !transform_.Ready() || width_ < 2 || height_ < 2) return nullptr;
     LoadLuminance(moving);
     // The cross-power spectrum, reference times the conjugate of the image, over its magnitude.
     const size_t stride = transform_.BlockStride();
@@ -114,8 +117,7 @@ int EdfPhaseMatch::Align(const uint8_t* moving, uint8_t* registered) {
             sumY += y * v;
         }
     sum += DBL_EPSILON;
-    return TranslateEdfImage(moving, registered, width_, height_, rowLength_, cx - sumX / sum,
-                             cy - sumY / sum)
-               ? 0
-               : -1;
+    const double dx = cx - sumX / sum, dy = cy - sumY / sum;
+    if (EdfTranslationKeepsImage(width_, height_, dx, dy)) return moving;
+    return TranslateEdfImage(moving, registered, width_, height_, rowLength_, dx, dy) ? registered : nullptr;
 }

@@ -22,9 +22,10 @@ class EdfPhaseMatch {
 
     // Takes the reference (24-bit rows padded to four bytes); false when memory ran out.
     bool Setup(const uint8_t* reference, int width, int height, size_t rowLength);
-    // Writes `moving` (same layout) registered to the reference into `registered`: 0, or negative when no
-    // shift was found (as for images narrower or lower than two pixels).
-    int Align(const uint8_t* moving, uint8_t* registered);
+    // `moving` (same layout) registered to the reference: `moving` itself when the shift found moves no
+    // byte, else the image written into `registered`; nullptr when no shift was found (as for images
+    // narrower or lower than two pixels).
+    const uint8_t* Align(const uint8_t* moving, uint8_t* registered);
 
   private:
     // The windowed luminance of `pixels`, its rows transformed.
@@ -33,10 +34,10 @@ class EdfPhaseMatch {
     int width_ = 0;
     int height_ = 0;
     size_t rowLength_ = 0;
-    EdfFloats windowStore_, referenceStore_;
-    float* window_ = nullptr;
-    std::vector<float> rowPeaks_;  // the largest value of each row of the correlation
-    std::vector<float> peakRows_;  // the correlation's rows around its peak
-    float* reference_ = nullptr;   // block by block, as the transforms keep it
+    EdfFloats referenceStore_;
+    std::vector<double> across_, down_;  // the window's factors of each column and each row
+    std::vector<float> rowPeaks_;        // the largest value of each row of the correlation
+    std::vector<float> peakRows_;        // the correlation's rows around its peak
+    float* reference_ = nullptr;         // block by block, as the transforms keep it
     EdfPlaneFft transform_;
 };

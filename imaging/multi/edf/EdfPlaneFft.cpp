@@ -111,13 +111,13 @@ void EdfPlaneFft::RowsForward(const EdfFftRows& kernels, int band, int plane, in
         // Even values to the real parts, odd ones to the imaginary parts of a row half as long.
         kernels.rowsIntoLanes(Row(band, plane, 0), rowStride_, width_, lanes, kEdfFftLanes);
         rowTransform_.Run(lanes, turns, false);
-        kernels.unpack(lanes, width_ / 2, turns_.data(), half);
-    } else {
-        std::fill_n(lanes, size_t(width_) * kEdfBlockRow, 0.0f);
-        kernels.rowsIntoLanes(Row(band, plane, 0), rowStride_, width_, lanes, kEdfBlockRow);
-        rowTransform_.Run(lanes, turns, false);
-        std::memcpy(half, lanes, size_t(Columns()) * kEdfBlockRow * sizeof(float));
+        kernels.unpackIntoBlocks(lanes, width_ / 2, turns_.data(), spectra_[plane], blockStride_, top);
+        return;
     }
+    std::fill_n(lanes, size_t(width_) * kEdfBlockRow, 0.0f);
+    kernels.rowsIntoLanes(Row(band, plane, 0), rowStride_, width_, lanes, kEdfBlockRow);
+    rowTransform_.Run(lanes, turns, false);
+    std::memcpy(half, lanes, size_t(Columns()) * kEdfBlockRow * sizeof(float));
     kernels.lanesIntoBlocks(half, Columns(), spectra_[plane], blockStride_, top);
 }
 

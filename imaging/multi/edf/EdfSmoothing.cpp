@@ -84,8 +84,10 @@ void FramePass(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures& to, int w
 // All passes of the rows first to last - 1 (at least kDeep from the top and bottom) from `from` into `to`,
 // each pass kept as three rows: pass k's rows reach kDeep - k rows past the run on either side. Only the
 // cells at least kDeep from the left and right borders are right; the frame pass writes the others after.
-void SweepRun(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures& to, int w, int first, int last,
-              std::vector<int32_t>& kept, std::vector<int32_t>& columns) {
+// With `take` given, each row of the last pass goes to it (its deep cells) from a row of `kept` instead of
+// into `to` (then not needed).
+void SweepRun(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures* to, int w, int first, int last,
+              std::vector<int32_t>& kept, std::vector<int32_t>& columns, const EdfSmoothedCells* take) {
     const auto keptRow = [&](int pass, int y) {
         return kept.data() + (size_t(pass - 1) * kKeptRows + size_t(y % kKeptRows)) * size_t(w);
     };
@@ -94,9 +96,11 @@ void SweepRun(const EdfFftRows& rows, EdfMeasures& from, EdfMeasures& to, int w,
         for (int pass = 1; pass <= kDeep; ++pass) {
             const int y = s - (pass - 1);
             if (y < first - (kDeep - pass) || y >= last + (kDeep - pass)) continue;
-            int32_t* to_row = pass == kDeep ? Row(to, y, w) : keptRow(pass, y);
+            const bool lastPass = pass == kDeep;
+            int32_t* to_row = !lastPass ? keptRow(pass, y) : take ? keptRow(kDeep, 0) : Row(*to, y, w);
             rows.smooth(rowOf(pass - 1, y - 1), rowOf(pass - 1, y), rowOf(pass - 1, y + 1), columns.data(),
                         to_row, w);
+            if (lastPass && take) (*take)(y, to_row, kDeep, w - kDeep);
         }
 }
 
@@ -123,12 +127,17 @@ void SmoothEdfMeasuresOnce(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& 
     SmoothBorders(m, w, h);
 }
 
-void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare,
-                       EdfMeasures& frame, int w, int h) {
+namespace {
+
+// SmoothEdfMeasures, or SmoothEdfMeasuresInto when `take` is given (and `spare` is not needed).
+void Smooth(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures* spare, EdfMeasures& frame,
+            int w, int h, const EdfSmoothedCells* take) {
     // The frame's rows and columns must leave deep cells between them.
     if (w <= 2 * (kFrameDepth + 1) || h <= 2 * (kFrameDepth + 1)) {
         for (int pass = 0; pass < kEdfSmoothingPasses; ++pass)
             SmoothEdfMeasuresOnce(rows, m, next, w, h);
+        for (int y = 0; take && y < h; ++y)
+            (*take)(y, Row(m, y, w), 0, w);
         return;
     }
     // The deep cells from `m` into `spare`, in runs of rows taken by the bands as each finishes one; the
@@ -151,21 +160,40 @@ void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next
             }
             framed = from;
         }
-        std::vector<int32_t> kept(size_t(kDeep - 1) * kKeptRows * size_t(w));
+        // The passes' rows, and one more for the last pass's row handed to `take`.
+        std::vector<int32_t> kept((size_t(kDeep - 1) * kKeptRows + 1) * size_t(w));
         for (int r = nextRun.fetch_add(1); r < runs; r = nextRun.fetch_add(1)) {
             const int first = kDeep + r * kSweepRows;
-            SweepRun(rows, m, spare, w, first, std::min(first + kSweepRows, h - kDeep), kept, columns);
+            SweepRun(rows, m, spare, w, first, std::min(first + kSweepRows, h - kDeep), kept, columns, take);
         }
     });
     for (int y = 0; y < h; ++y) {
         const int32_t* from = Row(*framed, y, w);
-        int32_t* to = Row(spare, y, w);
-        if (y < kDeep || y >= h - kDeep) {
-            std::copy_n(from, w, to);
+        const bool whole = y < kDeep || y >= h - kDeep;
+        if (take && whole) {
+            (*take)(y, from, 0, w);
+        } else if (take) {
+            (*take)(y, from, 0, kDeep);
+            (*take)(y, from, w - kDeep, w);
+        } else if (whole) {
+            std::copy_n(from, w, Row(*spare, y, w));
         } else {
+            int32_t* to = Row(*spare, y, w);
             std::copy_n(from, kDeep, to);
             std::copy_n(from + w - kDeep, kDeep, to + w - kDeep);
         }
     }
-    m.swap(spare);
+    if (!take) m.swap(*spare);
+}
+
+}  // namespace
+
+void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare,
+                       EdfMeasures& frame, int w, int h) {
+    Smooth(rows, m, next, &spare, frame, w, h, nullptr);
+}
+
+void SmoothEdfMeasuresInto(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& frame,
+                           int w, int h, const EdfSmoothedCells& take) {
+    Smooth(rows, m, next, nullptr, frame, w, h, &take);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "imaging/multi/edf/EdfAllocator.h"
@@ -25,3 +26,13 @@ void SmoothEdfMeasuresOnce(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& 
 // `frame` are scratch of the same size; the result ends in `m`.
 void SmoothEdfMeasures(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& spare,
                        EdfMeasures& frame, int w, int h);
+
+// take(y, row, first, last) takes the smoothed values of row y, columns first to last - 1 (`row` indexed from
+// column 0); calls for different rows run at the same time.
+using EdfSmoothedCells = std::function<void(int y, const int32_t* row, int first, int last)>;
+
+// As SmoothEdfMeasures, handing every cell to `take` once, as soon as it is final, instead of leaving the
+// result in `m` (left unspecified): the cells far from the borders row by row while still in cache, with no
+// plane of results between.
+void SmoothEdfMeasuresInto(const EdfFftRows& rows, EdfMeasures& m, EdfMeasures& next, EdfMeasures& frame,
+                           int w, int h, const EdfSmoothedCells& take);

@@ -32,6 +32,17 @@ int Step(int position) {
 
 }  // namespace
 
+bool EdfTranslationKeepsImage(int width, int height, double dx, double dy) {
+    if (!std::isfinite(dx) || !std::isfinite(dy) || width < 1 || height < 1) return false;
+    const int across = Position(dx);
+    if (Whole(across) != 0 || Step(across) != 0) return false;
+    for (int y = 0; y < height; ++y) {
+        const int down = Position(double(y) + dy);
+        if (Whole(down) != y || Step(down) != 0) return false;
+    }
+    return true;
+}
+
 bool TranslateEdfImage(const uint8_t* from, uint8_t* to, int width, int height, size_t rowLength, double dx,
                        double dy) {
     if (!std::isfinite(dx) || !std::isfinite(dy) || width < 1 || height < 1) return false;

@@ -11,3 +11,6 @@
 // the component's translation, without its copies. False when a shift is not finite.
 bool TranslateEdfImage(const uint8_t* from, uint8_t* to, int width, int height, size_t rowLength, double dx,
                        double dy);
+// True when that translation gives back every byte as it is: no whole pixel and no step of a fraction in
+// either direction, so that the image itself can stand for its moved copy.
+bool EdfTranslationKeepsImage(int width, int height, double dx, double dy);

@@ -8,7 +8,6 @@
 #include "imaging/multi/edf/EdfFftRows.h"
 #include "imaging/multi/edf/EdfPhaseMatch.h"
 #include "imaging/multi/edf/EdfSmoothing.h"
-#include "imaging/multi/edf/EdfSpreadRows.h"
 
 namespace {
 
@@ -40,10 +39,10 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
     const size_t cells = size_t(width) * size_t(height);
     const size_t bytes = rowLength * size_t(height);
     // The measures and their smoothing partners are written whole before they are read; the sums start at 0.
-    EdfMeasures measure, before, smoothed, frame, heldMeasure, weightSum;
+    EdfMeasures measure, before, frame, heldMeasure, weightSum;
     EdfFloats sums[EdfFft::kChannels];
     try {
-        for (EdfMeasures* m : {&measure, &before, &smoothed, &frame, &heldMeasure})
+        for (EdfMeasures* m : {&measure, &before, &frame, &heldMeasure})
             m->resize(cells);
         AssignEdfZeroed(weightSum, cells);
         for (auto& s : sums)
@@ -72,32 +71,35 @@ bool FuseEdfFft(const uint8_t* const* images, int count, int width, int height, 
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
         const uint8_t* image = images[k];
         if (k > 0) {
-            uint8_t* copy = copies[registeredCount % 2].get();
-            if (matcher.Align(images[k], copy) != 0) continue;
+            // An image the shift leaves as it is stands for its copy.
+            image = matcher.Align(images[k], copies[registeredCount % 2].get());
+            if (!image) continue;
             registered = true;
             ++registeredCount;
-            image = copy;
         }
         const uint32_t step = kStepsPerImage * uint32_t(k);
         if (const int e = fft.LoadImage(image, rowLength); e < 0) return fail(e);
         job.Progress(step + 200);
         if (const int e = fft.ApplyFilter(); e < 0) return fail(e);
         job.Progress(step + 300);
-        const int e = fft.SharpenedRows([&](int y, const uint8_t* p) {
-            rows.measure(image + size_t(y) * rowLength, p, measure.data() + size_t(y) * size_t(width), width);
-        });
+        const int e = fft.SharpenedMeasures(image, rowLength, measure.data());
         if (e < 0) return fail(e);
         if (run.load(std::memory_order_relaxed) == 0) return fail(kEdfCancelled);
-        SmoothEdfMeasures(rows, measure, before, smoothed, frame, width, height);
         if (held) {
-            EdfSpreadRows(width, height, [&](int y) {
-                const size_t i = size_t(y) * size_t(width);
-                rows.accumulateTwo(held + size_t(y) * rowLength, heldMeasure.data() + i,
-                                   image + size_t(y) * rowLength, measure.data() + i, weightSum.data() + i,
-                                   sums[0].data() + i, sums[1].data() + i, sums[2].data() + i, width);
-            });
+            // The pair goes to the sums as the smoothing finishes each run of cells.
+            SmoothEdfMeasuresInto(
+                rows, measure, before, frame, width, height,
+                [&](int y, const int32_t* smoothedRow, int first, int last) {
+                    const size_t i = size_t(y) * size_t(width) + size_t(first);
+                    const size_t p = size_t(y) * rowLength + size_t(first) * EdfFft::kChannels;
+                    rows.accumulateTwo(held + p, heldMeasure.data() + i, image + p, smoothedRow + first,
+                                       weightSum.data() + i, sums[0].data() + i, sums[1].data() + i,
+                                       sums[2].data() + i, last - first);
+                });
             held = nullptr;
         } else {
+            // No image is waiting, so its measure plane takes the smoothed one.
+            SmoothEdfMeasures(rows, measure, before, heldMeasure, frame, width, height);
             held = image;
             heldMeasure.swap(measure);
         }

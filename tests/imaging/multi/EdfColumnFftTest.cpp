@@ -113,9 +113,14 @@ TEST(EdfColumnFft, BothBuildsOfEveryStageAndCopyGiveTheSameCells) {
             edf_avx2::BlocksIntoLanes(lanes.data(), kEdfBlockRow * kEdfFftLanes, 0, kColumns, to);
         },
         blockFloats));
-    EXPECT_TRUE(same([&](float* to) { edf_base::UnpackHalfSpectrum(lanes.data(), kHalf, turns.data(), to); },
-                     [&](float* to) { edf_avx2::UnpackHalfSpectrum(lanes.data(), kHalf, turns.data(), to); },
-                     size_t(kHalf + 1) * kEdfBlockRow));
+    EXPECT_TRUE(same(
+        [&](float* to) {
+            edf_base::UnpackIntoBlocks(lanes.data(), kHalf, turns.data(), to, kEdfBlockRow * kEdfFftLanes, 0);
+        },
+        [&](float* to) {
+            edf_avx2::UnpackIntoBlocks(lanes.data(), kHalf, turns.data(), to, kEdfBlockRow * kEdfFftLanes, 0);
+        },
+        blockFloats));
     EXPECT_TRUE(same([&](float* to) { edf_base::PackHalfSpectrum(lanes.data(), kHalf, turns.data(), to); },
                      [&](float* to) { edf_avx2::PackHalfSpectrum(lanes.data(), kHalf, turns.data(), to); },
                      size_t(kHalf) * kEdfBlockRow));

@@ -115,12 +115,32 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPi
     if (!EdfHasAvx2()) GTEST_SKIP() << "the processor has no AVX2";
     // An odd width leaves a partial vector; bright bytes reach the tone curve's knee.
     constexpr int kWidth = 37;
-    const auto original = Random<uint8_t>(3 * kWidth, 0, 255, 1),
-               sharpened = Random<uint8_t>(3 * kWidth, 0, 255, 2);
+    const auto original = Random<uint8_t>(3 * kWidth, 0, 255, 1);
+    // The sharpened colours' rows (red, green, blue) as the transforms leave them, past both ends of the
+    // byte range; their measure is that of the bytes JoinPixels makes of them.
+    std::vector<std::vector<float>> planes;
+    for (uint32_t c = 0; c < 3; ++c) {
+        const auto values = Random<int32_t>(kWidth, -300, 600, 20 + c);
+        planes.emplace_back(values.begin(), values.end());
+    }
+    std::vector<uint8_t> sharpened(3 * kWidth);
+    edf_base::JoinPixels(planes[0].data(), planes[1].data(), planes[2].data(), 1.0f, sharpened.data(),
+                         kWidth);
     std::vector<int32_t> base(kWidth), avx2(kWidth);
-    edf_base::MeasureRow(original.data(), sharpened.data(), base.data(), kWidth);
-    edf_avx2::MeasureRow(original.data(), sharpened.data(), avx2.data(), kWidth);
+    edf_base::SharpenedMeasureRow(original.data(), planes[0].data(), planes[1].data(), planes[2].data(), 1.0f,
+                                  base.data(), kWidth);
+    edf_avx2::SharpenedMeasureRow(original.data(), planes[0].data(), planes[1].data(), planes[2].data(), 1.0f,
+                                  avx2.data(), kWidth);
     EXPECT_EQ(avx2, base);
+    for (int x = 0; x < kWidth; ++x) {
+        int32_t sum = 0;
+        for (int c = 0; c < 3; ++c) {
+            const int32_t o = original[size_t(3 * x + c)], d = o - sharpened[size_t(3 * x + c)];
+            const int32_t m = d * (d - o / 64);
+            sum += m >= 4 ? m : 0;
+        }
+        ASSERT_EQ(base[size_t(x)], sum) << x;
+    }
 
     const auto measure = Random<int32_t>(kWidth, 0, 60000, 3);
     std::vector<int32_t> weightsBase = Random<int32_t>(kWidth, 0, 1000, 4), weightsAvx2 = weightsBase;
@@ -141,11 +161,18 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPi
     EXPECT_EQ(meanAvx2, meanBase);
     EXPECT_EQ(meanBase[0], rows[kWidth]);
 
-    // The cross-power over a block whose rows hold kEdfFftLanes real parts, then as many imaginary parts.
+    // The cross-power over a block whose rows hold kEdfFftLanes real parts, then as many imaginary parts,
+    // against reference cells of unit magnitude.
     constexpr int kRows = 5;
     const auto reference = Random<int32_t>(kRows * kEdfBlockRow, -30000, 30000, 6);
     const auto spectrum = Random<int32_t>(kRows * kEdfBlockRow, -30000, 30000, 7);
-    std::vector<float> referenceCells(reference.begin(), reference.end());
+    std::vector<float> referenceCells(reference.size());
+    for (size_t row = 0; row < reference.size(); row += kEdfBlockRow)
+        for (size_t l = row; l < row + kEdfFftLanes; ++l) {
+            const double size = std::hypot(double(reference[l]), double(reference[l + kEdfFftLanes]));
+            referenceCells[l] = float(reference[l] / size);
+            referenceCells[l + kEdfFftLanes] = float(reference[l + kEdfFftLanes] / size);
+        }
     std::vector<float> powerBase(spectrum.begin(), spectrum.end()), powerAvx2 = powerBase;
     powerBase[0] = powerBase[kEdfFftLanes] = powerAvx2[0] = powerAvx2[kEdfFftLanes] =
         0;  // a zero cell stays zero
@@ -198,10 +225,13 @@ TEST(EdfFftRows, BothBuildsGiveTheSameMeasuresSumsMeansCrossPowersBlendsMaximaPi
     EXPECT_EQ(joinedBase[4], 255);
     EXPECT_EQ(joinedBase[2], original[2]);
 
-    std::vector<float> window(kWidth, 0.5f), greyBase(kWidth), greyAvx2(kWidth);
-    edf_base::WindowedLuminance(original.data(), window.data(), greyBase.data(), kWidth);
-    edf_avx2::WindowedLuminance(original.data(), window.data(), greyAvx2.data(), kWidth);
+    // Window factors whose product has no exact square root in floats.
+    std::vector<double> across(kWidth, 0.3);
+    std::vector<float> greyBase(kWidth), greyAvx2(kWidth);
+    edf_base::WindowedLuminance(original.data(), across.data(), 0.7, greyBase.data(), kWidth);
+    edf_avx2::WindowedLuminance(original.data(), across.data(), 0.7, greyAvx2.data(), kWidth);
     EXPECT_EQ(greyAvx2, greyBase);
     EXPECT_EQ(greyBase[0],
-              0.5f * float((original[0] * 1868 + original[1] * 9617 + original[2] * 4899 + 8192) >> 14));
+              std::sqrt(float(0.7 * 0.3)) *
+                  float((original[0] * 1868 + original[1] * 9617 + original[2] * 4899 + 8192) >> 14));
 }

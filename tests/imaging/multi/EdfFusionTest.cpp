@@ -190,8 +190,12 @@ TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
             cv::Mat moved;
             const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, shift.x, 0, 1, shift.y);
             cv::warpAffine(still, moved, by, still.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
-            cv::Mat ours(moved.size(), CV_8UC3), theirs = moved.clone();
-            ASSERT_EQ(match.Align(moved.data, ours.data), 0);
+            cv::Mat copy(moved.size(), CV_8UC3), theirs = moved.clone();
+            const uint8_t* registered = match.Align(moved.data, copy.data);
+            ASSERT_NE(registered, nullptr);
+            // Only an image left as it is stands for its copy.
+            EXPECT_EQ(registered == moved.data, shift == cv::Point2d(0, 0));
+            const cv::Mat ours = registered == moved.data ? moved : copy;
             ASSERT_EQ(pwx_matcher(theirs.data, still.data, still.cols, still.rows), 0);
             cv::Mat difference;
             cv::absdiff(ours, theirs, difference);
@@ -204,9 +208,8 @@ TEST(EdfFusion, PhaseMatchMovesImagesBackAsTheComponentsMatcherDoes) {
     const cv::Mat odd = TexturedPicture(252, 191);
     EdfPhaseMatch oddMatch;
     ASSERT_TRUE(oddMatch.Setup(odd.data, odd.cols, odd.rows, odd.step));
-    cv::Mat same(odd.size(), CV_8UC3);
-    ASSERT_EQ(oddMatch.Align(odd.data, same.data), 0);
-    EXPECT_EQ(cv::norm(same, odd, cv::NORM_INF), 0.0);
+    cv::Mat copy(odd.size(), CV_8UC3);
+    EXPECT_EQ(oddMatch.Align(odd.data, copy.data), odd.data);
 }
 
 TEST(EdfFusion, ShiftScaleAlignmentRecoversAShiftExactly) {
@@ -386,13 +389,18 @@ cv::Mat FusedStepByStep(const std::vector<cv::Mat>& slices) {
     for (const cv::Mat& slice : slices) {
         cv::Mat image = slice;
         if (slice.data != slices[0].data) {
-            image = cv::Mat(slice.size(), CV_8UC3);
-            EXPECT_EQ(matcher.Align(slice.data, image.data), 0);
+            cv::Mat copy(slice.size(), CV_8UC3);
+            const uint8_t* registered = matcher.Align(slice.data, copy.data);
+            EXPECT_NE(registered, nullptr);
+            if (registered == copy.data) image = copy;
         }
         EXPECT_EQ(fft.LoadImage(image.data, image.step), 0);
         EXPECT_EQ(fft.ApplyFilter(), 0);
-        EXPECT_EQ(fft.SharpenedRows([&](int y, const uint8_t* sharpened) {
+        cv::Mat sharpenedImage(image.size(), CV_8UC3);
+        EXPECT_EQ(fft.StoreImage(sharpenedImage.data, sharpenedImage.step), 0);
+        for (int y = 0; y < h; ++y) {
             const uint8_t* original = image.ptr(y);
+            const uint8_t* sharpened = sharpenedImage.ptr(y);
             for (int x = 0; x < w; ++x) {
                 int32_t sum = 0;
                 for (int c = 0; c < 3; ++c) {
@@ -401,8 +409,7 @@ cv::Mat FusedStepByStep(const std::vector<cv::Mat>& slices) {
                 }
                 measure[size_t(y) * size_t(w) + size_t(x)] = sum;
             }
-        }),
-                  0);
+        }
         for (int pass = 0; pass < kEdfSmoothingPasses; ++pass)
             SmoothEdfMeasuresOnce(rows, measure, next, w, h);
         for (int y = 0; y < h; ++y)
@@ -437,9 +444,15 @@ TEST(EdfFusion, FftMethodGivesTheImageOfItsStepsOneImageAtATime) {
         slice.convertTo(bright, -1, 1.35);
         slices.push_back(bright);
     }
-    for (const size_t count : {size_t(2), size_t(3)}) {
-        SCOPED_TRACE(count);
-        const std::vector<cv::Mat> stack(slices.begin(), slices.begin() + ptrdiff_t(count));
+    // A stack of four whose last three are moved: registered copies, one waiting while the next is made.
+    std::vector<cv::Mat> moved(slices.begin(), slices.begin() + 4);
+    for (size_t i = 1; i < moved.size(); ++i) {
+        const cv::Mat by = (cv::Mat_<double>(2, 3) << 1, 0, 1.5 * double(i), 0, 1, -0.7 * double(i));
+        cv::warpAffine(slices[i], moved[i], by, slices[i].size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    }
+    for (const auto& stack : {std::vector<cv::Mat>(slices.begin(), slices.begin() + 2),
+                              std::vector<cv::Mat>(slices.begin(), slices.begin() + 3), moved}) {
+        SCOPED_TRACE(stack.size());
         JobLog log;
         const cv::Mat fused = Fuse(stack, kEdfMethodFft, Params(0, 0, 0), log);
         ASSERT_EQ(log.finals, std::vector<int32_t>{0});

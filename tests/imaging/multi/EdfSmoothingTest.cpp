@@ -1,7 +1,10 @@
 // EdfSmoothingTest.cpp - the one-sweep smoothing of the focus measures against its passes one by one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <random>
+#include <vector>
 
 #include "imaging/multi/edf/EdfSmoothing.h"
 
@@ -26,5 +29,20 @@ TEST(EdfSmoothing, OneSweepGivesTheValuesOfFivePassesOneByOne) {
                 SmoothEdfMeasuresOnce(rows, plain, next, size.w, size.h);
             SmoothEdfMeasures(rows, swept, next, spare, frame, size.w, size.h);
             ASSERT_EQ(swept, plain);
+            // Handed out instead: every cell once, with the same value.
+            EdfMeasures handed = measures;
+            std::vector<int32_t> taken(cells, -1);
+            std::vector<std::atomic<int>> times(cells);
+            SmoothEdfMeasuresInto(rows, handed, next, frame, size.w, size.h,
+                                  [&](int y, const int32_t* row, int first, int last) {
+                                      for (int x = first; x < last; ++x) {
+                                          const size_t i = size_t(y) * size_t(size.w) + size_t(x);
+                                          taken[i] = row[x];
+                                          ++times[i];
+                                      }
+                                  });
+            ASSERT_TRUE(std::equal(taken.begin(), taken.end(), plain.begin()));
+            ASSERT_TRUE(
+                std::all_of(times.begin(), times.end(), [](const std::atomic<int>& t) { return t == 1; }));
         }
 }
