@@ -106,7 +106,7 @@ int OpenCvCode(const BenchFrames<T>& f, const cv::Mat& raw) {
 // time is that of its interpolation step alone, taken inside its processing.
 template <typename T>
 void LibRawPair(const std::string& what, const BenchFrames<T>& f, int bitDepth, LibRawMethod method,
-                const std::function<void()>& ours) {
+                const std::function<void()>& ours, const char* goal = nullptr) {
     const std::vector<uint16_t> raw(f.raw.begin(), f.raw.end());
     std::vector<TimedRun> a, b;
     bool ok = true;
@@ -125,7 +125,7 @@ void LibRawPair(const std::string& what, const BenchFrames<T>& f, int bitDepth, 
             a.push_back(TimedRunOf(ours));
         }
     }
-    PrintPair(what, {RoundsOf(a), RoundsOf(b)}, 1, 1, nullptr, ok);
+    PrintPair(what, {RoundsOf(a), RoundsOf(b)}, 1, 1, goal, ok);
 }
 
 template <typename T>
@@ -218,7 +218,9 @@ void RunDepth(int bitDepth, int threads) {
         const double edgePsnr = pair("edge-directed vs OpenCV EA", runEdge, ea, "<= 1.2");
         const double ahdPsnr = pair("AHD vs OpenCV EA", runAhd, ea, "<= 3");
         if (!banded) {
-            LibRawPair("AHD vs LibRaw AHD", f, bitDepth, LibRawMethod::kAhd, runAhd);
+            // The 8-bit AHD is held to a tenth of the reference's interpolation time.
+            LibRawPair("AHD vs LibRaw AHD", f, bitDepth, LibRawMethod::kAhd, runAhd,
+                       sizeof(T) == 1 ? "<= 0.1" : nullptr);
             LibRawPair("VNG vs LibRaw VNG", f, bitDepth, LibRawMethod::kVng, runVng);
             LibRawPair("edge-directed vs LibRaw PPG", f, bitDepth, LibRawMethod::kPpg, runEdge);
         }
