@@ -294,8 +294,12 @@ void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T
         T* rows = p.runRows.data() + scratchRows * pitch * band;
         const int n = to - from;
         const T* part = raw + static_cast<size_t>(width) * static_cast<size_t>(2 * from);
-        zv::DemosaicBorderRowEnds<T>(code, p.channelPos, part, rows, width, 2 * n + 4, p.bitDepth, p.comp,
-                                     p.upsideDown, 0, n);
+        // The border pixels at the row ends come after the cells, which bring their raw rows into the cache:
+        // alone, their few samples at each end of a row wait on memory every row.
+        const auto rowEnds = [&] {
+            zv::DemosaicBorderRowEnds<T>(code, p.channelPos, part, rows, width, 2 * n + 4, p.bitDepth, p.comp,
+                                         p.upsideDown, 0, n);
+        };
         const int first = pictureRow(2 + 2 * from, 2 + 2 * to);
         if constexpr (sizeof(T) == 2) {
             if (to8 != nullptr) {
@@ -306,6 +310,7 @@ void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T
                 int done[2 * kRunCellRows];
                 zv::DemosaicBilinearCellsTo8(code, width, 2 * n + 4, part, rows, rows8, p.upsideDown, 0, n,
                                              *to8->line, done);
+                rowEnds();
                 // Left in the 16-bit rows: the border pixels at each end and the cells after the vector part.
                 for (int r = 2; r < 2 * n + 2; ++r) {
                     const auto stored = static_cast<size_t>(p.upsideDown ? r : 2 * n + 3 - r);
@@ -320,6 +325,7 @@ void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T
         }
         zv::DemosaicBilinearCells<T>(p.bgr, code, width, 2 * n + 4, part, rows, p.comp, p.upsideDown, 0, n,
                                      simd);
+        rowEnds();
         run(first, 2 * n, band, rows + 2 * pitch);
     };
     const auto cells = [&](int first, int last, uint32_t band) {
@@ -329,10 +335,10 @@ void DemosaicInRuns(Pipeline<T>& p, uint8_t code, int width, int height, const T
                 cellsInScratch(from, to, band);
                 continue;
             }
-            zv::DemosaicBorderRowEnds<T>(code, p.channelPos, raw, out, width, height, p.bitDepth, p.comp,
-                                         p.upsideDown, from, to);
             zv::DemosaicBilinearCells<T>(p.bgr, code, width, height, raw, out, p.comp, p.upsideDown, from, to,
                                          simd);
+            zv::DemosaicBorderRowEnds<T>(code, p.channelPos, raw, out, width, height, p.bitDepth, p.comp,
+                                         p.upsideDown, from, to);
             handOn(2 + 2 * from, 2 + 2 * to, band);
         }
     };

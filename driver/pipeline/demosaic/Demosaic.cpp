@@ -223,14 +223,15 @@ void Bilinear(bool bgr, uint8_t pattern, const uint8_t* table, int width, int he
         DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, 0, cells, simd);
         return;
     }
-    // A few cell rows at a time with the border pixels at their ends, which are then still in the cache.
+    // A few cell rows at a time, then the border pixels at their ends, whose samples the cells have just
+    // brought into the cache.
     constexpr int kCellsAtATime = 8;
     DemosaicBorderEdgeRows(pattern, table, raw, out, width, height, bitDepth, channels, topDown);
     for (int first = 0; first < cells; first += kCellsAtATime) {
         const int last = first + kCellsAtATime < cells ? first + kCellsAtATime : cells;
+        DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, first, last, simd);
         DemosaicBorderRowEnds(pattern, table, raw, out, width, height, bitDepth, channels, topDown, first,
                               last);
-        DemosaicBilinearCells(bgr, pattern, width, height, raw, out, channels, topDown, first, last, simd);
     }
 }
 
