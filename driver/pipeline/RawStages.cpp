@@ -189,11 +189,12 @@ void BilinearInBands(Pipeline<T>& p, uint8_t code, int width, int height, const 
         cells,
         [&](uint32_t first, uint32_t n, uint32_t) {
             const auto from = static_cast<int>(first), to = static_cast<int>(first + n);
+            zv::DemosaicBilinearCells<T>(p.bgr, code, width, height, raw, out, p.comp, p.upsideDown, from, to,
+                                         simd);
+            // After the cells, which have brought the row ends' raw samples into the cache.
             if (split)
                 zv::DemosaicBorderRowEnds<T>(code, p.channelPos, raw, out, width, height, p.bitDepth, p.comp,
                                              p.upsideDown, from, to);
-            zv::DemosaicBilinearCells<T>(p.bgr, code, width, height, raw, out, p.comp, p.upsideDown, from, to,
-                                         simd);
         },
         split ? std::function<void()>(edgeRows) : std::function<void()>());
 }
