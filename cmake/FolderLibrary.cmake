@@ -47,8 +47,10 @@ function(folder_tests target)
     test_case_counts_of(case_counts ${sources})
     _suites_starting_toolkit(toolkit_suites ${sources})
     unity_sources(sources ${target} ${sources})
-    # Every test program shows files with a stand-in for the desktop's opener.
-    add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/DesktopStandIn.cpp)
+    # Every test program shows files with a stand-in for the desktop's opener and keeps its data files in
+    # the build.
+    add_executable(${target} ${sources} ${CMAKE_SOURCE_DIR}/tests/support/DesktopStandIn.cpp
+                             ${CMAKE_SOURCE_DIR}/tests/support/TestDataHome.cpp)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE ${FT_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     fast_start(${target})

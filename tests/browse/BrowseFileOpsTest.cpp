@@ -10,6 +10,7 @@
 #include "BrowseTestSupport.h"
 #include "browse/BrowseFileOps.h"
 #include "browse/ThumbnailStrip.h"
+#include "tests/support/TestDataHome.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST_F(BrowseTransferTest, TrashKeepsTheFileAndWhereItCameFrom) {
     ASSERT_TRUE(MoveBrowseFileToTrash(a_));
     const std::string second = From("a.jpg", "second a");
     ASSERT_TRUE(MoveBrowseFileToTrash(second));
-    ::unsetenv("XDG_DATA_HOME");
+    RestoreStartDataHome();
     EXPECT_FALSE(fs::exists(a_));
     EXPECT_EQ(ReadWhole(data + "/Trash/files/a.jpg"), "new a");
     EXPECT_EQ(ReadWhole(data + "/Trash/files/a.jpg.2"), "second a");

@@ -44,6 +44,7 @@
 #include "platform/orielnam/OrielnamParams.h"
 #include "tests/camera/PaneCameraFixture.h"
 #include "tests/camera/PaneGroupAccess.h"
+#include "tests/support/TestDataHome.h"
 
 class EngineGroupsTest : public PaneCameraFixture {
   protected:
@@ -724,7 +725,7 @@ TEST_F(EngineGroupsTest, HisPresetIsSavedToItsFileAndAppliedBack) {
     pane_->SetCamera(handle_, nullptr, CameraEngine, flags_, nullptr);
     ASSERT_EQ(combo->GetCount(), 2u);
     EXPECT_EQ(combo->GetString(1), "Bright");
-    unsetenv("XDG_DATA_HOME");
+    RestoreStartDataHome();
 }
 
 // A his device from version 10 limits its bandwidth through property 50: the slider takes its range,

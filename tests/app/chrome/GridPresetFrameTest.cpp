@@ -14,6 +14,7 @@
 #include "app/images/ScopeFrame.h"
 #include "measure/layers/GridPresets.h"
 #include "measure/settings/UserDataPath.h"
+#include "tests/support/TestDataHome.h"
 #include "view/GridPresetDialogs.h"
 
 namespace {
@@ -82,7 +83,7 @@ class GridPresetFrameTest : public ChromeFrameTest {
     void TearDown() override {
         ChromeFrameTest::TearDown();
         GridPresetList().clear();
-        unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
 
     void StartWithPicture() {

@@ -9,6 +9,7 @@
 #include "BrowseFrameSupport.h"
 #include "app/chrome/StatusBarLayouts.h"
 #include "files/FileTexts.h"
+#include "tests/support/TestDataHome.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class BrowseFileCommandsTest : public BrowseFrameFixture {
     }
     void TearDown() override {
         BrowseFrameFixture::TearDown();
-        ::unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
 
     // Selects item k alone with a real click.

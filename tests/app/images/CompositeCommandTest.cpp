@@ -32,6 +32,7 @@
 #include "platform/lingo/Lingo.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/MainFrameFixture.h"
+#include "tests/support/TestDataHome.h"
 #include "view/ScopeView.h"
 #include "view/ScopeViewList.h"
 
@@ -188,7 +189,7 @@ TEST_F(CompositeCommandTest, TheDyeListEditorDeletesAndAddsDyesInTheUsersFile) {
         ASSERT_TRUE(ClickFrameMenuLabelled(main_, "Edit Dye List..."));
         GuiSettle();
     }
-    unsetenv("XDG_DATA_HOME");
+    RestoreStartDataHome();
     EXPECT_EQ(shownNames, (std::vector<std::string>{"A dye", "B dye"}));
     const std::optional<DyeList> saved = ReadDyeList({*user});
     ASSERT_TRUE(saved.has_value());
@@ -275,7 +276,7 @@ TEST_F(CompositeCommandTest, ShippedDyeListServesAFreshInstallItsEditorReloadAnd
         ClickControl(dialog.FindWindow(CDialogColorComposite::kDye));
         GuiWaitFor([&] { return !offered.empty(); }, kGuiLongWaitMilliseconds);
     }
-    unsetenv("XDG_DATA_HOME");
+    RestoreStartDataHome();
     std::sort(offered.begin(), offered.end());
     EXPECT_EQ(offered, shippedNames);
     dialog.Destroy();

@@ -55,6 +55,7 @@
 #include "tests/support/GuiHarness.h"
 #include "tests/support/MainFrameFixture.h"
 #include "tests/support/ScreenGrab.h"
+#include "tests/support/TestDataHome.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -565,7 +566,7 @@ void SaveSheetShot(wxWindow* sheet, const std::string& name) {
 // The kernel library files of a test lie in its scratch folder.
 struct ScratchDataFolder {
     explicit ScratchDataFolder(const std::string& folder) { setenv("XDG_DATA_HOME", folder.c_str(), 1); }
-    ~ScratchDataFolder() { unsetenv("XDG_DATA_HOME"); }
+    ~ScratchDataFolder() { RestoreStartDataHome(); }
 };
 
 // Clicks a sheet button until the sheet has counted the filter it applies.

@@ -32,6 +32,7 @@
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestDataHome.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ class MeasureOptionsFrameTest : public ChromeFrameTest {
         GetMeasureSettings().decimals = 2;
         LuaMeasureDefList.reset();
         UserColumnList.reset();
-        unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
     // The frame's application callback, with every event counted on the way.
     void CountEvents() {

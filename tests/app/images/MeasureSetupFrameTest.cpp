@@ -49,6 +49,7 @@
 #include "platform/lingo/Utf.h"
 #include "tests/support/GuiHarness.h"
 #include "tests/support/MainFrameFixture.h"
+#include "tests/support/TestDataHome.h"
 #include "view/ScopeViewList.h"
 #include "view/ViewEnvironment.h"
 
@@ -122,7 +123,7 @@ class MeasureSetupFrameTest : public ::testing::Test {
         MagnificationTable() = savedTable_;
         CurrentMagnificationIndex() = savedIndex_;
         SetCurrentLengthUnit(savedUnit_);
-        unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
 
     wxPoint ScreenAt(double x, double y) {

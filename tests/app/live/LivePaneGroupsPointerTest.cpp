@@ -24,6 +24,7 @@
 #include "measure/settings/UserDataPath.h"
 #include "platform/framehub/EngineDevices.h"
 #include "platform/framehub/FramehubEngine.h"
+#include "tests/support/TestDataHome.h"
 #include "view/NameDlg.h"
 
 namespace {
@@ -158,7 +159,7 @@ TEST_F(LivePaneGroupsPointerTest, HisPresetIsSavedAndLoadedBack) {
         EXPECT_TRUE(GuiWaitFor([&] { return brightness() == expected; }, kGuiLongWaitMilliseconds))
             << entry << ": " << brightness();
     }
-    unsetenv("XDG_DATA_HOME");
+    RestoreStartDataHome();
 }
 
 // The ZG410 with I/O lines (one size, 128 x 100): the user picks its input line in the trigger source list,

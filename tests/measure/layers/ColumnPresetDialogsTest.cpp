@@ -15,6 +15,7 @@
 #include "platform/lingo/Utf.h"
 #include "tests/TestFiles.h"
 #include "tests/support/GuiHarness.h"
+#include "tests/support/TestDataHome.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class ColumnPresetTest : public ::testing::Test {
         frame_->Destroy();
         ColumnPresetList.reset();
         UserColumnList.reset();
-        unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
     std::filesystem::path PresetFile() const { return *GetUserDataPath(".jct"); }
 

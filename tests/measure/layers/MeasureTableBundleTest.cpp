@@ -10,6 +10,7 @@
 #include "measure/settings/SettingsLists.h"
 #include "measure/settings/UserDataPath.h"
 #include "tests/TestFiles.h"
+#include "tests/support/TestDataHome.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class MeasureTableBundleTest : public ::testing::Test {
         SheetRowList.reset();
         ColumnPresetList.reset();
         GetColumnTable() = saved_;
-        unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
     std::string Path(const char* name) const { return (folder_ / name).string(); }
     nlohmann::json Document(const std::string& path) const {

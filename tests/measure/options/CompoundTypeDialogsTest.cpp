@@ -24,6 +24,7 @@
 
 #include "OptionsTestSupport.h"
 #include "measure/settings/MeasureTypes.h"
+#include "tests/support/TestDataHome.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class CompoundTypeDialogsTest : public ::testing::Test {
         GetCompoundTool().typeName.clear();
         UserMeasureTypeList.reset();
         LuaMeasureDefList.reset();
-        unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
 
     TestFolder folder_{"compoundtypes"};

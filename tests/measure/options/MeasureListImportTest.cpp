@@ -22,6 +22,7 @@
 #include "tests/TestPaths.h"
 
 #include "OptionsTestSupport.h"
+#include "tests/support/TestDataHome.h"
 
 namespace {
 
@@ -78,5 +79,5 @@ TEST(MeasureListPageImportTest, ABundleWithMissingWidthsIsRefusedThroughTheButto
     frame->Destroy();
     GuiSettle();
     GetColumnTable() = saved;
-    unsetenv("XDG_DATA_HOME");
+    RestoreStartDataHome();
 }

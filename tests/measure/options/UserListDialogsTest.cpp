@@ -18,6 +18,7 @@
 #include "tests/TestPaths.h"
 
 #include "OptionsTestSupport.h"
+#include "tests/support/TestDataHome.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ class UserListDialogsTest : public ::testing::Test {
         SheetRowList.reset();
         LuaMeasureDefList.reset();
         GetColumnTable() = saved_;
-        unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
 
     TestFolder folder_{"userlists"};

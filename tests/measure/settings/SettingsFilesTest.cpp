@@ -12,6 +12,7 @@
 #include "measure/settings/UserDataPath.h"
 #include "measure/settings/Utf8Text.h"
 #include "tests/TestFiles.h"
+#include "tests/support/TestDataHome.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +31,7 @@ class SettingsFilesTest : public ::testing::Test {
     }
     void TearDown() override {
         Reset();
-        unsetenv("XDG_DATA_HOME");
+        RestoreStartDataHome();
     }
     static void Reset() {
         LabelDefaultsList.reset();
