@@ -76,9 +76,12 @@ void EdgeBorderPlans(const PlaneFrame<T>& f, int r, EdgeBorderPlan plans[2]) {
 template <typename T>
 void EdgeBorderRow(const PlaneFrame<T>& f, int r, const EdgeBorderPlan* plans = nullptr) {
     const T* row = f.RawRow(r);
-    const T* up = r > 0 ? f.RawRow(r - 1) : nullptr;
-    const T* down = r + 1 < f.height ? f.RawRow(r + 1) : nullptr;
-    const auto column = [&](int c) { return (up ? int{up[c]} : 0) + (down ? int{down[c]} : 0); };
+    // A missing row above or below reads the row itself under a mask of 0, which keeps the pixels free of
+    // branches.
+    const int upMask = r > 0 ? -1 : 0, downMask = r + 1 < f.height ? -1 : 0;
+    const T* up = upMask ? f.RawRow(r - 1) : row;
+    const T* down = downMask ? f.RawRow(r + 1) : row;
+    const auto column = [&](int c) { return (int{up[c]} & upMask) + (int{down[c]} & downMask); };
     T* out = f.OutRow(r);
     // Every pixel takes the plan of its column parity. The plans and the frame's numbers are held in locals:
     // the sample stores could alias them, which would be read again at every pixel.
