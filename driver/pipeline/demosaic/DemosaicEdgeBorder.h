@@ -83,15 +83,12 @@ void EdgeBorderRow(const PlaneFrame<T>& f, int r, const EdgeBorderPlan* plans = 
     const T* down = downMask ? f.RawRow(r + 1) : row;
     const auto column = [&](int c) { return (int{up[c]} & upMask) + (int{down[c]} & downMask); };
     T* out = f.OutRow(r);
-    // Every pixel takes the plan of its column parity. The plans and the frame's numbers are held in locals:
-    // the sample stores could alias them, which would be read again at every pixel.
-    EdgeBorderPlan plan[2];
-    if (plans) {
-        plan[0] = plans[0];
-        plan[1] = plans[1];
-    } else {
-        EdgeBorderPlans(f, r, plan);
-    }
+    // Every pixel takes the plan of its column parity: the caller's, read in place for a row's four end
+    // pixels, or the full rows' own, in locals that the sample stores cannot alias (the frame's numbers too),
+    // which would otherwise be read again at every pixel.
+    EdgeBorderPlan rowPlans[2];
+    if (!plans) EdgeBorderPlans(f, r, rowPlans);
+    const EdgeBorderPlan* plan = plans ? plans : rowPlans;
     const int max = f.max;
     const auto channels = static_cast<size_t>(f.channels);
     // The pixel at column c from the sums of its groups and the reciprocals of their counts.
