@@ -11,13 +11,6 @@
 
 namespace {
 
-// The neighbours of one border pixel that share a position relative to it, and so a colour code.
-struct EdgeBorderGroup {
-    int code;
-    int sum;
-    int count;
-};
-
 constexpr int kEdgeBorderColours = 3;
 constexpr int kEdgeBorderGroups = 3;
 constexpr int kEdgeBorderMaxCount = 8;
@@ -33,13 +26,17 @@ constexpr auto kEdgeBorderReciprocals = [] {
     return r;
 }();
 
-// What a pixel of one column parity with both row neighbours inside the frame takes: which of the three
-// groups (along, across, diagonal) count towards each colour, and the reciprocal of their count.
+// What a pixel of one column parity takes: the colours it writes besides its own, and for each the groups
+// (along, across, diagonal) that count towards it, as masks of their sums, and the reciprocal of their count,
+// with both row neighbours inside the frame or, in the first or the last column, one (its groups keep their
+// colours, as the colour codes repeat every two columns).
 struct EdgeBorderPlan {
     int own;
-    bool write[kEdgeBorderColours];
-    bool uses[kEdgeBorderColours][kEdgeBorderGroups];
-    uint64_t reciprocal[kEdgeBorderColours];
+    int outputs;
+    int colour[kEdgeBorderColours - 1];
+    int mask[kEdgeBorderColours - 1][kEdgeBorderGroups];
+    uint64_t reciprocal[kEdgeBorderColours - 1];
+    uint64_t endReciprocal[kEdgeBorderColours - 1];
 };
 
 // The plans of both column parities of frame row r, which depend only on the row's parity and on whether
@@ -52,15 +49,23 @@ void EdgeBorderPlans(const PlaneFrame<T>& f, int r, EdgeBorderPlan plans[2]) {
         const int codes[kEdgeBorderGroups] = {f.Code(r, parity + 1), f.Code(r + 1, parity),
                                               f.Code(r + 1, parity + 1)};
         const int counts[kEdgeBorderGroups] = {2, across, 2 * across};
+        const int endCounts[kEdgeBorderGroups] = {1, across, across};
         plan.own = f.Code(r, parity);
+        plan.outputs = 0;
         for (int k = 0; k < kEdgeBorderColours; ++k) {
-            int count = 0;
+            int count = 0, endCount = 0;
             for (int g = 0; g < kEdgeBorderGroups; ++g) {
-                plan.uses[k][g] = codes[g] == k;
-                count += plan.uses[k][g] ? counts[g] : 0;
+                count += codes[g] == k ? counts[g] : 0;
+                endCount += codes[g] == k ? endCounts[g] : 0;
             }
-            plan.write[k] = k != plan.own && count != 0;
-            plan.reciprocal[k] = kEdgeBorderReciprocals.of[count];
+            // A row always has a row above or below it, so the end count is zero exactly when the count is.
+            if (k == plan.own || count == 0) continue;
+            const int i = plan.outputs++;
+            plan.colour[i] = k;
+            for (int g = 0; g < kEdgeBorderGroups; ++g)
+                plan.mask[i][g] = codes[g] == k ? -1 : 0;
+            plan.reciprocal[i] = kEdgeBorderReciprocals.of[count];
+            plan.endReciprocal[i] = kEdgeBorderReciprocals.of[endCount];
         }
     }
 }
@@ -71,68 +76,56 @@ void EdgeBorderPlans(const PlaneFrame<T>& f, int r, EdgeBorderPlan plans[2]) {
 template <typename T>
 void EdgeBorderRow(const PlaneFrame<T>& f, int r, const EdgeBorderPlan* plans = nullptr) {
     const T* row = f.RawRow(r);
-    const T* up = r > 0 ? f.RawRow(r - 1) : nullptr;
-    const T* down = r + 1 < f.height ? f.RawRow(r + 1) : nullptr;
-    const int across = (up ? 1 : 0) + (down ? 1 : 0);
-    const auto column = [&](int c) { return (up ? int{up[c]} : 0) + (down ? int{down[c]} : 0); };
+    // A missing row above or below reads the row itself under a mask of 0, which keeps the pixels free of
+    // branches.
+    const int upMask = r > 0 ? -1 : 0, downMask = r + 1 < f.height ? -1 : 0;
+    const T* up = upMask ? f.RawRow(r - 1) : row;
+    const T* down = downMask ? f.RawRow(r + 1) : row;
+    const auto column = [&](int c) { return (int{up[c]} & upMask) + (int{down[c]} & downMask); };
     T* out = f.OutRow(r);
-    const auto write = [&](T* px, int k, int sum, uint64_t reciprocal) {
-        const auto mean = static_cast<int>((static_cast<uint64_t>(sum) * reciprocal) >> 32);
-        px[k] = static_cast<T>(std::min(mean, f.max));
-    };
-    // Any pixel, the first and last columns included.
-    const auto pixel = [&](int c) {
-        const bool left = c > 0, right = c + 1 < f.width;
-        const int along = (left ? 1 : 0) + (right ? 1 : 0);
-        const int neighbour = left ? c - 1 : c + 1;  // a column of the row's other code
-        const EdgeBorderGroup groups[kEdgeBorderGroups] = {
-            {f.Code(r, neighbour), (left ? int{row[c - 1]} : 0) + (right ? int{row[c + 1]} : 0), along},
-            {f.Code(r + 1, c), column(c), across},
-            {f.Code(r + 1, neighbour), (left ? column(c - 1) : 0) + (right ? column(c + 1) : 0),
-             along * across}};
-        T* px = out + static_cast<size_t>(c) * f.channels;
-        const int own = f.Code(r, c);
-        px[own] = row[c];
-        for (int k = 0; k < kEdgeBorderColours; ++k) {
-            int sum = 0, count = 0;
-            for (const EdgeBorderGroup& g : groups) {
-                const bool ofK = g.code == k;
-                sum += ofK ? g.sum : 0;
-                count += ofK ? g.count : 0;
-            }
-            if (k != own && count != 0) write(px, k, sum, kEdgeBorderReciprocals.of[count]);
-        }
-    };
-    // Pixels with both row neighbours inside take the plan of their column parity.
+    // Every pixel takes the plan of its column parity: the caller's, read in place for a row's four end
+    // pixels, or the full rows' own, in locals that the sample stores cannot alias (the frame's numbers too),
+    // which would otherwise be read again at every pixel.
     EdgeBorderPlan rowPlans[2];
-    if (!plans) {
-        EdgeBorderPlans(f, r, rowPlans);
-        plans = rowPlans;
-    }
-    const auto inner = [&](int c) {
-        const EdgeBorderPlan& plan = plans[c & 1];
-        const int sums[kEdgeBorderGroups] = {row[c - 1] + row[c + 1], column(c),
-                                             column(c - 1) + column(c + 1)};
-        T* px = out + static_cast<size_t>(c) * f.channels;
-        px[plan.own] = row[c];
-        for (int k = 0; k < kEdgeBorderColours; ++k) {
-            if (!plan.write[k]) continue;
+    if (!plans) EdgeBorderPlans(f, r, rowPlans);
+    const EdgeBorderPlan* plan = plans ? plans : rowPlans;
+    const int max = f.max;
+    const auto channels = static_cast<size_t>(f.channels);
+    // The pixel at column c from the sums of its groups and the reciprocals of their counts.
+    const auto pixel = [&](const EdgeBorderPlan& p, int c, const int(&sums)[kEdgeBorderGroups], bool end) {
+        T* px = out + static_cast<size_t>(c) * channels;
+        px[p.own] = row[c];
+        for (int i = 0; i < p.outputs; ++i) {
             int sum = 0;
             for (int g = 0; g < kEdgeBorderGroups; ++g)
-                sum += plan.uses[k][g] ? sums[g] : 0;
-            write(px, k, sum, plan.reciprocal[k]);
+                sum += sums[g] & p.mask[i][g];
+            const uint64_t reciprocal = end ? p.endReciprocal[i] : p.reciprocal[i];
+            const auto mean = static_cast<int>((static_cast<uint64_t>(sum) * reciprocal) >> 32);
+            px[p.colour[i]] = static_cast<T>(std::min(mean, max));
         }
     };
+    const auto inner = [&](const EdgeBorderPlan& p, int c) {
+        pixel(p, c, {row[c - 1] + row[c + 1], column(c), column(c - 1) + column(c + 1)}, false);
+    };
+    // The first and last columns have their one row neighbour, and the column beside it, at `inside`.
+    const auto end = [&](int c, int inside) {
+        pixel(plan[c & 1], c, {row[inside], column(c), column(inside)}, true);
+    };
     const bool whole = r < kBorderRows || r >= f.height - kBorderRows;
-    pixel(0);
+    end(0, 1);
     if (whole) {
-        for (int c = 1; c <= f.width - 2; ++c)
-            inner(c);
+        // Two columns a pass, each with the plan of its parity.
+        int c = 1;
+        for (; c + 1 <= f.width - 2; c += 2) {
+            inner(plan[1], c);
+            inner(plan[0], c + 1);
+        }
+        if (c <= f.width - 2) inner(plan[1], c);
     } else {
-        inner(1);
-        inner(f.width - 2);
+        inner(plan[1], 1);
+        inner(plan[(f.width - 2) & 1], f.width - 2);
     }
-    pixel(f.width - 1);
+    end(f.width - 1, f.width - 2);
 }
 
 }  // namespace
